@@ -1,0 +1,37 @@
+# kv_glob_sources(<var> <dir>...): the .cpp files below each dir, leaving out
+# tests/ and fuzz/ folders. New files are picked up at the next build.
+function(kv_glob_sources var)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "/(tests|fuzz)/")
+    list(APPEND result ${found})
+  endforeach()
+  set(${var} ${result} PARENT_SCOPE)
+endfunction()
+
+# kv_add_test_suite(<name> DIR <dir> LIBS <libs...>): one GoogleTest
+# executable from <dir>/*.cpp; every test case becomes its own CTest entry so
+# that ctest -j runs them in parallel.
+function(kv_add_test_suite name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  if(NOT KV_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${ARG_DIR})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "KV_HOME=${PROJECT_SOURCE_DIR}/root")
+endfunction()
+
+# Link the OpenCASCADE oracle into a test or benchmark target.
+function(kv_link_occt target)
+  target_include_directories(${target} SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
+  target_link_libraries(${target} PRIVATE
+    TKernel TKMath TKG2d TKG3d TKGeomBase TKGeomAlgo TKBRep TKTopAlgo)
+endfunction()

@@ -1,0 +1,1 @@
+// Kernel start-up: filled in with the kernel's global constants and gkInit.

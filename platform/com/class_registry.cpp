@@ -1,0 +1,1 @@
+// COM class registry: filled in with the process-wide class table.

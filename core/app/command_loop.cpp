@@ -1,0 +1,210 @@
+#include "core/app/command_loop.h"
+
+#include "baselib/baselib.h"
+#include "core/app/command_handlers.h"
+#include "core/seams/application_neighbours.h"
+#include "model/params/yrp_store.h"
+#include "scenelib/scenelib.h"
+#include "scriptlib/scriptlib.h"
+
+#include <cstring>
+
+int cmdNumber = 0;
+int cmdTable = 0;
+int cmdKey = 0;
+int cmdCode = 0;
+int commandBusy = 0;
+
+// Slots 1 to 20 belong to the application core; the handlers of the other
+// used slots (24-158) come with the subsystems that own their commands
+// (views and documents, editing, sketches, surfaces, features, dimensions,
+// previews, mating, exchange, display, assembly reports, variables,
+// drawings, measuring, styles, storage, profiles, surfacing). Until then
+// their slots are empty and the commands answer "Comando non attivo".
+const CommandHandler commandHandlerTable[COMMAND_HANDLER_SLOTS] = {
+    nullptr,                  // 0
+    quitApplication,          // 1
+    doNothingCommand,         // 2
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 3-8
+    presetExchangeParameters, // 9
+    internalTestsCommand,     // 10
+    loadPlugInCommand,        // 11
+    listPlugInsCommand,       // 12
+    unloadPlugInCommand,      // 13
+    emptyPlugInCommand,       // 14
+    doNothingCommand,         // 15
+    inputTestCommand,         // 16
+    nullptr, nullptr,         // 17-18
+    pickEntityCommand,        // 19
+    scanCommand,              // 20
+};
+
+CommandHandler applCommandHandler(int code)
+{
+    const int slot = code & 0xff;
+    return slot < COMMAND_HANDLER_SLOTS ? commandHandlerTable[slot] : nullptr;
+}
+
+int applMayRunCommand(int code)
+{
+    const int c = (code >> 18) & 7;
+    const bool d = isDrawingWarea();
+    const bool v = drawingViewLayoutFlag != 0;
+    int result = 0;
+    if (c == 0 && d)
+        result = 66004;
+    else if ((c == 6 || c == 7) && !d)
+        result = 66002;
+    else if (c == 1 && d && !v)
+        result = 66003;
+    else if ((c == 2 || c == 6) && d && v)
+        result = 66005;
+    if (yrp_giv(EP_PROF_MODE) == 1 && (code & 0x400000)) {
+        if (!profileEditorAccepts(code))
+            return 65837;
+        if ((code & 0xfff) == 0x87D) {
+            if (profileEditorSpecialState())
+                profileEditorResetState(0);
+        } else {
+            profileEditorConfirmPending();
+        }
+    }
+    return result;
+}
+
+void applCommandLoopPass(CommandLoopState& st)
+{
+    // 1. per-pass reset of the interaction state
+    spaceMouseSyncDocType();
+    applAutosaveStep();
+    applPerCommandReset();
+    ctxMenuClearSlots();
+    yrTTipEmptyCBCmds();
+    yrTTipEmptyCBSnap();
+    yrTTipSnapInit();
+    querySelectionRelease();
+    selectionBridgeReset();
+    previewSubjectsReset();
+
+    // 2-4. wait unless the previous handler queued a command
+    commandBusy = 0;
+    if (st.status == 0) {
+        inputEchoReset();
+        st.status = applWaitNextCommand();
+        st.selectionFirst = yrp_giv(EP_NEW_COMMAND);
+        if (st.selectionFirst)
+            st.status = 1;
+    }
+    commandBusy = 1;
+
+    // 5. anything but a command is echoed
+    if (st.status != 1) {
+        echoLastInput();
+        st.status = 0;
+        return;
+    }
+
+    // 6. the command's record
+    CmdRecord record{};
+    std::strcpy(record.name, "???");
+    if (!st.selectionFirst) {
+        int err = 0;
+        cmd_get(8, cmdKey, cmdNumber, cmdTable, &record, &err);
+        if (err != 0)
+            std::strcpy(record.name, "???");
+        if (!(cmdCode & 0x200000)) {
+            yr_sbuf_clear();
+            yr_echo_off_all();
+        }
+    }
+
+    // 7.
+    histTreeRefresh();
+    errorStateReset();
+
+    // 8. choose the handler
+    CommandHandler handler = nullptr;
+    if (!st.selectionFirst) {
+        yrp_set_gcv(EP_CURCMD, record.name);
+        yrp_set_gcv(EP_CURSCM, " ");
+        if (selectionInteractionMode != 1)
+            yrp_set_giv(EP_CURCMD_MSK, 1);
+        if (const int refusal = applMayRunCommand(cmdCode)) {
+            yr_err_warn(refusal);
+        } else if (cmdTable == CMD_TABLE_RUNTIME) {
+            CmdRtcHandler rtc = nullptr;
+            cmd_rtc_get(cmdKey, 0, 0, 0, &rtc, 0, 0);
+            handler = rtc;
+        } else {
+            handler = applCommandHandler(cmdCode);
+        }
+    }
+
+    if (handler || st.selectionFirst) {
+        // 9. run the command
+        if (st.selectionFirst || !(record.flags & 0x800000u))
+            storeLastCommand();
+        tempEntitiesFlush();
+        inputParamsReset(0);
+        inputViewCapture();
+        journalCommandHook(0);
+        if (st.selectionFirst) {
+            st.status = applSelectionCommandLoop();
+        } else {
+            char current[1024];
+            yrp_get_gcv(EP_CURCMD, sizeof current, current);
+            startCommandByName(current);
+            st.status = handler();
+            endCommandByName(current);
+        }
+        st.selectionFirst = yrp_giv(EP_NEW_COMMAND);
+        journalCommandHook(1);
+        yr_msg_out_empty();
+        int err = 0;
+        cmd_abgr(4, 2, 0, &err);
+        undoStepClose();
+    } else {
+        // 10. no handler (also a command refused by the may-run check)
+        baselib::printf("\aComando non attivo: [%s]\n", record.name);
+        st.status = 0;
+    }
+
+    // 11.
+    if (!st.selectionFirst) {
+        if (st.status != 1)
+            yrp_set_giv(EP_CURCMD_MSK, 0);
+        if (selectionKeepFlag && in_ipar(5) < 1)
+            selectionKeepFlag = 0;
+        if (!selectionKeepFlag)
+            inputSlotReset(1);
+    }
+    yrp_set_gcv(EP_CURCMD, " ");
+    yrp_set_gcv(EP_CURSCM, " ");
+
+    // 12. completion steps
+    inputCoordToolEnd();
+    inputViewCapture();
+    previewSynchronize();
+    markDeleteAllLevels(1);
+    if (eph_num_temporary_entities() > 0 && !sk_editor_is_editing())
+        tempEntityListClear();
+    if (eph_inq_paint_section() != EPH_NO_PAINT_SECTION)
+        while (eph_end_paint_section() == 0) {
+        }
+    if (eph_inq_real_time())
+        eph_finish_real_time();
+    previewFlush();
+    if (st.paramBlank == 0)
+        st.paramBlank = yr_find_oi("IDP_PARAM_BLANK");
+    yr_ui_cb(st.paramBlank, 1);
+    if (histGetEffectivePos() == histGetCurrentPos())
+        sfRememberedHistPos = -1;
+    histTreeRefresh();
+}
+
+void applMainCommandLoop()
+{
+    CommandLoopState state;
+    for (;;)
+        applCommandLoopPass(state);
+}

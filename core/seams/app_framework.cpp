@@ -1,0 +1,548 @@
+// Seams of the application core's later parts, the plug-in interface, the
+// parameter store's neighbours, documents and automation wrappers, measure
+// units and styles.
+
+#include "baselib/baselib.h"
+#include "com/class_registry.h"
+#include "core/app/application.h"
+#include "core/seams/application_neighbours.h"
+#include "core/seams/interim_services.h"
+#include "kernel/base/gk_init.h"
+
+#include <string>
+
+// ---- application core and command framework (later parts) ------------------
+
+// No COM add-in collection yet: the member stays null.
+HRESULT createCOMAddInsCollection(ICOMAddIns** out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+void updateAddInsAtStartup()
+{
+}
+
+void disconnectAllAddIns()
+{
+}
+
+// No connection point yet: there are no sinks to notify.
+void fireInteractiveChangeEvent(CApplication*, LONG)
+{
+}
+
+void fireVisibleChangeEvent(CApplication*, LONG)
+{
+}
+
+void applExternalConnectionReleased(CApplication*, LONG)
+{
+}
+
+// No XML command list yet: nothing is loaded.
+HRESULT loadCommandListOnce()
+{
+    return S_FALSE;
+}
+
+// No command factories yet: nothing is registered with the command service.
+HRESULT applRegisterCommandFactories()
+{
+    return S_FALSE;
+}
+
+void shutdownCommandList()
+{
+}
+
+// The command manager is an outside component: it is connected to its
+// stand-in until the command-service binding is built.
+HRESULT bindCommandService()
+{
+    return interimConnectServicePlugin("CommandService.CommandManager", "CommandManager");
+}
+
+void unbindCommandService()
+{
+    interimDisconnectServicePlugin("CommandManager");
+}
+
+void startCommandByName(const char*)
+{
+}
+
+void endCommandByName(const char*)
+{
+}
+
+void errorStateReset()
+{
+}
+
+int errorHandlerOff = 0;
+int exceptionMode = 1;
+
+// The core does not handle structured exceptions yet: the search goes on
+// (the host then ends the process by the signal's default action).
+int applExceptionFilter(unsigned)
+{
+    return 0;
+}
+
+// Not reached while the filter declines; ends the process when called.
+int applExceptionCleanupOrExit(int, void**, int)
+{
+    stexit_(1);
+}
+
+void applFirePreshutdown(const char*, const char*)
+{
+}
+
+// Start-up share of the application core.
+int yrDebugOption = 0;
+int applTimingOption = 0;
+std::string applOptionPrc;
+std::string applOptionIni;
+int autosaveRecoveryInProgress = 0;
+int applRegistrationOption = 0;
+int applTrainingMode = 0;
+int applFirstStartOfUser = 0;
+int applTestOption = 0;
+int applNoLoadOption = 0;
+char applLanguageLetter = 'E';
+std::string applVersionText = "2005.2.102.32";
+
+int applInitUserSettings(int, char**)
+{
+    return 0;
+}
+
+int applParseCommandLine(int, char**)
+{
+    return 0;
+}
+
+// Autosave is off until it is built.
+int applAutosaveStart()
+{
+    return 0;
+}
+
+int applAutosaveStep()
+{
+    return 0;
+}
+
+void applAutosaveKeepFlag(int)
+{
+}
+
+// Nothing was saved after an internal error: nothing to ask.
+int applRecoveryListDialog()
+{
+    return 0;
+}
+
+// The main initialisation of the first document. Until its own part is
+// built, only the steps every later command relies on run: the kernel, the
+// I/O window with its message catalogues and the command table. A failure
+// of the catalogues or the command table ends the process as the main
+// initialisation does.
+int applFirstDocumentInit()
+{
+    gkInit();
+    if (int st = ioini_()) {
+        baselib::printf("\a(INIT) Error %i in IOINI \n", st);
+        stexit_(1);
+    }
+    char lang[2] = {applLanguageLetter, '\0'};
+    io_set_chr(0, 101, lang);
+    const std::string home = baselib_home();
+    const std::string msg = home + "/lfiles/yr.msg";
+    int st = io_load_file(msg.c_str(), 1);
+    if (st == 0) {
+        const std::string extra = home + "/lfiles/kelvapp.msg";
+        st = io_load_file(extra.c_str(), 0);
+        if (st != 0) {
+            baselib::printf("\a(INIT) Error %i reading msg file: [%s]\n", st, extra.c_str());
+            if (st >= 54001 && st <= 54007)
+                baselib::printf("       ... at line number %i \n", io_que_int(0, 6));
+            stexit_(1);
+        }
+    } else {
+        baselib::printf("\a(INIT) Error %i reading msg file: [%s]\n", st, msg.c_str());
+        if (st >= 54001 && st <= 54007)
+            baselib::printf("       ... at line number %i \n", io_que_int(0, 6));
+        stexit_(1);
+    }
+    cmd_init(256);
+    const std::string crt = home + "/lfiles/yr.crt";
+    st = cmd_read(crt.c_str());
+    if (st != 0) {
+        baselib::printf("\a(INIT) Error %i reading cmd file: [%s]\n", st, crt.c_str());
+        stexit_(1);
+    }
+    return 0;
+}
+
+// The marker service library, connected to its stand-in until the service
+// providers are built.
+namespace {
+KvComPtr<IUnknown>& pinhub()
+{
+    static KvComPtr<IUnknown> p;
+    return p;
+}
+} // namespace
+
+HRESULT initPinhubService()
+{
+    return interimConnectLibrary("Pinhub.dll", "get_Pinhub", nullptr, &pinhub());
+}
+
+void termPinhubService()
+{
+    interimDisconnectKept(pinhub());
+}
+
+// No service providers yet.
+int connectServiceProviders()
+{
+    return 0;
+}
+
+void disconnectServiceProviders()
+{
+}
+
+bool applUsesTemporaryUserKey()
+{
+    return false;
+}
+
+bool applBetaOption()
+{
+    return false;
+}
+
+int applRestoreUserProfile()
+{
+    return 0;
+}
+
+int applExportUserSettings()
+{
+    return 0;
+}
+
+int applFreeStartupTables()
+{
+    return 0;
+}
+
+// The start-up command ("init") has no command yet: nothing is queued.
+void queueStartupCommand(int)
+{
+}
+
+// ---- plug-in interface -------------------------------------------------------------
+
+int apiUnloadAllPlugIns()
+{
+    return 0;
+}
+
+int apiLoadPlugInCommand()
+{
+    return 0;
+}
+
+int apiListPlugInsCommand()
+{
+    return 0;
+}
+
+int apiUnloadPlugInCommand()
+{
+    return 0;
+}
+
+int apiEmptyOperation()
+{
+    return 0;
+}
+
+// ---- parameters, undo, user settings ----------------------------------------------
+
+int undoStepClose()
+{
+    return 0;
+}
+
+int applSaveUserSettings()
+{
+    return 0;
+}
+
+int loadUserUnit()
+{
+    return 0;
+}
+
+int loadUserSettings(int)
+{
+    return 0;
+}
+
+// No attribute selectors yet.
+int yrp_set_spec(int, int, int, void*)
+{
+    return 0x10007;
+}
+
+int selBufferSize()
+{
+    return 10000;
+}
+
+// ---- documents -------------------------------------------------------------------
+
+HRESULT createDocumentsCollection(IDocuments** out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+int docDisplayUpdateFlag = 1;
+
+HRESULT registerCustomContextMenu()
+{
+    return S_FALSE;
+}
+
+void unregisterCustomContextMenu()
+{
+}
+
+int applDataTransferShutdown()
+{
+    return 0;
+}
+
+void shutdownDocumentServices()
+{
+}
+
+void* yrw_area_inquire()
+{
+    return nullptr;
+}
+
+void yrw_area_select(void*)
+{
+}
+
+// ---- automation wrappers and their services ---------------------------------------
+
+namespace {
+int gWaitFlag = 0;
+}
+
+void kv_wait_flag_set(int flag)
+{
+    gWaitFlag = flag;
+}
+
+// The entity manager's class is not built yet.
+HRESULT createEntityManagerObject(IUnknown** out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+void unregisterEntityManager(IDictionary* dict)
+{
+    if (dict && kvDictionaryExists(dict, "EntityManager"))
+        kvDictionaryRemove(dict, "EntityManager");
+}
+
+HRESULT registerUserCommandFactory()
+{
+    return S_FALSE;
+}
+
+void unregisterUserCommandFactory()
+{
+}
+
+void createFlyweightFactory()
+{
+}
+
+void releaseFlyweightFactory()
+{
+}
+
+HRESULT registerPreviewObjFactory(IDictionary*)
+{
+    return S_FALSE;
+}
+
+void unregisterPreviewObjFactory(IDictionary*)
+{
+}
+
+HRESULT registerGeomObjectHelper(IDictionary*)
+{
+    return S_FALSE;
+}
+
+void unregisterGeomObjectHelper(IDictionary*)
+{
+}
+
+HRESULT registerSmartIdManager(IDictionary*)
+{
+    return S_FALSE;
+}
+
+void unregisterSmartIdManager(IDictionary*)
+{
+}
+
+HRESULT registerSMObjectHelper(IDictionary*)
+{
+    return S_FALSE;
+}
+
+void unregisterSMObjectHelper(IDictionary*)
+{
+}
+
+// Speech does not exist on Linux.
+HRESULT registerSpeechPolicy(IDictionary*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT initSpeechManager()
+{
+    return E_NOTIMPL;
+}
+
+void termSpeech(IDictionary*)
+{
+}
+
+void spaceMouseSyncDocType()
+{
+}
+
+HRESULT registerWrapService()
+{
+    return S_FALSE;
+}
+
+void unregisterWrapService()
+{
+}
+
+// ---- measure units ------------------------------------------------------------------
+
+// The measure-unit manager is an outside component; it is created and kept
+// in the dictionary until the measure-unit service is built.
+HRESULT registerMeasureUnits(IDictionary* dict)
+{
+    if (!dict)
+        return E_POINTER;
+    CLSID clsid{};
+    HRESULT hr = CLSIDFromProgID(u"MeasureUnit.MeasureUnitManager", &clsid);
+    KvComPtr<IDispatch> manager;
+    if (SUCCEEDED(hr))
+        hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, manager.putVoid());
+    if (SUCCEEDED(hr))
+        hr = kvDictionaryAddObject(dict, "MeasureUnitManager", manager.get());
+    return hr;
+}
+
+void unregisterMeasureUnits(IDictionary* dict)
+{
+    if (dict && kvDictionaryExists(dict, "MeasureUnitManager"))
+        kvDictionaryRemove(dict, "MeasureUnitManager");
+}
+
+HRESULT initMeasureUnitManager()
+{
+    return S_FALSE;
+}
+
+void termMeasureUnitManager()
+{
+}
+
+void prepareMeasureUnitUI()
+{
+}
+
+// ---- styles ---------------------------------------------------------------------------
+
+namespace {
+KvComPtr<IUnknown>& styleAddIn()
+{
+    static KvComPtr<IUnknown> p;
+    return p;
+}
+} // namespace
+
+// The style-manager add-in is an outside component, connected to its
+// stand-in until the style subsystem is built.
+HRESULT registerStyleManagerAddIn()
+{
+    return interimConnectAddIn("StyleManager.StyleManagerAddIn", 1, styleAddIn());
+}
+
+HRESULT registerStyleManager()
+{
+    return S_FALSE;
+}
+
+void unregisterStyleManager()
+{
+    interimDisconnectAddIn(styleAddIn());
+}
+
+void releaseHatchPatternServer()
+{
+}
+
+// ---- kernel and value objects -------------------------------------------------------
+
+#include "kernel/base/geom.h"
+
+double getGeomTol()
+{
+    return Geom::tol();
+}
+
+bool kvQueryPointObject(IDispatch*, double*)
+{
+    return false;
+}
+
+bool kvQueryVectorObject(IDispatch*)
+{
+    return false;
+}
+
+HRESULT kvQueryPlugInObject(IDispatch*, void** out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOINTERFACE;
+}

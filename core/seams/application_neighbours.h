@@ -1,0 +1,309 @@
+// Services that the application frame (initializer, application object,
+// start-up, command loop and its first handlers) calls in subsystems that
+// are not built yet. Each is declared here with the signature its caller
+// uses; its body in core/seams/*.cpp gives the "absent" answer its caller
+// documents, until the owning subsystem replaces it.
+//
+// Where the documented failure of a registration would end the process at
+// start-up, the seam answers S_FALSE ("nothing registered") instead, so that
+// a session can start without the service. Outside services whose component
+// is known by name are connected to their stand-ins (interim_services.h).
+#pragma once
+
+#include "com/service_dictionary.h"
+#include "com/unknown.h"
+
+#include <string>
+
+class CApplication;
+struct IDocuments;
+struct ICOMAddIns;
+
+// ---- application core and command framework (later parts) ----------------------
+
+HRESULT createCOMAddInsCollection(ICOMAddIns** out);
+void updateAddInsAtStartup();
+void disconnectAllAddIns();
+// The application's outgoing events (DISPID 1 and 2) to its sinks.
+void fireInteractiveChangeEvent(CApplication* app, LONG value);
+void fireVisibleChangeEvent(CApplication* app, LONG value);
+// The application's external connection count went down to remaining.
+void applExternalConnectionReleased(CApplication* app, LONG remaining);
+HRESULT loadCommandListOnce();
+HRESULT applRegisterCommandFactories();
+void shutdownCommandList();
+HRESULT bindCommandService();
+void unbindCommandService();
+void startCommandByName(const char* name);
+void endCommandByName(const char* name);
+void errorStateReset();
+// Structured exceptions.
+extern int errorHandlerOff;
+extern int exceptionMode;
+int applExceptionFilter(unsigned exc);
+int applExceptionCleanupOrExit(int exc, void** stack, int entries);
+void applFirePreshutdown(const char* name, const char* path);
+// Start-up share: user settings, command line, autosave, the main
+// initialisation of the first document, service providers.
+extern int yrDebugOption;
+extern int applTimingOption;
+extern std::string applOptionPrc;
+extern std::string applOptionIni;
+extern int autosaveRecoveryInProgress;
+extern int applRegistrationOption;
+extern int applTrainingMode;
+extern int applFirstStartOfUser;
+extern int applTestOption;
+extern int applNoLoadOption;
+extern char applLanguageLetter;
+extern std::string applVersionText;
+int applInitUserSettings(int argc, char** argv);
+int applParseCommandLine(int argc, char** argv);
+int applAutosaveStart();
+int applAutosaveStep();
+void applAutosaveKeepFlag(int answer);
+int applRecoveryListDialog();
+int applFirstDocumentInit();
+HRESULT initPinhubService();
+void termPinhubService();
+int connectServiceProviders();
+void disconnectServiceProviders();
+bool applUsesTemporaryUserKey();
+bool applBetaOption();
+int applRestoreUserProfile();
+int applExportUserSettings();
+int applFreeStartupTables();
+void queueStartupCommand(int flag);
+
+// ---- interpreter callbacks of the application user-interface services --------------
+
+void interpreterCommandLookup();
+void interpreterUserFunctions();
+void interpreterStateHook();
+void interpreterList2Hook();
+void interpreterParamConstant();
+void interpreterNamedConstant();
+void interpreterSnapQuery();
+void interpreterVarHook();
+void interpreterParamAccess();
+
+// ---- plug-in interface -------------------------------------------------------------
+
+int apiUnloadAllPlugIns();
+int apiLoadPlugInCommand();
+int apiListPlugInsCommand();
+int apiUnloadPlugInCommand();
+int apiEmptyOperation();
+
+// ---- parameters, undo, user settings ----------------------------------------------
+
+int undoStepClose();
+int applSaveUserSettings();
+int loadUserUnit();
+int loadUserSettings(int mode);
+int yrp_set_spec(int selector, int code, int value, void* pointer);
+int selBufferSize();
+
+// ---- documents and their automation ------------------------------------------------
+
+HRESULT createDocumentsCollection(IDocuments** out);
+extern int docDisplayUpdateFlag;
+HRESULT registerCustomContextMenu();
+void unregisterCustomContextMenu();
+int applDataTransferShutdown();
+void shutdownDocumentServices();
+// The current work area (null when none) and its selection.
+void* yrw_area_inquire();
+void yrw_area_select(void* area);
+
+// ---- automation wrappers and their services --------------------------------------
+
+void kv_wait_flag_set(int flag);
+HRESULT createEntityManagerObject(IUnknown** out);
+void unregisterEntityManager(IDictionary* dict);
+HRESULT registerUserCommandFactory();
+void unregisterUserCommandFactory();
+void createFlyweightFactory();
+void releaseFlyweightFactory();
+HRESULT registerPreviewObjFactory(IDictionary* dict);
+void unregisterPreviewObjFactory(IDictionary* dict);
+HRESULT registerGeomObjectHelper(IDictionary* dict);
+void unregisterGeomObjectHelper(IDictionary* dict);
+HRESULT registerSmartIdManager(IDictionary* dict);
+void unregisterSmartIdManager(IDictionary* dict);
+HRESULT registerSMObjectHelper(IDictionary* dict);
+void unregisterSMObjectHelper(IDictionary* dict);
+HRESULT registerSpeechPolicy(IDictionary* dict);
+HRESULT initSpeechManager();
+void termSpeech(IDictionary* dict);
+void spaceMouseSyncDocType();
+HRESULT registerWrapService();
+void unregisterWrapService();
+
+// ---- variables and measure units --------------------------------------------------
+
+HRESULT registerMeasureUnits(IDictionary* dict);
+void unregisterMeasureUnits(IDictionary* dict);
+HRESULT initMeasureUnitManager();
+void termMeasureUnitManager();
+void prepareMeasureUnitUI();
+
+// ---- styles ------------------------------------------------------------------------
+
+HRESULT registerStyleManagerAddIn();
+HRESULT registerStyleManager();
+void unregisterStyleManager();
+void releaseHatchPatternServer();
+
+// ---- selection and input -----------------------------------------------------------
+
+void winioStartHook();
+void queryEndSessionHook();
+void cmdFileDefinitionHook();
+void graphicsUserCallback();
+void graphicsEchoCallback();
+void graphicsCursorCallback();
+void graphicsMecCallback();
+void navigationCallback();
+void navigationApCallback();
+void textCoordCallback();
+extern int inputTypesInProgress;
+HRESULT registerSelectionService();
+void unregisterSelectionService();
+HRESULT registerGizmohubService();
+void unregisterGizmohubService();
+HRESULT registerPanelhubService();
+void unregisterPanelhubService();
+HRESULT initInputCoordTool();
+void termInputCoordTool();
+int inputCoordToolEnd();
+HRESULT registerInputValidatorService();
+void unregisterInputValidatorService();
+HRESULT registerTempVariableService();
+void unregisterTempVariableService();
+HRESULT registerExpressionEditorService();
+void unregisterExpressionEditorService();
+// The wait for the next command; 1 when a command is current.
+int applWaitNextCommand();
+int applSelectionCommandLoop();
+void inputEchoReset();
+int echoLastInput();
+int querySelectionRelease();
+int selectionBridgeReset();
+void yr_sbuf_clear();
+void inputParamsReset(int mode);
+void inputViewCapture();
+void inputSlotReset(int slot);
+extern int selectionKeepFlag;
+extern int selectionInteractionMode;
+const char* msgText(const char* group, int number);
+
+// One interactive input of the kinds in mask (1 command, 2 sub-command,
+// 4 text, 5 number); returns the kind. The text of the input is kept for
+// inputLastText; a number for inputLastValue.
+int interimInputWait(int mask);
+const char* inputLastText();
+double inputLastValue();
+// Entity selection: waits for one input; 1 command, 2 sub-command, 3 point,
+// 4 text, 5 number, 6 end of selection, 7 entities (count and arrays
+// filled).
+int selectEntities(int kindMask, int maxEntities, const short* codes, int* state, int* count, void** entities,
+                   short* values);
+
+// ---- application user-interface services ------------------------------------------
+
+HRESULT startBrowserDdeServer(int flag);
+int memPoolInit();
+// The first document of a kind; null when none could be made.
+void* createStartDocument(int kind, int activate);
+void applPerCommandReset();
+void ctxMenuClearSlots();
+void yrTTipEmptyCBCmds();
+void yrTTipEmptyCBSnap();
+void yrTTipSnapInit();
+void storeLastCommand();
+void yr_msg_out(const char* text);
+void yr_msg_out_empty();
+void yr_err_warn(int code);
+void yr_warn_msg(const char* text);
+int yr_find_oi(const char* name);
+int yr_ui_cb(int handle, int option);
+int closeDocumentsForQuit(int ask);
+int notifyApplicationClosing();
+void errorReportRelease();
+
+// ---- display -------------------------------------------------------------------------
+
+HRESULT previewServiceInit();
+void previewServiceTerm();
+void previewSubjectsReset();
+void previewSynchronize();
+void previewFlush();
+void tempEntitiesFlush();
+void tempEntityListClear();
+void markDeleteAllLevels(int mode);
+void threadDisplayCloseTempFiles();
+void colorSetsFree();
+void yr_echo_off_all();
+void histTreeRefresh();
+int histGetEffectivePos();
+int histGetCurrentPos();
+extern int sfRememberedHistPos;
+void scanEntities(int count, void** entities);
+
+// ---- drawings --------------------------------------------------------------------------
+
+bool isDrawingWarea();
+extern int drawingViewLayoutFlag;
+void* drwGetModelEntity();
+
+// ---- sketches --------------------------------------------------------------------------
+
+bool sk_editor_is_editing();
+bool profileEditorAccepts(int code);
+bool profileEditorSpecialState();
+void profileEditorResetState(int value);
+void profileEditorConfirmPending();
+HRESULT initVgProfileConverter();
+void termVgProfileConverter();
+HRESULT initSketcherEditingUI();
+void termSketcherEditingUI();
+void unregisterScribedeckService();
+void vgSolverTerm();
+
+// ---- other services connected at start-up ------------------------------------------
+
+HRESULT registerCapturePlaybackService();
+void unregisterCapturePlaybackService();
+void journalCommandHook(int phase);
+void cpLogEvent(IUnknown* event, int flags);
+int intTestCommand();
+HRESULT registerSymbolicReferencesFactory();
+void unregisterSymbolicReferencesFactory();
+HRESULT registerGlossdeckService();
+void unregisterGlossdeckService();
+HRESULT registerTabdeckService();
+void unregisterTabdeckService();
+HRESULT registerProtodeckService();
+void unregisterProtodeckService();
+HRESULT registerDataSetEngineService();
+void unregisterDataSetEngineService();
+HRESULT initCDMIntegration();
+void termCDMIntegration();
+HRESULT registerDynamSimUIService();
+void unregisterDynamSimUIService();
+HRESULT registerBendTableService();
+void unregisterBendTableService();
+void createRefDatumPlaneListener();
+void destroyRefDatumPlaneListener();
+int approxControlReset();
+
+// ---- kernel and value objects ---------------------------------------------------------
+
+// The kernel's current geometric tolerance.
+double getGeomTol();
+// The point or plug-in object behind an automation object (the value-object
+// and entity wrappers are not built yet): false / E_NOINTERFACE.
+bool kvQueryPointObject(IDispatch* object, double xyzError[4]);
+bool kvQueryVectorObject(IDispatch* object);
+HRESULT kvQueryPlugInObject(IDispatch* object, void** plugInObject);

@@ -1,0 +1,223 @@
+// Sessions of the real host program, run as a process with its own
+// installation tree and registry folder.
+
+#include "baselib/baselib.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string hostProgram()
+{
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string path(exe, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return path.substr(0, path.rfind('/')) + "/kelvapp";
+}
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class HostSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        home_ = folder_.path() + "/home";
+        registry_ = folder_.path() + "/registry";
+        fs::create_directories(home_ + "/lfiles");
+        for (const char* f : {"yr.msg", "kelvapp.msg", "yr.crt"})
+            fs::copy_file(baselib_home() + "/lfiles/" + f, home_ + "/lfiles/" + f);
+        std::ofstream(home_ + "/lfiles/yr.crt", std::ios::app) << "NOHANDLER 0x3 1 0\n";
+    }
+
+    // Runs the host with the arguments and standard input; extra holds
+    // further environment assignments ("NAME=value ...").
+    Result run(const std::string& args, const std::string& input, const std::string& extra = "")
+    {
+        const std::string in = folder_.path() + "/stdin", out = folder_.path() + "/stdout",
+                          err = folder_.path() + "/stderr";
+        std::ofstream(in, std::ios::binary) << input;
+        const std::string command = "env KV_HOME='" + home_ + "' KV_REGISTRY='" + registry_ + "' " + extra + " '" +
+                                    hostProgram() + "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        Result r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+
+    std::string registryFile(const char* root) { return readFile(registry_ + "/" + root); }
+
+    TempFolder folder_;
+    std::string home_;
+    std::string registry_;
+};
+
+// The trace lines of the connections and disconnections, in order.
+std::vector<std::string> connectionTrace(const std::string& err)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("kv-trace: ", 0) != 0)
+            continue;
+        if (line.find(" Connect ") != std::string::npos || line.find(" OnConnection ") != std::string::npos ||
+            line.find(" Disconnect ") != std::string::npos || line.find(" OnDisconnection ") != std::string::npos)
+            lines.push_back(line.substr(10));
+    }
+    return lines;
+}
+
+TEST_F(HostSession, StopYesRunsTheClosingSequenceInOrder)
+{
+    const Result r = run("", "STOP YES\n", "KV_STANDIN_TRACE=1");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> expected = {
+        // start-up
+        "StyleManager.StyleManagerAddIn OnConnection 1",
+        "CM.ConfigMgr OnConnection 1",
+        "CommandService.CommandManager Connect 1",
+        "KVSelectionService Connect 1",
+        "Panelhub Connect 1",
+        "Pinhub Connect 1",
+        "InputCoord.AddIn OnConnection 0",
+        "InputValidator.ServicePlugin Connect 1",
+        "TempVariableService.ServicePlugin Connect 1",
+        "ExpressionEditorService.ServicePlugin Connect 1",
+        // shut-down
+        "ExpressionEditorService.ServicePlugin Disconnect 0",
+        "TempVariableService.ServicePlugin Disconnect 0",
+        "InputValidator.ServicePlugin Disconnect 0",
+        "KVSelectionService Disconnect 0",
+        "CommandService.CommandManager Disconnect 0",
+        "Panelhub Disconnect 0",
+        "Pinhub Disconnect 0",
+        "InputCoord.AddIn OnDisconnection 0",
+        "StyleManager.StyleManagerAddIn OnDisconnection 0",
+        "CM.ConfigMgr OnDisconnection 0",
+    };
+    EXPECT_EQ(connectionTrace(r.err), expected) << r.err;
+    // the event manager's two layers are made in construction order
+    const auto helper = r.err.find("kv-trace: Kmem.Helper create");
+    const auto low = r.err.find("kv-trace: Kem.EventManager create");
+    const auto init = r.err.find("kv-trace: Kmem.Helper Init");
+    ASSERT_NE(helper, std::string::npos);
+    EXPECT_LT(helper, low);
+    EXPECT_LT(low, init);
+}
+
+TEST_F(HostSession, CommandWithoutHandlerAndTheSessionGoesOn)
+{
+    const Result r = run("", "NOHANDLER\nSTOP YES\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "\aComando non attivo: [NOHANDLER]\n");
+}
+
+TEST_F(HostSession, EndOfInputEndsTheSessionThroughQuit)
+{
+    for (const char* args : {"", "-Automation", "/automation"}) {
+        const Result r = run(args, "", "KV_STANDIN_TRACE=1");
+        EXPECT_EQ(r.exitCode, 0) << args << r.err;
+        EXPECT_NE(r.err.find("kv-trace: CM.ConfigMgr OnDisconnection 0"), std::string::npos) << args;
+    }
+}
+
+TEST_F(HostSession, FatalStartupFailuresEndTheProcess)
+{
+    const struct {
+        const char* missing;
+        std::vector<std::string> boxes;
+        const char* notReached;
+    } cases[] = {
+        {"Kmem.Helper",
+         {"[Kelvora] KV Failure: Middle Layer Event Manager Instantiation.\nError Code:  0x80040154.\n",
+          "[Kelvora] KV Failure: Event Manager Initialization.\nError Code:  0x80040154.\n"},
+         "Kem.EventManager create"},
+        {"Kem.EventManager",
+         {"[Kelvora] KV Failure: Low Layer Event Manager Instantiation.\nError Code:  0x80040154.\n",
+          "[Kelvora] KV Failure: Event Manager Initialization.\nError Code:  0x80040154.\n"},
+         "Kmem.Helper Init"},
+        {"Scripting.Dictionary",
+         {"[Kelvora] KV Failure: Scripting.Dictionary Initialization.\nError Code:  0x80040154.\n"},
+         "Kmem.Helper create"},
+        {"Panelhub",
+         {"[Kelvora] KV Failure: GUI Service Registration Initialization.\nError Code:  0x80004005.\n"},
+         "Pinhub Connect"},
+        {"MeasureUnit.MeasureUnitManager", {}, "CM.ConfigMgr"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("", "STOP YES\n", std::string("KV_STANDIN_TRACE=1 KV_STANDIN_MISSING=") + c.missing);
+        EXPECT_NE(r.exitCode, 0) << c.missing;
+        for (const auto& box : c.boxes)
+            EXPECT_NE(r.err.find(box), std::string::npos) << c.missing << "\n" << r.err;
+        EXPECT_EQ(r.err.find(c.notReached), std::string::npos) << c.missing;
+        EXPECT_EQ(r.out, "") << c.missing;
+    }
+}
+
+TEST_F(HostSession, AMissingInputCoordinatesToolIsOnlyReported)
+{
+    const Result r = run("", "NOHANDLER\nSTOP YES\n",
+                         "KV_STANDIN_TRACE=1 KV_STANDIN_MISSING={C619A8AA-E3E1-11D5-BF80-00D0B752658B}");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("[Kelvora] KV Failure: Input Coord Tool Initialization. It will not be possible to "
+                         "activate the Input Coordinates Tool\nError Code:  0x80040154.\n"),
+              std::string::npos)
+        << r.err;
+    // the services after it are connected and the session runs
+    EXPECT_NE(r.err.find("kv-trace: ExpressionEditorService.ServicePlugin Connect 1"), std::string::npos);
+    EXPECT_EQ(r.out, "\aComando non attivo: [NOHANDLER]\n");
+}
+
+TEST_F(HostSession, RegistrationIsRepeatableAndReversible)
+{
+    ASSERT_EQ(run("-regserver", "").exitCode, 0);
+    const std::string first = registryFile("HKCR.reg");
+    ASSERT_EQ(run("/RegServer", "").exitCode, 0);
+    EXPECT_EQ(registryFile("HKCR.reg"), first);
+
+    const std::string program = hostProgram();
+    for (const std::string& line : {
+             std::string("key \"Kv_appl.Application\\\\CLSID\"\nval \"\" sz \"{39AAEA36-F71F-11D2-BD59-00500400405B}\""),
+             std::string("key \"Kv_appl.Application\\\\CurVer\"\nval \"\" sz \"Kv_appl.Application.1\""),
+             std::string("key \"CLSID\\\\{39AAEA36-F71F-11D2-BD59-00500400405B}\\\\LocalServer32\"\nval \"\" sz \"") +
+                 program + " /Automation\"",
+             std::string("key \"CLSID\\\\{39AAEA36-F71F-11D2-BD59-00500400405B}\\\\Programmable\""),
+             std::string("key \"Kv_appl.KvInitializer.1\\\\CLSID\"\nval \"\" sz \"{D379D661-3ABB-11D3-BD96-00500400405B}\""),
+             std::string("key \"TypeLib\\\\{F4503A16-F637-11D2-BD55-00500400405B}\\\\1.0\""),
+         })
+        EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
+    // the initializer's server is the library, without threading model
+    EXPECT_NE(first.find("InprocServer32\"\nval \"\" sz \"/"), std::string::npos);
+    EXPECT_EQ(first.find("ThreadingModel"), std::string::npos);
+
+    ASSERT_EQ(run("-unregserver", "").exitCode, 0);
+    const std::string after = registryFile("HKCR.reg");
+    EXPECT_EQ(after, "kv-registry 1\nkey \"CLSID\"\nkey \"TypeLib\"\n");
+}
+
+} // namespace

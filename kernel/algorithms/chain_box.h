@@ -1,0 +1,16 @@
+// The 2D box of chains of curves in a local frame, the closest points of two
+// infinite lines and a strict sum comparison.
+#pragma once
+
+#include "kernel/base/status.h"
+
+class Pt3d;
+class Vect3d;
+
+// Parameters s and t of the closest points P + s V and Q + t W of two
+// infinite lines (V and W need not be unit vectors). 20009, with s and t
+// untouched, when the lines are parallel or the quotients would overflow.
+Status closestPtsLnLn(const Pt3d& P, const Vect3d& V, const Pt3d& Q, const Vect3d& W, double& s, double& t);
+
+// a + b < c.
+bool sumLess(double a, double c, double b);

@@ -1,0 +1,115 @@
+// Result codes of kernel operations. 0 is success; every other value is a
+// failure or a qualified result, grouped by thousands: 5000s loading, 6000
+// storing, 9000s projection, 10000s intersection, 20000s degenerate geometry
+// and numerics, 30000s point and curve relations.
+#pragma once
+
+#include <cstdint>
+
+enum Status : std::int32_t {
+    stOk = 0,  // success
+    stNoMemory = -100,  // allocating work storage failed
+    stFailure = -1,  // the operation failed or the class does not support it; for the cross-boundary derivative curves, the outside interpolation service is missing
+    stZeroCurvature = 1000,  // curvature zero: no principal normal
+    stEvalFailed = 1002,  // evaluating an underlying curve or surface or a derivative failed, or the tangent plane of the boundary frame is degenerate
+    stNotEvaluable = 1003,  // the object lacks the data it is evaluated from
+    stTrimFailed = 2000,  // trimming or extending to the requested domain is not possible
+    stTrimLoopOpen = 2001,  // a trimming loop is not chained or not closed
+    stTrimPathFailed = 2002,  // composing or splitting a trimming path failed
+    stTrimBoundFailed = 2003,  // building a trimming boundary loop failed
+    stLoopOrientFailed = 2004,  // setting the loop orientation failed
+    stNotAKnot = 3001,  // the parameter does not coincide with a knot
+    stNoEnds = 3002,  // the curve's interval is infinite, it has no end points
+    stNoMidPoint = 3004,  // no mid point: interval missing or infinite
+    stNoOverlap = 3007,  // the two intervals do not overlap
+    stBadKnots = 3008,  // the knot vector has equal interior knots
+    stPtInLoopUndecided = 4000,  // the point-in-loop test stayed ambiguous after 4 retries
+    stLoadAbstractClass = 5000,  // the stored tag is that of an abstract class
+    stLoadBadClassTag = 5001,  // the stored tag is outside 0 to 84 (the root-object reader also reports it for tags without a loading path)
+    stLoadUnknownAddress = 5002,  // a stored object id names no loaded object
+    stReadError = 5004,  // the stream was not good after a read, or a read value is out of range
+    stEndOfObjects = 5005,  // the end mark of the object list was read
+    stLoadUnsupportedClass = 5006,  // the tag names a class that cannot be loaded here; a user-defined curve or surface type has no registered functions
+    stWriteError = 6000,  // the stream was not good after a write, or `store` was asked for a header it cannot write
+    stYr40Degree = 7000,  // conversion to the older record form: the degree is not supported
+    stYr40TooManyPoints = 7001,  // too many control points for the older record form (over 100 or over 50)
+    stYr40DegreeTooHigh = 7002,  // degree too high for the older record form (over 9 or over 7)
+    stYr40TrimFailed = 7009,  // converting the trimming to the older record form failed
+    stYr40NoData = 7010,  // the object has no data to convert
+    stYr40ArcFailed = 8000,  // rebuilding an arc from an older record failed
+    stYr40BadRecord = 8003,  // the older record's kind or degree is not accepted
+    stNoJointToLower = 8005,  // no joint whose continuity can be lowered
+    stProjFailed = 9000,  // the projection found no solution
+    stProjDegenerate = 9001,  // zero denominator and the points do not coincide
+    stProjOutside = 9002,  // the projection foot lies outside the domain; callers often accept it
+    stProjNoConvergence = 9003,  // the projection iteration ended without a foot
+    stProjStalled = 9004,  // the projection iteration stalled at a domain limit
+    stProjModeUnsupported = 9005,  // projection mode not supported by this surface
+    stProjLeftDomain = 9006,  // the projected path leaves the domain
+    stProjConicFailed = 9007,  // projecting a conic on a plane failed
+    stNoIntersection = 10000,  // no intersection
+    stIntersTangent = 10001,  // qualified curve/surface intersection result, accepted as found
+    stIntersOther = 10002,  // qualified curve/surface intersection result, accepted as found
+    stIntersStartOutside = 10003,  // the marching start point lies outside a domain
+    stIntersFailed = 10005,  // the intersection computation failed
+    stIntersCloser = 10006,  // a closer candidate replaced the point
+    stNoEdgeIntersection = 10007,  // the line does not meet the domain edges
+    stIntersOverlap = 10008,  // the curves overlap along a stretch
+    stAllAbovePlane = 10009,  // the curve lies wholly on the positive side of the plane
+    stAllBelowPlane = 10010,  // the curve lies wholly on the negative side of the plane
+    stLinesCoincident = 10013,  // the two lines coincide, or two concentric arcs have no common stretch
+    stLineParallelAxis = 10014,  // the line is parallel to the cylinder axis
+    stNoIntersPoints = 10015,  // no intersection point was collected
+    stConcentric = 10016,  // the arcs or conics are concentric or coaxial
+    stNotSinglePath = 10017,  // a projection did not give exactly one path
+    stPtInLoopRetry0 = 11000,  // the test ray of the point-in-loop test is ambiguous: retry with another ray
+    stPtInLoopRetry1 = 11001,  // the test ray of the point-in-loop test is ambiguous: retry with another ray
+    stPtInLoopRetry2 = 11002,  // the test ray of the point-in-loop test is ambiguous: retry with another ray
+    stPtInLoopRetry3 = 11003,  // the test ray of the point-in-loop test is ambiguous: retry with another ray
+    stConvToNurbsFailed = 20000,  // conversion to NURBS failed
+    stSrfParamNotFound = 20002,  // the surface parameters of a point were not found
+    stZeroVector = 20003,  // vector length below 2^-20
+    stDegenerateSides = 20004,  // the degenerate sides of a surface are inconsistent
+    stNoSolution = 20005,  // the solver found no solution
+    stVecDecompFailed = 20006,  // vector decomposition impossible (zero denominator)
+    stSingular = 20007,  // a numerical method failed: singular linear system, lost bracket, search outside its range, iteration limit reached, or the outside interpolation service failed
+    stCollinear = 20008,  // the points are collinear
+    stParallel = 20009,  // the vectors are parallel (zero cross product)
+    stLinesParallel = 20010,  // the lines are parallel
+    stTooMany = 20012,  // more items than a fixed table holds (over 64 or over 16)
+    stZeroDeterminant = 20013,  // a determinant or an update denominator is zero (below 1e-30 in the minimisers)
+    stOnPlane = 20014,  // the curve lies in the plane
+    stFitFailed = 20015,  // spline fitting failed
+    stCoincidentPoints = 20016,  // two of the points coincide
+    stNoConvergence = 20017,  // an iteration did not converge, or an evaluation inside it failed
+    stZeroFirstPivot = 20018,  // the first diagonal entry of a tridiagonal system is below 2.220446049250313e-12 in magnitude
+    stClipOutside = 20019,  // the clipped line lies outside the domain
+    stNotComputed = 20020,  // results were asked for before a successful computation
+    stRefused = 20021,  // the operation was refused: `calc` of an intersection object without its inputs, or `scale` of an object already transformed in the current shared-transformation scope
+    stSkew = 20022,  // the lines are skew: only their distance is returned
+    stNotInPlane = 20024,  // the point or vector is not in the plane of the normal
+    stTangentSingular = 20025,  // the tangent computation is singular
+    stRadiusTooSmall = 20026,  // the radius does not fit the points; for the older cross-boundary derivative curve, a corner candidate that cannot be resolved
+    stIndexOutOfRange = 20027,  // a path or loop index is out of range
+    stOutOfRange = 20028,  // a point index is out of range, the two ends of a root search do not bracket a sign change, or a sample of a cross-boundary derivative curve is rejected
+    stCurvatureFailed0 = 20029,  // a step of the surface curvature computation failed
+    stCurvatureFailed1 = 20030,  // a step of the surface curvature computation failed
+    stCurvatureFailed2 = 20031,  // a step of the surface curvature computation failed
+    stNoOverlapBox = 20032,  // the boxes do not overlap, or the point is not on the plane
+    stProjMismatch = 20035,  // the projected line does not match its ends
+    stSmallValue = 20036,  // a value below 0.01 was met
+    stTooManyPoints = 20038,  // the marching produced over 1000 points
+    stBadWeights = 20043,  // the rational weights are invalid
+    stFitTolerance = 20044,  // the fit was made but the tolerance was not met; callers accept it
+    stPointsCoincide = 20045,  // points of a spline surface coincide
+    stConvConstraint = 20046,  // the conversion with the requested constraints is impossible
+    stZeroProfile = 20048,  // the profile of a surface of revolution is degenerate
+    stNotArc = 30000,  // the curve is not an arc
+    stPointNotOnCurve = 30003,  // the point is not on the curve
+    stPointNotOnSurface = 30005,  // the point is not on the surface
+    stOffsetTooLarge = 30006,  // the offset distance exceeds the radius of curvature
+    stChainBranches = 30007,  // the chain has more than two free ends
+    stChainNoEnds = 30008,  // the chain has no free end
+    stExtrNotEquivalent = 30009,  // the extremes are not equivalent
+    stBadUserType = 30014,  // a user-defined curve or surface type outside 0 to 7
+};

@@ -1,0 +1,96 @@
+// Conversion to NURBS: the default conversion of the curve interfaces (a
+// degree-1 curve for straight curves, a fitted spline otherwise) and the
+// exact rational forms of circular arcs where the caller lets the
+// parametrisation change.
+#include "kernel/construct/to_nurbs.h"
+
+#include "kernel/algo/spline_fit.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/curves/arc2d.h"
+#include "kernel/curves/arc3d.h"
+#include "kernel/curves/arc_construct.h"
+#include "kernel/curves/cpnt_cv2d.h"
+#include "kernel/curves/cpnt_cv3d.h"
+#include "kernel/curves/curve_functions.h"
+
+CPntCv3d* gkNewCPntCv3d(short degree, const Array<Pt3d>& pts, const Array<double>& knots, const Array<double>* w,
+                        double err, Status& st)
+{
+    st = stOk;
+    CPntCv3d* cv = new CPntCv3d(degree, pts, knots, w);
+    if (err > cv->error()) cv->setError(err);
+    return cv;
+}
+
+CPntCv3d* ParamCv3d::convToNurbs(double tol, Status& st, int keepParam, int maxPts, double* params) const
+{
+    if (isLine()) {
+        Array<Pt3d> pts(2);
+        if (getEnds(*this, pts[0], pts[1]) != stOk) {
+            st = stFailure;
+            return nullptr;
+        }
+        st = stOk;
+        if (keepParam) {
+            Array<double> knots(2);
+            knots[0] = t0();
+            knots[1] = t1();
+            return new CPntCv3d(1, pts, knots, nullptr);
+        }
+        return new CPntCv3d(pts);
+    }
+    CPntCv3d* fit = fitCvBySpline(*this, st, tol, maxPts, keepParam, params, 1, 1);
+    if (fit && (st == stOk || st == stFitTolerance)) return fit;
+    if (fit) What::delIfUnusd(fit);
+    return nullptr;
+}
+
+CPntCv2d* ParamCv2d::convToNurbs(double tol, Status& st, int keepParam, int maxPts, double* params) const
+{
+    if (isLine()) {
+        Array<Pt2d> pts(2);
+        if (getEnds(*this, pts[0], pts[1]) != stOk) {
+            st = stFailure;
+            return nullptr;
+        }
+        if (keepParam) {
+            Array<double> knots(2);
+            knots[0] = t0();
+            knots[1] = t1();
+            return gkNewCPntCv2d(1, pts, knots, nullptr, 0.0, st);
+        }
+        return gkNewCPntCv2d(pts, st);
+    }
+    CPntCv2d* fit = fitCvBySpline(*this, st, tol, maxPts, keepParam, params, 1, 1);
+    if (fit && (st == stOk || st == stFitTolerance)) return fit;
+    if (fit) What::delIfUnusd(fit);
+    return nullptr;
+}
+
+CPntCv3d* Arc3d::convToNurbs(double tol, Status& st, int keepParam, int maxPts, double* params) const
+{
+    if (keepParam) return ParamCv3d::convToNurbs(tol, st, keepParam, maxPts, params);
+    st = stOk;
+    Array<double> knots, weights;
+    Array<Pt3d> pts;
+    if (gkArcNurbs(*this, knots, pts, weights) != stOk) {
+        st = stFailure;
+        return nullptr;
+    }
+    if (pts.length() > maxPts) return ParamCv3d::convToNurbs(tol, st, 0, maxPts, params);
+    CPntCv3d* cv = new CPntCv3d(2, pts, knots, &weights);
+    cv->setError(error());
+    return cv;
+}
+
+CPntCv2d* Arc2d::convToNurbs(double tol, Status& st, int keepParam, int maxPts, double* params) const
+{
+    if (keepParam) return ParamCv2d::convToNurbs(tol, st, keepParam, maxPts, params);
+    st = stOk;
+    Array<double> knots, weights;
+    Array<Pt2d> pts;
+    gkArcNurbs(*this, knots, pts, weights);
+    if (pts.length() > maxPts) return ParamCv2d::convToNurbs(tol, st, 0, maxPts, params);
+    return gkNewCPntCv2d(2, pts, knots, &weights, error(), st);
+}

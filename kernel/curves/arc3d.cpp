@@ -1,0 +1,636 @@
+// Circular arcs in 3D: the shared data record, the arc's evaluation,
+// persistence, transformations and point queries. The closed-form
+// projections live in arc_proj.cpp, the constructions in arc_construct.cpp,
+// the NURBS forms in construct/to_nurbs.cpp.
+#include "kernel/curves/arc3d.h"
+
+#include <cfloat>
+#include <cmath>
+#include <new>
+#include <ostream>
+
+#include "containers/array.h"
+#include "containers/list.h"
+#include "containers/llist.h"
+#include "containers/plist.h"
+#include "kernel/base/box.h"
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/gkstream.h"
+#include "kernel/base/loader.h"
+#include "kernel/base/saver.h"
+#include "kernel/base/scalar.h"
+#include "kernel/base/transf3d.h"
+#include "kernel/base/visitor.h"
+#include "kernel/curves/arc_proj.h"
+#include "kernel/curves/arc_scale.h"
+#include "kernel/curves/cpnt_cv3d.h"
+#include "kernel/curves/curve_functions.h"
+
+namespace {
+
+constexpr double PLACEHOLDER_RADIUS = 12.3456789;
+
+GkLoadRegistration regArcDat3d(clArcDat3d, &gkLoadNew<ArcDat3d>);
+GkLoadRegistration regArc3d(clArc3d, &gkLoadNew<Arc3d>);
+
+// min(max(err, centre error, (|r| + 1) eps), hugeErr).
+double arcError(double err, const Pt3d& c, double r)
+{
+    double e = max(err, c.error(), (std::fabs(r) + 1.0) * Zoda::eps());
+    return Geom::correctErr(e);
+}
+
+// Reads a finite double; 5004 otherwise.
+Status readFinite(gkstream* in, double& v)
+{
+    double x = 0.0;
+    *in >> x;
+    if (!in->good() || !std::isfinite(x)) return stReadError;
+    v = x;
+    return stOk;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- ArcDat3d
+
+ArcDat3d::ArcDat3d(double r) : center(), radius(r), vi(Vers3d::WorldX()), vj(Vers3d::WorldY()) {}
+
+ArcDat3d::ArcDat3d(const LtPt3d& c, double r, const Vers3d& i, const Vers3d& j)
+    : center(c), radius(r), vi(i), vj(j)
+{
+}
+
+ArcDat3d::ArcDat3d(const ArcDat3d& o) : Geom3d(o), center(o.center), radius(o.radius), vi(o.vi), vj(o.vj) {}
+
+ArcDat3d::ArcDat3d(Loader* l, Status& st) : center(), radius(0.0), vi(Vers3d::WorldX()), vj(Vers3d::WorldX())
+{
+    st = (*this)(l);
+    if (st == stOk) invariant();
+}
+
+Status ArcDat3d::operator()(Loader* l)
+{
+    Status st = What::operator()(l);
+    if (st != stOk) return st;
+    gkstream* in = LoaderP::from(l)->getstream();
+    LtPt3d c;
+    if (Zoda::loadVers() < 0.4f) {
+        // Older archives hold a full point record; only its coordinates count.
+        Pt3d p;
+        st = p.Pt3d::operator()(l);
+        if (st != stOk) return st;
+        c = p.coord();
+    } else {
+        st = c(l);
+        if (st != stOk) return st;
+    }
+    double r = 0.0;
+    st = readFinite(in, r);
+    if (st != stOk) return st;
+    Vers3d i, j;
+    st = i(l);
+    if (st != stOk) return st;
+    st = j(l);
+    if (st != stOk) return st;
+    center = c;
+    radius = r;
+    vi = i;
+    vj = j;
+    return stOk;
+}
+
+int ArcDat3d::invariant() const
+{
+    return What::invariant() && radius >= 0.0 && std::fabs(dot(vi, vj)) < Zoda::erB();
+}
+
+void ArcDat3d::print(std::ostream& os) const
+{
+    Geom::print(os);
+    os << "center: ";
+    center.print(os);
+    os << "radius: " << radius << "\n";
+    os << "vi: ";
+    vi.print(os);
+    os << "vj: ";
+    vj.print(os);
+}
+
+Status ArcDat3d::store(Saver* s, int header) const
+{
+    gkstream* out = s->getstream();
+    if (header) {
+        *out << getStoreId(s);
+        if (!out->good()) return stWriteError;
+        *out << static_cast<int>(clArcDat3d);
+        if (!out->good()) return stWriteError;
+    }
+    Status st = What::store(s, 0);
+    if (st != stOk) return st;
+    st = center.store(s, 0);
+    if (st != stOk) return st;
+    *out << radius;
+    if (!out->good()) return stWriteError;
+    st = vi.store(s, 0);
+    if (st != stOk) return st;
+    return vj.store(s, 0);
+}
+
+What* ArcDat3d::clone(int) const { return new ArcDat3d(*this); }
+
+void ArcDat3d::move(const Mot3d& m)
+{
+    center.move(m);
+    vi.move(m);
+    vj.move(m);
+}
+
+void ArcDat3d::transf(const Transf3d& t)
+{
+    center.transf(t);
+    vi.transf(t);
+    vj.transf(t);
+}
+
+Geom3d* ArcDat3d::scale(const Vect3d& f, Status* st) const
+{
+    if (st) *st = stOk;
+    if (isCoinc(f.x, f.y) && isCoinc(f.x, f.z)) return scaleUniformClone3d(*this, f);
+    return gkEllipseDat3dFromScaledCircle(center, radius, vi, vj, f);
+}
+
+Status ArcDat3d::scale(double f)
+{
+    if (!insInTransfSet()) return stRefused;
+    radius *= f;
+    center.scale(f);
+    return stOk;
+}
+
+void ArcDat3d::set(const LtPt3d& c, double r, const Vers3d& i, const Vers3d& j)
+{
+    center = c;
+    radius = r;
+    vi = i;
+    vj = j;
+}
+
+void ArcDat3d::get(LtPt3d& c, double& r, Vers3d& i, Vers3d& j) const
+{
+    c = center;
+    r = radius;
+    i = vi;
+    j = vj;
+}
+
+// ---------------------------------------------------------------- Arc3d
+
+void Arc3d::allocArc3d(double r)
+{
+    data = new ArcDat3d(r);
+    data->addUse();
+    interv(AngInterv());
+    const double e = Geom::correctErr((std::fabs(r) + 1.0) * Zoda::eps());
+    error(e);
+    setBBox(-r - e, r + e, -r - e, r + e, -e, e);
+    setGeneric();
+    setClosedT();
+    setPlanarT();
+}
+
+Arc3d::Arc3d() : Conic3d(), data(nullptr) { allocArc3d(PLACEHOLDER_RADIUS); }
+
+Arc3d::Arc3d(double r) : Conic3d(), data(nullptr) { allocArc3d(r); }
+
+Arc3d::Arc3d(const Pt3d& c, double r, const Vers3d& i, const Vers3d& j, double t0, double t1, double err)
+    : Conic3d(), data(nullptr)
+{
+    data = new ArcDat3d(c.coord(), r, i, j);
+    data->addUse();
+    interv(AngInterv(t0, t1));
+    error(arcError(err, c, r));
+    setMaskBBox(smbMaskAndBox);
+}
+
+Arc3d::Arc3d(const Arc3d& a, int mode) : Conic3d(a, mode), data(nullptr)
+{
+    if (a.data) {
+        data = mode == 1 ? a.data : static_cast<ArcDat3d*>(a.data->clone(mode));
+        data->addUse();
+    }
+}
+
+Arc3d::Arc3d(Loader* l, Status& st) : Conic3d(), data(nullptr) { st = (*this)(l); }
+
+Arc3d::~Arc3d()
+{
+    What::deleteObj(data);
+    data = nullptr;
+}
+
+Arc3d& Arc3d::operator=(const Arc3d& a)
+{
+    if (this == &a) return *this;
+    BoxData<ParamCv3d>::operator=(a);
+    What::assignObj(data, a.data);
+    return *this;
+}
+
+Status Arc3d::operator()(Loader* l)
+{
+    data = nullptr;
+    LList<unsigned int> ids;
+    Status st = ParamCv3d::operator()(l, ids, 1);
+    if (st != stOk) return st;
+    gkstream* in = LoaderP::from(l)->getstream();
+    unsigned int id = 0;
+    *in >> id;
+    if (!in->good()) return stReadError;
+    if (id == 0) {
+        // The record is written in place when only this arc held it.
+        Status rst = stOk;
+        ArcDat3d* rec = new ArcDat3d(l, rst);
+        rec->addUse();
+        data = rec;
+        if (rst != stOk) return rst;
+    } else {
+        ids.append(id);
+    }
+    if (ids.len > 0) LoaderP::from(l)->toChangeAdd(this, ids);
+    return stOk;
+}
+
+Status Arc3d::update(Loader* l, LList<unsigned int>& ids)
+{
+    Status st = ParamCv3d::update(l, ids);
+    if (st != stOk || data) return st;
+    if (ids.len == 0) return stReadError;
+    ArcDat3d* rec = nullptr;
+    // The stored id must name an arc record: anything else is a damaged
+    // archive, not an arc.
+    st = LoaderP::from(l)->getNewAddrAs<ArcDat3d>(ids.head->elem, rec);
+    ids.removeFirst();
+    if (st != stOk) return st;
+    data = rec;
+    data->addUse();
+    return stOk;
+}
+
+Status Arc3d::store(Saver* s, int header) const
+{
+    gkstream* out = s->getstream();
+    if (header) {
+        *out << getStoreId(s);
+        if (!out->good()) return stWriteError;
+        *out << static_cast<int>(clArc3d);
+        if (!out->good()) return stWriteError;
+    }
+    Status st = ParamCv3d::store(s, 0);
+    if (st != stOk) return st;
+    if (data->getUsedCount() == 1) {
+        *out << 0u;
+        if (!out->good()) return stWriteError;
+        return data->store(s, 0);
+    }
+    *out << s->toSaveAdd(data);
+    return out->good() ? stOk : stWriteError;
+}
+
+void Arc3d::clean()
+{
+    ParamCv3d::clean();
+    data = nullptr;
+}
+
+int Arc3d::invariant() const { return data && Conic3d::invariant() && data->invariant(); }
+
+void Arc3d::print(std::ostream& os) const
+{
+    ParamCv3d::print(os);
+    if (data) data->print(os);
+}
+
+void Arc3d::accept(GkVisitor& v) const { v.visitArc3d(this); }
+
+void Arc3d::accept(GkVisitor& v) { v.visitArc3d(this); }
+
+What* Arc3d::clone(int mode) const
+{
+    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
+    return new Arc3d(*this, mode);
+}
+
+void Arc3d::getSharedObject(PList<What*>& shared) const
+{
+    ParamCv3d::getSharedObject(shared);
+    shared.append(data);
+}
+
+void Arc3d::move(const Mot3d& m)
+{
+    data->move(m);
+    setMaskBBox(smbBox);
+}
+
+void Arc3d::transl(const Vect3d& v)
+{
+    data->center += v;
+    translBBoxAdjErr(v);
+}
+
+void Arc3d::transf(const Transf3d& t)
+{
+    data->transf(t);
+    setMaskBBox(smbBox);
+}
+
+Status Arc3d::scale(double f)
+{
+    if (!insInTransfSet()) return stRefused;
+    data->scale(f);
+    scaleBBoxErr(f);
+    return stOk;
+}
+
+Geom3d* Arc3d::scale(const Vect3d& f, Status* st) const
+{
+    if (st) *st = stOk;
+    if (isCoinc(f.x, f.y) && isCoinc(f.x, f.z)) return scaleUniformClone3d(*this, f);
+    const Vect3d n = cross(data->vi, data->vj);
+    if (scaleAxisIndex(f, n) != -1) {
+        // The plane is normal to a world axis and only that axis is scaled:
+        // the circle moves along the axis and keeps its shape.
+        Arc3d* copy = new Arc3d(*this, 0);
+        LtPt3d* c = data->center.scale(f, nullptr);
+        copy->data->center = *c;
+        delete c;
+        copy->setMaskBBox(smbMaskAndBox);
+        return copy;
+    }
+    auto alongAxis = [](const Vers3d& v) {
+        return std::fabs(1.0 - std::fabs(v.x)) < Zoda::erB() || std::fabs(1.0 - std::fabs(v.y)) < Zoda::erB() ||
+               std::fabs(1.0 - std::fabs(v.z)) < Zoda::erB();
+    };
+    if (alongAxis(data->vi) && alongAxis(data->vj)) return gkEllipse3dFromScaledArc(*this, f, st);
+    Status cst = stOk;
+    CPntCv3d* nurbs = convToNurbs(Geom::tol(), cst, 0, 1024, nullptr);
+    if (!nurbs) {
+        if (st) *st = cst != stOk ? cst : stFailure;
+        return nullptr;
+    }
+    if (cst != stOk && st) *st = cst;
+    Status sst = stOk;
+    Geom3d* res = nurbs->scale(f, &sst);
+    if (sst != stOk && st) *st = sst;
+    What::delIfUnusd(nurbs);
+    return res;
+}
+
+Status Arc3d::evalCore(double t, Pt3d* p, Vect3d* d1, Vect3d* d2) const
+{
+    return evalPtDers(t, p, d1, d2, nullptr, nullptr);
+}
+
+Status Arc3d::evalPtDers(double t, Pt3d* p, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
+{
+    const double r = data->radius, c = std::cos(t), s = std::sin(t);
+    const Vect3d v = (data->vi * c + data->vj * s) * r;
+    if (p) *p = Pt3d(data->center + v, error());
+    if (d1 || d3) {
+        const Vect3d dv = (data->vj * c - data->vi * s) * r;
+        if (d1) *d1 = dv;
+        if (d3) *d3 = -dv;
+    }
+    if (d2) *d2 = -v;
+    if (d4) *d4 = v;
+    return stOk;
+}
+
+void Arc3d::hasApproxDers(int* const flags) const { flags[0] = flags[1] = flags[2] = 0; }
+
+Status Arc3d::setEvSpan(double) const { return stOk; }
+
+void Arc3d::unsetEvSpan() const {}
+
+void Arc3d::reverse()
+{
+    data->vj = -data->vj;
+    if (intervP) {
+        const double a = intervP->t0(), b = intervP->t1();
+        intervP->change(-b, -a);
+    }
+}
+
+double Arc3d::tanLen(double) const { return data->radius; }
+
+int Arc3d::isArc(Pt3d& c, double& r) const
+{
+    c = center(1);
+    r = data->radius;
+    return 1;
+}
+
+double Arc3d::length(double a, double b) const { return (b - a) * data->radius; }
+
+double Arc3d::length() const { return data->radius * (t1() - t0()); }
+
+int Arc3d::isPtOn(const Pt3d& p, double& t, Pt3d& foot, const double*) const
+{
+    if (!isPtInBox(bBox(), p)) return 0;
+    if (ptPar(p, t, 1) != stOk) return 0;
+    const Pt3d c = center(1);
+    Vect3d u;
+    if (unit(p - c, u) != stOk) return 0;
+    foot = Pt3d(c.coord() + u * data->radius, max(p.error(), error()));
+    return 1;
+}
+
+Status Arc3d::ptParE(const Pt3d& p, DblE& par, int check) const
+{
+    const Pt3d c = center(1);
+    const Vect3d v = p - c;
+    const double e = max(error(), p.error());
+    const double r = data->radius;
+    if (check) {
+        const Vect3d n = cross(data->vi, data->vj);
+        if (!(std::fabs(dot(n, v)) < e)) return stPointNotOnCurve;
+        if (!(std::fabs(v.norm() - r) < e)) return stPointNotOnCurve;
+    }
+    const double angle = std::atan2(dot(data->vj, v), dot(data->vi, v));
+    const double tol = r > 0.0 ? e / r : DBL_MAX;
+    return gkAngIntvParE(interv(), angle, tol, check, par);
+}
+
+int Arc3d::contains(double t, double tol) const
+{
+    if (!intervP) return 1;
+    return intervP->contains(t, tol);
+}
+
+int Arc3d::contains(const Pt3d& p) const
+{
+    const double e = max(error(), p.error());
+    const double r = data->radius;
+    if (!(std::fabs((p - center(1)).norm() - r) < e)) return 0;
+    return contains(ptAngle(p), r > 0.0 ? e / r : DBL_MAX);
+}
+
+double Arc3d::minDist(const Pt3d& p, Pt3d* foot, double* t, int flag) const
+{
+    if (flag && !foot && !t) {
+        const Vect3d v = p - center(1);
+        const Vect3d k = cross(data->vi, data->vj);
+        const double h = dot(v, k);
+        const Vect3d w = v - k * h;
+        const double d = w.norm() - data->radius;
+        return std::sqrt(h * h + d * d);
+    }
+    Pt3d q(0.0, 0.0, 0.0, Zoda::eps());
+    double tq = 0.0;
+    Pt3d& Q = foot ? *foot : q;
+    double& T = t ? *t : tq;
+    Status st = proj(p, T, Q, 1, 0);
+    if (st == stProjFailed) {
+        // The point is on the axis: every point of the arc is as far.
+        T = 0.5 * (t0() + t1());
+        evalCore(T, &Q, nullptr, nullptr);
+    } else if (st == stProjOutside && flag == 0) {
+        // The foot on the circle is off the arc: the nearer end point.
+        Pt3d e0, e1;
+        evalCore(t0(), &e0, nullptr, nullptr);
+        evalCore(t1(), &e1, nullptr, nullptr);
+        const double d0 = sqdist(p, e0), d1 = sqdist(p, e1);
+        if (d0 <= d1) {
+            T = t0();
+            Q = e0;
+        } else {
+            T = t1();
+            Q = e1;
+        }
+    } else if (st != stOk && st != stProjOutside) {
+        return DBL_MAX;
+    }
+    return std::sqrt(sqdist(p, Q));
+}
+
+void Arc3d::sharpPts(List<double>&, SharpType) const {}
+
+Status Arc3d::fitByPolyl(int nMax, int& n, Array<Pt3d>& pts, Array<double>* params, double tol) const
+{
+    const double a = t0(), b = t1();
+    n = gkFitArcByPlyl(data->radius, b - a, tol, nMax);
+    if (n < 2) n = 2;
+    pts.resize(n);
+    if (params) params->resize(n);
+    for (int i = 0; i < n; ++i) {
+        const double t = a + i * (b - a) / (n - 1);
+        evalCore(t, &pts[i], nullptr, nullptr);
+        if (params) (*params)[i] = t;
+    }
+    return stOk;
+}
+
+Pt3d Arc3d::center(int) const { return Pt3d(data->center, error()); }
+
+void Arc3d::center(const Pt3d& c, int)
+{
+    data->center = c.coord();
+    if (c.error() > error()) error(c.error());
+    setMaskBBox(smbBox);
+}
+
+Vers3d Arc3d::versi(int) const { return data->vi; }
+
+Vers3d Arc3d::versj(int) const { return data->vj; }
+
+double Arc3d::semiaxa() const { return data->radius; }
+
+double Arc3d::semiaxb() const { return data->radius; }
+
+double Arc3d::conicAngTol(double) const
+{
+    // A circle of zero radius is a point: every angle is within tolerance.
+    return data->radius > 0.0 ? error() / data->radius : DBL_MAX;
+}
+
+void Arc3d::get(Pt3d& c, double& r, Vers3d& i, Vers3d& j, double& a, double& b) const
+{
+    c = center(1);
+    r = data->radius;
+    i = data->vi;
+    j = data->vj;
+    a = t0();
+    b = t1();
+}
+
+void Arc3d::set(const Pt3d& c, double r, double minErr, const Vers3d& i, const Vers3d& j, double a, double b, int)
+{
+    data->set(c.coord(), r, i, j);
+    interv(AngInterv(a, b));
+    error(arcError(0.0, c, r));
+    setMaskBBox(smbMaskAndBox);
+    if (error() < minErr) setError(minErr);
+}
+
+void Arc3d::radius(double r)
+{
+    data->radius = r;
+    setMaskBBox(smbBox);
+}
+
+double Arc3d::radius() const { return data->radius; }
+
+void Arc3d::setArcSpan(double a, double b)
+{
+    if (!(a < b)) a -= gk2Pi;
+    interv(AngInterv(a, b));
+    setMaskBBox(smbMaskAndBox);
+}
+
+AngInterv Arc3d::angInt() const { return intervP ? AngInterv(*intervP) : AngInterv(); }
+
+void Arc3d::complement()
+{
+    reverse();
+    if (intervP) complementIntv();
+    setMaskBBox(smbBox);
+}
+
+Status Arc3d::projExt(const Pt3d& p, double& t, Pt3d& foot, double* t2, Pt3d* foot2) const
+{
+    const double e = max(error(), p.error());
+    const Pt3d c = center(1);
+    const double r = data->radius;
+    double tp = 0.0;
+    if (ptPar(p, tp, 1) == stOk) {
+        // The point is on the arc: it is its own foot.
+        t = tp;
+        evalCore(t, &foot, nullptr, nullptr);
+        foot.error(e);
+        if (t2 && foot2) {
+            *foot2 = ptInterp(c, p, -1.0);
+            ptPar(*foot2, *t2, 0);
+        }
+        return stOk;
+    }
+    const Vect3d v = p - c;
+    const Vers3d k = versk(0);
+    const Vect3d w = v - k * dot(v, k);
+    const double len = w.norm();
+    if (len < e) return stProjFailed;
+    const Vect3d u = w / len;
+    foot = Pt3d(c.coord() + u * r, e);
+    ptPar(foot, t, 0);
+    if (t2 && foot2) {
+        *foot2 = Pt3d(c.coord() - u * r, e);
+        ptPar(*foot2, *t2, 0);
+    }
+    return stOk;
+}
+
+std::ostream& operator<<(std::ostream& os, const Arc3d& a)
+{
+    os << "data = " << static_cast<const void*>(a.dat()) << "\n";
+    return os;
+}

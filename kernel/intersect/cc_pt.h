@@ -1,0 +1,59 @@
+// Curve/curve intersection records: the point, the parameters on the first
+// and the second curve of the pair (u[0], u[1], in the caller's order) and
+// the kind fl: 0 crossing, 1 tangency, 2 the start and 3 the end of a
+// stretch where the curves overlap (a 2 is always followed by its 3).
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/intersect/pt_uv.h"
+
+class ParamSrf;
+
+struct CC2Pt {
+    // u is left unset: whoever fills a record writes it.
+    CC2Pt() : fl(0) {}
+    CC2Pt(const CC2Pt&) = default;
+    CC2Pt& operator=(const CC2Pt&) = default;
+    // Only so that lists can hold records: always 0.
+    int operator==(const CC2Pt&) const { return 0; }
+    int operator!=(const CC2Pt&) const { return 0; }
+
+    Pt2d pt;
+    double u[2];
+    std::int32_t fl;
+};
+
+struct CC3Pt {
+    CC3Pt() : fl(0) {}
+    CC3Pt(const CC3Pt&) = default;
+    CC3Pt& operator=(const CC3Pt&) = default;
+    int operator==(const CC3Pt&) const { return 0; }
+    int operator!=(const CC3Pt&) const { return 0; }
+
+    Pt3d pt;
+    double u[2];
+    std::int32_t fl;
+};
+
+struct CCUVPt {
+    CCUVPt() : fl(0) {}
+    CCUVPt(const CCUVPt&) = default;
+    CCUVPt& operator=(const CCUVPt&) = default;
+    // The 2D record's point on the surface s with the model-space error err.
+    CCUVPt(const CC2Pt& p, const ParamSrf* s, double err) : pt(p.pt, s, err), u{p.u[0], p.u[1]}, fl(p.fl) {}
+    int operator==(const CCUVPt&) const { return 0; }
+    int operator!=(const CCUVPt&) const { return 0; }
+
+    PtUV pt;
+    double u[2];
+    std::int32_t fl;
+};
+
+// "pt =", "u[0] =", "u[1] =", "fl =" with the values, one per line.
+std::ostream& operator<<(std::ostream& os, const CC2Pt& p);
+std::ostream& operator<<(std::ostream& os, const CC3Pt& p);
+std::ostream& operator<<(std::ostream& os, const CCUVPt& p);

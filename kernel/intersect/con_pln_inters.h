@@ -1,0 +1,28 @@
+// Line segments and conics against a plane: the classification of a segment
+// against a plane and the plane section of a circular or elliptic arc.
+#pragma once
+
+#include "kernel/base/status.h"
+
+class Conic3d;
+class CSIPt;
+class ParamCv3d;
+class PlaneData;
+class PlaneSrf;
+template <class T> class List;
+
+// The segment's ends against the plane with tolerance tol (0: the larger of
+// the curve's and the plane's error): 0 one crossing (written into pt when
+// given, its t the curve parameter), 1 the segment lies in the plane, 2 no
+// crossing and the segment on the positive side, 3 on the negative side.
+int lnPlnTest(const ParamCv3d& line, const PlaneData& pl, CSIPt* pt, float tol);
+
+// The points where the conic meets the plane, as CSIPt records (the list is
+// emptied first): crossings and touches of kind 0, or, when the conic lies
+// in the plane, its two ends as the start (kind 2) and end (kind 3) of an
+// overlap. endHandling 1 lets an end of the arc stand for a root that falls
+// just outside it, 2 rejects points at the ends. 0 when the list holds a
+// point, else 10005. The plane-surface and given-point forms of the surface
+// intersector are not offered here: they answer -1.
+Status conPlnInters(const Conic3d& c, const PlaneData& pl, List<CSIPt>& pts, int endHandling, int boundaryMode,
+                    const PlaneSrf* psrf, const CSIPt* given);

@@ -1,0 +1,9 @@
+// Curve/surface intersection.
+// So far only the start-up entry that fills the dispatch tables.
+#pragma once
+
+class CSInters {
+public:
+    // Fills the dispatch table(s) of the kernel's intersection functions.
+    static void initFunTab();
+};

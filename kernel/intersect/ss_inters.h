@@ -1,0 +1,9 @@
+// Surface/surface intersection.
+// So far only the start-up entry that fills the dispatch tables.
+#pragma once
+
+class SSInters {
+public:
+    // Fills the dispatch table(s) of the kernel's intersection functions.
+    static void initFunTab();
+};

@@ -1,0 +1,111 @@
+// Seams: members and services whose owning classes are still being built.
+// Each body gives the failure or "absent" answer its callers handle; each is
+// deleted when the real one lands.
+#include "kernel/algo/spline_fit.h"
+#include "kernel/base/kernel_options.h"
+#include "kernel/curves/arc3d.h"
+#include "kernel/curves/domain_queries.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/curves/loop.h"
+#include "kernel/curves/param_cv3d.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/curves/param_srf.h"
+#include "kernel/curves/plane_data.h"
+#include "kernel/curves/uv_plim.h"
+#include "kernel/intersect/cc_inters.h"
+#include "kernel/intersect/csi_pt.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/solve/line_curve_inters.h"
+#include "kernel/solve/surface_projection.h"
+
+int GKFitCvByPolylOption::m_enableSharpPtsCvOnSrf = 0;
+int GKDiscontJntsOption::m_enableOnDomain = 0;
+
+// Legacy arc records.
+Status Arc3d::yr40get(int&, int&, int&, int&, int* const, int&, int&, float* const, float (*const)[4], short&,
+                      _arc_s&) const
+{
+    return stFailure;
+}
+Status Arc3d::yr40mod(int, int, int, int, const float* const, const float (*const)[4], short, const _arc_s&)
+{
+    return stFailure;
+}
+
+// Curve-curve intersection: no pair routine yet, so nothing is found.
+CCInters2d::CCInters2d(const ParamCv2d& c0, const ParamCv2d& c1, int n) : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1) {}
+void CCInters2d::print(std::ostream&) const {}
+Status CCInters2d::calc() { return stIntersFailed; }
+Status CCInters2d::getPts(List<CC2Pt>&, int) const { return stNotComputed; }
+void CCInters2d::initFunTab() {}
+CCInters3d::CCInters3d(const ParamCv3d& c0, const ParamCv3d& c1, int n) : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1) {}
+void CCInters3d::print(std::ostream&) const {}
+Status CCInters3d::calc() { return stIntersFailed; }
+Status CCInters3d::getPts(List<CC3Pt>&, int) const { return stNotComputed; }
+void CCInters3d::initFunTab() {}
+
+Status ParamCv3d::xSect(const PlaneData&, List<CSIPt>&, int) const { return stIntersFailed; }
+
+// Surface members still to come.
+void ParamSrf::apprLenAng(double& lu, double& lv, double& au, double& av) const { lu = lv = au = av = 0.0; }
+int ParamSrf::computeSrfAxis(Line3d&, Vers3d&, double&, double&, double*) const { return 0; }
+CPntSrf* ParamSrf::convPlimToNurbs(double, Status& st, double&, int, int, int, int, int, int) const
+{
+    st = stFailure;
+    return nullptr;
+}
+CPntSrf* ParamSrf::convToNurbs(double, Status& st, double&, int, int, int) const
+{
+    st = stFailure;
+    return nullptr;
+}
+ParamCv3d* ParamSrf::creaCv3d(const ParamCv2d&) const { return nullptr; }
+Status ParamSrf::evalPtDers(const Pt2d&, Pt3d&, Vect3d*, Vect3d*, Vect3d*, Vect3d*) const { return stFailure; }
+int ParamSrf::isAxial() const { return 0; }
+PlaneTest ParamSrf::isPlanarWithCoef(PlaneData&) const { return ptNotPlanar; }
+double ParamSrf::minDist(const Pt3d&, Pt3d*, PtUV*, int) const { return -1.0; }
+Status ParamSrf::proj(const Pt3d&, PSPt&, SrfUVN&, const PtUV*, PSMode) const { return stNoSolution; }
+Status ParamSrf::proj(const Pt3d&, PSPt&, const PtUV*, PSMode, double) const { return stNoSolution; }
+Status ParamSrf::projDir(const Pt3d&, const Vers3d&, PSPt&, SrfUVN&, const PtUV*, PSMode) const { return stNoSolution; }
+Status ParamSrf::projDir(const Pt3d&, const Vers3d&, PSPt&, const PtUV*, PSMode) const { return stNoSolution; }
+Status ParamSrf::trimOrExtPlim(const Box2d&, int, const Vect2d*) { return stFailure; }
+
+ParamCv2d* creaUVCurvNonPlim(const ParamSrf*, int) { return nullptr; }
+int isOnDomSide(const ParamCv2d&, const Box2d&, int&, int&, int&, double&) { return 0; }
+
+CPntCv3d* fitCvBySpline(const ParamCv3d&, Status& st, double, int, int, double*, int, int)
+{
+    st = stFailure;
+    return nullptr;
+}
+CPntCv2d* fitCvBySpline(const ParamCv2d&, Status& st, double, int, int, double*, int, int)
+{
+    st = stFailure;
+    return nullptr;
+}
+
+Status gkIntLnCv3d(const Pt3d&, const Vers3d&, const ParamCv3d&, List<CC3Pt>&, int, double, intersOutMode)
+{
+    return stIntersFailed;
+}
+Status intLnCvCore(const Pt2d&, const Vers2d&, double, const ParamCv2d&, int, int, int, double, List<CC2Pt>&,
+                   int& nearMiss)
+{
+    nearMiss = 0;
+    return stIntersFailed;
+}
+Status projDirLnCvUV(const PtUV&, const Vers2d&, double, const ParamCvUV&, int, int, int, List<CCUVPt>&,
+                     int& nearMiss)
+{
+    nearMiss = 0;
+    return stIntersFailed;
+}
+
+// Trimming loops and trimmed domains: their bodies come with the domain
+// classes; until then no loop or domain is valid, storable or clonable.
+int LoopUV::invariant() const { return 0; }
+Status LoopUV::store(Saver*, int) const { return stFailure; }
+What* LoopUV::clone(int) const { return nullptr; }
+int UVPlim::invariant() const { return 0; }
+Status UVPlim::store(Saver*, int) const { return stFailure; }
+What* UVPlim::clone(int) const { return nullptr; }

@@ -1,0 +1,636 @@
+#include "kernel/solvers/proj_curve.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "containers/array.h"
+#include "containers/list.h"
+#include "kernel/algo/der_cross.h"
+#include "kernel/algorithms/cv_inters_entry.h"
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/interval.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/base/scalar.h"
+#include "kernel/base/vect2d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/curves/curve_functions.h"
+#include "kernel/curves/param_cv2d.h"
+#include "kernel/curves/param_cv3d.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/pt_uv.h"
+
+namespace {
+
+// What the projection needs of each curve kind.
+template <class C> struct CvKind;
+
+template <> struct CvKind<ParamCv3d> {
+    using P = Pt3d;
+    using V = Vect3d;
+    using U = Vers3d;
+    static Status eval(const ParamCv3d& c, double t, P* p, V* d1, V* d2) { return c.evalCore(t, p, d1, d2); }
+    static double tol(const ParamCv3d& c) { return c.error(); }
+    static double ptTol(const P& p) { return p.error(); }
+    static void setTol(P& p, double e) { p.error(e); }
+    static bool coinc(const P& a, const P& b) { return a == b; }
+    static double rel(const P& p) { return relEps(p, Zoda::epsP); }
+    static Status degTan(const ParamCv3d& c, double t, U& T, V* dT) { return evalTangDege(c, t, T, dT); }
+    static bool tanZero(const V& d) { return d.isZero(Zoda::epsP) != 0; }
+    static Vect3d lift(const V& v) { return v; }
+    static double atFraction(const ParamCv3d& c, double f) { return cvParAtFraction(c, f); }
+    static bool isLineClass(const ParamCv3d& c) { return c.getDesc() == clLine3d; }
+    static Status samples(const ParamCv3d& c, int n, Array<P>& pts) { return evalCvPts(c, n, pts, nullptr, 0); }
+    static int nSamples(const ParamCv3d& c) { return c.nPtTab(pcnProj); }
+};
+
+template <> struct CvKind<ParamCv2d> {
+    using P = Pt2d;
+    using V = Vect2d;
+    using U = Vers2d;
+    static Status eval(const ParamCv2d& c, double t, P* p, V* d1, V* d2) { return c.evalCore(t, p, d1, d2); }
+    static double tol(const ParamCv2d& c) { return c.error(); }
+    static double ptTol(const P& p) { return p.error(); }
+    static void setTol(P& p, double e) { p.error(e); }
+    static bool coinc(const P& a, const P& b) { return a == b; }
+    static double rel(const P& p) { return relEps(p, Zoda::epsP); }
+    static Status degTan(const ParamCv2d& c, double t, U& T, V* dT) { return evalTangDege(c, t, T, dT); }
+    static bool tanZero(const V& d) { return d.isZero(Zoda::epsP) != 0; }
+    static Vect3d lift(const V& v) { return Vect3d(v.x, v.y, 0.0); }
+    static double atFraction(const ParamCv2d& c, double f) { return cv2dParAtFraction(c, f); }
+    static bool isLineClass(const ParamCv2d& c) { return c.getDesc() == clLine2d; }
+    static Status samples(const ParamCv2d& c, int n, Array<P>& pts) { return evalCvPts(c, n, pts, nullptr, 0); }
+    static int nSamples(const ParamCv2d& c) { return c.nPtTab(pcnProj); }
+};
+
+template <> struct CvKind<ParamCvUV> {
+    using P = PtUV;
+    using V = Vect2d;
+    using U = Vers2d;
+    static Status eval(const ParamCvUV& c, double t, P* p, V* d1, V* d2) { return c.evalCore(t, p, d1, d2); }
+    static double tol(const ParamCvUV& c) { return c.error(); }
+    static double ptTol(const P& p) { return p.error(); }
+    static void setTol(P& p, double e) { p.error(e); }
+    static bool coinc(const P& a, const P& b) { return a == b; }
+    static double rel(const P& p) { return relEps(p, Zoda::epsP); }
+    static Status degTan(const ParamCvUV& c, double t, U& T, V* dT) { return evalTangDege(c, t, T, dT); }
+    static bool tanZero(const V& d) { return d.sqnorm() < Zoda::epsP * Zoda::epsP; }
+    static Vect3d lift(const V& v) { return Vect3d(v.x, v.y, 0.0); }
+    static double atFraction(const ParamCvUV& c, double f) { return map01(c, f); }
+    static bool isLineClass(const ParamCvUV& c) { return c.cv2d() && c.cv2d()->getDesc() == clLine2d; }
+    static Status samples(const ParamCvUV& c, int n, Array<P>& pts) { return evalCvPts(c, n, pts, nullptr, 0); }
+    static int nSamples(const ParamCvUV& c) { return c.nPtTab(pcnProj); }
+};
+
+inline bool finite(double x) { return std::isfinite(x); }
+
+// The unit vector of v; false when v is shorter than 2^-20.
+inline bool unitOf(const Vect3d& v, Vect3d& u) { return unit(v, u) == stOk; }
+
+}  // namespace
+
+// ------------------------------------------------------------ projPCFunc
+
+template <class P, class V, class U, class C>
+Status projPCFunc<P, V, U, C>::operator()(double t, double& g, double* dg) const
+{
+    using K = CvKind<C>;
+    P c;
+    V d1, d2;
+    if (K::eval(*cv, t, &c, &d1, dg ? &d2 : nullptr) != stOk)
+        return stNoConvergence;
+    const Vect3d d = K::lift(pt - c);
+    const Vect3d D1 = K::lift(d1);
+    Vect3d T;
+    if (unitOf(D1, T)) {
+        g = dot(T, d);
+        if (dg) {
+            const double n = D1.norm();
+            const Vect3d dT = gkDerNorm(n, K::lift(d2), T);
+            *dg = dot(dT, d) - n;
+        }
+        return stOk;
+    }
+    U Tu;
+    V dTu;
+    if (K::degTan(*cv, t, Tu, dg ? &dTu : nullptr) != stOk)
+        return stNoConvergence;
+    g = dot(K::lift(Tu), d);
+    if (dg)
+        *dg = dot(K::lift(dTu), d);
+    return stOk;
+}
+
+template struct projPCFunc<Pt3d, Vect3d, Vers3d, ParamCv3d>;
+template struct projPCFunc<Pt2d, Vect2d, Vers2d, ParamCv2d>;
+template struct projPCFunc<PtUV, Vect2d, Vers2d, ParamCvUV>;
+
+namespace {
+
+// --------------------------------------------------------- projCvIterate
+
+template <class C>
+Status iterate(const typename CvKind<C>::P& P, const C& cv, double t0, typename CvKind<C>::P& foot, double& t,
+               const double* range)
+{
+    using K = CvKind<C>;
+    using Pt = typename K::P;
+    using V = typename K::V;
+    using U = typename K::U;
+
+    if (cv.isDegen()) {
+        Pt c;
+        if (K::eval(cv, t0, &c, nullptr, nullptr) != stOk)
+            return stNoConvergence;
+        t = t0;
+        foot = c;
+        return stOk;
+    }
+
+    const double a = cv.t0(), b = cv.t1();
+    const double w = b - a;
+    const bool finiteDom = finite(w);
+    const double pTol = (std::fabs(finiteDom ? maxabs(a, b, t0) : t0) + 1.0) * Zoda::epsP;
+    const double tolQ = std::fmax(K::tol(cv), K::ptTol(P));
+
+    bool closed = cv.isClosed() && finiteDom;
+    double lo, hi, h;
+    if (range) {
+        lo = range[0];
+        hi = range[1];
+        closed = false;
+        h = std::fmin(t0 - lo, hi - t0);
+    } else if (!finiteDom) {
+        // A curve without a domain: no range to keep to, a unit walk scale.
+        lo = -DBL_MAX;
+        hi = DBL_MAX;
+        h = std::fabs(t0) + 1.0;
+    } else if (closed) {
+        lo = a;
+        hi = b;
+        h = w / 19.0;
+    } else {
+        lo = a - 10.0 * w;
+        hi = b + 10.0 * w;
+        h = w / 19.0;
+    }
+
+    const projPCFunc<Pt, V, U, C> func(&cv, P);
+    Pt c;
+    V d1, d2;
+    if (K::eval(cv, t0, &c, &d1, nullptr) != stOk)
+        return stNoConvergence;
+
+    // The final answer at parameter tt: the foot there, tolerance tolQ.
+    auto finish = [&](double tt) -> Status {
+        if (closed) {
+            while (tt > hi)
+                tt -= w;
+            while (tt < lo)
+                tt += w;
+        } else if (tt < lo || tt > hi) {
+            return stProjFailed;
+        }
+        Pt q;
+        if (K::eval(cv, tt, &q, nullptr, nullptr) != stOk)
+            return stNoConvergence;
+        K::setTol(q, tolQ);
+        t = tt;
+        foot = q;
+        return stOk;
+    };
+
+    // 1. Safeguarded Newton root of the tangential offset in a bracket
+    // around the start.
+    {
+        const double dist = std::sqrt(Vect3d(K::lift(P - c)).sqnorm());
+        const double speed = std::sqrt(Vect3d(K::lift(d1)).sqnorm());
+        bool narrow = false;
+        double hb = h;
+        if (speed * h > 2.0 * dist) {
+            hb = std::fmax(10.0 * pTol, 2.0 * dist / speed);
+            narrow = true;
+        }
+        double root = t0;
+        Status st = gkRtSafe(t0 - hb, t0 + hb, func, root);
+        if (st == stOutOfRange && narrow) {
+            hb = std::fmin(5.0 * hb, h);
+            st = gkRtSafe(t0 - hb, t0 + hb, func, root);
+        }
+        if (st == stOk) {
+            if (root >= lo && root <= hi)
+                return finish(root);
+            if (root > hi && std::fabs(root - hi) < pTol)
+                return finish(hi);
+            if (root < lo && std::fabs(root - lo) < pTol)
+                return finish(lo);
+            if (closed) {
+                // A root just past the seam: one period back and polish.
+                double moved = root > hi ? root - w : root + w;
+                double r2 = moved;
+                if (gkRtSafe(moved - 0.1 * hb, moved + 0.1 * hb, func, r2) == stOk && r2 >= lo && r2 <= hi)
+                    return finish(r2);
+            }
+            // A root outside the search range is no foot of this search: go
+            // on with the Newton fallback, which keeps to the range.
+        }
+    }
+
+    // 2. Newton fallback on the tangential offset.
+    double tt = t0;
+    double walk = 0.0;
+    double step = 0.0, prev = 0.0, prev2 = 0.0;
+    double eps = 0.0;
+    bool clampedHi = false, clampedLo = false;
+    bool left = false;
+    for (int pass = 0; pass < 19 && !left; ++pass) {
+        if (K::eval(cv, tt, &c, &d1, &d2) != stOk)
+            return stNoConvergence;
+        const V dv = P - c;
+        const Vect3d d = K::lift(dv), D1 = K::lift(d1), D2 = K::lift(d2);
+        const double num = dot(d, D1), den = D1.sqnorm();
+        if (pass == 0)
+            eps = K::rel(c);
+        if (zeroDen(num, den)) {
+            if (K::coinc(P, c))
+                return finish(tt);
+            return stProjDegenerate;
+        }
+        const double x = dot(D2 - D1 * (dot(D2, D1) / den), d);
+        const double denom = den > x + (std::fabs(den) + 1.0) * Zoda::epsP ? den - x : den;
+        prev2 = prev;
+        prev = step;
+        step = num / denom;
+        if (std::fabs(step) < pTol || std::fabs(step) < eps / std::sqrt(den))
+            return finish(tt);
+        tt += step;
+
+        if ((clampedHi && step > 0.0) || (clampedLo && step < 0.0)) {
+            // Pushed against the same end twice: look for a sign change of
+            // the offset around the start instead.
+            const double s = clampedHi ? std::fmin(hi - t0, 0.1 * w) : std::fmax(t0 - lo, 0.1 * w);
+            double ga, gb;
+            if (func(t0 - s, ga, nullptr) != stOk || func(t0 + s, gb, nullptr) != stOk)
+                return stNoConvergence;
+            if ((ga > 0.0) == (gb > 0.0))
+                return stProjFailed;
+            tt = t0;
+            walk = s;
+            left = true;
+            break;
+        }
+        clampedHi = clampedLo = false;
+        if (pass >= 2 && step * prev < 0.0 && prev * prev2 < 0.0 && step / prev2 > 0.999) {
+            // Oscillating without shrinking: settle halfway.
+            tt -= step / 2.0;
+            walk = std::fabs(step / 2.0);
+            left = true;
+            break;
+        }
+        if (tt > hi) {
+            if (!closed) {
+                tt = hi;
+                clampedHi = true;
+            } else {
+                tt -= w;
+                if (tt > hi)
+                    return stProjFailed;
+            }
+        } else if (tt < lo) {
+            if (!closed) {
+                tt = lo;
+                clampedLo = true;
+            } else {
+                tt += w;
+                if (tt < lo)
+                    return stProjFailed;
+            }
+        }
+    }
+    if (!left)
+        walk = std::fabs(step);
+
+    // 3. End check: an end near the iterate or the start may be the foot.
+    if (finiteDom) {
+        double E = 0.0;
+        bool haveEnd = false;
+        if (mayBeCoinc(tt, a) || mayBeCoinc(t0, a)) {
+            E = a;
+            haveEnd = true;
+        } else if (mayBeCoinc(tt, b) || mayBeCoinc(t0, b)) {
+            E = b;
+            haveEnd = true;
+        }
+        if (haveEnd) {
+            Pt ce;
+            V de;
+            if (K::eval(cv, E, &ce, &de, nullptr) != stOk)
+                return stNoConvergence;
+            const Vect3d D = K::lift(de);
+            const double num = dot(K::lift(P - ce), D);
+            const double len = D.norm();
+            if (zeroDen(num, len)) {
+                if (K::coinc(P, ce))
+                    return finish(E);
+                return stProjDegenerate;
+            }
+            if (std::fabs(num / len) < eps)
+                return finish(E);
+            if (std::fabs(num / (len * len)) < 2.0 * walk)
+                tt = E;
+        }
+    }
+
+    // 4. Sign walk along the curve with halving at every turn.
+    int dirPrev = 0;
+    double s = walk;
+    for (int k = 0; k < 51; ++k) {
+        if (K::eval(cv, tt, &c, &d1, nullptr) != stOk)
+            return stNoConvergence;
+        if (K::tanZero(d1))
+            return stProjDegenerate;
+        const Vect3d D1 = K::lift(d1);
+        const double speed = D1.norm();
+        const double g = dot(K::lift(P - c), D1) / speed;
+        if (std::fabs(g) < eps)
+            return finish(tt);
+        const int dir = g > 0.0 ? 1 : -1;
+        if (dirPrev != 0 && dir != dirPrev) {
+            if (s < std::fmax(eps / speed, pTol))
+                return finish(tt);
+            s /= 2.0;
+        }
+        dirPrev = dir;
+        tt += s * dir;
+    }
+    if (K::coinc(P, c))
+        return finish(tt);
+    return stProjFailed;
+}
+
+// ----------------------------------------------------------- polyline
+
+template <class Pt>
+double nearestOnPolyline(const Pt& P, const Array<Pt>& pts, int n, double& sqd, List<double>* list)
+{
+    if (n <= 0)
+        n = pts.length();
+    sqd = DBL_MAX;
+    if (n <= 0)
+        return 0.0;
+    if (n == 1) {
+        const auto d = P - pts[0];
+        sqd = dot(d, d);
+        if (list)
+            list->append(0.0);
+        return 0.0;
+    }
+    // Nearest point of each segment; the polyline's nearest position is the
+    // best of them, and the local minima of the segment distances are the
+    // candidates of a search for every foot.
+    const int nseg = n - 1;
+    double bestPos = 0.0;
+    double prevD = DBL_MAX, prevPos = 0.0;
+    bool descending = true;
+    for (int j = 0; j < nseg; ++j) {
+        const auto e = pts[j + 1] - pts[j];
+        const auto dp = P - pts[j];
+        const double ee = dot(e, e);
+        double u = ee > 0.0 ? dot(dp, e) / ee : 0.0;
+        if (u < 0.0)
+            u = 0.0;
+        else if (u > 1.0)
+            u = 1.0;
+        const auto r = dp - e * u;
+        const double d = dot(r, r);
+        const double pos = j + u;
+        if (d < sqd) {
+            sqd = d;
+            bestPos = pos;
+        }
+        if (list) {
+            if (d <= prevD) {
+                descending = true;
+            } else if (descending) {
+                list->append(prevPos);
+                descending = false;
+            }
+        }
+        prevD = d;
+        prevPos = pos;
+    }
+    if (list && descending)
+        list->append(prevPos);
+    return bestPos;
+}
+
+// ------------------------------------------------------------ global
+
+template <class C>
+Status global(const C& cv, const typename CvKind<C>::P& P, int bounded, double& t, typename CvKind<C>::P& foot)
+{
+    using K = CvKind<C>;
+    using Pt = typename K::P;
+    using V = typename K::V;
+
+    const double a = cv.t0(), b = cv.t1();
+    if (cv.isDegen()) {
+        const double tm = finite(b - a) ? (a + b) / 2.0 : 0.0;
+        Pt c;
+        if (K::eval(cv, tm, &c, nullptr, nullptr) != stOk)
+            return stNoConvergence;
+        t = tm;
+        foot = c;
+        return stOk;
+    }
+
+    double t0 = 0.0;
+    double rangeBuf[2];
+    const double* range = nullptr;
+    bool sampled = false;
+    double sampledT0 = 0.0;
+    auto sampleStart = [&]() -> Status {
+        const int n = K::nSamples(cv);
+        Array<Pt> pts(n);
+        const Status st = K::samples(cv, n, pts);
+        if (st != stOk)
+            return st;
+        double sqd;
+        const double f = nearestOnPolyline(P, pts, n, sqd, nullptr);
+        sampledT0 = K::atFraction(cv, f / (n - 1));
+        sampled = true;
+        if (bounded && f > 1.0 && f < n - 2.0) {
+            rangeBuf[0] = K::atFraction(cv, std::floor(f - 1.0) / (n - 1));
+            rangeBuf[1] = K::atFraction(cv, std::ceil(f + 1.0) / (n - 1));
+            range = rangeBuf;
+        }
+        return stOk;
+    };
+
+    const bool straight = cv.isLine() && finite(b - a);
+    if (straight) {
+        Pt ca, cb;
+        if (K::eval(cv, a, &ca, nullptr, nullptr) != stOk || K::eval(cv, b, &cb, nullptr, nullptr) != stOk)
+            return stNoConvergence;
+        const Vect3d chord = K::lift(cb - ca);
+        const double cc = chord.sqnorm();
+        const double e = cc > 0.0 ? dot(K::lift(P - ca), chord) / cc : 0.0;
+        t0 = (1.0 - e) * a + e * b;
+        if (!K::isLineClass(cv)) {
+            Pt c;
+            V d1;
+            if (K::eval(cv, t0, &c, &d1, nullptr) != stOk)
+                return stNoConvergence;
+            const Vect3d D = K::lift(d1);
+            if (D.sqnorm() != 0.0)
+                t0 += dot(K::lift(P - c), D) / D.sqnorm();
+            if (t0 < a)
+                t0 = a;
+            else if (t0 > b)
+                t0 = b;
+        }
+    } else {
+        if (!finite(b - a)) {
+            t0 = 0.0;
+        } else {
+            const Status st = sampleStart();
+            if (st != stOk)
+                return st;
+            t0 = sampledT0;
+        }
+    }
+
+    Status st = iterate(P, cv, t0, foot, t, range);
+    if (straight && (st != stOk || (t < a && t0 > a) || (t > b && t0 < b))) {
+        if (!sampled) {
+            const Status ss = sampleStart();
+            if (ss != stOk)
+                return ss;
+        }
+        range = nullptr;  // the retry runs without an interval
+        st = iterate(P, cv, sampledT0, foot, t, nullptr);
+    }
+    if (st != stOk || !bounded)
+        return st;
+
+    // Bounded: a foot beyond an end is reported, unless P or the foot is
+    // that end point.
+    if (t < a || t > b) {
+        const double E = t < a ? a : b;
+        Pt ce;
+        if (K::eval(cv, E, &ce, nullptr, nullptr) != stOk)
+            return stNoConvergence;
+        if (K::coinc(P, ce) || K::coinc(foot, ce)) {
+            t = E;
+            foot = ce;
+            return stOk;
+        }
+        return stProjOutside;
+    }
+    return stOk;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ exports
+
+Status projCvIterate(const Pt3d& P, const ParamCv3d& cv, double t0, Pt3d& foot, double& t, int, int,
+                     const double* range)
+{
+    return iterate(P, cv, t0, foot, t, range);
+}
+
+Status projCvIterate(const Pt2d& P, const ParamCv2d& cv, double t0, Pt2d& foot, double& t, int, int,
+                     const double* range)
+{
+    return iterate(P, cv, t0, foot, t, range);
+}
+
+Status projCvIterate(const PtUV& P, const ParamCvUV& cv, double t0, PtUV& foot, double& t, int, int,
+                     const double* range)
+{
+    return iterate(P, cv, t0, foot, t, range);
+}
+
+Status projCvGlobal(const ParamCv3d& cv, const Pt3d& P, int bounded, double& t, Pt3d& foot, int, int)
+{
+    return global(cv, P, bounded, t, foot);
+}
+
+Status projCvGlobal(const ParamCv2d& cv, const Pt2d& P, int bounded, double& t, Pt2d& foot, int, int)
+{
+    return global(cv, P, bounded, t, foot);
+}
+
+Status projCvGlobal(const ParamCvUV& cv, const PtUV& P, int bounded, double& t, PtUV& foot, int, int)
+{
+    return global(cv, P, bounded, t, foot);
+}
+
+double polylineNearest(const Pt3d& P, const Array<Pt3d>& pts, int n, double& sqd, List<double>* list)
+{
+    return nearestOnPolyline(P, pts, n, sqd, list);
+}
+
+double polylineNearest(const Pt2d& P, const Array<Pt2d>& pts, int n, double& sqd, List<double>* list)
+{
+    return nearestOnPolyline(P, pts, n, sqd, list);
+}
+
+double polylineNearest(const PtUV& P, const Array<PtUV>& pts, int n, double& sqd, List<double>* list)
+{
+    return nearestOnPolyline(P, pts, n, sqd, list);
+}
+
+double cv2dParAtFraction(const ParamCv2d& cv, double f)
+{
+    return (1.0 - f) * cv.t0() + f * cv.t1();
+}
+
+Status projAllCv3d(const ParamCv3d& cv, const Pt3d& P, int bounded, List<double>& pars, List<Pt3d>& feet)
+{
+    using K = CvKind<ParamCv3d>;
+    pars.clear();
+    const double a = cv.t0(), b = cv.t1();
+    if (cv.isDegen()) {
+        const double tm = (a + b) / 2.0;
+        Pt3d c;
+        if (cv.evalCore(tm, &c, nullptr, nullptr) != stOk)
+            return stNoConvergence;
+        pars.append(tm);
+        feet.append(c);
+        return stOk;
+    }
+    const int n = K::nSamples(cv);
+    Array<Pt3d> pts(n);
+    const Status st = K::samples(cv, n, pts);
+    if (st != stOk)
+        return st;
+    List<double> starts;
+    double sqd;
+    nearestOnPolyline(P, pts, n, sqd, &starts);
+    Pt3d ca, cb;
+    bool endsDone = false;
+    for (int i = 0; i < starts.length(); ++i) {
+        const double t0 = a + (b - a) * starts[i] / (n - 1);
+        Pt3d foot;
+        double t;
+        if (iterate(P, cv, t0, foot, t, nullptr) != stOk)
+            continue;
+        if (bounded && (t < a || t > b)) {
+            if (!endsDone) {
+                if (cv.evalCore(a, &ca, nullptr, nullptr) != stOk || cv.evalCore(b, &cb, nullptr, nullptr) != stOk)
+                    return stNoConvergence;
+                endsDone = true;
+            }
+            const Pt3d& e = t < a ? ca : cb;
+            if (!(P == e) && !(foot == e))
+                continue;
+            t = t < a ? a : b;
+            foot = e;
+        }
+        pars.append(t);
+        feet.append(foot);
+    }
+    return stOk;
+}

@@ -25,7 +25,7 @@
 
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 
 namespace {
 

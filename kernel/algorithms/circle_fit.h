@@ -1,15 +1,15 @@
-// Circles through three points, the largest coordinate of a point and the
-// least-squares plane through a set of points. The least-squares circle of
-// arc recognition (fitCircle2d) lives in kernel/algo/circle_fit.h.
+// Circles through three points, the least-squares circle of arc recognition,
+// the largest coordinate of a point and the least-squares plane through a
+// set of points.
 #pragma once
 
-#include "kernel/algo/circle_fit.h"
 #include "kernel/base/status.h"
 
 class Pt2d;
 class Pt3d;
 class Vers3d;
 class ParamCv3d;
+template <class T> class Array;
 
 // The circle through the 3D points P, A, B: centre C (with the largest of the
 // three point tolerances as its error) and radius r. 20016 when two of the
@@ -39,3 +39,11 @@ int jacobi3(double a[3][3], double d[3], double v[3][3]);
 // exceeding the radius of curvature on the concave side: 0 yes (always for a
 // straight curve), 30006 no, -1 when the curve cannot be evaluated.
 Status checkOffsetRadius(const ParamCv3d& cv, double d, const Vers3d& N);
+
+// Algebraic least-squares circle through pts. Answers 0 with the centre
+// (whose error is the largest deviation of a point from the circle, at least
+// the centre's relative epsilon) and the radius; 30000 when some point lies
+// farther than tol from the circle; 20007 when the fit system is singular
+// (fewer than three distinct or only collinear points). centre and radius
+// are written only on success; pts is left as it came.
+Status fitCircle2d(Array<Pt2d>& pts, Pt2d& centre, double& radius, double tol);

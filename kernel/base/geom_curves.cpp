@@ -5,7 +5,7 @@
 #include "kernel/curves/cv.h"
 #include "kernel/curves/param_cv3d.h"
 #include "kernel/curves/param_cv_uv.h"
-#include "kernel/curves/param_srf.h"
+#include "kernel/surfaces/param_srf.h"
 
 void adjustErr(const Cv3d& from, Pt3d& to)
 {

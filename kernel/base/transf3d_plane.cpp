@@ -3,7 +3,7 @@
 
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/plane_srf.h"
+#include "kernel/surfaces/plane_srf.h"
 
 Mot3d gkMatFromPlane(const PlaneSrf& pl)
 {

@@ -1,9 +1,9 @@
 // TransfData applied to curves and surfaces.
 #include "kernel/base/transf_data.h"
 
-#include "kernel/algo/plim_transfer.h"
+#include "kernel/algorithms/plim_transfer.h"
 #include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_srf.h"
+#include "kernel/surfaces/param_srf.h"
 
 void TransfData::transf(ParamCv3d** cvp, Status* st) const
 {

@@ -4,14 +4,14 @@
 // parametrisation change.
 #include "kernel/construct/to_nurbs.h"
 
-#include "kernel/algo/spline_fit.h"
+#include "kernel/algorithms/spline_fit.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/arc_construct.h"
-#include "kernel/curves/cpnt_cv2d.h"
-#include "kernel/curves/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/curves/curve_functions.h"
 
 CPntCv3d* gkNewCPntCv3d(short degree, const Array<Pt3d>& pts, const Array<double>& knots, const Array<double>* w,

@@ -23,7 +23,7 @@
 #include "kernel/base/visitor.h"
 #include "kernel/curves/arc_proj.h"
 #include "kernel/curves/arc_scale.h"
-#include "kernel/curves/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/curves/curve_functions.h"
 
 namespace {

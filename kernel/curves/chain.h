@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/base/geo_struct.h"
-#include "kernel/curves/geo_list_uv.h"
+#include "kernel/uv/geo_list_uv.h"
 
 class Chain2d : public GeoList2d {
     GK_CLASS_IDENTITY(Chain2d, GeoList2d, clChain2d)

@@ -12,7 +12,7 @@
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/plane_data.h"
+#include "kernel/surfaces/plane_data.h"
 #include "kernel/intersect/con_pln_inters.h"
 #include "kernel/intersect/csi_pt.h"
 

@@ -9,7 +9,7 @@
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
-#include "kernel/solve/box_eps.h"
+#include "kernel/solvers/box_eps.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "containers/llist.h"
-#include "kernel/algo/circle_fit.h"
-#include "kernel/algo/spline_fit.h"
+#include "kernel/algorithms/circle_fit.h"
+#include "kernel/algorithms/spline_fit.h"
 #include "kernel/base/curvature_helpers.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
@@ -16,12 +16,12 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/visitor.h"
-#include "kernel/curves/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/param_cv_common.h"
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/point_set_tests.h"
-#include "kernel/solve/line_curve_inters.h"
+#include "kernel/solvers/line_curve_inters.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "kernel/base/transf2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/domain_queries.h"
+#include "kernel/surfaces/domain_queries.h"
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_srf.h"
+#include "kernel/surfaces/param_srf.h"
 #include "kernel/intersect/cc_pt.h"
 #include "kernel/intersect/pt_uv.h"
-#include "kernel/solve/line_curve_inters.h"
-#include "kernel/solve/pt_on_cv_uv.h"
+#include "kernel/solvers/line_curve_inters.h"
+#include "kernel/solvers/pt_on_cv_uv.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "kernel/algo/vect_comp.h"
+#include "kernel/algorithms/vect_comp.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/kernel_options.h"
 #include "kernel/base/pt2d.h"

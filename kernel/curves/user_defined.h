@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_srf.h"
+#include "kernel/surfaces/param_srf.h"
 
 class UDCv : public ParamCv3d {
     GK_CLASS_IDENTITY(UDCv, ParamCv3d, clUDCv)

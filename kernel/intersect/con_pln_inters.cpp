@@ -11,7 +11,7 @@
 #include "kernel/curves/arc_proj.h"
 #include "kernel/curves/conic.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/plane_data.h"
+#include "kernel/surfaces/plane_data.h"
 #include "kernel/intersect/csi_pt.h"
 
 std::ostream& operator<<(std::ostream& os, const CSIPt& p)

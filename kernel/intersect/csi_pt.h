@@ -7,7 +7,7 @@
 
 #include <iosfwd>
 
-#include "kernel/solve/surface_projection.h"
+#include "kernel/solvers/surface_projection.h"
 
 class CSIPt : public PSPt {
 public:

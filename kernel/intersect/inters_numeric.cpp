@@ -7,7 +7,7 @@
 #include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/plane_data.h"
+#include "kernel/surfaces/plane_data.h"
 #include "kernel/intersect/pt_uv.h"
 
 double safeAcos(double x)

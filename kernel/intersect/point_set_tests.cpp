@@ -4,10 +4,10 @@
 
 #include "containers/array.h"
 #include "containers/bi_array.h"
-#include "kernel/algo/vect_utils.h"
+#include "kernel/algorithms/vect_utils.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
-#include "kernel/curves/plane_data.h"
+#include "kernel/surfaces/plane_data.h"
 #include "kernel/intersect/inters_numeric.h"
 
 namespace {

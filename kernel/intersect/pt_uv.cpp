@@ -5,7 +5,7 @@
 
 #include "kernel/base/box.h"
 #include "kernel/base/pt3d.h"
-#include "kernel/curves/param_srf.h"
+#include "kernel/surfaces/param_srf.h"
 
 PtUV::PtUV(const ParamSrf* s) : srfP(s), errorP(static_cast<float>(s->error())) {}
 

@@ -4,8 +4,8 @@
 // class is built.
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/param_srf.h"
-#include "kernel/curves/plane_srf.h"
+#include "kernel/surfaces/param_srf.h"
+#include "kernel/surfaces/plane_srf.h"
 
 
 void PlaneSrf::getVers(Vers3d& u, Vers3d& v) const
@@ -18,7 +18,7 @@ Vers3d PlaneSrf::norm() const { return Vers3d::WorldZ(); }
 
 Pt3d PlaneSrf::orig() const { return Pt3d(); }
 
-#include "kernel/curves/plane_data.h"
+#include "kernel/surfaces/plane_data.h"
 
 // Bounded planes from plane records: the plane surface class and its
 // constructor from an origin and two spanning vectors are not built yet, so

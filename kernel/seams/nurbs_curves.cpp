@@ -1,7 +1,7 @@
 // Seams: services of the NURBS curve classes whose own issues have not been
 // built yet. Each body gives the failure or "absent" answer its callers
 // document and is deleted when its service is built.
-#include "kernel/curves/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 
 // Sharp joints of NURBS curves: no joint is reported (nothing appended) and
 // the failure answer of the service is given.

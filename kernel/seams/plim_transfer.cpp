@@ -1,6 +1,6 @@
 // Seam: trimmed domains (UVPlim) are not built yet, so no surface has one and
 // scaling a surface needs no domain transfer.
-#include "kernel/algo/plim_transfer.h"
-#include "kernel/curves/param_srf.h"
+#include "kernel/algorithms/plim_transfer.h"
+#include "kernel/surfaces/param_srf.h"
 
 Status scaleSrfWithPlim(ParamSrf* srf, double factor) { return srf->scale(factor); }

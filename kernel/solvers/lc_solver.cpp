@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "containers/list.h"
-#include "kernel/algo/vect_utils.h"
+#include "kernel/algorithms/vect_utils.h"
 #include "kernel/algorithms/cv_inters_entry.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt2d.h"

@@ -5,7 +5,7 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "kernel/algo/der_cross.h"
+#include "kernel/algorithms/der_cross.h"
 #include "kernel/algorithms/cv_inters_entry.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/interval.h"

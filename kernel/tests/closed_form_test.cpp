@@ -14,7 +14,7 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/plane_data.h"
+#include "kernel/surfaces/plane_data.h"
 #include "kernel/solvers/closed_form.h"
 
 namespace {

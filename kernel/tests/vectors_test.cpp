@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "containers/copy_routines.h"
-#include "kernel/algo/der_cross.h"
-#include "kernel/algo/vect_comp.h"
-#include "kernel/algo/vect_utils.h"
+#include "kernel/algorithms/der_cross.h"
+#include "kernel/algorithms/vect_comp.h"
+#include "kernel/algorithms/vect_utils.h"
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/app_vect3d.h"
 #include "kernel/base/pt2d.h"

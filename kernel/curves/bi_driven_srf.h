@@ -1,9 +1,0 @@
-// Surfaces driven by two curves.
-// Class identity only so far: fields and operations come with each class.
-#pragma once
-
-#include "kernel/curves/param_srf.h"
-
-class BiDrivenSrf : public ParamSrf {
-    GK_CLASS_IDENTITY(BiDrivenSrf, ParamSrf, clBiDrivenSrf)
-};

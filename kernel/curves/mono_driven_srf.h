@@ -1,9 +1,0 @@
-// The surface driven along one curve.
-// Class identity only so far: fields and operations come with each class.
-#pragma once
-
-#include "kernel/curves/param_srf.h"
-
-class MonoDrivenSrf : public ParamSrf {
-    GK_CLASS_IDENTITY(MonoDrivenSrf, ParamSrf, clMonoDrivenSrf)
-};

@@ -1,9 +1,0 @@
-// The surface of revolution.
-// Class identity only so far: fields and operations come with each class.
-#pragma once
-
-#include "kernel/curves/param_srf.h"
-
-class RevSrf : public ParamSrf {
-    GK_CLASS_IDENTITY(RevSrf, ParamSrf, clRevSrf)
-};

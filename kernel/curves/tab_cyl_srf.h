@@ -1,9 +1,0 @@
-// The tabulated cylinder.
-// Class identity only so far: fields and operations come with each class.
-#pragma once
-
-#include "kernel/curves/param_srf.h"
-
-class TabCylSrf : public ParamSrf {
-    GK_CLASS_IDENTITY(TabCylSrf, ParamSrf, clTabCylSrf)
-};

@@ -1,0 +1,625 @@
+// The 3D NURBS curve: construction, copying, accessors, transformations,
+// persistence and evaluation.
+#include "kernel/nurbs/cpnt_cv3d.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "containers/llist.h"
+#include "containers/plist.h"
+#include "kernel/base/aux_storage.h"
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/gkstream.h"
+#include "kernel/base/loader.h"
+#include "kernel/base/saver.h"
+#include "kernel/base/transf3d.h"
+#include "kernel/base/visitor.h"
+#include "kernel/nurbs/knots.h"
+#include "kernel/nurbs/nurbs_eval.h"
+#include "kernel/nurbs/nurbs_span.h"
+#include "kernel/surfaces/plane_data.h"
+
+namespace {
+
+GkLoadRegistration regCv3d(clCPntCv3d, &gkLoadNew<CPntCv3d>);
+
+inline const EvSpan* ownEntry(const What* cv)
+{
+    const List<EvSpan>& reg = gkEvSpans3d();
+    return reg.length() ? findEvSpanEntry(reg, cv) : nullptr;
+}
+
+// Span of u (or of the pinned parameter) for the direct kernels.
+inline int directSpan(const CPntCvDat3d* r, double w)
+{
+    const int np = r->pol.length();
+    if (np == r->deg + 1)
+        return 0;
+    int s;
+    double lo, hi;
+    gkCPntFindSpan(w, r->knots, np, r->deg, s, lo, hi);
+    return s;
+}
+
+inline void setVect(Vect3d* v, const double* c)
+{
+    v->x = c[0];
+    v->y = c[1];
+    v->z = c[2];
+}
+
+// Gathers the p + 1 points of span s (homogeneous when rational) into buf.
+void gatherSpan(const CPntCvDat3d* r, int s, double* buf)
+{
+    const int p = r->deg;
+    const LtPt3d* P = r->pol.data() + s;
+    if (r->w) {
+        const double* w = r->w->data() + s;
+        for (int j = 0; j <= p; ++j) {
+            buf[4 * j] = P[j].x * w[j];
+            buf[4 * j + 1] = P[j].y * w[j];
+            buf[4 * j + 2] = P[j].z * w[j];
+            buf[4 * j + 3] = w[j];
+        }
+    } else {
+        for (int j = 0; j <= p; ++j) {
+            buf[3 * j] = P[j].x;
+            buf[3 * j + 1] = P[j].y;
+            buf[3 * j + 2] = P[j].z;
+        }
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ construction
+
+CPntCv3d::CPntCv3d() : dataP(nullptr) {}
+
+CPntCv3d::CPntCv3d(const Array<Pt3d>& pts) : dataP(nullptr)
+{
+    dataP = new CPntCvDat3d(pts);
+    init(pts);
+}
+
+CPntCv3d::CPntCv3d(short deg, const Array<Pt3d>& pts, const Array<double>& k, const Array<double>* w)
+    : dataP(nullptr)
+{
+    dataP = new CPntCvDat3d(deg, pts, k, w);
+    init(pts);
+}
+
+void CPntCv3d::init(const Array<Pt3d>& pts)
+{
+    dataP->addUse();
+    if (dataP->knots.length() > 0)
+        interv(knotsInterval());
+    calcAndSetError(pts);
+    setMaskBBox(smbMaskAndBox);
+}
+
+CPntCv3d::CPntCv3d(const CPntCv3d& o, int mode) : BoxData<ParamCv3d>(o, mode), dataP(nullptr)
+{
+    if (mode == 1)
+        dataP = o.dataP;
+    else if (o.dataP)
+        dataP = static_cast<CPntCvDat3d*>(o.dataP->clone(mode == 0 ? 0 : 2));
+    if (dataP)
+        dataP->addUse();
+}
+
+CPntCv3d::CPntCv3d(Loader* l, Status& st) : dataP(nullptr)
+{
+    LList<unsigned int> ids;
+    st = ParamCv3d::operator()(l, ids, 0);
+    if (st != stOk)
+        return;
+    gkstream* in = LoaderP::from(l)->getstream();
+    unsigned int id = 0;
+    *in >> id;
+    if (!in->good()) {
+        st = stReadError;
+        return;
+    }
+    ids.append(id);
+    LoaderP::from(l)->toChangeAdd(this, ids);
+}
+
+CPntCv3d::~CPntCv3d()
+{
+    dropEvalData();
+    gkUnsetEvSpan(gkEvSpans3d(), this);
+    What* r = dataP;
+    dataP = nullptr;
+    What::deleteObj(r);
+}
+
+CPntCv3d& CPntCv3d::operator=(const CPntCv3d& o)
+{
+    if (this == &o)
+        return *this;
+    dropEvalData();
+    BoxData<ParamCv3d>::operator=(o);
+    What::assignObj(dataP, o.dataP);
+    return *this;
+}
+
+void CPntCv3d::calcAndSetError(const Array<Pt3d>& pts)
+{
+    double m = 0.0;
+    for (int i = 0; i < pts.length(); ++i)
+        if (pts[i].error() > m)
+            m = pts[i].error();
+    if (m > errorP)
+        error(m < Geom::hugeErrP ? m : static_cast<double>(Geom::hugeErrP));
+}
+
+void CPntCv3d::dropEvalData() const
+{
+    AuxStorage_removeAll(this);
+    if (dataP)
+        nurbsSpanForget(dataP);
+}
+
+// ------------------------------------------------------------ What
+
+int CPntCv3d::invariant() const
+{
+    if (!dataP)
+        return 0;
+    if (!ParamCv3d::invariant() || !dataP->invariant())
+        return 0;
+    if (isPlnr()) {
+        if (!dataP->plane)
+            return 0;
+        Pt3d mid;
+        if (evalCore(0.5 * (t0() + t1()), &mid, nullptr, nullptr) != stOk)
+            return 0;
+        PlaneData pl;
+        planeData(pl);
+        if (!isPtOnPln(mid, pl))
+            return 0;
+    }
+    return 1;
+}
+
+void CPntCv3d::print(std::ostream& os) const
+{
+    ParamCv3d::print(os);
+    if (dataP)
+        dataP->print(os);
+}
+
+void CPntCv3d::accept(GkVisitor& v) const { v.visitCPntCv3d(this); }
+
+void CPntCv3d::accept(GkVisitor& v)
+{
+    dropEvalData();
+    v.visitCPntCv3d(this);
+}
+
+std::ostream& operator<<(std::ostream& os, const CPntCv3d& c)
+{
+    os << "dataP = " << static_cast<const void*>(c.data()) << "\n";
+    return os;
+}
+
+Status CPntCv3d::store(Saver* s, int header) const
+{
+    gkstream* out = s->getstream();
+    if (header) {
+        *out << getStoreId(s);
+        *out << static_cast<int>(clCPntCv3d);
+        if (!out->good())
+            return stWriteError;
+    }
+    Status st = ParamCv3d::store(s, 0);
+    if (st != stOk)
+        return st;
+    *out << s->toSaveAdd(dataP);
+    return out->good() ? stOk : stWriteError;
+}
+
+void CPntCv3d::clean()
+{
+    ParamCv3d::clean();
+    dataP = nullptr;
+}
+
+Status CPntCv3d::update(Loader* l, LList<unsigned int>& ids)
+{
+    Status st = ParamCv3d::update(l, ids);
+    if (st != stOk || dataP)
+        return st;
+    if (ids.len == 0)
+        return stReadError;
+    const unsigned int id = ids.head->elem;
+    ids.removeFirst();
+    CPntCvDat3d* rec = nullptr;
+    st = LoaderP::from(l)->getNewAddrAs(id, rec);
+    if (st != stOk)
+        return st;
+    // The stored record must fit the stored interval; the evaluation and
+    // the box rely only on the record itself.
+    What::assignObj(dataP, rec);
+    return stOk;
+}
+
+What* CPntCv3d::clone(int mode) const
+{
+    int m = mode;
+    if (What* c = cloneOrGetAlreadyClonedSh(m))
+        return c;
+    return new CPntCv3d(*this, m);
+}
+
+void CPntCv3d::getSharedObject(PList<What*>& shared) const
+{
+    ParamCv3d::getSharedObject(shared);
+    shared.append(dataP);
+}
+
+// ------------------------------------------------------------ transformations
+
+void CPntCv3d::move(const Mot3d& m)
+{
+    dropEvalData();
+    dataP->move(m);
+    setMaskBBox(smbBox);
+}
+
+void CPntCv3d::transf(const Transf3d& t)
+{
+    dropEvalData();
+    dataP->transf(t);
+    setMaskBBox(smbBox);
+}
+
+void CPntCv3d::transl(const Vect3d& v)
+{
+    dropEvalData();
+    nurbsSpanForget(dataP);
+    for (int i = 0; i < dataP->pol.length(); ++i)
+        dataP->pol[i] += v;
+    if (dataP->plane)
+        dataP->plane->transl(v);
+    translBBoxAdjErr(v);
+}
+
+Status CPntCv3d::scale(double f)
+{
+    if (!insInTransfSet())
+        return stRefused;
+    dropEvalData();
+    dataP->scale(f);  // a record already scaled through another curve refuses
+    scaleBBoxErr(f);
+    return stOk;
+}
+
+Geom3d* CPntCv3d::scale(const Vect3d& f, Status* st) const
+{
+    CPntCv3d* c = new CPntCv3d(*this, 1);
+    CPntCvDat3d* r = static_cast<CPntCvDat3d*>(dataP->scale(f, st));
+    What::assignObj(c->dataP, r);
+    c->setMaskBBox(smbMaskAndBox);
+    return c;
+}
+
+void CPntCv3d::reverse()
+{
+    dropEvalData();
+    if (dataP->narc != 1)
+        gkCPntRevKnots(dataP->deg, dataP->knots);
+    dataP->reversePts();
+    if (!isIntervInfinite()) {
+        const Array<double>& k = dataP->knots;
+        const double c = k[0] + k[k.length() - 1];
+        const double a = t0(), b = t1();
+        intervP->change(c - b, c - a);
+    }
+}
+
+void CPntCv3d::reparam(const Interval& i)
+{
+    dropEvalData();
+    double a = t0(), b = t1();
+    gkCPntReparKnots(dataP->deg, i.t0(), i.t1(), dataP->knots, a, b);
+    interv(Interval(a, b));
+}
+
+void CPntCv3d::makeRational()
+{
+    dropEvalData();
+    dataP->makeRational();
+}
+
+Status CPntCv3d::ctrlPts(const Array<Pt3d>& pts, const Array<double>* w)
+{
+    const int n = dataP->pol.length();
+    if (pts.length() != n || (w && w->length() != n))
+        return stOutOfRange;
+    dropEvalData();
+    for (int i = 0; i < n; ++i)
+        dataP->pol[i] = pts[i].coord();
+    if (w) {
+        if (dataP->w)
+            *dataP->w = *w;
+        else
+            dataP->w = new Array<double>(*w);
+    } else {
+        delete dataP->w;
+        dataP->w = nullptr;
+    }
+    setNoMot();
+    calcAndSetError(pts);
+    setMaskBBox(smbMaskAndBox);
+    return stOk;
+}
+
+// ------------------------------------------------------------ accessors
+
+Array<double>* CPntCv3d::knots() const { return new Array<double>(dataP->knots); }
+
+void CPntCv3d::getKnots(Array<double>& k) const { k = dataP->knots; }
+
+Array<double>* CPntCv3d::weights() const { return dataP->w ? new Array<double>(*dataP->w) : nullptr; }
+
+bool CPntCv3d::getWeights(Array<double>& w) const
+{
+    if (!dataP->w)
+        return false;
+    w = *dataP->w;
+    return true;
+}
+
+Array<Pt3d>* CPntCv3d::ctrlPts() const
+{
+    Array<Pt3d>* a = new Array<Pt3d>();
+    getCtrlPts(*a);
+    return a;
+}
+
+void CPntCv3d::getCtrlPts(Array<Pt3d>& pts) const
+{
+    const int n = dataP->pol.length();
+    pts.resize(n);
+    for (int i = 0; i < n; ++i)
+        pts[i] = Pt3d(dataP->pol[i], errorP);
+}
+
+Array<LtPt4d>* CPntCv3d::homCtrlPts() const { return dataP->homCtrlPts(); }
+
+Interval CPntCv3d::knotsInterval() const
+{
+    const Array<double>& k = dataP->knots;
+    return Interval(k[0], k[k.length() - 1]);
+}
+
+int CPntCv3d::isTrimmed() const
+{
+    if (isIntervInfinite())
+        return 0;
+    const double a = t0(), b = t1();
+    const double tol = (std::fmax(std::fabs(a), std::fabs(b)) + 1.0) * 2.220446049250313e-12;
+    return intervP->compare(knotsInterval(), tol) != gcEqual;
+}
+
+int CPntCv3d::constTanLen() const
+{
+    if (dataP->pol.length() != 2)
+        return 0;
+    if (dataP->w && !isCoinc((*dataP->w)[0], (*dataP->w)[1]))
+        return 0;
+    return 1;
+}
+
+int CPntCv3d::nPtTab(ParCvNPtTabFlag kind) const
+{
+    if (isLine() && kind == pcnDefault)
+        return 2;
+    const Array<double>& k = dataP->knots;
+    const double k0 = k[0], k1 = k[k.length() - 1];
+    const double r0 = (t1() - t0()) / (k1 - k0) * dataP->pol.length();
+    int r = r0 < 128.0 ? static_cast<int>(r0) : 128;
+    if (!(r0 == r0))
+        r = 0;
+    switch (kind) {
+    case pcnDefault:
+    case pcnTab:
+    case pcnShapeTest: return r > 20 ? r : 20;
+    case pcnProj: return r > 3 ? r : 3;
+    case pcnFine: return r > 25 ? r : 25;
+    case pcnCoarse: return r > 2 ? r : 2;
+    }
+    return 20;
+}
+
+void CPntCv3d::sharpPts(List<double>& pars, SharpType type) const
+{
+    List<int> joints;
+    sharpJnts(joints, pars, type);
+}
+
+Status CPntCv3d::planeData(PlaneData& pl) const
+{
+    if (!dataP->plane)
+        return ParamCv3d::planeData(pl);
+    pl = *dataP->plane;
+    if (isMoved())
+        pl.move(motion());
+    return stOk;
+}
+
+// ------------------------------------------------------------ evaluation
+
+Status CPntCv3d::setEvSpan(double t) const { return gkSetEvSpan(gkEvSpans3d(), t, this); }
+
+void CPntCv3d::unsetEvSpan() const { gkUnsetEvSpan(gkEvSpans3d(), this); }
+
+Status CPntCv3d::evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const
+{
+    const CPntCvDat3d* r = dataP;
+    const int order = d2 ? 2 : (d1 ? 1 : 0);
+    double p[3], a[3], b[3];
+    int st;
+    if (r->deg <= nurbsTaylorMaxDeg) {
+        double t0;
+        int s;
+        const double* blk = spanTaylor(r, r->pol.length(), r->knots, u, ownEntry(this), t0, s);
+        st = r->w ? evalSpanTaylorT<3, true>(blk, r->deg, u - t0, p, a, b, order)
+                  : evalSpanTaylorT<3, false>(blk, r->deg, u - t0, p, a, b, order);
+    } else {
+        const EvSpan* e = ownEntry(this);
+        const int s = directSpan(r, e ? e->t : u);
+        st = evalSpanDirect(u, r->deg, r->pol.data() + s, r->w ? r->w->data() + s : nullptr, r->knots.data() + s, p,
+                            a, b, order);
+    }
+    if (st != 0)
+        return stBadWeights;
+    if (pt) {
+        pt->x = p[0];
+        pt->y = p[1];
+        pt->z = p[2];
+        pt->error(errorP);
+    }
+    if (d1)
+        setVect(d1, a);
+    if (d2)
+        setVect(d2, b);
+    return stOk;
+}
+
+Status CPntCv3d::evalPtDers(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
+{
+    const CPntCvDat3d* r = dataP;
+    const int n = d4 ? 4 : 3;
+    const int p = r->deg;
+    const bool rat = r->w != nullptr;
+    const int dim = rat ? 4 : 3;
+    double hom[5 * 4];
+    double C[5 * 3];
+    if (p <= nurbsTaylorMaxDeg) {
+        double t0;
+        int s;
+        const double* blk = spanTaylor(r, r->pol.length(), r->knots, u, ownEntry(this), t0, s);
+        taylorDers(dim, p, blk, n, u - t0, rat ? hom : C);
+    } else {
+        const EvSpan* e = ownEntry(this);
+        const int s = directSpan(r, e ? e->t : u);
+        Array<double> pts((p + 1) * dim);
+        gatherSpan(r, s, pts.data());
+        segmentDers(dim, u, p, pts.data(), n, r->knots.data() + s, rat ? hom : C);
+    }
+    if (rat && ratCurveDers(3, n, hom, C) != 0)
+        return stBadWeights;
+    if (pt) {
+        pt->x = C[0];
+        pt->y = C[1];
+        pt->z = C[2];
+        pt->error(errorP);
+    }
+    Vect3d* outs[4] = {d1, d2, d3, d4};
+    for (int k = 1; k <= 4; ++k)
+        if (outs[k - 1]) {
+            if (k <= n)
+                setVect(outs[k - 1], C + 3 * k);
+            else
+                outs[k - 1]->zero();
+        }
+    return stOk;
+}
+
+Status CPntCv3d::evalPtWt(double u, Pt3d& pt, double& w, Vect3d* d1, Vect3d* d2) const
+{
+    const CPntCvDat3d* r = dataP;
+    if (!r->w)
+        return stBadWeights;
+    const int order = d2 ? 2 : (d1 ? 1 : 0);
+    const EvSpan* e = ownEntry(this);
+    const int s = directSpan(r, e ? e->t : u);
+    double H[4], a[3], b[3];
+    const int st = evalRatSpanDirect(u, r->deg, r->pol.data() + s, r->w->data() + s, r->knots.data() + s, H, a, b,
+                                     order);
+    w = H[3];
+    if (st != 0 || H[3] == 0.0)
+        return stBadWeights;
+    pt.x = H[0] / H[3];
+    pt.y = H[1] / H[3];
+    pt.z = H[2] / H[3];
+    pt.error(errorP);
+    if (d1)
+        setVect(d1, a);
+    if (d2)
+        setVect(d2, b);
+    return stOk;
+}
+
+Status CPntCv3d::leftRightDers(double u, Vect3d& leftD1, Vect3d& rightD1, Vect3d& leftD2, Vect3d& rightD2,
+                               Pt3d* pt) const
+{
+    const CPntCvDat3d* r = dataP;
+    const Array<double>& k = r->knots;
+    const int nk = k.length();
+    const int np = r->pol.length();
+    const int deg = r->deg;
+    double p[3], a[3], b[3];
+    int bad = 0;
+    if (deg <= nurbsTaylorMaxDeg) {
+        double t0;
+        int s;
+        spanTaylor(r, np, k, u, nullptr, t0, s);
+        const int c = s + deg;
+        double wl, wr;  // locating parameters of the left and the right piece
+        if (k[c] - u <= u - k[c - 1]) {
+            wl = 0.5 * (k[c - 1] + k[c]);
+            if (c >= nk - deg) {
+                wr = wl;
+            } else {
+                int e = c;
+                while (e < nk && k[e] == k[c])
+                    ++e;
+                wr = 0.5 * (k[c] + k[e]);
+            }
+        } else {
+            wr = 0.5 * (k[c - 1] + k[c]);
+            if (c - 1 < deg) {
+                wl = wr;
+            } else {
+                int f = c - 1;
+                while (f > 0 && k[f - 1] == k[c - 1])
+                    --f;
+                wl = 0.5 * (k[f - 1] + k[c - 1]);
+            }
+        }
+        // Each block is used before the next fetch.
+        EvSpan el;
+        el.t = wl;
+        const double* blk = spanTaylor(r, np, k, u, &el, t0, s);
+        bad |= evalSpanTaylor(r, blk, u - t0, p, a, b, 2);
+        setVect(&leftD1, a);
+        setVect(&leftD2, b);
+        EvSpan er;
+        er.t = wr;
+        blk = spanTaylor(r, np, k, u, &er, t0, s);
+        bad |= evalSpanTaylor(r, blk, u - t0, p, a, b, 2);
+        setVect(&rightD1, a);
+        setVect(&rightD2, b);
+    } else {
+        int ls, rs;
+        gkCPntNearJointSpans(deg, k, u, ls, rs);
+        const double* w = r->w ? r->w->data() : nullptr;
+        bad |= evalSpanDirect(u, deg, r->pol.data() + ls, w ? w + ls : nullptr, k.data() + ls, p, a, b, 2);
+        setVect(&leftD1, a);
+        setVect(&leftD2, b);
+        bad |= evalSpanDirect(u, deg, r->pol.data() + rs, w ? w + rs : nullptr, k.data() + rs, p, a, b, 2);
+        setVect(&rightD1, a);
+        setVect(&rightD2, b);
+    }
+    if (pt) {
+        pt->x = p[0];
+        pt->y = p[1];
+        pt->z = p[2];
+        pt->error(errorP);
+    }
+    return bad ? stBadWeights : stOk;
+}

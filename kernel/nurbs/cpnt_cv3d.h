@@ -1,0 +1,148 @@
+// The 3D NURBS (control-point) curve. Its geometry lives in a shared data
+// record (CPntCvDat3d): copying with mode 1 and assignment share the record,
+// so a change made through one curve shows in every curve holding it; each
+// curve keeps its own interval, error, flags and box.
+//
+// Evaluation below degree 10 runs on the cached Taylor form of the span
+// (nurbs_span.h); from degree 10 on it runs de Boor's algorithm on the
+// span's control points. A rational curve must have a positive homogeneous
+// weight where it is evaluated: where the weight vanishes (a zero weight on
+// a point the curve passes through) the evaluations answer 20043 instead of
+// producing non-numbers.
+#pragma once
+
+#include "containers/array.h"
+#include "containers/list.h"
+#include "kernel/base/interval.h"
+#include "kernel/nurbs/cpnt_cv_dat.h"
+#include "kernel/nurbs/knots.h"
+#include "kernel/curves/param_cv3d.h"
+
+class CPntCv3d : public BoxData<ParamCv3d> {
+    GK_CLASS_IDENTITY(CPntCv3d, ParamCv3d, clCPntCv3d)
+
+public:
+    // A single Bezier arc through the control points.
+    explicit CPntCv3d(const Array<Pt3d>& pts);
+    // Degree, control points, compact knots and weights (null: polynomial).
+    CPntCv3d(short deg, const Array<Pt3d>& pts, const Array<double>& knots, const Array<double>* w);
+    // Mode 0 copies the record, 1 shares it, 2 and 3 clone it within a
+    // cloning pass (a record held by several curves is copied once).
+    CPntCv3d(const CPntCv3d& o, int mode = 1);
+    CPntCv3d(Loader* l, Status& st);
+    ~CPntCv3d() override;
+    // The base parts are assigned; the record is shared.
+    CPntCv3d& operator=(const CPntCv3d& o);
+
+    // Zoda / What
+    int invariant() const override;
+    void print(std::ostream& os) const override;
+    void accept(GkVisitor& v) const override;
+    // Drops the cached evaluation data first: the visitor may change the
+    // curve.
+    void accept(GkVisitor& v) override;
+    Status store(Saver* s, int header) const override;
+    // Forgets the record without releasing it.
+    void clean() override;
+    Status update(Loader* l, LList<unsigned int>& ids) override;
+    What* clone(int mode) const override;
+    void getSharedObject(PList<What*>& shared) const override;
+
+    // Geom3d
+    void move(const Mot3d& m) override;
+    void transl(const Vect3d& v) override;
+    void transf(const Transf3d& t) override;
+    // A new curve on the non-uniformly scaled copy of the record.
+    Geom3d* scale(const Vect3d& f, Status* st) const override;
+    // 20021 when already transformed in the running transformation set.
+    Status scale(double f) override;
+
+    // Evaluation. evalCore answers 0, or 20043 where the homogeneous weight
+    // vanishes (outputs then untouched).
+    Status evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const override;
+    Status evalPtDers(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const override;
+    // 0, or 20007 when the curve already has a pinned piece.
+    Status setEvSpan(double t) const override;
+    void unsetEvSpan() const override;
+    // Point and homogeneous weight (rational curves only), with the first
+    // and second derivative when asked; always by de Boor's algorithm.
+    Status evalPtWt(double u, Pt3d& pt, double& w, Vect3d* d1, Vect3d* d2) const;
+    // First and second derivatives of the two pieces meeting at the knot
+    // nearest to u, both evaluated at u; pt ends with the right piece's
+    // point.
+    Status leftRightDers(double u, Vect3d& leftD1, Vect3d& rightD1, Vect3d& leftD2, Vect3d& rightD2,
+                         Pt3d* pt) const;
+
+    void reverse() override;
+    int constTanLen() const override;
+    int nPtTab(ParCvNPtTabFlag kind) const override;
+    void sharpPts(List<double>& pars, SharpType type) const override;
+    // The curve's data cut to its interval as a new curve (more control
+    // points than maxPts: the general conversion); null with -1 when the
+    // cut fails.
+    CPntCv3d* convToNurbs(double tol, Status& st, int a, int maxPts, double* err) const override;
+
+    // Accessors.
+    short n() const { return dataP->deg; }
+    int na() const { return dataP->narc; }
+    int np() const { return dataP->pol.length(); }
+    int nk() const { return dataP->knots.length(); }
+    int isRational() const { return dataP->w ? 1 : 0; }
+    Array<double>* knots() const;
+    void getKnots(Array<double>& k) const;
+    Array<double>* weights() const;
+    // False (array untouched) for a polynomial curve.
+    bool getWeights(Array<double>& w) const;
+    Array<Pt3d>* ctrlPts() const;
+    // The control points, each carrying the curve's error.
+    void getCtrlPts(Array<Pt3d>& pts) const;
+    Array<LtPt4d>* homCtrlPts() const;
+    Interval knotsInterval() const;
+    int isTrimmed() const;
+    const CPntCvDat3d* data() const { return dataP; }
+
+    // Modifiers.
+    // New control points (and weights; null makes the curve polynomial)
+    // with np, the degree and the knots kept. 20028 and no change when an
+    // array does not hold np entries.
+    Status ctrlPts(const Array<Pt3d>& pts, const Array<double>* w);
+    // Maps the knots affinely onto [a, b]; the interval follows.
+    void reparam(const Interval& i);
+    void makeRational();
+    // Cuts or extends the control data so that the knot range becomes
+    // [a, b]: 0, 2000 for an empty or reversed range, 20036 when an
+    // extension would bring a weight below 0.01.
+    Status trimCPnts(double a, double b);
+    // Inserts a joint at t keeping continuity c there; idx receives the
+    // index of the joint's first knot (the control point on the curve at t
+    // when c is 0). The shape is unchanged.
+    Status insJoint(double t, int c, int& idx);
+
+    // The continuity of the joints as gkCPntGetCont gives it: 0, or 3008
+    // when the joints differ.
+    Status getCont(int& cont, int skipSharp) const { return gkCPntGetCont(dataP->knots, dataP->deg, cont, skipSharp); }
+
+    // Parameters and joint numbers of the sharp joints.
+    Status sharpJnts(List<int>& joints, List<double>& params, SharpType type) const;
+
+protected:
+    Status planeData(PlaneData& pl) const override;
+    void setMaskBBox(SMBMode mode) override;
+
+private:
+    CPntCv3d();
+    // Raises the error bound to the largest error of the points.
+    void calcAndSetError(const Array<Pt3d>& pts);
+    // The common end of the array constructors.
+    void init(const Array<Pt3d>& pts);
+    // Drops every cached evaluation datum of the curve.
+    void dropEvalData() const;
+
+    CPntCvDat3d* dataP;
+
+    friend Status gkCPntTrimData(const CPntCv3d&, Array<double>&, Array<LtPt3d>&, Array<double>*, int&, double,
+                                 double);
+};
+
+// "dataP = " and the record's address.
+std::ostream& operator<<(std::ostream& os, const CPntCv3d& c);

@@ -1,0 +1,275 @@
+// Taylor form of NURBS spans and patches, and the fetch protocol over the
+// evaluation caches.
+#include "kernel/nurbs/nurbs_span.h"
+
+#include "containers/array.h"
+#include "kernel/nurbs/cpnt_cv_dat.h"
+#include "kernel/nurbs/knots.h"
+#include "kernel/nurbs/nurbs_cache.h"
+#include "kernel/nurbs/nurbs_eval.h"
+
+// ------------------------------------------------------ evaluation spans
+
+List<EvSpan>& gkEvSpans3d()
+{
+    static List<EvSpan> l(8);
+    return l;
+}
+List<EvSpan>& gkEvSpans2d()
+{
+    static List<EvSpan> l(8);
+    return l;
+}
+List<EvSpan>& gkEvSpansU()
+{
+    static List<EvSpan> l(8);
+    return l;
+}
+List<EvSpan>& gkEvSpansV()
+{
+    static List<EvSpan> l(8);
+    return l;
+}
+
+const EvSpan* findEvSpanEntry(const List<EvSpan>& list, const What* obj)
+{
+    for (int i = list.length() - 1; i >= 0; --i)
+        if (list[i].obj == obj)
+            return &list[i];
+    return nullptr;
+}
+
+Status gkSetEvSpan(List<EvSpan>& list, double t, const What* obj)
+{
+    if (findEvSpanEntry(list, obj))
+        return stSingular;
+    EvSpan e;
+    e.t = t;
+    e.obj = obj;
+    list.append(e);
+    return stOk;
+}
+
+void gkUnsetEvSpan(List<EvSpan>& list, const What* obj)
+{
+    for (int i = list.length() - 1; i >= 0; --i)
+        if (list[i].obj == obj) {
+            list.removeAt(i);
+            return;
+        }
+}
+
+// ------------------------------------------------------ Taylor conversion
+
+namespace {
+
+// Room for the points of a span of degree up to nurbsTaylorMaxDeg, four
+// doubles a point; the conversion is only run below degree 10.
+constexpr int kSpanPts = (nurbsTaylorMaxDeg + 1) * 4;
+
+inline void stableFractions(double x, double lo, double hi, double& a0, double& a1)
+{
+    const double a = x - lo;
+    const double b = hi - x;
+    if (a < b) {
+        a1 = a / (a + b);
+        a0 = 1.0 - a1;
+    } else {
+        a0 = b / (a + b);
+        a1 = 1.0 - a0;
+    }
+}
+
+template <int DIM>
+void toTaylorT(const double* K, int p, const double* Qin, int s, double* block)
+{
+    double Q[kSpanPts];
+    double work[kSpanPts];
+    for (int i = 0; i < (p + 1) * DIM; ++i)
+        Q[i] = Qin[i];
+    const double t0 = K[s + p - 1];
+    double f = 1.0;
+    for (int k = 0; k <= p; ++k) {
+        const int m = p - k;
+        const double* L = K + s + k;  // local knots of the degree-m curve
+        for (int i = 0; i < (m + 1) * DIM; ++i)
+            work[i] = Q[i];
+        for (int r = 1; r <= m; ++r)
+            for (int j = 0; j <= m - r; ++j) {
+                double a0, a1;
+                stableFractions(t0, L[j + r - 1], L[j + m], a0, a1);
+                double* wj = work + j * DIM;
+                const double* wj1 = wj + DIM;
+                for (int c = 0; c < DIM; ++c)
+                    wj[c] = a0 * wj[c] + a1 * wj1[c];
+            }
+        if (k > 0)
+            f *= k;
+        const double inv = 1.0 / f;
+        for (int c = 0; c < DIM; ++c)
+            block[k * DIM + c] = work[c] * inv;
+        if (k < p)
+            for (int j = 0; j < m; ++j) {
+                const double g = m / (K[s + p + j] - K[s + k + j]);
+                for (int c = 0; c < DIM; ++c)
+                    Q[j * DIM + c] = g * (Q[(j + 1) * DIM + c] - Q[j * DIM + c]);
+            }
+    }
+}
+
+}  // namespace
+
+void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block)
+{
+    switch (dim) {
+    case 2: toTaylorT<2>(K, p, Q, s, block); break;
+    case 3: toTaylorT<3>(K, p, Q, s, block); break;
+    default: toTaylorT<4>(K, p, Q, s, block); break;
+    }
+}
+
+// ------------------------------------------------------ caches
+
+NurbsCvCache& nurbsCvCache()
+{
+    static NurbsCvCache c;
+    return c;
+}
+
+NurbsCv2dCache& nurbsCv2dCache()
+{
+    static NurbsCv2dCache c;
+    return c;
+}
+
+// ------------------------------------------------------ curve fetch
+
+namespace {
+
+struct CurveMemo {
+    const void* rec = nullptr;
+    int span = 0;
+    double lo = 0.0;
+    double hi = 0.0;
+    const double* block = nullptr;
+};
+
+CurveMemo memo3d;
+CurveMemo memo2d;
+
+template <class PT>
+inline double coordOf(const PT& q, int c);
+template <>
+inline double coordOf<LtPt3d>(const LtPt3d& q, int c)
+{
+    return c == 0 ? q.x : (c == 1 ? q.y : q.z);
+}
+template <>
+inline double coordOf<LtPt2d>(const LtPt2d& q, int c)
+{
+    return c == 0 ? q.x : q.y;
+}
+
+// Fills the block of span s of a curve record.
+template <int CDIM, class REC>
+void fillCurveBlock(const REC* rec, int s, double* block)
+{
+    const int p = rec->deg;
+    const bool rat = rec->w != nullptr;
+    const int dim = rat ? CDIM + 1 : CDIM;
+    double Q[kSpanPts];
+    const auto* P = rec->pol.data() + s;
+    if (rat) {
+        const double* w = rec->w->data() + s;
+        for (int j = 0; j <= p; ++j) {
+            for (int c = 0; c < CDIM; ++c)
+                Q[j * dim + c] = coordOf(P[j], c) * w[j];
+            Q[j * dim + CDIM] = w[j];
+        }
+    } else {
+        for (int j = 0; j <= p; ++j)
+            for (int c = 0; c < CDIM; ++c)
+                Q[j * dim + c] = coordOf(P[j], c);
+    }
+    toTaylor(dim, rec->knots.data(), p, Q, s, block);
+}
+
+template <int CDIM, class REC, class CACHE>
+const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int np, const Array<double>& knots,
+                              double u, const EvSpan* e, double& t0, int& s)
+{
+    const double w = e ? e->t : u;
+    const short deg = rec->deg;
+    int slot;
+    if (cache.lookUp(rec, slot)) {
+        if (memo.rec == rec && memo.lo <= w && w <= memo.hi) {
+            t0 = memo.lo;
+            s = memo.span;
+            return memo.block;
+        }
+        memo.rec = rec;
+        gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
+        int c;
+        if (cache.findArc(slot, memo.span, c)) {
+            memo.block = cache.arcStorage(slot, c);
+            t0 = memo.lo;
+            s = memo.span;
+            return memo.block;
+        }
+    } else {
+        gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
+        slot = cache.insert(rec);
+        memo.rec = rec;
+    }
+    const int c = cache.addArc(slot, memo.span);
+    double* block = cache.arcStorage(slot, c);
+    memo.block = block;
+    fillCurveBlock<CDIM>(rec, memo.span, block);
+    t0 = memo.lo;
+    s = memo.span;
+    return block;
+}
+
+}  // namespace
+
+const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
+                         double& t0, int& s)
+{
+    return curveSpanTaylor<3>(nurbsCvCache(), memo3d, rec, np, knots, u, e, t0, s);
+}
+
+const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
+                         double& t0, int& s)
+{
+    return curveSpanTaylor<2>(nurbsCv2dCache(), memo2d, rec, np, knots, u, e, t0, s);
+}
+
+int evalSpanTaylor(const CPntCvDat3d* rec, const double* block, double t, double pt[3], double d1[3], double d2[3],
+                   int order)
+{
+    return rec->w ? evalSpanTaylorT<3, true>(block, rec->deg, t, pt, d1, d2, order)
+                  : evalSpanTaylorT<3, false>(block, rec->deg, t, pt, d1, d2, order);
+}
+
+int evalSpanTaylor(const CPntCvDat2d* rec, const double* block, double t, double pt[2], double d1[2], double d2[2],
+                   int order)
+{
+    return rec->w ? evalSpanTaylorT<2, true>(block, rec->deg, t, pt, d1, d2, order)
+                  : evalSpanTaylorT<2, false>(block, rec->deg, t, pt, d1, d2, order);
+}
+
+// ------------------------------------------------------ forgetting
+
+void nurbsSpanForget(const CPntCvDat3d* rec)
+{
+    if (memo3d.rec == rec)
+        memo3d = CurveMemo();
+    nurbsCvCache().forgetKey(rec);
+}
+
+void nurbsSpanForget(const CPntCvDat2d* rec)
+{
+    if (memo2d.rec == rec)
+        memo2d = CurveMemo();
+    nurbsCv2dCache().forgetKey(rec);
+}

@@ -1,0 +1,9 @@
+// Surfaces driven by two curves.
+// Class identity only so far: fields and operations come with each class.
+#pragma once
+
+#include "kernel/surfaces/param_srf.h"
+
+class BiDrivenSrf : public ParamSrf {
+    GK_CLASS_IDENTITY(BiDrivenSrf, ParamSrf, clBiDrivenSrf)
+};

@@ -1,0 +1,9 @@
+// The surface driven along one curve.
+// Class identity only so far: fields and operations come with each class.
+#pragma once
+
+#include "kernel/surfaces/param_srf.h"
+
+class MonoDrivenSrf : public ParamSrf {
+    GK_CLASS_IDENTITY(MonoDrivenSrf, ParamSrf, clMonoDrivenSrf)
+};

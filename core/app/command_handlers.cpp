@@ -191,6 +191,12 @@ int inputTestCommand()
         case 2:
             baselib::printf("Input sottocomando\n");
             break;
+        case 3: {
+            double world[3] = {};
+            if (inputLastPointWorld(world))
+                baselib::printf("Input punto: %g, %g, %g\n", world[0], world[1], world[2]);
+            break;
+        }
         case 4:
             baselib::printf("Input stringa\n");
             break;

@@ -4,7 +4,7 @@
 
 #include "core/app/kv_appl_module.h"
 
-#include "com/class_factories.h"
+#include "com/class_factory.h"
 #include "core/app/application.h"
 #include "core/app/kv_initializer.h"
 #include "win32/message_box.h"

@@ -8,6 +8,7 @@
 #include "model/params/yrp_store.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -141,12 +142,14 @@ YrString CApplication::getStringParameter(int code, YrStatus* status)
         code = 28720;
     else if (code == API_TEXT_12297)
         code = EP_DIRROOT;
-    char buffer[512];
-    if (int e = yrp_get_gcv(code, sizeof buffer, buffer)) {
+    // The whole stored text (the store keeps at most YRP_TEXT_SIZE bytes):
+    // a long path is not cut on its way out.
+    std::string buffer(YRP_TEXT_SIZE, '\0');
+    if (int e = yrp_get_gcv(code, YRP_TEXT_SIZE, buffer.data())) {
         lowerLayer(status, e);
         return {};
     }
-    return buffer;
+    return buffer.c_str();
 }
 
 void CApplication::setStringParameter(int code, const YrString& value, YrStatus* status)
@@ -311,12 +314,18 @@ HRESULT CApplication::GetParameters(SAFEARRAY* codes, SAFEARRAY** values)
     SAFEARRAY* out = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(count > 0 ? count : 0));
     if (!out)
         return E_OUTOFMEMORY;
+    // On a failure the caller gets no half-filled array.
+    auto fail = [&](HRESULT why) {
+        SafeArrayDestroy(out);
+        *values = nullptr;
+        return why;
+    };
     *values = out;
     for (LONG i = 0; i < count; ++i) {
         int c = 0;
         hr = readCode(codes, lower + i, c);
         if (FAILED(hr))
-            return hr;
+            return fail(hr);
         KvVariant v;
         YrStatus s;
         const int iv = getIntParameter(c, &s);
@@ -340,7 +349,7 @@ HRESULT CApplication::GetParameters(SAFEARRAY* codes, SAFEARRAY** values)
         }
         hr = SafeArrayPutElement(out, &i, &v);
         if (FAILED(hr))
-            return hr;
+            return fail(hr);
     }
     return S_OK;
 }

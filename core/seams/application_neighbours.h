@@ -199,11 +199,14 @@ extern int selectionInteractionMode;
 const char* msgText(const char* group, int number);
 
 // One interactive input of the kinds in mask (1 command, 2 sub-command,
-// 4 text, 5 number); returns the kind. The text of the input is kept for
+// 3 point, 4 text, 5 number); returns the kind. The text of the input is kept for
 // inputLastText; a number for inputLastValue.
 int interimInputWait(int mask);
 const char* inputLastText();
 double inputLastValue();
+// The point of the last input in world coordinates; false when the last
+// input was no point.
+bool inputLastPointWorld(double xyz[3]);
 // Entity selection: waits for one input; 1 command, 2 sub-command, 3 point,
 // 4 text, 5 number, 6 end of selection, 7 entities (count and arrays
 // filled).

@@ -257,6 +257,14 @@ double inputLastValue()
     return lastInput().value;
 }
 
+// Typed input gives no points yet.
+bool inputLastPointWorld(double xyz[3])
+{
+    if (xyz)
+        xyz[0] = xyz[1] = xyz[2] = 0.0;
+    return false;
+}
+
 int echoLastInput()
 {
     const LastInput& in = lastInput();

@@ -121,3 +121,21 @@ TEST(ApplicationObject, CreateApplicationObjectSetsTheUserInterfaceState)
 }
 
 } // namespace
+
+namespace {
+
+// The start-up reports an early stop to the host instead of S_OK: without
+// an application object it has no dictionary and no services to start.
+TEST(Initializer, MainInitReportsAnEarlyStop)
+{
+    ASSERT_EQ(theApplication(), nullptr);
+    KvComPtr<IClassFactory> f;
+    ASSERT_EQ(DllGetClassObject(CLSID_KvInitializer, IID_IClassFactory, f.putVoid()), S_OK);
+    KvComPtr<IKvInitializer> init;
+    ASSERT_EQ(f->CreateInstance(nullptr, kv_iid_of<IKvInitializer>, init.putVoid()), S_OK);
+    char program[] = "kelvapp";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(init->KvMainInit(1, argv), E_FAIL);
+}
+
+} // namespace

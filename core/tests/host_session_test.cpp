@@ -51,15 +51,19 @@ protected:
         std::ofstream(home_ + "/lfiles/yr.crt", std::ios::app) << "NOHANDLER 0x3 1 0\n";
     }
 
-    // Runs the host with the arguments and standard input; extra holds
-    // further environment assignments ("NAME=value ...").
-    Result run(const std::string& args, const std::string& input, const std::string& extra = "")
+    // Runs the host with the arguments and standard input (a file, or a
+    // pipe when piped is set); extra holds further environment assignments
+    // ("NAME=value ...").
+    Result run(const std::string& args, const std::string& input, const std::string& extra = "",
+               bool piped = false)
     {
         const std::string in = folder_.path() + "/stdin", out = folder_.path() + "/stdout",
                           err = folder_.path() + "/stderr";
         std::ofstream(in, std::ios::binary) << input;
-        const std::string command = "env KV_HOME='" + home_ + "' KV_REGISTRY='" + registry_ + "' " + extra + " '" +
-                                    hostProgram() + "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
+        const std::string host = "env KV_HOME='" + home_ + "' KV_REGISTRY='" + registry_ + "' " + extra + " '" +
+                                 hostProgram() + "' " + args;
+        const std::string command = piped ? "cat '" + in + "' | " + host + " >'" + out + "' 2>'" + err + "'"
+                                          : host + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
         const int status = std::system(command.c_str());
         Result r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -93,7 +97,7 @@ std::vector<std::string> connectionTrace(const std::string& err)
 
 TEST_F(HostSession, StopYesRunsTheClosingSequenceInOrder)
 {
-    const Result r = run("", "STOP YES\n", "KV_STANDIN_TRACE=1");
+    const Result r = run("", "STOP YES\n", "KV_STANDIN_TRACE=1", true);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     const std::vector<std::string> expected = {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,6 +81,19 @@ TEST_F(ParameterExchange, IntegersDoublesAndTextsRoundTrip)
     SafeArrayDestroy(out);
     SafeArrayDestroy(codes);
     SafeArrayDestroy(values);
+
+    // a long text comes back whole
+    const std::string longPath = "/" + std::string(1500, 'p') + "/end.j5";
+    codes = codesOf({text});
+    values = valuesOf({KvVariant(longPath.c_str())});
+    ASSERT_EQ(app->SetParameters(codes, values), S_OK);
+    ASSERT_EQ(app->GetParameters(codes, &out), S_OK);
+    v = element(out, 0);
+    ASSERT_EQ(v.vt, VT_BSTR);
+    EXPECT_EQ(kvBstrToUtf8(v.bstrVal), longPath);
+    SafeArrayDestroy(out);
+    SafeArrayDestroy(codes);
+    SafeArrayDestroy(values);
 }
 
 TEST_F(ParameterExchange, ArgumentChecksAndSkippedValues)
@@ -102,6 +116,12 @@ TEST_F(ParameterExchange, ArgumentChecksAndSkippedValues)
     EXPECT_EQ(app->SetParameters(refused, ints), E_FAIL);
     EXPECT_EQ(yrp_giv(4311), 10); // the element before it stays applied
     EXPECT_EQ(app->GetParameters(nullptr, nullptr), E_POINTER);
+    // codes that are not numbers: the failure, and no half-filled array
+    SAFEARRAY* textCodes = valuesOf({KvVariant(std::int32_t(4309)), KvVariant("x")});
+    SAFEARRAY* out = reinterpret_cast<SAFEARRAY*>(&out);
+    EXPECT_TRUE(FAILED(app->GetParameters(textCodes, &out)));
+    EXPECT_EQ(out, nullptr);
+    SafeArrayDestroy(textCodes);
     for (SAFEARRAY* sa : {two, one, notVariants, three, mixed, refused, ints})
         SafeArrayDestroy(sa);
 }

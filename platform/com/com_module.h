@@ -4,7 +4,7 @@
 // Object map: one entry per class, in a fixed order. Every entry names the
 // registry script that registers the class; creatable entries also have a
 // CLSID and a factory maker (KvStdClassFactory or KvSingletonClassFactory,
-// see class_factories.h). Non-creatable entries exist only so that
+// see class_factory.h). Non-creatable entries exist only so that
 // registration writes (and unregistration removes) their keys.
 //
 // Registry scripts: each script id names one KvClassScript, the registry

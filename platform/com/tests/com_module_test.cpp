@@ -1,4 +1,4 @@
-#include "com/class_factories.h"
+#include "com/class_factory.h"
 #include "com/com_module.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "baselib/baselib.h"
 #include "com/class_registry.h"
 #include "core/app/event_manager_registration.h"
+#include "core/app/kv_appl_module.h"
 #include "core/seams/application_neighbours.h"
 #include "formlib/formlib.h"
 #include "rasterlib/rasterlib.h"
@@ -98,6 +99,16 @@ HRESULT createApplicationObject(CApplication** out)
 }
 
 // ---- construction ------------------------------------------------------------
+
+CApplication::CApplication()
+{
+    kvApplModule().lock();
+}
+
+CApplication::~CApplication()
+{
+    kvApplModule().unlock();
+}
 
 HRESULT CApplication::initialize()
 {

@@ -105,7 +105,11 @@ class CApplication : public IApplication, public YrApplication, public KvApplica
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<IApplication>, KvEntryVia<IDispatch, IApplication>>;
 
-    CApplication() = default;
+    // A live application keeps the core library's module locked.
+    CApplication();
+    ~CApplication();
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
 
     // Second-phase construction (run by the creator, a reference held).
     HRESULT initialize();

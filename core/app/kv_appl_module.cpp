@@ -25,6 +25,12 @@ inline constexpr GUID LIBID_KV_APPLLib = kvGuidLiteral("{F4503A16-F637-11D2-BD55
 // that creation, failure included, is what every later request gets.
 class ApplicationClassFactory : public KvClassFactoryBase {
 public:
+    HRESULT LockServer(BOOL lock) override
+    {
+        lock ? kvApplModule().lock() : kvApplModule().unlock();
+        return S_OK;
+    }
+
     HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
     {
         if (!ppv)
@@ -67,9 +73,21 @@ HRESULT makeApplicationFactory(IClassFactory** out)
     return S_OK;
 }
 
+// The initializer's standard class object; its LockServer counts in the
+// module's lock count, which DllCanUnloadNow reads.
+template <class T>
+class ModuleLockingStdFactory : public KvStdClassFactory<T> {
+public:
+    HRESULT LockServer(BOOL lock) override
+    {
+        lock ? kvApplModule().lock() : kvApplModule().unlock();
+        return S_OK;
+    }
+};
+
 HRESULT makeInitializerFactory(IClassFactory** out)
 {
-    return kvMakeClassFactory<KvStdClassFactory, CKvInitializer>(out);
+    return kvMakeClassFactory<ModuleLockingStdFactory, CKvInitializer>(out);
 }
 
 // Registry scripts of the classes that this library serves today; the

@@ -11,6 +11,16 @@
 char applCompanyName[64] = "";
 char applProductName[64] = "";
 
+CKvInitializer::CKvInitializer()
+{
+    kvApplModule().lock();
+}
+
+CKvInitializer::~CKvInitializer()
+{
+    kvApplModule().unlock();
+}
+
 HRESULT CKvInitializer::KvAtldll_register(LONG registering)
 {
     return registering ? DllRegisterServer() : DllUnregisterServer();

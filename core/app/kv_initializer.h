@@ -31,6 +31,12 @@ class CKvInitializer : public IKvInitializer {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<IKvInitializer>>;
 
+    // A live initializer keeps the core library's module locked.
+    CKvInitializer();
+    ~CKvInitializer();
+    CKvInitializer(const CKvInitializer&) = delete;
+    CKvInitializer& operator=(const CKvInitializer&) = delete;
+
     HRESULT KvAtldll_register(LONG registering) override;
     HRESULT KvAtldll_getclassobject(REFCLSID rclsid, REFIID riid, void** ppv) override;
     LONG KvExceptionFilter(unsigned exc) override;

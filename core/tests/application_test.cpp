@@ -139,3 +139,30 @@ TEST(Initializer, MainInitReportsAnEarlyStop)
 }
 
 } // namespace
+
+namespace {
+
+// Live objects and LockServer keep the library from being unloaded.
+TEST(ServerModule, LockCountFollowsObjectsAndLockServer)
+{
+    const LONG before = kvApplModule().lockCount();
+    KvComPtr<IClassFactory> f;
+    ASSERT_EQ(DllGetClassObject(CLSID_KvInitializer, IID_IClassFactory, f.putVoid()), S_OK);
+    KvComPtr<IKvInitializer> init;
+    ASSERT_EQ(f->CreateInstance(nullptr, kv_iid_of<IKvInitializer>, init.putVoid()), S_OK);
+    EXPECT_EQ(kvApplModule().lockCount(), before + 1);
+    EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
+    init.reset();
+    EXPECT_EQ(kvApplModule().lockCount(), before);
+
+    EXPECT_EQ(f->LockServer(TRUE), S_OK);
+    EXPECT_EQ(kvApplModule().lockCount(), before + 1);
+    EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
+    EXPECT_EQ(f->LockServer(FALSE), S_OK);
+    EXPECT_EQ(kvApplModule().lockCount(), before);
+    if (before == 0) {
+        EXPECT_EQ(DllCanUnloadNow(), S_OK);
+    }
+}
+
+} // namespace

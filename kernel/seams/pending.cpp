@@ -63,11 +63,6 @@ ParamCv3d* ParamSrf::creaCv3d(const ParamCv2d&) const { return nullptr; }
 Status ParamSrf::evalPtDers(const Pt2d&, Pt3d&, Vect3d*, Vect3d*, Vect3d*, Vect3d*) const { return stFailure; }
 int ParamSrf::isAxial() const { return 0; }
 PlaneTest ParamSrf::isPlanarWithCoef(PlaneData&) const { return ptNotPlanar; }
-double ParamSrf::minDist(const Pt3d&, Pt3d*, PtUV*, int) const { return -1.0; }
-Status ParamSrf::proj(const Pt3d&, PSPt&, SrfUVN&, const PtUV*, PSMode) const { return stNoSolution; }
-Status ParamSrf::proj(const Pt3d&, PSPt&, const PtUV*, PSMode, double) const { return stNoSolution; }
-Status ParamSrf::projDir(const Pt3d&, const Vers3d&, PSPt&, SrfUVN&, const PtUV*, PSMode) const { return stNoSolution; }
-Status ParamSrf::projDir(const Pt3d&, const Vers3d&, PSPt&, const PtUV*, PSMode) const { return stNoSolution; }
 Status ParamSrf::trimOrExtPlim(const Box2d&, int, const Vect2d*) { return stFailure; }
 
 ParamCv2d* creaUVCurvNonPlim(const ParamSrf*, int) { return nullptr; }
@@ -109,3 +104,5 @@ What* LoopUV::clone(int) const { return nullptr; }
 int UVPlim::invariant() const { return 0; }
 Status UVPlim::store(Saver*, int) const { return stFailure; }
 What* UVPlim::clone(int) const { return nullptr; }
+int UVPlim::borderUnchanged() const { return 0; }
+Status UVPlim::testIn(const PtUV&, UVInData&) const { return stFailure; }

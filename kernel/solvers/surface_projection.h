@@ -1,16 +1,18 @@
 // Records of the projection of a point onto a surface: the point-on-surface
 // record PSPt (parameter point and foot), the tangent frame SrfUVN and the
 // projection modes. The projections themselves are virtual operations of
-// ParamSrf.
+// ParamSrf; their common driver and its Newton iteration are declared below.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/base/pt3d.h"
+#include "kernel/base/status.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/intersect/pt_uv.h"
 
 class ParamSrf;
+class Box2d;
 
 enum PSMode : std::int32_t {
     psmDomain = 0,   // orthogonal, the foot inside the (trimmed) domain
@@ -23,6 +25,7 @@ enum PSMode : std::int32_t {
 struct PSPt {
     PSPt() = default;
     explicit PSPt(const ParamSrf* s) : uv(s) {}
+    // Never equal: records are compared member by member where needed.
     int operator==(const PSPt&) const { return 0; }
     int operator!=(const PSPt&) const { return 0; }
 
@@ -32,7 +35,39 @@ struct PSPt {
 
 // The tangent frame at a surface point.
 struct SrfUVN {
-    Vect3d su;
-    Vect3d sv;
+    Vect3d su{0.0, 0.0, 0.0};
+    Vect3d sv{0.0, 0.0, 0.0};
     Vers3d n;
 };
+
+// The projection behind the four ParamSrf operations: orthogonal (dir null)
+// or along dir, from the guess or from the start tables; thresh a squared
+// distance accepting an iterate at once (0: off). frame may be null.
+// Results: 0, 1000 (the surface answered 1000 at P itself), 9000, 9002 (a
+// foot outside the domain, on its extension or boundary; res filled), 20017,
+// 20022, or a pattern-search failure. res and frame are written only for 0,
+// 9002 and 1000.
+Status projSrfDriver(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, double thresh, SrfUVN* frame,
+                     const Vers3d* dir, const PtUV* guess);
+
+// Refines candidate cand[i] (its uv is the start) into a foot by Newton steps
+// in the parameter plane; r receives the smallest squared residual met.
+// Results: 0; 1000; 9002 (mode 1: the foot on the extension); 9000 or 20022
+// (no foot); 9003 (stalled: the caller may run projSrfPattern from the
+// candidate); 9004 (the candidate ran onto an earlier one); 20017.
+Status projSrfIterate(const Pt3d& P, const ParamSrf& srf, PSMode mode, int i, PSPt* cand, SrfUVN& frame,
+                      double& r, const Vers3d* dir, double thresh);
+
+// A shrinking diagonal search in box from the candidate, initial step
+// fraction c0 of the box widths; r the residual bound (in/out). 0 with the
+// candidate and frame filled, 9000, or 20017.
+Status projSrfPattern(const Pt3d& P, const ParamSrf& srf, const Box2d& box, double c0, double& r, PSPt& cand,
+                      SrfUVN& frame);
+
+// One orthogonal step after a projection along dir: 0 when accepted
+// (candidate and frame updated), else 9000 (nothing changed).
+Status projSrfNormalFix(const ParamSrf& srf, const Pt3d& P, const Vers3d& dir, double sqTol, PSPt& cand,
+                        SrfUVN& frame);
+
+// (du / wu)^2 + (dv / wv)^2, across the seam in a closed direction.
+double uvNormSqDist(const PSPt& a, const PSPt& b, int closedU, int closedV, double wu, double wv);

@@ -14,6 +14,7 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/curves/param_cv3d.h"
+#include "kernel/surfaces/param_srf.h"
 
 namespace solver_test {
 
@@ -101,6 +102,75 @@ public:
     }
 
     Fn fn;
+};
+
+
+// A surface (u, v) -> f(u, v) with its first and second derivatives over a
+// domain box; closed and degenerate flags as the test gives them.
+class FnSrf : public BoxData<ParamSrf> {
+public:
+    struct Ders {
+        Vect3d p, su, sv, suu, svv, suv;
+    };
+    using Fn = std::function<void(double u, double v, Ders& d)>;
+
+    FnSrf(Fn f, const Box2d& dom, bool closedU = false, bool closedV = false, double err = 1e-10)
+        : fn(std::move(f))
+    {
+        domain(dom);
+        protSetError(err);
+        if (closedU)
+            setClosedUT();
+        if (closedV)
+            setClosedVT();
+        Box3d box;
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 40; ++j) {
+                Pt3d p;
+                evalCore(Pt2d(dom.u0() + dom.du() * i / 40.0, dom.v0() + dom.dv() * j / 40.0), &p, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr);
+                box.sum(p);
+            }
+        box += 1e-3;
+        bBox(box);
+    }
+    FnSrf(const FnSrf& o) : BoxData<ParamSrf>(o), fn(o.fn) {}
+
+    What* clone(int) const override { return new FnSrf(*this); }
+    void setDegen(int side) // 0 u0, 1 u1, 2 v0, 3 v1
+    {
+        if (side == 0) setDegenU0T();
+        if (side == 1) setDegenU1T();
+        if (side == 2) setDegenV0T();
+        if (side == 3) setDegenV1T();
+    }
+    Status evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,
+                    Vect3d* suv) const override
+    {
+        ++evals;
+        Ders d;
+        fn(uv.x, uv.y, d);
+        if (p)
+            *p = Pt3d(d.p.x, d.p.y, d.p.z, error());
+        if (n) {
+            Vect3d c = cross(d.su, d.sv);
+            if (c.norm() == 0.0)
+                return stZeroCurvature;
+            *n = Vers3d(c);
+        }
+        if (su) *su = d.su;
+        if (sv) *sv = d.sv;
+        if (suu) *suu = d.suu;
+        if (svv) *svv = d.svv;
+        if (suv) *suv = d.suv;
+        return stOk;
+    }
+    ParamCv3d* creaOrigEdge(int) const override { return nullptr; }
+    double minUTanLen() const override { return 0.1; }
+    double minVTanLen() const override { return 0.1; }
+
+    Fn fn;
+    mutable long evals = 0;
 };
 
 }  // namespace solver_test

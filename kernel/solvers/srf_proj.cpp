@@ -1,0 +1,469 @@
+// Projection of a point onto a parametric surface: the generic proj,
+// projDir and minDist of ParamSrf and the driver behind them, which picks
+// start points (the caller's guess, a table of nine starts, or a sampled
+// search along the direction), refines each into a candidate foot with
+// projSrfIterate, keeps up to three candidates and chooses one by the rules
+// of the mode.
+#include <cfloat>
+#include <cmath>
+
+#include "containers/list.h"
+#include "kernel/base/box.h"
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/intersect/point_in_loop.h"
+#include "kernel/solvers/surface_projection.h"
+#include "kernel/surfaces/param_srf.h"
+#include "kernel/surfaces/uv_plim.h"
+
+namespace {
+
+inline bool isFound(Status s) { return s == stOk || s == stProjOutside || s == stZeroCurvature; }
+
+// A trimmed domain that is more than the untouched domain rectangle.
+int reallyTrimmed(const ParamSrf& s)
+{
+    if (!s.isPlim())
+        return 0;
+    const UVPlim& p = s.plimR();
+    return !(p.length() == 1 && p.borderUnchanged());
+}
+
+// Inside or on the border of the trimmed domain (always, without one).
+int inTrimmed(const ParamSrf& s, const PtUV& p)
+{
+    if (!s.isPlim())
+        return 1;
+    UVInData d;
+    if (s.plimR().testIn(p, d) != stOk)
+        return 0;
+    return d.pos != uvOutside;
+}
+
+int isPlanarSrf(const ParamSrf& s)
+{
+    return s.isRuledU(0, nullptr) && s.isRuledV(0, nullptr) && s.isPlanar() == ptPlanar;
+}
+
+void setStart(PSPt& c, const ParamSrf& s, double u, double v, double err)
+{
+    c.uv = PtUV(Pt2d(u, v), &s, err);
+}
+
+struct DirSearch {
+    const ParamSrf& srf;
+    const Pt3d& P;
+    const Vers3d& dir;
+    PSMode mode;
+    PSPt* cands;
+    SrfUVN* frames;
+    int& count;
+    int planarCheck = 1;
+
+    Status grid(const Box2d& box, const List<double>* lu, const List<double>* lv);
+    Status starts();
+};
+
+Status DirSearch::grid(const Box2d& box, const List<double>* lu, const List<double>* lv)
+{
+    // Sample values per direction.
+    double us[64], vs[64];
+    int nu = 0, nv = 0;
+    const int cu = srf.isClosedU(), cv = srf.isClosedV();
+    auto fill = [&](double* out, int& n, const List<double>* sharp, double a, double b, int closedDir) {
+        if (lu || lv) {
+            if (sharp && sharp->length() > 1) {
+                for (int i = 0; i + 1 < sharp->length() && n < 64; ++i)
+                    out[n++] = 0.5 * ((*sharp)[i] + (*sharp)[i + 1]);
+            } else {
+                out[n++] = 0.5 * (a + b);
+            }
+            return;
+        }
+        const int intervals = (cu || cv) ? 7 : 5;
+        const int values = closedDir ? intervals : intervals + 1;
+        for (int i = 0; i < values; ++i)
+            out[n++] = a + (b - a) * i / intervals;
+    };
+    fill(us, nu, lu, box.u0(), box.u1(), cu);
+    fill(vs, nv, lv, box.v0(), box.v1(), cv);
+
+    Pt2d kept[3];
+    double keptD[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    int nKept = 0;
+    Pt2d nearest;
+    double nearestD = DBL_MAX;
+    for (int j = 0; j < nv; ++j) {
+        for (int i = 0; i < nu; ++i) {
+            const Pt2d uv(us[i], vs[j]);
+            Pt3d S;
+            if (srf.evalCore(uv, &S, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != stOk)
+                return stNoConvergence;
+            const Vect3d d = S - P;
+            const double t = dot(d, dir);
+            const double dl = d.sqnorm() - t * t;
+            int pos = nKept;
+            while (pos > 0 && dl < keptD[pos - 1])
+                --pos;
+            if (pos < 3) {
+                for (int m = (nKept < 3 ? nKept : 2); m > pos; --m) {
+                    kept[m] = kept[m - 1];
+                    keptD[m] = keptD[m - 1];
+                }
+                kept[pos] = uv;
+                keptD[pos] = dl;
+                if (nKept < 3)
+                    ++nKept;
+            }
+            if (d.sqnorm() < nearestD) {
+                nearestD = d.sqnorm();
+                nearest = uv;
+            }
+        }
+    }
+    Status status = stProjFailed;
+    SrfUVN local;
+    auto tryStart = [&](const Pt2d& uv) -> int {
+        if (count >= 3)
+            return 0;
+        setStart(cands[count], srf, uv.x, uv.y, srf.error());
+        SrfUVN& fr = frames ? frames[count] : local;
+        double r = 0.0;
+        const Status res = projSrfIterate(P, srf, mode, count, cands, fr, r, &dir, 0.0);
+        if (planarCheck && isFound(res)) {
+            if (isPlanarSrf(srf)) {
+                if (res != stProjOutside)
+                    count = 1;
+                status = res;
+                return -1;
+            }
+            planarCheck = 0;
+        }
+        if (res == stOk) {
+            if (count > 0 && status == stProjOutside) {
+                cands[0] = cands[count];
+                if (frames)
+                    frames[0] = frames[count];
+                count = 0;
+            }
+            ++count;
+            status = stOk;
+        } else if (res == stProjOutside && count == 0) {
+            count = 1;
+            status = stProjOutside;
+        }
+        return 1;
+    };
+    for (int m = 0; m < nKept; ++m)
+        if (tryStart(kept[m]) < 0)
+            return status;
+    if (count < 2 && nearestD < DBL_MAX)
+        if (tryStart(nearest) < 0)
+            return status;
+    return status;
+}
+
+Status DirSearch::starts()
+{
+    count = 0;
+    Status s = stProjFailed;
+    const Box2d B1 = srf.getUVBox(1);
+    int closedU = srf.isClosedU(), closedV = srf.isClosedV();
+    if (mode < psmDirBehind) {
+        s = grid(B1, nullptr, nullptr);
+        if (s == stNoConvergence)
+            return s;
+    }
+    if (count == 0) {
+        static const double fr[13][2] = {{0.5, 0.5}, {0, 0}, {1, 1}, {1, 0}, {0, 1}, {0.25, 0.25}, {0.75, 0.25},
+                                         {0.75, 0.75}, {0.25, 0.75}, {0.5, 0}, {0.5, 1}, {0, 0.5}, {1, 0.5}};
+        const double tolS = std::fmax(srf.error(), P.error());
+        const int trimmed = reallyTrimmed(srf);
+        if (trimmed) {
+            const Box2d D = srf.domain();
+            if (lowerThan(B1.du(), D.du())) closedU = 0;
+            if (lowerThan(B1.dv(), D.dv())) closedV = 0;
+        }
+        SrfUVN local;
+        for (const auto& f : fr) {
+            if ((f[0] == 1.0 && closedU) || (f[1] == 1.0 && closedV))
+                continue;
+            setStart(cands[count], srf, B1.u0() + f[0] * B1.du(), B1.v0() + f[1] * B1.dv(), srf.error());
+            double r = 0.0;
+            const Status res =
+                projSrfIterate(P, srf, mode, count, cands, frames ? frames[count] : local, r, &dir, 0.0);
+            if (isFound(res)) {
+                const PSPt& c = cands[count];
+                ++count;
+                if (s != stOk)
+                    s = res;
+                if (planarCheck) {
+                    if (isPlanarSrf(srf))
+                        return s;
+                    planarCheck = 0;
+                }
+                if (mode < psmDirBehind || count == 3)
+                    break;
+                if (mode == psmDirBehind && dot(P - c.pt, dir) > 10.0 * tolS && (!trimmed || inTrimmed(srf, c.uv)))
+                    break;
+            } else if (res == stSkew) {
+                if (s != stOk)
+                    s = stSkew;
+            } else if (res == stNoConvergence) {
+                return res;
+            }
+        }
+    }
+    if (s == stSkew) {
+        if (mode < psmDirBehind)
+            return s;
+        s = grid(B1, nullptr, nullptr);
+    }
+    if (s == stProjFailed) {
+        List<double> lu, lv;
+        srf.discont(lu, lv, static_cast<SharpType>(0));
+        if (lu.length() > 1 || lv.length() > 1)
+            s = grid(B1, &lu, &lv);
+    }
+    return s;
+}
+
+} // namespace
+
+Status projSrfDriver(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, double thresh, SrfUVN* frame,
+                     const Vers3d* dir, const PtUV* guess)
+{
+    PSPt cands[3] = {PSPt(&srf), PSPt(&srf), PSPt(&srf)};
+    SrfUVN frames[3];
+    const Box2d B = srf.getUVBox(0);
+    const Box2d D = srf.domain();
+    int count = 0;
+    Status s = stProjFailed;
+    double r = 0.0;
+
+    if (guess) {
+        cands[0].uv = PtUV(guess->pt2d(), &srf, std::fmax(srf.error(), guess->error()));
+        s = projSrfIterate(P, srf, mode, 0, cands, frames[0], r, dir, thresh);
+        // A stalled iteration goes on with the pattern search, as from the
+        // start table, rather than handing its internal code out.
+        if (s == stProjNoConvergence)
+            s = projSrfPattern(P, srf, D, 0.04, r, cands[0], frames[0]);
+        else if (s == stProjStalled)
+            s = stProjFailed;
+        if (isFound(s)) {
+            count = 1;
+            // A foot on the seam goes to the side of the guess.
+            for (int j = 0; j < 2; ++j) {
+                if (!(j == 0 ? srf.isClosedU() : srf.isClosedV()))
+                    continue;
+                const double lo = j == 0 ? D.u0() : D.v0(), hi = j == 0 ? D.u1() : D.v1();
+                const double delta = cands[0].uv[j] - (*guess)[j];
+                if (std::fabs(delta) > 0.7 * (hi - lo)) {
+                    PtUV copy = cands[0].uv;
+                    copy[j] = delta > 0.0 ? hi : lo;
+                    if (copy == cands[0].uv)
+                        cands[0].uv[j] = delta > 0.0 ? lo : hi;
+                }
+            }
+        }
+    } else if (dir) {
+        DirSearch ds{srf, P, *dir, mode, cands, frames, count};
+        s = ds.starts();
+        if (s == stNoConvergence)
+            return s;
+    } else {
+        static const double table[9][2] = {{0.5, 0.5},  {0.01, 0.2},  {0.99, 0.8},  {0.2, 0.99}, {0.8, 0.01},
+                                           {0.13, 0.57}, {0.87, 0.43}, {0.43, 0.13}, {0.57, 0.87}};
+        double starts[9][2];
+        for (int k = 0; k < 9; ++k) {
+            starts[k][0] = table[k][0];
+            starts[k][1] = table[k][1];
+        }
+        if (srf.isDegenU0()) { starts[5][0] = 0.0; starts[5][1] = 0.5; }
+        if (srf.isDegenU1()) { starts[6][0] = 1.0; starts[6][1] = 0.5; }
+        if (srf.isDegenV0()) { starts[7][0] = 0.5; starts[7][1] = 0.0; }
+        if (srf.isDegenV1()) { starts[8][0] = 0.5; starts[8][1] = 1.0; }
+        auto put = [&](PSPt& c, int k) {
+            setStart(c, srf, B.u0() + starts[k][0] * B.du(), B.v0() + starts[k][1] * B.dv(), srf.error());
+        };
+        const double tol = std::fmax(srf.error(), P.error());
+        bool patternRan = false, remembered = false;
+        double rMin = DBL_MAX;
+        Pt2d rememberedUV;
+        int foundAt = -1;
+        for (int k = 0; k < 9 && foundAt < 0; ++k) {
+            put(cands[0], k);
+            s = projSrfIterate(P, srf, mode, 0, cands, frames[0], r, nullptr, thresh);
+            if (isFound(s)) {
+                foundAt = k;
+            } else if (s == stProjNoConvergence) {
+                patternRan = true;
+                s = projSrfPattern(P, srf, D, 0.04, r, cands[0], frames[0]);
+                if (s == stOk)
+                    foundAt = k;
+            } else if (r < rMin && s != stNoConvergence) {
+                rMin = r;
+                rememberedUV = cands[0].uv.pt2d();
+                remembered = true;
+            }
+        }
+        if (foundAt < 0) {
+            if (!patternRan && remembered) {
+                cands[0].uv = PtUV(rememberedUV, &srf, tol);
+                s = projSrfPattern(P, srf, D, 0.09, rMin, cands[0], frames[0]);
+                count = s == stOk ? 1 : 0;
+            }
+        } else {
+            count = 1;
+            if (!isPlanarSrf(srf)) {
+                int next = foundAt + 1;
+                if (s == stOk && cands[0].pt == P)
+                    next = 9;
+                for (int k = next; k < 9; ++k) {
+                    put(cands[1], k);
+                    const Status s1 = projSrfIterate(P, srf, mode, 1, cands, frames[1], r, nullptr, thresh);
+                    if (s1 == stOk || s1 == stZeroCurvature) {
+                        if (s != stProjOutside) {
+                            count = 2;
+                            break;
+                        }
+                        cands[0] = cands[1];
+                        frames[0] = frames[1];
+                        s = s1;
+                    }
+                }
+            }
+        }
+    }
+
+    if (count < 1)
+        return s == stOk ? stProjFailed : s;
+
+    // Order the candidates by their key.
+    const double tolF = std::fmax(srf.error(), P.error());
+    double key[3];
+    int order[3] = {0, 1, 2};
+    for (int k = 0; k < count; ++k)
+        key[k] = mode < psmDirBehind ? (P - cands[k].pt).sqnorm() : dot(cands[k].pt - P, *dir);
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b)
+            if (key[order[b]] < key[order[a]]) {
+                const int t = order[a];
+                order[a] = order[b];
+                order[b] = t;
+            }
+
+    const int trimmed = reallyTrimmed(srf);
+    int pick = -1;
+    if (mode == psmExtended || (mode == psmDomain && !trimmed)) {
+        pick = order[0];
+    } else if (mode == psmDomain) {
+        for (int a = 0; a < count && pick < 0; ++a) {
+            PSPt& c = cands[order[a]];
+            if (inTrimmed(srf, c.uv)) {
+                pick = order[a];
+                break;
+            }
+            for (int j = 0; j < 2 && pick < 0; ++j) {
+                if (!(j == 0 ? srf.isClosedU() : srf.isClosedV()))
+                    continue;
+                const double lo = j == 0 ? D.u0() : D.v0(), hi = j == 0 ? D.u1() : D.v1();
+                PtUV moved = c.uv;
+                moved[j] += (moved[j] - lo < hi - moved[j]) ? (hi - lo) : -(hi - lo);
+                if (inTrimmed(srf, moved)) {
+                    c.uv = moved;
+                    pick = order[a];
+                }
+            }
+        }
+        if (pick < 0) {
+            pick = order[0];
+            if (s != stZeroCurvature)
+                s = stProjOutside;
+        }
+    } else if (mode == psmDirBehind) {
+        for (int a = 0; a < count; ++a) {
+            if (key[order[a]] > tolF)
+                return stProjFailed;
+            if (!trimmed || inTrimmed(srf, cands[order[a]].uv)) {
+                pick = order[a];
+                break;
+            }
+        }
+        if (pick < 0)
+            return stProjFailed;
+    } else {
+        if (count == 1) {
+            const PSPt& c = cands[0];
+            if ((P - c.pt).norm() < std::fmax(c.pt.error(), P.error()))
+                return stProjFailed;
+            const Pt3d M(0.5 * (P.x + c.pt.x), 0.5 * (P.y + c.pt.y), 0.5 * (P.z + c.pt.z), tolF);
+            PSPt pm(&srf);
+            const Status sm = srf.proj(M, pm, &c.uv, psmExtended, tolF * tolF);
+            if (sm != stProjOutside && pm.pt == M)
+                return stProjFailed;
+        }
+        int valid = 0, behind = 0;
+        for (int a = 0; a < count; ++a) {
+            const double kk = key[order[a]];
+            if (kk > tolF)
+                break;
+            if (kk <= -tolF && trimmed && !inTrimmed(srf, cands[order[a]].uv))
+                continue;
+            ++valid;
+            if (kk < -2.0 * tolF)
+                ++behind;
+            if (valid == 1)
+                pick = order[a];
+            if (valid == 2)
+                break;
+        }
+        if (!((valid >= 1 && behind >= 1) || valid == 2))
+            return stProjFailed;
+    }
+
+    if (isFound(s)) {
+        res = cands[pick];
+        if (frame)
+            *frame = frames[pick];
+    }
+    return s;
+}
+
+Status ParamSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const
+{
+    const Status s = projSrfDriver(*this, P, mode, res, 0.0, &frame, nullptr, guess);
+    return s == stZeroCurvature ? stNoConvergence : s;
+}
+
+Status ParamSrf::proj(const Pt3d& P, PSPt& res, const PtUV* guess, PSMode mode, double thresh) const
+{
+    const Status s = projSrfDriver(*this, P, mode, res, thresh, nullptr, nullptr, guess);
+    return s == stZeroCurvature ? stOk : s;
+}
+
+Status ParamSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, SrfUVN& frame, const PtUV* guess,
+                         PSMode mode) const
+{
+    const Status s = projSrfDriver(*this, P, mode, res, 0.0, &frame, &dir, guess);
+    return s == stZeroCurvature ? stNoConvergence : s;
+}
+
+Status ParamSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, const PtUV* guess, PSMode mode) const
+{
+    const Status s = projSrfDriver(*this, P, mode, res, 0.0, nullptr, &dir, guess);
+    return s == stZeroCurvature ? stOk : s;
+}
+
+double ParamSrf::minDist(const Pt3d& P, Pt3d* foot, PtUV* uv, int unbounded) const
+{
+    PSPt res(this);
+    const Status s = proj(P, res, nullptr, unbounded ? psmExtended : psmDomain, 0.0);
+    if (s != stOk && s != stProjOutside)
+        return DBL_MAX;
+    if (foot)
+        *foot = res.pt;
+    if (uv)
+        *uv = res.uv;
+    return (P - res.pt).norm();
+}

@@ -8,6 +8,7 @@
 #include "core/seams/application_neighbours.h"
 #include "core/seams/interim_services.h"
 #include "kernel/base/gk_init.h"
+#include "services/addin.h"
 
 #include <string>
 
@@ -372,13 +373,24 @@ void unregisterEntityManager(IDictionary* dict)
         kvDictionaryRemove(dict, "EntityManager");
 }
 
+// The outside user command factory, created by its class and connected as
+// an add-in (mode 0); kept until the shut-down.
+namespace {
+KvComPtr<IUnknown>& userCommandFactory()
+{
+    static KvComPtr<IUnknown> p;
+    return p;
+}
+} // namespace
+
 HRESULT registerUserCommandFactory()
 {
-    return S_FALSE;
+    return interimConnectAddIn(kvGuidToText(CLSID_UserCommandFactory).c_str(), 0, userCommandFactory());
 }
 
 void unregisterUserCommandFactory()
 {
+    interimDisconnectAddIn(userCommandFactory());
 }
 
 void createFlyweightFactory()

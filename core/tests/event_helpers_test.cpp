@@ -103,6 +103,7 @@ TEST(EventHelpers, ReadersCheckTheirArguments)
     EXPECT_EQ(kemGetArgDouble(nullptr, 0, &d), E_POINTER);
     EXPECT_EQ(kemGetArgDouble(e.get(), 0, nullptr), E_POINTER);
     EXPECT_EQ(kemGetArgDouble(e.get(), -1, &d), E_FAIL);
+    EXPECT_EQ(kemGetArgLong(e.get(), 2, &l), E_FAIL); // index equal to the count
 }
 
 } // namespace

@@ -51,3 +51,4 @@ using KvServiceEntry = HRESULT (*)(IUnknown** service);
 // Classes of the stand-ins registered by this library.
 inline constexpr CLSID CLSID_InputCoordAddIn = kvGuidLiteral("{C619A8AA-E3E1-11D5-BF80-00D0B752658B}");
 inline constexpr CLSID CLSID_InputCoordTool = kvGuidLiteral("{87232E8E-E33B-11D5-BF80-00D0B752658B}");
+inline constexpr CLSID CLSID_UserCommandFactory = kvGuidLiteral("{E733504E-DDCE-11D5-965E-00D0B7291B16}");

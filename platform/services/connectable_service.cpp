@@ -155,6 +155,7 @@ const bool registered = [] {
                   "CommandService.CommandManager");
     registerNamed(CLSID_InputCoordAddIn, nullptr, "InputCoord.AddIn");
     registerNamed(CLSID_InputCoordTool, nullptr, "InputCoord.Tool");
+    registerNamed(CLSID_UserCommandFactory, nullptr, "UserCommandFactory");
     return true;
 }();
 

@@ -40,8 +40,9 @@ TEST(Knots, ValidityAndSpanCount)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(knotsOK(c.deg, c.narc, c.k), c.ok) << c.deg << " " << c.narc;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(gkCPntCalcNArc(c.deg, c.k), c.narc);
+        }
     }
 }
 

@@ -31,3 +31,23 @@ public:
 // Runs one repair step of older archives over the objects of the update
 // list. Each step touches only objects of the classes it names.
 void gkRunLoaderRepairStep(int step, const std::vector<What*>& objects);
+
+// The parts of the repairs that need members of particular curve and surface
+// classes. Each is called only with objects of the classes it names.
+// Below 0.29: profiles that are offset curves (offset curves, the surfaces
+// of revolution, tabulated cylinders and ruled surfaces built on them, the
+// curves on the surfaces shifted and the parameter-plane curves).
+void gkRepairOffsetProfiles(const std::vector<What*>& objects);
+// Below 0.89: a curve on a surface whose flag byte has bit 3 together with
+// bit 1 or 2 gets bit 3 cleared.
+void gkRepairCvOnSrfFlags(What* cvOnSrf);
+// Below 1.09: a surface of revolution whose profile interval does not match
+// the v range of its domain gets its profile trimmed and its mask and box
+// recomputed.
+void gkRepairRevSrfProfile(What* revSrf);
+// Below 1.29: the joint repair of a planar or parameter-plane chain (closed
+// when it is a loop).
+void gkRepairChainJoints(What* chain, int closed);
+// Below 1.69: a deformed curve or surface whose evaluator is of the older
+// class recomputes its error.
+void gkRepairDeformedError(What* deformed);

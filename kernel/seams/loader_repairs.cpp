@@ -1,11 +1,14 @@
-// Seam: the repair steps of older archives. Every step touches only objects
-// of curve and surface classes (offset curves, surfaces of revolution, ruled,
-// tabulated, blend, driven, deformed and user-defined geometry, curves on
-// surfaces, chains) whose loading constructors are not built yet, so no
-// object a step would repair can be loaded; each step's body comes with the
-// classes it repairs.
+// Seams: the class-specific parts of the repairs of older archives. Each is
+// called only with objects of its classes (offset curves and the surfaces
+// built on them, curves on surfaces, surfaces of revolution, chains,
+// deformed geometry), none of which can be loaded yet, so no call reaches
+// these bodies; each is replaced when its classes land.
 #include <vector>
 
 #include "kernel/base/loader_state.h"
 
-void gkRunLoaderRepairStep(int, const std::vector<What*>&) {}
+void gkRepairOffsetProfiles(const std::vector<What*>&) {}
+void gkRepairCvOnSrfFlags(What*) {}
+void gkRepairRevSrfProfile(What*) {}
+void gkRepairChainJoints(What*, int) {}
+void gkRepairDeformedError(What*) {}

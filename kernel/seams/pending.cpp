@@ -18,9 +18,6 @@
 #include "kernel/solvers/line_curve_inters.h"
 #include "kernel/solvers/surface_projection.h"
 
-int GKFitCvByPolylOption::m_enableSharpPtsCvOnSrf = 0;
-int GKDiscontJntsOption::m_enableOnDomain = 0;
-
 // Legacy arc records.
 Status Arc3d::yr40get(int&, int&, int&, int&, int* const, int&, int&, float* const, float (*const)[4], short&,
                       _arc_s&) const

@@ -7,7 +7,11 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "containers/array.h"
 #include "containers/llist.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/gkstream.h"
@@ -17,6 +21,8 @@
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
+#include "kernel/curves/arc2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "test_streams.h"
 
 namespace {
@@ -452,6 +458,97 @@ TEST_F(Persistence, RepairStepsByVersion)
         EXPECT_EQ(loader.startLoad(), stOk);
         EXPECT_EQ(LoaderP::currentArchive(), v == 1.71f);
     }
+}
+
+// A curve of a loadable class whose record is only the What part; it
+// registers itself for the reference pass as every curve does and records
+// the mask and box recomputations asked of it.
+std::vector<int>& remaskLog()
+{
+    static std::vector<int> log;
+    return log;
+}
+
+template <class Base>
+struct RepairProbe : Base {
+    template <class... A>
+    explicit RepairProbe(A&&... a) : Base(std::forward<A>(a)...)
+    {
+    }
+    static What* load(Loader* l, Status& st)
+    {
+        RepairProbe* p = nullptr;
+        if constexpr (std::is_same_v<Base, Arc2d>) p = new RepairProbe();
+        else p = new RepairProbe(Array<Pt3d>(2));
+        st = p->What::operator()(l);
+        LList<unsigned int> none;
+        LoaderP::from(l)->toChangeAdd(p, none);
+        return p;
+    }
+    Status store(Saver* s, int) const override
+    {
+        gkstream* out = s->getstream();
+        *out << this->getStoreId(s);
+        *out << static_cast<int>(this->getDesc());
+        return What::store(s, 0);
+    }
+    void setMaskBBox(SMBMode m) override { remaskLog().push_back(this->getDesc() * 10 + m); }
+};
+
+TEST_F(Persistence, RepairStepsRunOnlyBelowTheirVersions)
+{
+    GkLoadFn savedArc = gkLoadFn(clArc2d), savedNurbs = gkLoadFn(clCPntCv3d);
+    gkRegisterLoadFn(clArc2d, &RepairProbe<Arc2d>::load);
+    gkRegisterLoadFn(clCPntCv3d, &RepairProbe<CPntCv3d>::load);
+
+    // Arc2d is remasked below 1.39 (step 5); the NURBS curve below 1.29,
+    // 1.39 and 1.49 (steps 4, 5 and 6), always the mask only.
+    const int arc = clArc2d * 10 + smbMask, nurbs = clCPntCv3d * 10 + smbMask;
+    struct Case {
+        float version;
+        std::vector<int> log;
+    } cases[] = {
+        {2.0f, {}},
+        {1.71f, {}},
+        {1.6f, {}},
+        {1.45f, {nurbs}},
+        {1.39f, {arc, nurbs, nurbs}},  // the float is below 1.39
+        {1.0f, {nurbs, arc, nurbs, nurbs}},
+    };
+    for (const Case& c : cases) {
+        RecordingStream rec;
+        {
+            RepairProbe<Arc2d> a;
+            RepairProbe<CPntCv3d> n{Array<Pt3d>(2)};
+            rec.put(static_cast<char>(0));
+            rec.put(c.version);
+            rec.put(0.001);
+            Saver s(&rec);
+            a.store(&s, 1);
+            n.store(&s, 1);
+            s.endSave();
+        }
+        rec.rewind();
+        remaskLog().clear();
+        Status st;
+        LoaderP loader(&rec, st);
+        GkPersistentGlobals scope(1);
+        ASSERT_EQ(loader.startLoad(), stOk);
+        What* roots[2] = {};
+        for (What*& r : roots) {
+            r = readObject(&loader, st);
+            ASSERT_EQ(st, stOk);
+            What::initObj(r);
+        }
+        EXPECT_EQ(loader.endLoad(), stOk);
+        EXPECT_EQ(remaskLog(), c.log) << "version " << c.version;
+        for (What* r : roots) {
+            EXPECT_EQ(r->getUsedCount(), 1);
+            What::deleteObj(r);
+        }
+    }
+    gkRegisterLoadFn(clArc2d, savedArc);
+    gkRegisterLoadFn(clCPntCv3d, savedNurbs);
 }
 
 // Writes a holder whose reference points at the given object.

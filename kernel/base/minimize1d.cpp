@@ -365,6 +365,8 @@ Status gkRtSafe(double x1, double x2, const OneVarFuncDer& f, double& root,
 Status gkLaguerRoot(const double* a, int n, double* x)
 {
     using cplx = std::complex<double>;
+    if (n < 1)
+        return stNoIntersection; // no coefficient: nothing to polish
     const int m = n - 1;
     cplx z(x[0], x[1]);
     for (int iter = 1; iter <= LAGUER_ITMAX; ++iter) {

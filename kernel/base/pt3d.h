@@ -74,7 +74,7 @@ std::ostream& operator<<(std::ostream& os, const LtPt3d& p);
 // Homogeneous point (x w, y w, z w, w).
 class LtPt4d {
 public:
-    LtPt4d() : x(0.0), y(0.0), z(0.0), w(0.0) {}
+    LtPt4d() : x(0.0), y(0.0), z(0.0), w(1.0) {} // the origin, with unit weight
     LtPt4d(double x_, double y_, double z_, double w_) : x(x_), y(y_), z(z_), w(w_) {}
     double x, y, z, w;
 };

@@ -27,6 +27,9 @@
 
 namespace {
 
+// UV curves are read back from the stream by their own loader.
+GkLoadRegistration regParamCvUV(clParamCvUV, &gkLoadNew<ParamCvUV>);
+
 float cappedError(double e) { return static_cast<float>(Geom::correctErr(e)); }
 
 // The surface's mask bit of the edge along side s (0-3).

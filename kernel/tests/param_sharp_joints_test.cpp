@@ -1,0 +1,183 @@
+// Sharp joints of control-point curves by kind (corners, tangent breaks,
+// every joint, every position-only joint), and the length of a curve with a
+// corner, which is measured on a polyline through its sharp points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "containers/array.h"
+#include "containers/list.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// A control-point curve from a degree, points and the compact knots
+// (np + deg - 1 values); weights make it rational.
+CPntCv3d* curve(int deg, const std::vector<Pt3d>& pts, const std::vector<double>& knots,
+                const std::vector<double>& weights = {})
+{
+    Array<Pt3d> p(static_cast<int>(pts.size()));
+    for (int i = 0; i < p.length(); ++i)
+        p[i] = pts[i];
+    Array<double> k(static_cast<int>(knots.size()));
+    for (int i = 0; i < k.length(); ++i)
+        k[i] = knots[i];
+    Array<double> w(static_cast<int>(weights.size()));
+    for (int i = 0; i < w.length(); ++i)
+        w[i] = weights[i];
+    CPntCv3d* c = new CPntCv3d(static_cast<short>(deg), p, k, weights.empty() ? nullptr : &w);
+    What::initObj(c);
+    return c;
+}
+
+// Two straight cubic Bezier pieces of length 3 meeting at (3, 0, 0); the
+// second leaves in the direction at angle a (radians) from the first, with
+// legs of length s.
+CPntCv3d* bezierPair(double a, double s)
+{
+    const Vect3d d(std::cos(a), std::sin(a), 0);
+    const Pt3d P3(3, 0, 0);
+    return curve(3,
+                 {Pt3d(0, 0, 0), Pt3d(1, 0, 0), Pt3d(2, 0, 0), P3, Pt3d(P3.vec() + d * s),
+                  Pt3d(P3.vec() + d * (2 * s)), Pt3d(P3.vec() + d * (3 * s))},
+                 {0, 0, 0, 1, 1, 1, 2, 2, 2});
+}
+
+// A cubic with a simple interior knot at 0.5 and a full one at 1; the
+// curve passes through P4 at u = 1 and leaves it along P5 - P4.
+CPntCv3d* mixedKnots(double a)
+{
+    const Vect3d d(std::cos(a), std::sin(a), 0);
+    const Pt3d P4(4, 0, 0);
+    return curve(3,
+                 {Pt3d(0, 0, 0), Pt3d(1, 0, 0), Pt3d(2, 0, 0), Pt3d(3, 0, 0), P4, Pt3d(P4.vec() + d),
+                  Pt3d(P4.vec() + d * 2), Pt3d(P4.vec() + d * 3)},
+                 {0, 0, 0, 0.5, 1, 1, 1, 2, 2, 2});
+}
+
+struct Found {
+    Status st;
+    std::vector<int> joints;
+    std::vector<double> params;
+};
+
+Found sharp(const CPntCv3d& c, SharpType k)
+{
+    List<int> j;
+    List<double> p;
+    Found f;
+    f.st = c.sharpJnts(j, p, k);
+    for (int i = 0; i < j.length(); ++i)
+        f.joints.push_back(j[i]);
+    for (int i = 0; i < p.length(); ++i)
+        f.params.push_back(p[i]);
+    return f;
+}
+
+TEST(SharpJoints, KindsOnBezierChainsAndMixedKnots)
+{
+    struct Case {
+        const char* name;
+        CPntCv3d* (*make)();
+        SharpType kind;
+        std::vector<int> joints;
+        std::vector<double> params;
+    };
+    const Case cases[] = {
+        // 30 degrees between the pieces: every kind reports the joint.
+        {"corner tangent", [] { return bezierPair(kPi / 6, 1); }, shTangent, {1}, {1.0}},
+        {"corner c0", [] { return bezierPair(kPi / 6, 1); }, shC0Joints, {1}, {1.0}},
+        {"corner corners", [] { return bezierPair(kPi / 6, 1); }, shCorners, {1}, {1.0}},
+        // Tangent pieces of different speed: no tangent break, but still a
+        // position-only joint (no test for a polynomial curve of kind 0).
+        {"speed tangent", [] { return bezierPair(0, 0.5); }, shTangent, {}, {}},
+        {"speed corners", [] { return bezierPair(0, 0.5); }, shCorners, {1}, {1.0}},
+        // The curve turns back: opposite directions count as smooth.
+        {"cusp tangent", [] { return bezierPair(kPi, 1); }, shTangent, {}, {}},
+        // Directions only slightly apart (5 degrees) are not a break.
+        {"slight tangent", [] { return bezierPair(5 * kPi / 180, 1); }, shTangent, {}, {}},
+        // Continuity 2 at the simple knot: the derivatives at the full knot
+        // decide (joint 2, the second distinct interior value).
+        {"mixed corner", [] { return mixedKnots(kPi / 6); }, shTangent, {2}, {1.0}},
+        {"mixed smooth", [] { return mixedKnots(0); }, shTangent, {}, {}},
+        {"mixed c0", [] { return mixedKnots(0); }, shC0Joints, {2}, {1.0}},
+        {"out of range kind", [] { return bezierPair(kPi / 6, 1); }, static_cast<SharpType>(7), {}, {}},
+    };
+    for (const Case& c : cases) {
+        CPntCv3d* cv = c.make();
+        Found f = sharp(*cv, c.kind);
+        EXPECT_EQ(f.st, stOk) << c.name;
+        EXPECT_EQ(f.joints, c.joints) << c.name;
+        ASSERT_EQ(f.params.size(), c.params.size()) << c.name;
+        for (size_t i = 0; i < f.params.size(); ++i)
+            EXPECT_NEAR(f.params[i], c.params[i], 1e-15) << c.name;
+        What::deleteObj(cv);
+    }
+}
+
+TEST(SharpJoints, EveryJointGivesParametersOnly)
+{
+    // Interior knots 0.2, 0.5, 0.5, 0.7 of a cubic on [0, 1].
+    CPntCv3d* c = curve(3,
+                        {Pt3d(0, 0, 0), Pt3d(1, 1, 0), Pt3d(2, 0, 0), Pt3d(3, 1, 0), Pt3d(4, 0, 0), Pt3d(5, 1, 0),
+                         Pt3d(6, 0, 0), Pt3d(7, 1, 0)},
+                        {0, 0, 0, 0.2, 0.5, 0.5, 0.7, 1, 1, 1});
+    List<int> j;
+    List<double> p;
+    p.append(-1.0); // appended to, not emptied
+    ASSERT_EQ(c->sharpJnts(j, p, shAllJoints), stOk);
+    EXPECT_EQ(j.length(), 0);
+    ASSERT_EQ(p.length(), 4);
+    EXPECT_EQ(p[0], -1.0);
+    EXPECT_EQ(p[1], 0.2);
+    EXPECT_EQ(p[2], 0.5);
+    EXPECT_EQ(p[3], 0.7);
+    What::deleteObj(c);
+}
+
+TEST(SharpJoints, RationalQuadraticComparesTheDerivativesThemselves)
+{
+    // Collinear legs of lengths 1 and 2 at the full knot 1: the same
+    // direction, twice the speed.
+    CPntCv3d* c = curve(2, {Pt3d(0, 0, 0), Pt3d(1, 0, 0), Pt3d(2, 0, 0), Pt3d(4, 0, 0), Pt3d(6, 0, 0)},
+                        {0, 0, 1, 1, 2, 2}, {1, 1, 1, 1, 1});
+    ASSERT_TRUE(c->isRational());
+    Found corners = sharp(*c, shCorners);
+    EXPECT_EQ(corners.joints, std::vector<int>{1});
+    Found tangent = sharp(*c, shTangent);
+    EXPECT_TRUE(tangent.joints.empty());
+
+    // Equal legs: the derivatives agree, no corner.
+    CPntCv3d* even = curve(2, {Pt3d(0, 0, 0), Pt3d(1, 0, 0), Pt3d(2, 0, 0), Pt3d(3, 0, 0), Pt3d(4, 0, 0)},
+                           {0, 0, 1, 1, 2, 2}, {1, 1, 1, 1, 1});
+    EXPECT_TRUE(sharp(*even, shCorners).joints.empty());
+    What::deleteObj(c);
+    What::deleteObj(even);
+}
+
+TEST(SharpJoints, DegenerateCurveAnswers20005)
+{
+    CPntCv3d* c = curve(3, {Pt3d(1, 1, 1), Pt3d(1, 1, 1), Pt3d(1, 1, 1), Pt3d(1, 1, 1)}, {0, 0, 0, 1, 1, 1});
+    ASSERT_TRUE(c->mask() & ParamCv3d::maskDegen);
+    for (SharpType k : {shCorners, shTangent, shAllJoints, shC0Joints}) {
+        Found f = sharp(*c, k);
+        EXPECT_EQ(f.st, stNoSolution);
+        EXPECT_TRUE(f.params.empty());
+    }
+    What::deleteObj(c);
+}
+
+TEST(SharpJoints, LengthOfACurveWithACornerRunsThroughTheCorner)
+{
+    // Two straight pieces of length 3 at 90 degrees: 6, not the chord 3 sqrt 2.
+    CPntCv3d* c = bezierPair(kPi / 2, 1);
+    EXPECT_NEAR(c->length(), 6.0, 1e-12);
+    EXPECT_NEAR(c->length(0.5, 1.5), 3.0, 1e-12);
+    What::deleteObj(c);
+}
+
+} // namespace

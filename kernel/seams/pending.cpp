@@ -18,6 +18,9 @@
 #include "kernel/solvers/line_curve_inters.h"
 #include "kernel/solvers/surface_projection.h"
 
+int GKFitCvByPolylOption::m_enableSharpPtsCvOnSrf = 0;
+int GKDiscontJntsOption::m_enableOnDomain = 0;
+
 // Legacy arc records.
 Status Arc3d::yr40get(int&, int&, int&, int&, int* const, int&, int&, float* const, float (*const)[4], short&,
                       _arc_s&) const
@@ -78,18 +81,6 @@ CPntCv2d* fitCvBySpline(const ParamCv2d&, Status& st, double, int, int, double*,
 
 Status gkIntLnCv3d(const Pt3d&, const Vers3d&, const ParamCv3d&, List<CC3Pt>&, int, double, intersOutMode)
 {
-    return stIntersFailed;
-}
-Status intLnCvCore(const Pt2d&, const Vers2d&, double, const ParamCv2d&, int, int, int, double, List<CC2Pt>&,
-                   int& nearMiss)
-{
-    nearMiss = 0;
-    return stIntersFailed;
-}
-Status projDirLnCvUV(const PtUV&, const Vers2d&, double, const ParamCvUV&, int, int, int, List<CCUVPt>&,
-                     int& nearMiss)
-{
-    nearMiss = 0;
     return stIntersFailed;
 }
 

@@ -85,6 +85,7 @@ public:
             setClosedT();
     }
     FnCv2d(const FnCv2d& o) : ParamCv2d(o), fn(o.fn) {}
+    void setDegen() { setDegenT(); }
 
     What* clone(int) const override { return new FnCv2d(*this); }
     void reverse() override {}

@@ -21,7 +21,9 @@
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
+#include "kernel/curves/arc_construct.h"
 #include "kernel/curves/arc_proj.h"
+#include "kernel/legacy/legacy_records.h"
 #include "kernel/curves/arc_scale.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/curves/curve_functions.h"
@@ -633,4 +635,146 @@ std::ostream& operator<<(std::ostream& os, const Arc3d& a)
 {
     os << "data = " << static_cast<const void*>(a.dat()) << "\n";
     return os;
+}
+
+// ---------------------------------------------------------------- older records
+
+namespace {
+
+// The Cartesian point of a homogeneous float row; a zero weight has no
+// Cartesian point and is taken as 1.
+Pt3d rowPoint(const float row[4], int homogeneous, double err)
+{
+    double w = homogeneous ? row[3] : 1.0;
+    if (w == 0.0) w = 1.0;
+    return Pt3d(row[0] / w, row[1] / w, row[2] / w, err);
+}
+
+double boxRelEps(const Box3d& b, double eps)
+{
+    const double m = max(max(std::fabs(b.x0()), std::fabs(b.x1()), std::fabs(b.y0())),
+                         max(std::fabs(b.y1()), std::fabs(b.z0()), std::fabs(b.z1())));
+    return eps * (1.0 + m);
+}
+
+int finiteRows(int n, const float (*pts)[4])
+{
+    for (int k = 0; k < n; ++k)
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(pts[k][c])) return 0;
+    return 1;
+}
+
+} // namespace
+
+Status Arc3d::rebuildFromRecord(const Pt3d& S, const Pt3d& E, const Pt3d& M, const Pt3d& c, double r)
+{
+    Vers3d n;
+    if (ucross(S - c, M - S, n) != stOk) return stYr40ArcFailed;
+    if (Arc3d::arcCen2PtsRad(this, S, E, c, n, r) != stOk) return stYr40ArcFailed;
+    const double e = max(Geom::tol(), boxRelEps(bBox(), Zoda::erB()));
+    if (e > error()) setError(e);
+    return stOk;
+}
+
+Arc3d::Arc3d(int, int n, const float pts[][4], const _arc_s& a) : Conic3d(), data(nullptr)
+{
+    allocArc3d(a.radius);
+    if (!pts || n < 3) return;
+    const Pt3d s0 = rowPoint(pts[0], 1, 0.0), e0 = rowPoint(pts[n - 1], 1, 0.0), m0 = rowPoint(pts[2], 1, 0.0);
+    double m = 0.0;
+    for (const Pt3d* p : {&s0, &e0, &m0}) m = max(m, maxabs(p->x, p->y, p->z));
+    const double tol = max(Geom::tol(), (m + 1.0) * Zoda::erB());
+    const Pt3d S(s0.coord(), tol), M(m0.coord(), tol), c(LtPt3d(a.centre), tol);
+    Pt3d E(e0.coord(), tol);
+    if (S == E) E = S;
+    rebuildFromRecord(S, E, M, c, a.radius);
+}
+
+Status Arc3d::yr40mod(int dim, int b, int n, int d, const float* const knots, const float (*const pts)[4],
+                      short kind, const _arc_s& a)
+{
+    if (dim != 2 || n < 3 || n > 9 || !(kind == 3 || d == 4) || !pts || !finiteRows(n, pts)) return stYr40BadRecord;
+    const int hom = d == 4;
+    // The record holds single-precision values: the points are known to
+    // the record's precision, not better, whatever this arc's error.
+    double m = 0.0;
+    for (int k : {0, 1, n - 1}) {
+        const Pt3d q = rowPoint(pts[k], hom, 0.0);
+        m = max(m, maxabs(q.x, q.y, q.z));
+    }
+    m = max(m, maxabs(a.centre[0], a.centre[1], a.centre[2]));
+    const double err = max(static_cast<double>(error()), (m + 1.0) * Zoda::erB());
+    const Pt3d S = rowPoint(pts[0], hom, err), E = rowPoint(pts[n - 1], hom, err), M = rowPoint(pts[1], hom, err);
+    Pt3d c;
+    double r = 0.0;
+    if (kind == 3) {
+        c = Pt3d(LtPt3d(a.centre), err);
+        r = a.radius;
+    } else {
+        // The control-point curve of the record must be a circular arc.
+        if (!knots) return stYr40BadRecord;
+        Array<Pt3d> cp(n);
+        Array<double> w(n), kn(n + 1);
+        for (int k = 0; k < n; ++k) {
+            cp[k] = rowPoint(pts[k], 1, err);
+            w[k] = pts[k][3];
+            if (!(w[k] > 0.0)) return stYr40BadRecord;
+        }
+        for (int k = 0; k < n + 1; ++k) {
+            kn[k] = knots[k];
+            if (!std::isfinite(kn[k]) || (k > 0 && kn[k] < kn[k - 1])) return stYr40BadRecord;
+        }
+        if (!(kn[n] > kn[0])) return stYr40BadRecord;
+        CPntCv3d tmp(2, cp, kn, &w);
+        (void)b;
+        if (!tmp.isArc(c, r)) return stYr40BadRecord;
+    }
+    return rebuildFromRecord(S, E, M, c, r);
+}
+
+Status Arc3d::yr40get(int& dim, int& b, int& n, int& d, int* const e, int& f, int& g, float* const knots,
+                      float (*const pts)[4], short& kind, _arc_s& a) const
+{
+    // The record keeps the axes, centre and radius in single precision.
+    const Vect3d fi(static_cast<float>(data->vi.x), static_cast<float>(data->vi.y), static_cast<float>(data->vi.z));
+    const Vect3d fj(static_cast<float>(data->vj.x), static_cast<float>(data->vj.y), static_cast<float>(data->vj.z));
+    const LtPt3d fc(static_cast<float>(data->center.x), static_cast<float>(data->center.y),
+                    static_cast<float>(data->center.z));
+    const double fr = static_cast<float>(data->radius);
+    const double a0 = static_cast<float>(t0() * 57.29577951308232) / 57.29577951308232;
+    const double a1 = static_cast<float>(t1() * 57.29577951308232) / 57.29577951308232;
+    Array<double> kn, w;
+    Array<Pt3d> unit;
+    gkUnitArcNurbs(isClosed(), a1 - a0, kn, unit, w);
+    const int np = unit.length();
+    const int m = (np - 1) / 2;
+    const double ca = std::cos(a0), sa = std::sin(a0);
+    for (int k = 0; k < np; ++k) {
+        // The unit point turned to the start angle, then placed in the frame.
+        const double x = unit[k].x * ca - unit[k].y * sa, y = unit[k].x * sa + unit[k].y * ca;
+        const LtPt3d p = fc + (fi * x + fj * y) * fr;
+        if (pts) {
+            pts[k][0] = static_cast<float>(p.x * w[k]);
+            pts[k][1] = static_cast<float>(p.y * w[k]);
+            pts[k][2] = static_cast<float>(p.z * w[k]);
+            pts[k][3] = static_cast<float>(w[k]);
+        }
+    }
+    if (knots)
+        for (int k = 0; k < kn.length(); ++k) knots[k] = static_cast<float>(kn[k]);
+    n = m;
+    d = m + 1;
+    if (e)
+        for (int k = 0; k <= m; ++k) e[k] = 2 * k;
+    f = np;
+    dim = 2;
+    b = 1;
+    g = 4;
+    kind = 3;
+    a.centre[0] = static_cast<float>(fc.x);
+    a.centre[1] = static_cast<float>(fc.y);
+    a.centre[2] = static_cast<float>(fc.z);
+    a.radius = static_cast<float>(fr);
+    return stOk;
 }

@@ -163,6 +163,10 @@ private:
     Status operator()(Loader* l);
     void allocArc3d(double r);
     Status arcProj(const Pt3d& p, double& t, Pt3d& foot, int bounded, int nearestOnly) const;
+    // Rebuilds the arc of an older record from start, end, a third control
+    // point, centre and radius (normal from (S - c) x (M - S)); 8000 when
+    // no arc can be made. The error is raised to the record's tolerance.
+    Status rebuildFromRecord(const Pt3d& S, const Pt3d& E, const Pt3d& M, const Pt3d& c, double r);
 
     ArcDat3d* data;
 };

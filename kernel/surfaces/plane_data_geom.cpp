@@ -1,4 +1,5 @@
-// Plane comparisons where the geometry lies.
+// Plane comparisons where the geometry lies, and bounded planes from plane
+// records.
 #include <cmath>
 
 #include "containers/array.h"
@@ -6,6 +7,8 @@
 #include "kernel/base/box.h"
 #include "kernel/surfaces/param_srf.h"
 #include "kernel/surfaces/plane_data.h"
+#include "kernel/surfaces/plane_srf.h"
+#include "kernel/algorithms/vect_utils.h"
 
 namespace {
 
@@ -56,4 +59,41 @@ int equiv(const PlaneData& p1, const PlaneData& p2, float tolF, const Poxable3d*
     if (g2 && pointsWhereGeomLies(p2, *g2, pts) && allWithin(pts, p1, tol)) return 1;
     if (g1 || g2) return 0;
     return isCoinc(p1, p2, tol, Geom::angTolP);
+}
+
+namespace {
+
+// The plane's reference frame and the point where it meets the first
+// coordinate axis it is not parallel to (the origin for a plane through it).
+void planeFrame(const PlaneData& pl, Vers3d& r1, Vers3d& r2, Pt3d& O)
+{
+    const Vers3d n = pl.normal();
+    gk_ref_on_pl(n, r1, r2);
+    O = Pt3d(0.0, 0.0, 0.0, pl.error());
+    if (std::fabs(pl.d) < Zoda::epsP) return;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(n[i]) >= Zoda::epsP) {
+            O[i] = -pl.d / n[i];
+            return;
+        }
+}
+
+}  // namespace
+
+PlaneSrf* gkCreatePlanefromCoef(const PlaneData& pl, double a, double b)
+{
+    Vers3d r1, r2;
+    Pt3d O;
+    planeFrame(pl, r1, r2, O);
+    return new PlaneSrf(O, r1 * a, r2 * b);
+}
+
+PlaneSrf* gkCreatePlanefromCoef(const PlaneData& pl, const Pt3d& C, double a, double b)
+{
+    Vers3d r1, r2;
+    Pt3d O;
+    planeFrame(pl, r1, r2, O);
+    O = C - (r1 * a + r2 * b) * 0.5;
+    O.error(pl.error() > C.error() ? pl.error() : C.error());
+    return new PlaneSrf(O, r1 * a, r2 * b);
 }

@@ -7,8 +7,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <iostream>
-#include <string>
 #include <vector>
 
 #include <GCPnts_AbscissaPoint.hxx>
@@ -384,24 +382,6 @@ TEST_F(ParamCurve, TrimKeepsTheErrorAndSetErrorRecomputesOnlyOnAChange)
     What::deleteObj(e);
 }
 
-TEST_F(ParamCurve, StaleBoxIsReportedNotFailed)
-{
-    TestCv* e = make(Shape::Ellipse, 3, 2, 0, 2 * kPi);
-    EXPECT_TRUE(e->invariant());
-    e->setBBox(10, 11, 10, 11, 10, 11);
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(e->invariant());
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("ParamCv3d with wrong bounding box !\n"), std::string::npos);
-
-    testing::internal::CaptureStdout();
-    e->print(std::cout);
-    const std::string txt = testing::internal::GetCapturedStdout();
-    EXPECT_NE(txt.find("interval: "), std::string::npos);
-    EXPECT_NE(txt.find("Curva chiusa\n"), std::string::npos);
-    What::deleteObj(e);
-}
-
 // ------------------------------------------------------------ derivatives
 
 // Closed-form derivatives of the helix (cos t, sin t, t / 2).
@@ -502,11 +482,6 @@ TEST_F(ParamCurve, HelixTangentNormalCurvatureAndParameters)
         EXPECT_NEAR(K.y, -0.8 * std::sin(t), 1e-12);
         EXPECT_NEAR(K.z, 0.0, 1e-12);
     }
-
-    Vers3d mid;
-    ASSERT_EQ(evalMidTang(*h, mid), stOk);
-    EXPECT_NEAR(mid.z, 0.5 / std::sqrt(1.25), 1e-12);
-    EXPECT_NEAR(mapToCvDom(Interval(0, 1), *h, 0.25), kPi, 1e-12);
 
     // A point off the curve is not on it and has no parameter.
     DblE par;

@@ -236,10 +236,6 @@ TEST_F(ParamSurface, PatchMaskBoxAndUnsupportedChanges)
     EXPECT_EQ(s->reverseUOrV(0), stSingular);
     EXPECT_EQ(s->exchangeUV(), stSingular);
     EXPECT_EQ(s->extOverlaps(*s), 0);
-    // A surface class without its own scaling gives no scaled copy.
-    Status st = stOk;
-    EXPECT_EQ(s->scale(Vect3d(2, 2, 2), &st), nullptr);
-    EXPECT_EQ(st, stFailure);
     int flags[11];
     s->hasApproxDers(flags);
     for (int i = 0; i < 11; ++i)

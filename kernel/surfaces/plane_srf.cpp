@@ -1,0 +1,733 @@
+// The plane surface: record, evaluation, closed-form projections, edges and
+// isoparametric lines, images of parameter-plane lines and circles,
+// transformations, persistence and the older patch record.
+#include "kernel/surfaces/plane_srf.h"
+
+#include <cfloat>
+#include <cmath>
+#include <ostream>
+
+#include "containers/llist.h"
+#include "containers/plist.h"
+#include "kernel/base/aux_storage.h"
+#include "kernel/base/box.h"
+#include "kernel/base/gkstream.h"
+#include "kernel/base/loader.h"
+#include "kernel/base/saver.h"
+#include "kernel/base/scalar.h"
+#include "kernel/base/transf3d.h"
+#include "kernel/base/visitor.h"
+#include "kernel/curves/arc2d.h"
+#include "kernel/curves/arc3d.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/curves/param_cv2d.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/solvers/surface_projection.h"
+#include "kernel/surfaces/plane_data.h"
+
+namespace {
+
+GkLoadRegistration regPlaneSrfDat(clPlaneSrfDat, &gkLoadNew<PlaneSrfDat>);
+GkLoadRegistration regPlaneSrf(clPlaneSrf, &gkLoadNew<PlaneSrf>);
+
+Status readVect(gkstream* in, Vect3d& v)
+{
+    double c[3] = {0.0, 0.0, 0.0};
+    for (double& x : c) *in >> x;
+    if (!in->good()) return stReadError;
+    for (double x : c)
+        if (!std::isfinite(x)) return stReadError;
+    v = Vect3d(c[0], c[1], c[2]);
+    return stOk;
+}
+
+// A direction stored in a record: a zero or non-finite vector is damage.
+Status readDir(gkstream* in, Vers3d& d)
+{
+    Vect3d v;
+    Status st = readVect(in, v);
+    if (st != stOk) return st;
+    if (v.x == 0.0 && v.y == 0.0 && v.z == 0.0) return stReadError;
+    d = Vers3d(v);
+    return stOk;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- PlaneSrfDat
+
+PlaneSrfDat::PlaneSrfDat() : orig(), u(Vers3d::WorldX()), v(Vers3d::WorldY()) {}
+
+PlaneSrfDat::PlaneSrfDat(const LtPt3d& o, const Vers3d& u_, const Vers3d& v_) : orig(o), u(u_), v(v_) {}
+
+PlaneSrfDat::PlaneSrfDat(const PlaneSrfDat& o) : Geom3d(o), orig(o.orig), u(o.u), v(o.v) {}
+
+PlaneSrfDat::PlaneSrfDat(Loader* l, Status& st) : orig(), u(Vers3d::WorldX()), v(Vers3d::WorldX())
+{
+    st = (*this)(l);
+    if (st == stOk) invariant();
+}
+
+Status PlaneSrfDat::operator()(Loader* l)
+{
+    Status st = What::operator()(l);
+    if (st != stOk) return st;
+    gkstream* in = LoaderP::from(l)->getstream();
+    LtPt3d o;
+    if (Zoda::loadVers() < 0.4f) {
+        // Older archives hold a whole point record; only its coordinates count.
+        Pt3d old;
+        st = old.Pt3d::operator()(l);
+        if (st != stOk) return st;
+        o = old.coord();
+    } else {
+        Vect3d c;
+        st = readVect(in, c);
+        if (st != stOk) return st;
+        o = c;
+    }
+    Vers3d a, b;
+    st = readDir(in, a);
+    if (st != stOk) return st;
+    st = readDir(in, b);
+    if (st != stOk) return st;
+    orig = o;
+    u = a;
+    v = b;
+    return stOk;
+}
+
+int PlaneSrfDat::invariant() const
+{
+    return What::invariant() && u.invariant() && v.invariant() && !isParal(u, v, Zoda::erBP);
+}
+
+void PlaneSrfDat::print(std::ostream& os) const
+{
+    Geom::print(os);
+    orig.print(os);
+    u.print(os);
+    v.print(os);
+}
+
+Status PlaneSrfDat::store(Saver* s, int header) const
+{
+    gkstream* out = s->getstream();
+    if (header) {
+        *out << getStoreId(s);
+        if (!out->good()) return stWriteError;
+        *out << static_cast<int>(clPlaneSrfDat);
+        if (!out->good()) return stWriteError;
+    }
+    Status st = What::store(s, 0);
+    if (st != stOk) return st;
+    *out << orig.x << orig.y << orig.z << u.x << u.y << u.z << v.x << v.y << v.z;
+    return out->good() ? stOk : stWriteError;
+}
+
+What* PlaneSrfDat::clone(int mode) const
+{
+    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
+    return new PlaneSrfDat(*this);
+}
+
+void PlaneSrfDat::move(const Mot3d& m)
+{
+    orig.move(m);
+    u.move(m);
+    v.move(m);
+}
+
+void PlaneSrfDat::transf(const Transf3d& t)
+{
+    orig.transf(t);
+    u.transf(t);
+    v.transf(t);
+    u = Vers3d(u.x, u.y, u.z);
+    v = Vers3d(v.x, v.y, v.z);
+}
+
+Geom3d* PlaneSrfDat::scale(const Vect3d& f, Status* st) const
+{
+    if (st) *st = stOk;
+    return new PlaneSrfDat(LtPt3d(orig.x * f.x, orig.y * f.y, orig.z * f.z),
+                           Vers3d(u.x * f.x, u.y * f.y, u.z * f.z), Vers3d(v.x * f.x, v.y * f.y, v.z * f.z));
+}
+
+Status PlaneSrfDat::scale(double f)
+{
+    if (!insInTransfSet()) return stRefused;
+    orig.scale(f);
+    return stOk;
+}
+
+// ---------------------------------------------------------------- PlaneSrf
+
+PlaneSrf::PlaneSrf() : BoxData<ParamSrf>(), data(new PlaneSrfDat()) { data->addUse(); }
+
+PlaneSrf::PlaneSrf(const Pt3d& O, const Vect3d& U, const Vect3d& V)
+    : BoxData<ParamSrf>(), data(new PlaneSrfDat(O.coord(), Vers3d(U), Vers3d(V)))
+{
+    data->addUse();
+    domain(Box2d(0.0, U.norm(), 0.0, V.norm()));
+    protSetError(O.error());
+    setMaskBBox(smbMaskAndBox);
+}
+
+PlaneSrf::PlaneSrf(const PlaneSrf& o, int mode) : BoxData<ParamSrf>(o, mode), data(nullptr)
+{
+    data = mode == 1 ? o.data : static_cast<PlaneSrfDat*>(o.data->clone(mode));
+    data->addUse();
+}
+
+void PlaneSrf::fromNet(int type, const float (*net)[100][4], LtPt3d& O, Vect3d& U, Vect3d& V)
+{
+    auto pt = [type, net](int row, int col) {
+        const float* q = net[row][col];
+        LtPt3d p(q[0], q[1], q[2]);
+        // A zero weight has no Cartesian point and is taken as 1.
+        if (type != 3 && q[3] != 0.0f) p /= q[3];
+        return p;
+    };
+    O = pt(0, 0);
+    U = pt(0, 1) - O;
+    V = pt(1, 0) - O;
+}
+
+PlaneSrf::PlaneSrf(int type, const float (*net)[100][4]) : BoxData<ParamSrf>(), data(nullptr)
+{
+    LtPt3d O;
+    Vect3d U(1.0, 0.0, 0.0), V(0.0, 1.0, 0.0);
+    if (net) fromNet(type, net, O, U, V);
+    data = new PlaneSrfDat(O, Vers3d(U), Vers3d(V));
+    data->addUse();
+    protSetError(Geom::tol());
+    domain(Box2d(0.0, U.norm(), 0.0, V.norm()));
+    setMaskBBox(smbMaskAndBox);
+}
+
+PlaneSrf::PlaneSrf(Loader* l, Status& st) : BoxData<ParamSrf>(), data(nullptr) { st = (*this)(l); }
+
+PlaneSrf::~PlaneSrf()
+{
+    AuxStorage_removeAll(this);
+    What::deleteObj(data);
+    data = nullptr;
+}
+
+Status PlaneSrf::operator()(Loader* l)
+{
+    data = nullptr;
+    LList<unsigned int> ids;
+    Status st = ParamSrf::operator()(l, ids);
+    if (st != stOk) return st;
+    gkstream* in = LoaderP::from(l)->getstream();
+    unsigned int ref = 0;
+    *in >> ref;
+    if (!in->good()) return stReadError;
+    ids.append(ref);
+    LoaderP::from(l)->toChangeAdd(this, ids);
+    return stOk;
+}
+
+Status PlaneSrf::update(Loader* l, LList<unsigned int>& ids)
+{
+    Status st = ParamSrf::update(l, ids);
+    if (st != stOk) return st;
+    if (data) return stOk;
+    if (ids.len == 0) return stReadError;
+    PlaneSrfDat* rec = nullptr;
+    // The reference must name a plane record: anything else is a damaged
+    // archive.
+    st = LoaderP::from(l)->getNewAddrAs<PlaneSrfDat>(ids.head->elem, rec);
+    ids.removeFirst();
+    if (st != stOk) return st;
+    data = rec;
+    data->addUse();
+    return stOk;
+}
+
+Status PlaneSrf::store(Saver* s, int header) const
+{
+    gkstream* out = s->getstream();
+    if (header) {
+        *out << getStoreId(s);
+        if (!out->good()) return stWriteError;
+        *out << static_cast<int>(clPlaneSrf);
+        if (!out->good()) return stWriteError;
+    }
+    Status st = ParamSrf::store(s, 0);
+    if (st != stOk) return st;
+    *out << s->toSaveAdd(data);
+    return out->good() ? stOk : stWriteError;
+}
+
+void PlaneSrf::clean()
+{
+    ParamSrf::clean();
+    data = nullptr;
+}
+
+int PlaneSrf::invariant() const
+{
+    if (!data || !ParamSrf::invariant() || !data->invariant()) return 0;
+    if (isClosedU() || isClosedV()) return 0;
+    // No side of a bounded domain collapses to a point.
+    if (!isDomainInfinite()) {
+        const Box2d b = domain();
+        if (!(b.u1() - b.u0() > error()) || !(b.v1() - b.v0() > error())) return 0;
+    }
+    return 1;
+}
+
+void PlaneSrf::print(std::ostream& os) const
+{
+    ParamSrf::print(os);
+    if (data) data->print(os);
+}
+
+void PlaneSrf::accept(GkVisitor& v) const { v.visitPlaneSrf(this); }
+
+void PlaneSrf::accept(GkVisitor& v)
+{
+    AuxStorage_removeAll(this);
+    v.visitPlaneSrf(this);
+}
+
+What* PlaneSrf::clone(int mode) const
+{
+    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
+    return new PlaneSrf(*this, mode);
+}
+
+void PlaneSrf::getSharedObject(PList<What*>& shared) const
+{
+    ParamSrf::getSharedObject(shared);
+    shared.append(data);
+}
+
+void PlaneSrf::move(const Mot3d& m)
+{
+    AuxStorage_removeAll(this);
+    data->move(m);
+    setMaskBBox(smbMaskAndBox);
+}
+
+void PlaneSrf::transl(const Vect3d& t)
+{
+    AuxStorage_removeAll(this);
+    data->orig += t;
+    translBBoxAdjErr(t);
+}
+
+void PlaneSrf::transf(const Transf3d& t)
+{
+    AuxStorage_removeAll(this);
+    data->transf(t);
+    setMaskBBox(smbMaskAndBox);
+}
+
+Status PlaneSrf::scale(double s)
+{
+    if (!insInTransfSet()) return stRefused;
+    AuxStorage_removeAll(this);
+    data->scale(s);
+    if (domainP) {
+        Box2d b = *domainP;
+        b.scale(s);
+        domain(b);
+    }
+    scaleBBox(s);
+    protSetError(Geom::correctErr(std::fabs(s) * error()));
+    return stOk;
+}
+
+Geom3d* PlaneSrf::scale(const Vect3d& f, Status* st) const
+{
+    if (st) *st = stOk;
+    const double su = Vect3d(f.x * data->u.x, f.y * data->u.y, f.z * data->u.z).norm();
+    const double sv = Vect3d(f.x * data->v.x, f.y * data->v.y, f.z * data->v.z).norm();
+    PlaneSrf* res = new PlaneSrf();
+    if (isMoved()) {
+        const Mot3d m = motion();
+        if (!gkIsTransfIdentic(m)) res->motion(m);
+    }
+    PlaneSrfDat* rec = static_cast<PlaneSrfDat*>(data->scale(f, st));
+    What::assignObj(res->data, rec);
+    if (domainP) {
+        const Box2d b = *domainP;
+        res->domain(Box2d(b.u0() * su, b.u1() * su, b.v0() * sv, b.v1() * sv));
+    }
+    // Trimmed domains cannot be carried over to the scaled plane yet.
+    if (isPlim() && st) *st = stFailure;
+    res->setMaskBBox(smbMaskAndBox);
+    return res;
+}
+
+PlaneTest PlaneSrf::isPlanarWithCoef(PlaneData& pl) const
+{
+    getCoef(pl);
+    return ptPlanar;
+}
+
+Pt3d PlaneSrf::at(double u, double v) const
+{
+    const LtPt3d p = data->orig + data->u * u + data->v * v;
+    return Pt3d(p, error());
+}
+
+Status PlaneSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,
+                          Vect3d* suv) const
+{
+    if (p) *p = at(uv.x, uv.y);
+    if (n) *n = norm();
+    if (su) *su = data->u;
+    if (sv) *sv = data->v;
+    const Vect3d zero(0.0, 0.0, 0.0);
+    if (suu) *suu = zero;
+    if (svv) *svv = zero;
+    if (suv) *suv = zero;
+    return stOk;
+}
+
+Status PlaneSrf::evalPtDers(const Pt2d& uv, Pt3d& P, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
+{
+    P = at(uv.x, uv.y);
+    const Vect3d zero(0.0, 0.0, 0.0);
+    if (d1) {
+        d1[0] = data->u;
+        d1[1] = data->v;
+    }
+    if (d2)
+        for (int k = 0; k < 3; ++k) d2[k] = zero;
+    if (d3)
+        for (int k = 0; k < 4; ++k) d3[k] = zero;
+    if (d4)
+        for (int k = 0; k < 5; ++k) d4[k] = zero;
+    return stOk;
+}
+
+void PlaneSrf::hasApproxDers(int* const flags) const
+{
+    for (int k = 0; k < 11; ++k) flags[k] = 0;
+}
+
+ParamCv3d* PlaneSrf::creaCv3d(const ParamCv2d& c) const
+{
+    // A straight line maps to the line between the images of its ends.
+    if (c.isLine() && c.constTanLen()) {
+        Pt3d a, b;
+        if (evalCvOnSrf(c, *this, c.t0(), a, nullptr) == stOk && evalCvOnSrf(c, *this, c.t1(), b, nullptr) == stOk)
+            return new Line3d(a, b, Zoda::epsP, 0.0);
+    }
+    // A circle maps to a circle only when the parameter axes are
+    // perpendicular.
+    if (isUPerpToV()) {
+        if (const Arc2d* arc = Arc2d::cast(&c)) {
+            Pt2d c2;
+            double r = 0.0, a0 = 0.0, a1 = 0.0;
+            Vers2d x2;
+            int rev = 0;
+            arc->get(c2, r, x2, rev, a0, a1);
+            const Pt3d C = at(c2.x, c2.y);
+            const Vers3d x3(data->u * x2.x + data->v * x2.y);
+            Vers3d y3(cross(norm(), x3));
+            if (rev) y3 = -y3;
+            return new Arc3d(C, r, x3, y3, a0, a1, max(static_cast<double>(error()), arc->error()));
+        }
+    }
+    return ParamSrf::creaCv3d(c);
+}
+
+ParamCv3d* PlaneSrf::creaOrigEdge(int side) const
+{
+    const Box2d b = domain();
+    const double lu = b.u1() - b.u0(), lv = b.v1() - b.v0();
+    switch (side) {
+    case 0: return new Line3d(at(b.u0(), b.v0()), data->u, lu, Zoda::epsP, 0.0);
+    case 1: return new Line3d(at(b.u1(), b.v0()), data->v, lv, Zoda::epsP, 0.0);
+    case 2: return new Line3d(at(b.u1(), b.v1()), -data->u, lu, Zoda::epsP, 0.0);
+    case 3: return new Line3d(at(b.u0(), b.v1()), -data->v, lv, Zoda::epsP, 0.0);
+    default: return nullptr;
+    }
+}
+
+ParamCv3d* PlaneSrf::creaIsopCvP(int dir, double t) const
+{
+    const Box2d b = domain();
+    if (dir) return new Line3d(at(b.u0(), t), data->u, b.u1() - b.u0(), Zoda::epsP, 0.0);
+    return new Line3d(at(t, b.v0()), data->v, b.v1() - b.v0(), Zoda::epsP, 0.0);
+}
+
+double PlaneSrf::minDist(const Pt3d& P, Pt3d* foot, PtUV* uv, int unbounded) const
+{
+    if (!unbounded) return ParamSrf::minDist(P, foot, uv, unbounded);
+    if (foot || uv) {
+        PtUV q(this);
+        projExt(P, q);
+        const Pt3d F = at(q.u(), q.v());
+        if (foot) *foot = F;
+        if (uv) *uv = q;
+        return std::sqrt(sqdist(P, F));
+    }
+    return std::fabs(dot(norm(), P - Pt3d(data->orig)));
+}
+
+int PlaneSrf::isRuledU(int, Vers3d* dir) const
+{
+    if (dir) *dir = data->u;
+    return 1;
+}
+
+int PlaneSrf::isRuledV(int, Vers3d* dir) const
+{
+    if (dir) *dir = data->v;
+    return 1;
+}
+
+int PlaneSrf::outside(const PtUV& uv) const
+{
+    if (isDomainInfinite()) return 0;
+    return !isPtInBox(domain(), uv.pt2d(), uv.error(), uv.error());
+}
+
+Status PlaneSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const
+{
+    const Status st = proj(P, res, guess, mode, 0.0);
+    if (st == stOk || st == stProjOutside) {
+        frame.n = norm();
+        frame.su = data->u;
+        frame.sv = data->v;
+    }
+    return st;
+}
+
+Status PlaneSrf::proj(const Pt3d& P, PSPt& res, const PtUV*, PSMode, double) const
+{
+    projExt(P, res.uv);
+    Status st = stOk;
+    if (outside(res.uv)) st = stProjOutside;
+    res.pt = at(res.uv.u(), res.uv.v());
+    res.pt.error(res.uv.error());
+    return st;
+}
+
+Status PlaneSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, SrfUVN& frame, const PtUV* guess,
+                         PSMode mode) const
+{
+    const Status st = projDir(P, dir, res, guess, mode);
+    if (st == stOk) {
+        frame.n = norm();
+        frame.su = data->u;
+        frame.sv = data->v;
+    }
+    return st;
+}
+
+Status PlaneSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, const PtUV*, PSMode mode) const
+{
+    if (mode == psmDirFirstHit) return stProjModeUnsupported;
+    PlaneData pl;
+    getCoef(pl);
+    const double s = pl.signdist(P);
+    const double c = dot(pl.normal(), dir);
+    if (std::fabs(c) < Zoda::erBP) return stProjFailed;
+    const Pt3d Q = P - dir * (s / c);
+    projExt(Q, res.uv);
+    res.pt = at(res.uv.u(), res.uv.v());
+    res.pt.error(res.uv.error());
+    if (mode == psmDirBehind) {
+        if (dot(dir, res.pt - P) > P.error()) return stProjModeUnsupported;
+    }
+    return outside(res.uv) ? stProjOutside : stOk;
+}
+
+Status PlaneSrf::ptPar(const Pt3d& P, PtUV& uv, int check) const
+{
+    if (check) {
+        const Vect3d n = cross(data->u, data->v);
+        if (!(std::fabs(dot(n, P - Pt3d(data->orig))) < max(P.error(), static_cast<double>(error()))))
+            return stPointNotOnSurface;
+    }
+    projExt(P, uv);
+    return stOk;
+}
+
+CPntSrf* PlaneSrf::convToNurbs(double, Status& st, double&, int, int, int) const
+{
+    // The control-point surface class is not available yet.
+    st = stFailure;
+    return nullptr;
+}
+
+Status PlaneSrf::yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,
+                         int& degreeV, int& contV, int& narcV, int& njointV, int* jointsV, int& nV, float* knotsV,
+                         int& dim, float (*net)[100][4]) const
+{
+    degreeU = 1;
+    contU = 0;
+    narcU = 1;
+    njointU = 2;
+    if (jointsU) {
+        jointsU[0] = 0;
+        jointsU[1] = 1;
+    }
+    nU = 2;
+    if (knotsU) {
+        knotsU[0] = 0.0f;
+        knotsU[1] = 1.0f;
+    }
+    degreeV = 1;
+    contV = 0;
+    narcV = 1;
+    njointV = 2;
+    if (jointsV) {
+        jointsV[0] = 0;
+        jointsV[1] = 1;
+    }
+    nV = 2;
+    if (knotsV) {
+        knotsV[0] = 0.0f;
+        knotsV[1] = 1.0f;
+    }
+    dim = 3;
+    if (net) {
+        const Box2d b = domain();
+        const Pt3d c[2][2] = {{at(b.u0(), b.v0()), at(b.u1(), b.v0())}, {at(b.u0(), b.v1()), at(b.u1(), b.v1())}};
+        for (int r = 0; r < 2; ++r)
+            for (int k = 0; k < 2; ++k) {
+                net[r][k][0] = static_cast<float>(c[r][k].x);
+                net[r][k][1] = static_cast<float>(c[r][k].y);
+                net[r][k][2] = static_cast<float>(c[r][k].z);
+                net[r][k][3] = 1.0f;
+            }
+    }
+    return stOk;
+}
+
+namespace {
+
+// A 2 x 2 net (weights near 1 for the homogeneous form) whose four points
+// form a planar parallelogram within tol.
+int isPlanePatch(int nu, int nv, int type, const float (*net)[100][4], double tol)
+{
+    if (nu != 2 || nv != 2 || !net) return 0;
+    LtPt3d p[2][2];
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 2; ++k) {
+            const float* q = net[r][k];
+            for (int c = 0; c < 4; ++c)
+                if (!std::isfinite(q[c])) return 0;
+            p[r][k] = LtPt3d(q[0], q[1], q[2]);
+            if (type == 4) {
+                if (!(q[3] >= 0.999f && q[3] <= 1.001f)) return 0;
+                p[r][k] /= q[3];
+            }
+        }
+    // The fourth corner of the parallelogram spanned by the other three.
+    const LtPt3d d = p[0][1] + (p[1][0] - p[0][0]);
+    return (p[1][1] - d).norm() < tol;
+}
+
+} // namespace
+
+Status PlaneSrf::yr40mod(int, int, int nU, const float*, int, int, int nV, const float*, int dim,
+                         const float (*net)[100][4])
+{
+    if (!isPlanePatch(nU, nV, dim, net, Geom::tol())) return stYr40BadRecord;
+    AuxStorage_removeAll(this);
+    setNoMot();
+    LtPt3d O;
+    Vect3d U, V;
+    fromNet(dim, net, O, U, V);
+    data->orig = O;
+    data->u = Vers3d(U);
+    data->v = Vers3d(V);
+    domain(Box2d(0.0, U.norm(), 0.0, V.norm()));
+    protSetError(Geom::tol());
+    setMaskBBox(smbMaskAndBox);
+    return stOk;
+}
+
+void PlaneSrf::setMaskBBox(SMBMode mode)
+{
+    if (mode != smbBox) initSrfMask();
+    if (mode == smbMask || isDomainInfinite()) return;
+    const Box2d b = getUVBox(0);
+    const double lu = b.u1() - b.u0(), lv = b.v1() - b.v0();
+    Pt3d p = at(b.u0(), b.v0());
+    Box3d box;
+    box.sum(p);
+    p += data->u * lu;
+    box.sum(p);
+    p += data->v * lv;
+    box.sum(p);
+    p -= data->u * lu;
+    box.sum(p);
+    const double m = max(max(std::fabs(box.x0()), std::fabs(box.x1()), std::fabs(box.y0())),
+                         max(std::fabs(box.y1()), std::fabs(box.z0()), std::fabs(box.z1())));
+    const double e = Zoda::epsP * (1.0 + m);
+    if (e > error()) protSetError(e);
+    const double err = error();
+    setBBox(box.x0() - err, box.x1() + err, box.y0() - err, box.y1() + err, box.z0() - err, box.z1() + err);
+}
+
+Pt3d PlaneSrf::orig() const { return Pt3d(data->orig, error()); }
+
+void PlaneSrf::getVers(Vers3d& u, Vers3d& v) const
+{
+    u = data->u;
+    v = data->v;
+}
+
+Vers3d PlaneSrf::norm() const
+{
+    Vers3d n;
+    uCrossOK(data->u, data->v, n);
+    return n;
+}
+
+void PlaneSrf::getCoef(PlaneData& pl) const
+{
+    const Vers3d n = norm();
+    pl = PlaneData(n, -dot(n, data->orig.vec()), error());
+}
+
+double PlaneSrf::signdist(const Pt3d& P) const
+{
+    PlaneData pl;
+    getCoef(pl);
+    return pl.signdist(P);
+}
+
+int PlaneSrf::isUPerpToV() const { return std::fabs(dot(data->u, data->v)) < Zoda::erBP; }
+
+void PlaneSrf::projExt(const Pt3d& P, PtUV& uv) const
+{
+    const Vect3d w = P - Pt3d(data->orig);
+    const double a = dot(w, data->u), b = dot(w, data->v), c = dot(data->u, data->v);
+    const double den = 1.0 - c * c;
+    const double e = max(P.error(), static_cast<double>(error()));
+    uv = PtUV((a - c * b) / den, (b - c * a) / den, this, e);
+}
+
+void gkExtPlnToBBox(const Poxable3d& g, PlaneSrf& pl)
+{
+    const Box3d b = g.bBox();
+    Box2d uvb;
+    for (int k = 0; k < 8; ++k) {
+        const Pt3d c((k & 1) ? b.x1() : b.x0(), (k & 2) ? b.y1() : b.y0(), (k & 4) ? b.z1() : b.z0());
+        PtUV q(&pl);
+        pl.projExt(c, q);
+        uvb.sum(q.pt2d());
+    }
+    double ge = 0.0;
+    if (const Cv3d* cv = Cv3d::cast(&g))
+        ge = cv->error();
+    else if (const Srf* s = Srf::cast(&g))
+        ge = s->error();
+    uvb += 2.0 * max(ge, static_cast<double>(pl.error()));
+    if (boxCompare(uvb, pl.domain()) >= gcInside) return;
+    pl.trimOrExt(uvb, 1);
+}

@@ -21,17 +21,6 @@
 int GKFitCvByPolylOption::m_enableSharpPtsCvOnSrf = 0;
 int GKDiscontJntsOption::m_enableOnDomain = 0;
 
-// Legacy arc records.
-Status Arc3d::yr40get(int&, int&, int&, int&, int* const, int&, int&, float* const, float (*const)[4], short&,
-                      _arc_s&) const
-{
-    return stFailure;
-}
-Status Arc3d::yr40mod(int, int, int, int, const float* const, const float (*const)[4], short, const _arc_s&)
-{
-    return stFailure;
-}
-
 // Curve-curve intersection: no pair routine yet, so nothing is found.
 CCInters2d::CCInters2d(const ParamCv2d& c0, const ParamCv2d& c1, int n) : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1) {}
 void CCInters2d::print(std::ostream&) const {}

@@ -92,8 +92,24 @@ Status CPntCv3d::sharpJnts(List<int>& joints, List<double>& params, SharpType ty
     // of it (which stays pinned as the left span of the next candidate).
     if (candJoints.length() == 0) return stOk;
     const int nk = knots.length();
+    auto judge = [&](int i, const Vect3d& left, const Vect3d& right) {
+        if (derivTest ? vectorsDiffer(left, right) : directionsDiffer(left, right)) {
+            joints.append(candJoints[i]);
+            params.append(candPars[i]);
+        }
+    };
     auto spanMiddle = [&](int idx, double u) { return (knots[idx < 0 ? 0 : (idx >= nk ? nk - 1 : idx)] + u) / 2.0; };
-    setEvSpan(spanMiddle(firstIdx[0] - 1, candPars[0]));
+    if (setEvSpan(spanMiddle(firstIdx[0] - 1, candPars[0])) != stOk) {
+        // The caller holds a pinned piece of its own, which must stay: the
+        // two pieces at each joint are evaluated without pinning.
+        for (int i = 0; i < candJoints.length(); ++i) {
+            Vect3d left, right, left2, right2;
+            Status st = leftRightDers(candPars[i], left, right, left2, right2, nullptr);
+            if (st != stOk) return st;
+            judge(i, left, right);
+        }
+        return stOk;
+    }
     for (int i = 0; i < candJoints.length(); ++i) {
         const double u = candPars[i];
         Vect3d left, right;
@@ -108,11 +124,7 @@ Status CPntCv3d::sharpJnts(List<int>& joints, List<double>& params, SharpType ty
             unsetEvSpan();
             return st;
         }
-        const bool sharp = derivTest ? vectorsDiffer(left, right) : directionsDiffer(left, right);
-        if (sharp) {
-            joints.append(candJoints[i]);
-            params.append(u);
-        }
+        judge(i, left, right);
     }
     unsetEvSpan();
     return stOk;

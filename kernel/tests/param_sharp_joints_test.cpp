@@ -119,6 +119,21 @@ TEST(SharpJoints, KindsOnBezierChainsAndMixedKnots)
     }
 }
 
+TEST(SharpJoints, CallersPinnedPieceIsKept)
+{
+    // The caller has pinned the evaluation piece: the joints are judged
+    // all the same and the pin stays in force afterwards.
+    CPntCv3d* c = mixedKnots(kPi / 6);
+    ASSERT_EQ(c->setEvSpan(0.25), stOk);
+    Found f = sharp(*c, shTangent);
+    EXPECT_EQ(f.joints, std::vector<int>{2});
+    EXPECT_EQ(c->setEvSpan(1.5), stSingular);
+    c->unsetEvSpan();
+    EXPECT_EQ(c->setEvSpan(1.5), stOk);
+    c->unsetEvSpan();
+    What::deleteObj(c);
+}
+
 TEST(SharpJoints, EveryJointGivesParametersOnly)
 {
     // Interior knots 0.2, 0.5, 0.5, 0.7 of a cubic on [0, 1].

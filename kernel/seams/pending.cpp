@@ -18,9 +18,6 @@
 #include "kernel/solvers/line_curve_inters.h"
 #include "kernel/solvers/surface_projection.h"
 
-int GKFitCvByPolylOption::m_enableSharpPtsCvOnSrf = 0;
-int GKDiscontJntsOption::m_enableOnDomain = 0;
-
 // Curve-curve intersection: no pair routine yet, so nothing is found.
 CCInters2d::CCInters2d(const ParamCv2d& c0, const ParamCv2d& c1, int n) : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1) {}
 void CCInters2d::print(std::ostream&) const {}

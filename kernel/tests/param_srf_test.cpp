@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "containers/llist.h"
@@ -20,6 +21,8 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/saver.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/param_cv2d.h"
+#include "kernel/curves/param_cv3d.h"
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/surfaces/param_srf.h"
@@ -33,6 +36,60 @@ enum class SShape : int {
     Sphere = 0,   // radius a, u the longitude, v the latitude
     Bilinear = 1, // the patch through four corners
     Breaking = 2, // the bilinear patch, not evaluable for u > a
+};
+
+// A straight 3D curve from a to b over [0, |b - a|], the test surfaces'
+// border curves.
+class SegCv : public BoxData<ParamCv3d> {
+public:
+    SegCv(const Pt3d& a, const Pt3d& b, double err) : A(a.vec()), B(b.vec())
+    {
+        error(err);
+        interv(Interval(0.0, (B - A).norm()));
+        setMaskBBox(smbMaskAndBox);
+    }
+    SegCv(const SegCv& o, int mode) : BoxData<ParamCv3d>(o, mode), A(o.A), B(o.B) {}
+    What* clone(int mode) const override { return new SegCv(*this, mode); }
+    Status evalCore(double t, Pt3d* p, Vect3d* d1, Vect3d* d2) const override
+    {
+        const double L = (B - A).norm();
+        const Vect3d u = L > 0 ? (B - A) / L : Vect3d();
+        if (p) *p = Pt3d(A.x + u.x * t, A.y + u.y * t, A.z + u.z * t);
+        if (d1) *d1 = u;
+        if (d2) *d2 = Vect3d();
+        return stOk;
+    }
+    void reverse() override { std::swap(A, B); }
+    Vect3d A, B;
+};
+
+// The circle of radius r about (cx, cy) in the parameter plane, run
+// counter-clockwise over [0, 2 pi]; a translation moves its centre.
+class Circle2d : public ParamCv2d {
+public:
+    Circle2d(double x, double y, double rad) : cx(x), cy(y), r(rad)
+    {
+        interv(Interval(0.0, 2 * kPi));
+        setMaskBBox(smbMaskAndBox);
+    }
+    Circle2d(const Circle2d& o, int mode) : ParamCv2d(o, mode), cx(o.cx), cy(o.cy), r(o.r) {}
+    What* clone(int mode) const override { return new Circle2d(*this, mode); }
+    Status evalCore(double t, Pt2d* p, Vect2d* d1, Vect2d* d2) const override
+    {
+        const double c = std::cos(t), s = std::sin(t);
+        if (p) *p = Pt2d(cx + r * c, cy + r * s);
+        if (d1) *d1 = Vect2d(-r * s, r * c);
+        if (d2) *d2 = Vect2d(-r * c, -r * s);
+        return stOk;
+    }
+    void transl(const Vect2d& v) override
+    {
+        cx += v.x;
+        cy += v.y;
+        setMaskBBox(smbMaskAndBox);
+    }
+    void reverse() override {}
+    double cx, cy, r;
 };
 
 // The tag the test surface is stored with: the user-defined surface class,
@@ -129,7 +186,18 @@ public:
         if (suv) *suv = Suv;
         return stOk;
     }
-    ParamCv3d* creaOrigEdge(int) const override { return nullptr; }
+    // The straight chord between the ends of a side (exact for the
+    // patches, whose sides are straight).
+    ParamCv3d* creaOrigEdge(int side) const override
+    {
+        const Box2d d = domain();
+        const Pt2d corner[4] = {Pt2d(d.u0(), d.v0()), Pt2d(d.u1(), d.v0()), Pt2d(d.u1(), d.v1()),
+                                Pt2d(d.u0(), d.v1())};
+        Pt3d a, b;
+        if (side < 0 || side > 3 || eval(corner[side], a) != stOk || eval(corner[(side + 1) % 4], b) != stOk)
+            return nullptr;
+        return new SegCv(a, b, errorP);
+    }
     double minUTanLen() const override { return 0.0; }
     double minVTanLen() const override { return shape == SShape::Sphere ? pa : 0.0; }
 
@@ -236,6 +304,10 @@ TEST_F(ParamSurface, PatchMaskBoxAndUnsupportedChanges)
     EXPECT_EQ(s->reverseUOrV(0), stSingular);
     EXPECT_EQ(s->exchangeUV(), stSingular);
     EXPECT_EQ(s->extOverlaps(*s), 0);
+    // A surface class without its own scaling gives no scaled copy.
+    Status st = stOk;
+    EXPECT_EQ(s->scale(Vect3d(2, 2, 2), &st), nullptr);
+    EXPECT_EQ(st, stFailure);
     int flags[11];
     s->hasApproxDers(flags);
     for (int i = 0; i < 11; ++i)
@@ -365,6 +437,118 @@ TEST_F(ParamSurface, SideOnACollapsedEdgeIsDegenerate)
         What::deleteObj(c);
     }
     What::deleteObj(cone);
+    What::deleteObj(s);
+}
+
+TEST_F(ParamSurface, CurvesOfTheParameterPlane)
+{
+    TestSrf* s = patch();
+    Circle2d* c2 = new Circle2d(1, 0.5, 0.3);
+    What::initObj(c2);
+    ParamCvUV* uv = new ParamCvUV(c2, s, 0.0);
+    What::initObj(uv);
+    EXPECT_EQ(uv->error(), s->error());
+    EXPECT_EQ(uv->mask(), ParamCvUV::maskClosed);
+    EXPECT_EQ(uv->t1(), 2 * kPi);
+
+    // On the surface: the point S(c(t)) and the tangent Su u' + Sv v'.
+    for (double t : {0.0, 1.0, 4.0}) {
+        Pt3d P;
+        Vect3d D;
+        Vers3d N;
+        PtUV q;
+        Vect2d d;
+        ASSERT_EQ(evalCvOnSrf(*uv, t, P, D, N, &q, &d), stOk);
+        EXPECT_NEAR(q.u(), 1 + 0.3 * std::cos(t), 1e-15);
+        Pt3d Q;
+        Vect3d su, sv;
+        Vers3d n;
+        s->eval(q.pt2d(), Q, n, su, sv);
+        EXPECT_TRUE(P == Q);
+        EXPECT_LT((D - (su * d.x + sv * d.y)).norm(), 1e-15);
+    }
+
+    // Where a parameter lies: by the parameter at the ends, or by the point
+    // on the surface beyond them.
+    PtUV end, mid;
+    uv->eval(2 * kPi, end);
+    uv->eval(1.0, mid);
+    EXPECT_EQ(uv->isTIn(1.0, mid), ttInside);
+    EXPECT_EQ(uv->isTIn(2 * kPi * (1 + 1e-13), mid), ttAtEnd);
+    EXPECT_EQ(uv->isTIn(2 * kPi + 0.5, end), ttAtEnd);
+    EXPECT_EQ(uv->isTIn(2 * kPi + 0.5, mid), ttAfter);
+    EXPECT_EQ(uv->isTIn(-0.5, mid), ttBefore);
+
+    // A second UV curve shares the 2D curve; moving the first gives it a
+    // private copy, so the second and the original stay.
+    ParamCvUV* other = new ParamCvUV(c2, s, 0.0);
+    What::initObj(other);
+    uv->transl(Vect2d(0.25, 0));
+    PtUV a, b;
+    uv->eval(0.0, a);
+    other->eval(0.0, b);
+    EXPECT_NEAR(a.u(), 1.55, 1e-15);
+    EXPECT_NEAR(b.u(), 1.3, 1e-15);
+    EXPECT_EQ(c2->cx, 1.0);
+    EXPECT_NE(uv->cv2d(), other->cv2d());
+
+    // A trimmed copy shares nothing that its trimming changes.
+    ParamCvUV* half = trimmedCopy(*other, Interval(0, kPi), 1);
+    ASSERT_NE(half, nullptr);
+    What::initObj(half);
+    EXPECT_EQ(half->t1(), kPi);
+    EXPECT_EQ(other->t1(), 2 * kPi);
+    EXPECT_EQ(c2->t1(), 2 * kPi);
+    EXPECT_FALSE(half->isClosed());
+
+    What::deleteObj(half);
+    What::deleteObj(other);
+    What::deleteObj(uv);
+    What::deleteObj(c2);
+    What::deleteObj(s);
+}
+
+TEST_F(ParamSurface, ClosedCurveOnACollapsedSurfaceIsDegenerate)
+{
+    // All four corners at one point: every curve of the plane maps there.
+    TestSrf* dot = makeSrf(SShape::Bilinear, Box2d(0, 2, 0, 1), 0,
+                           {Pt3d(1, 1, 1), Pt3d(1, 1, 1), Pt3d(1, 1, 1), Pt3d(1, 1, 1)});
+    Circle2d* c2 = new Circle2d(1, 0.5, 0.3);
+    What::initObj(c2);
+    ParamCvUV* uv = new ParamCvUV(c2, dot, 0.0);
+    What::initObj(uv);
+    EXPECT_EQ(uv->mask(), ParamCvUV::maskClosed | ParamCvUV::maskDegen);
+    What::deleteObj(uv);
+    What::deleteObj(c2);
+    What::deleteObj(dot);
+}
+
+TEST_F(ParamSurface, SpaceCurveOfASideTakesTheLargerError)
+{
+    TestSrf* s = patch();
+    ParamCvUV* side = new ParamCvUV(0, s);
+    What::initObj(side);
+    side->error(1e-3);
+    ParamCv3d* c = gkCreaCv3dFromUV(*side);
+    ASSERT_NE(c, nullptr);
+    What::initObj(c);
+    EXPECT_FLOAT_EQ(c->error(), 1e-3f);
+    Pt3d a, b;
+    ASSERT_EQ(getEnds(*c, a, b), stOk);
+    EXPECT_TRUE(a == Pt3d(0, 0, 0));
+    EXPECT_TRUE(b == Pt3d(2, 0, 0));
+    What::deleteObj(c);
+
+    // Without a larger error the curve keeps its own.
+    ParamCvUV* plain = new ParamCvUV(1, s);
+    What::initObj(plain);
+    c = gkCreaCv3dFromUV(*plain);
+    ASSERT_NE(c, nullptr);
+    What::initObj(c);
+    EXPECT_FLOAT_EQ(c->error(), s->error());
+    What::deleteObj(c);
+    What::deleteObj(plain);
+    What::deleteObj(side);
     What::deleteObj(s);
 }
 

@@ -8,10 +8,10 @@
 //                                        (automated with -Automation or
 //                                        -Embedding), runs the start-up and
 //                                        the command loop
-// The start-up and the command loop run inside a signal frame: SIGSEGV,
-// SIGBUS, SIGILL, SIGFPE and SIGABRT become the Windows exception codes and
-// go to the core's exception filter; when the core declines, the signal
-// takes its default course.
+// The creation, the start-up and the command loop run inside a signal
+// frame: SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT become the Windows
+// exception codes and go to the core's exception filter; when the core
+// declines, the signal takes its default course.
 
 #include "core/app/kv_initializer.h"
 #include "win32/exception_codes.h"
@@ -151,27 +151,35 @@ int main(int argc, char** argv)
             automated = true;
     }
 
+    // Creation of the application object, the start-up and the command loop
+    // run inside the signal frame. A signal that the core handles during the
+    // command loop leaves the core ready for the next command, and the loop is
+    // entered again; during creation or start-up there is nothing to go back
+    // to, and the host ends.
+    enum Stage { Creating, Starting, Running };
+    volatile Stage stage = Creating;
     IUnknown* application = nullptr;
-    HRESULT hr = init->CreateApplicationObject(automated ? 1 : 0, &application);
-    if (FAILED(hr)) {
-        std::fprintf(stderr, "kelvapp: the application object could not be created (0x%x)\n",
-                     static_cast<unsigned>(hr));
-        init->Release();
-        return 1;
-    }
-
     installFrame();
-    volatile bool started = false;
     for (;;) {
         if (sigsetjmp(gFrame, 1) == 0) {
-            if (!started) {
-                hr = init->KvMainInit(argc, argv);
+            if (stage == Creating) {
+                const HRESULT hr = init->CreateApplicationObject(automated ? 1 : 0, &application);
+                if (FAILED(hr)) {
+                    std::fprintf(stderr, "kelvapp: the application object could not be created (0x%x)\n",
+                                 static_cast<unsigned>(hr));
+                    init->Release();
+                    return 1;
+                }
+                stage = Starting;
+            }
+            if (stage == Starting) {
+                const HRESULT hr = init->KvMainInit(argc, argv);
                 if (FAILED(hr)) {
                     std::fprintf(stderr, "kelvapp: the start-up of the core stopped early (0x%x)\n",
                                  static_cast<unsigned>(hr));
                     return 1;
                 }
-                started = true;
+                stage = Running;
             }
             init->KvMainCommandLoop(); // does not return
         }
@@ -181,6 +189,8 @@ int main(int argc, char** argv)
         if (init->KvExceptionFilter(code) != 1)
             defaultCourse(signo);
         init->KvExceptionCleanupOrExit(static_cast<LONG>(code), 0, gStack, gStackEntries);
+        if (stage != Running)
+            return 1;
         // the clean-up returned: the core is ready for the next command
     }
 }

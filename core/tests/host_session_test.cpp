@@ -11,7 +11,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -200,6 +205,50 @@ TEST_F(HostSession, AMissingInputCoordinatesToolIsOnlyReported)
     // the services after it are connected and the session runs
     EXPECT_NE(r.err.find("kv-trace: ExpressionEditorService.ServicePlugin Connect 1"), std::string::npos);
     EXPECT_EQ(r.out, "\aComando non attivo: [NOHANDLER]\n");
+}
+
+// A signal inside the command loop goes through the host's frame to the
+// core's exception filter; the filter does not take it yet, so the signal
+// takes its default course: the process ends by that signal, not with a
+// success code.
+TEST_F(HostSession, ASignalTheCoreDeclinesEndsTheProcessByThatSignal)
+{
+    const std::string out = folder_.path() + "/stdout", err = folder_.path() + "/stderr";
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(input[0], 0);
+        ::close(input[0]);
+        ::close(input[1]);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::setenv("KV_HOME", home_.c_str(), 1);
+        ::setenv("KV_REGISTRY", registry_.c_str(), 1);
+        const std::string program = hostProgram();
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    // once the session has answered a command, it waits in the command loop
+    const char command[] = "NOHANDLER\n";
+    ASSERT_EQ(::write(input[1], command, sizeof command - 1), static_cast<ssize_t>(sizeof command - 1));
+    bool waiting = false;
+    for (int i = 0; i < 600 && !waiting; ++i) {
+        waiting = readFile(out).find("Comando non attivo") != std::string::npos;
+        if (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(waiting) << readFile(err);
+    ::kill(pid, SIGSEGV);
+    ::close(input[1]); // a session that went on would now quit with 0
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << readFile(err);
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 }
 
 TEST_F(HostSession, RegistrationIsRepeatableAndReversible)

@@ -3,9 +3,11 @@
 // values and the repairs of older archives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -13,6 +15,7 @@
 
 #include "containers/array.h"
 #include "containers/llist.h"
+#include "kernel/base/app_vect3d.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
@@ -635,6 +638,84 @@ TEST_F(Persistence, DamagedReferencesAnswer5004AndLeakNothing)
         EXPECT_EQ(first->getUsedCount(), 1);  // the taken root survives the failed load
         What::deleteObj(first);
     }
+}
+
+// A damaged archive never crashes and never leaks: every truncation and many
+// random byte changes of a valid graph (header, a root holding one point
+// twice, inline motions and a planar point) load to a documented status.
+TEST_F(Persistence, DamagedBinaryArchivesLoadSafely)
+{
+    // Only the classes of this graph can be loaded during the test.
+    GkLoadFn saved[clLastTag + 1];
+    for (int t = 0; t <= clLastTag; ++t) saved[t] = gkLoadFn(static_cast<Classes>(t));
+    for (int t = 0; t <= clLastTag; ++t) {
+        Classes c = static_cast<Classes>(t);
+        bool keep = c == clPt3d || c == clPt2d || c == clMot3d || c == clTransf3d || c == clMot2d ||
+                    c == clTransf2d || c == kHolderTag;
+        if (!keep) gkRegisterLoadFn(c, nullptr);
+    }
+
+    BinaryStream good;
+    {
+        Pt3d* p = new Pt3d(1, 2, 3, 1e-6);
+        Holder root(p, p);
+        Mot3d m = rotation(AppVect3d(Vect3d(1, 2, 3), Pt3d(4, 5, 6)), 0.7);
+        Transf2d t(Vect2d(2, 0), Vect2d(1, 3), Pt2d(5, 6));
+        Pt2d q(7, 8, 1e-5);
+        Saver s(&good);
+        ASSERT_EQ(s.startSave(), stOk);
+        ASSERT_EQ(root.store(&s, 1), stOk);
+        ASSERT_EQ(m.store(&s, 1), stOk);
+        ASSERT_EQ(t.store(&s, 1), stOk);
+        ASSERT_EQ(q.store(&s, 1), stOk);
+        ASSERT_EQ(s.endSave(), stOk);
+    }
+
+    const std::vector<Status> documented = {stOk,           stLoadAbstractClass,    stLoadBadClassTag,
+                                            stLoadUnknownAddress, stReadError,      stEndOfObjects,
+                                            stLoadUnsupportedClass};
+    auto loadAll = [&](BinaryStream& in) {
+        Status st = stOk;
+        LoaderP loader(&in, st);
+        GkPersistentGlobals scope(1);
+        Status header = loader.startLoad();
+        std::vector<What*> roots;
+        Status last = header;
+        for (int i = 0; i < 4 && last == stOk; ++i) {
+            What* w = readObject(&loader, last);
+            if (w) roots.push_back(What::initObj(w));
+        }
+        Status end = loader.endLoad();
+        for (What* w : roots) What::deleteObj(w);
+        return std::make_pair(last, end);
+    };
+
+    {
+        BinaryStream in = good;
+        auto [last, end] = loadAll(in);
+        EXPECT_EQ(last, stOk);
+        EXPECT_EQ(end, stOk);
+    }
+    for (std::size_t cut = 0; cut < good.bytes.size(); ++cut) {
+        BinaryStream in;
+        in.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        auto [last, end] = loadAll(in);
+        EXPECT_NE(std::find(documented.begin(), documented.end(), last), documented.end()) << cut;
+        EXPECT_NE(std::find(documented.begin(), documented.end(), end), documented.end()) << cut;
+    }
+    std::mt19937 gen(1234);
+    std::uniform_int_distribution<std::size_t> at(0, good.bytes.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int trial = 0; trial < 3000; ++trial) {
+        BinaryStream in = good;
+        int changes = 1 + trial % 4;
+        for (int k = 0; k < changes; ++k) in.bytes[at(gen)] = static_cast<unsigned char>(byte(gen));
+        auto [last, end] = loadAll(in);
+        EXPECT_NE(std::find(documented.begin(), documented.end(), end), documented.end()) << trial;
+        (void)last;
+    }
+
+    for (int t = 0; t <= clLastTag; ++t) gkRegisterLoadFn(static_cast<Classes>(t), saved[t]);
 }
 
 TEST_F(Persistence, StoredMotionsMustBeRigid)

@@ -20,7 +20,7 @@ int AuxCoonsEval::lookUp(const Geom* srf, int& i) const
 {
     for (int k = last_; k > last_ - maxEntries; --k) {
         if (entry(k).owner == srf && srf) {
-            i = k;
+            i = entries_.circIndex(k);
             return 1;
         }
     }

@@ -21,7 +21,7 @@ int AuxSrfTab::lookUp(const What* srf, const Box2d& box, int nu, int nv, int all
         const int cols = t.grid.cols();
         const int rows = t.grid.rows();
         if (cols == nu && rows == nv) {
-            index = k;
+            index = tabs_.circIndex(k);
             return 1;
         }
         if (allowLarger && cols >= nu && rows >= nv) {
@@ -34,7 +34,7 @@ int AuxSrfTab::lookUp(const What* srf, const Box2d& box, int nu, int nv, int all
     }
     if (best < 0)
         return 0;
-    index = best;
+    index = tabs_.circIndex(best);
     return 1;
 }
 

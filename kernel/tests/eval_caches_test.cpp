@@ -407,3 +407,35 @@ TEST(AuxSrfTab, RingOverwriteAndRemovalOfEveryEntry)
     // The first free entry is claimed next.
     EXPECT_EQ(cache->insert(&b, box), 0);
 }
+
+TEST(AuxStorages, RemoveAllDropsEveryEntryOfAnObjectInEveryCache)
+{
+    gkInit();
+    TaggedSrf grid(clParamSrf), coons(clCoonsSrf), driven(clBiDrivenSrf);
+    AuxSrfTab& tab = AuxSrfTab::instance();
+    const Box2d b1(0, 1, 0, 1), b2(0, 2, 0, 1);
+    for (const Box2d* b : {&b1, &b2, &b1}) {
+        const int e = tab.insert(&grid, *b);
+        tab.entry(e).grid.resize(3, 3);
+    }
+    AuxCoonsEval::instance().insert(&coons);
+    DrivenEvHandle h;
+    AuxDrivenEval::instance().claim(&driven, h);
+    h.reset();
+
+    int i = -1;
+    ASSERT_EQ(tab.lookUp(&grid, b2, 3, 3, 0, i), 1);
+    ASSERT_EQ(AuxCoonsEval::instance().lookUp(&coons, i), 1);
+    AuxStorage_removeAll(&grid);
+    AuxStorage_removeAll(&coons);
+    AuxStorage_removeAll(&driven);
+    EXPECT_EQ(tab.lookUp(&grid, b1, 3, 3, 0, i), 0);
+    EXPECT_EQ(tab.lookUp(&grid, b2, 3, 3, 0, i), 0);
+    for (int k = 0; k < AuxSrfTab::maxEntries; ++k)
+        EXPECT_NE(tab.entry(k).srf, &grid);
+    EXPECT_EQ(AuxCoonsEval::instance().lookUp(&coons, i), 0);
+    // The driven surface is assigned a fresh entry: its frames were dropped.
+    EXPECT_EQ(AuxDrivenEval::instance().claim(&driven, h), 0);
+    h.reset();
+    AuxStorage_removeAll(&driven);
+}

@@ -764,3 +764,19 @@ TEST(CurvatureHelpers, PolylineLengthAndCopies)
     copyArrIntOnInt(2, ints, out);
     EXPECT_EQ(out[1], 8);
 }
+
+TEST(LtPt4d, DefaultIsTheOriginWithUnitWeight)
+{
+    const LtPt4d h;
+    EXPECT_EQ(h.x, 0.0);
+    EXPECT_EQ(h.y, 0.0);
+    EXPECT_EQ(h.z, 0.0);
+    EXPECT_EQ(h.w, 1.0);
+}
+
+TEST(RootFinders, LaguerreWithoutCoefficientsFails)
+{
+    double x[2] = {0.5, 0.25};
+    EXPECT_EQ(gkLaguerRoot(nullptr, 0, x), stNoIntersection);
+    EXPECT_EQ(x[0], 0.5);
+}

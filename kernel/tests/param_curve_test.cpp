@@ -7,6 +7,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include <GCPnts_AbscissaPoint.hxx>
@@ -168,6 +171,9 @@ public:
 
     using ParamCv3d::setGeneric;
     using ParamCv3d::setMaskBBox;
+    using Cv3d::error;
+    using Cv3d::scaleBBoxErr;
+    using Cv3d::translBBoxAdjErr;
 
     Shape shape = Shape::Point;
     double pa = 0, pb = 0;
@@ -195,6 +201,9 @@ public:
         return stOk;
     }
     void reverse() override {}
+    using Cv2d::error;
+    using Cv2d::scaleBBoxErr;
+    using Cv2d::translBBoxAdjErr;
     double pa, pb;
 };
 
@@ -204,6 +213,17 @@ TestCv* make(Shape s, double a, double b, double t0, double t1, double err = Zod
     TestCv* c = new TestCv(s, a, b, &dom, err, approx);
     What::initObj(c);
     return c;
+}
+
+// The bytes of an archive holding the curve.
+std::vector<unsigned char> storeCurve(const ParamCv3d& c)
+{
+    kt::BinaryStream bin;
+    Saver s(&bin);
+    s.startSave();
+    EXPECT_EQ(c.store(&s, 1), stOk);
+    s.endSave();
+    return bin.bytes;
 }
 
 // Distance of q from the ellipse (a cos t, b sin t, 0), by dense sampling and
@@ -382,6 +402,105 @@ TEST_F(ParamCurve, TrimKeepsTheErrorAndSetErrorRecomputesOnlyOnAChange)
     What::deleteObj(e);
 }
 
+TEST_F(ParamCurve, StaleBoxIsReportedNotFailed)
+{
+    TestCv* e = make(Shape::Ellipse, 3, 2, 0, 2 * kPi);
+    EXPECT_TRUE(e->invariant());
+    e->setBBox(10, 11, 10, 11, 10, 11);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(e->invariant());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ParamCv3d with wrong bounding box !\n"), std::string::npos);
+
+    testing::internal::CaptureStdout();
+    e->print(std::cout);
+    const std::string txt = testing::internal::GetCapturedStdout();
+    EXPECT_NE(txt.find("interval: "), std::string::npos);
+    EXPECT_NE(txt.find("Curva chiusa\n"), std::string::npos);
+    What::deleteObj(e);
+}
+
+// ---------------------------------------------------------- error bound
+
+TEST_F(ParamCurve, ErrorBoundFollowsBoxesAndCoordinates)
+{
+    TestCv* e = make(Shape::Ellipse, 3, 2, 0, 2 * kPi, 1e-4);
+    // A change below eps moves the bound, not the box.
+    Box3d before = e->bBox();
+    e->Cv3d::setError(e->error() + 1e-13);
+    EXPECT_EQ(e->bBox().x1(), before.x1());
+
+    // Far from the origin the coordinates' resolution exceeds the bound.
+    e->error(1e-9);
+    e->translBBoxAdjErr(Vect3d(1e6, 0, 0));
+    EXPECT_NEAR(e->error(), Zoda::epsP * (1e6 + 3.1 + 1), 1e-12);
+    TestCv* inf = new TestCv(Shape::Segment, 1, 0, nullptr, 1e-9);
+    What::initObj(inf);
+    inf->translBBoxAdjErr(Vect3d(1e6, 0, 0));
+    EXPECT_FLOAT_EQ(inf->error(), 1e-9f);
+
+    // Scaling: the 3D bound is capped, the 2D one is not.
+    e->error(600);
+    e->scaleBBoxErr(2);
+    EXPECT_FLOAT_EQ(e->error(), Geom::hugeErrP);
+    TestCv2d c2(1, 1, Interval(0, 1));
+    c2.error(600);
+    Box2d b2;
+    c2.getBBox(b2);
+    c2.scaleBBoxErr(2);
+    EXPECT_FLOAT_EQ(c2.error(), 1200.0f);
+    Box2d b2s;
+    c2.getBBox(b2s);
+    EXPECT_DOUBLE_EQ(b2s.u1(), 2 * b2.u1());
+
+    // The box must be at least twice the bound wide (by the coarse
+    // relative comparison); an empty box passes.
+    TestCv* p = make(Shape::Ellipse, 3, 2, 0, 2 * kPi, 0.01);
+    p->setBBox(0, 0.001, 0, 1, 0, 1);
+    EXPECT_FALSE(p->invariant());
+    p->error(1e-9);
+    p->setBBox(0, 1e-12, 0, 1, 0, 1);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(p->invariant());
+    testing::internal::GetCapturedStdout();
+    p->error(0.6);
+    EXPECT_FALSE(p->invariant());
+    What::deleteObj(e);
+    What::deleteObj(inf);
+    What::deleteObj(p);
+}
+
+TEST_F(ParamCurve, WriteFailuresAndDamagedErrors)
+{
+    TestCv* h = make(Shape::Helix, 1, 0.5, 0, 4 * kPi);
+    // Every write position fails with 6000.
+    for (int n = 0; n < 12; ++n) {
+        kt::BinaryStream bin;
+        kt::FailingStream f(bin, n);
+        Saver s(&f);
+        EXPECT_EQ(h->ParamCv3d::store(&s, 0), stWriteError) << n;
+    }
+    // A record whose error is negative is damaged: 5004.
+    std::vector<unsigned char> bytes = storeCurve(*h);
+    // The float error follows the header (13 bytes), id and tag (8), use
+    // count (4), box (48) and motion flag (2).
+    const size_t at = 13 + 8 + 4 + 48 + 2;
+    float e = 0;
+    std::memcpy(&e, bytes.data() + at, 4);
+    ASSERT_FLOAT_EQ(e, h->error());
+    const float neg = -1.0f;
+    std::memcpy(bytes.data() + at, &neg, 4);
+    kt::BinaryStream bin;
+    bin.bytes = bytes;
+    Status st;
+    LoaderP loader(&bin, st);
+    ASSERT_EQ(loader.startLoad(), stOk);
+    What* w = readObject(loader.LoaderPtr(), st);
+    EXPECT_EQ(st, stReadError);
+    if (w) What::delIfUnusd(w);
+    What::deleteObj(h);
+}
+
 // ------------------------------------------------------------ derivatives
 
 // Closed-form derivatives of the helix (cos t, sin t, t / 2).
@@ -482,6 +601,11 @@ TEST_F(ParamCurve, HelixTangentNormalCurvatureAndParameters)
         EXPECT_NEAR(K.y, -0.8 * std::sin(t), 1e-12);
         EXPECT_NEAR(K.z, 0.0, 1e-12);
     }
+
+    Vers3d mid;
+    ASSERT_EQ(evalMidTang(*h, mid), stOk);
+    EXPECT_NEAR(mid.z, 0.5 / std::sqrt(1.25), 1e-12);
+    EXPECT_NEAR(mapToCvDom(Interval(0, 1), *h, 0.25), kPi, 1e-12);
 
     // A point off the curve is not on it and has no parameter.
     DblE par;
@@ -678,16 +802,6 @@ TEST_F(ParamCurve, PlanarTrimOfAnAngularDomainIsNormalised)
 }
 
 // ---------------------------------------------------------- persistence
-
-std::vector<unsigned char> storeCurve(const ParamCv3d& c)
-{
-    kt::BinaryStream bin;
-    Saver s(&bin);
-    s.startSave();
-    EXPECT_EQ(c.store(&s, 1), stOk);
-    s.endSave();
-    return bin.bytes;
-}
 
 TEST_F(ParamCurve, StoreLoadStoreIsByteIdentical)
 {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -599,6 +600,45 @@ TEST_F(ParamSurface, StoreLoadStoreIsByteIdentical)
         EXPECT_EQ(storeObj(*back), first);
         What::deleteObj(w);
     }
+    What::deleteObj(s);
+    What::deleteObj(unbounded);
+}
+
+TEST_F(ParamSurface, RecordLayoutOfTheSurfacePart)
+{
+    // Use count, box, motion flag, error; domain flag and box record;
+    // trimming flag; mask.
+    TestSrf* s = sphere(2);
+    TestSrf* unbounded = new TestSrf(SShape::Sphere, nullptr, 1);
+    What::initObj(unbounded);
+    auto types = [](const ParamSrf& o) {
+        kt::RecordingStream rec;
+        Saver sv(&rec);
+        EXPECT_EQ(o.ParamSrf::store(&sv, 0), stOk);
+        std::vector<std::string> t;
+        for (const auto& e : rec.entries)
+            t.push_back(e.type);
+        return std::make_pair(t, rec.entries);
+    };
+    const std::vector<std::string> head = {"int", "double", "double", "double", "double", "double", "double",
+                                           "short", "float"};
+    auto [tu, eu] = types(*unbounded);
+    std::vector<std::string> expectU = head;
+    for (const char* x : {"short", "short", "char"})
+        expectU.push_back(x);
+    EXPECT_EQ(tu, expectU);
+    EXPECT_EQ(eu[9].value, 0);
+    EXPECT_EQ(eu[10].value, 0);
+
+    auto [tb, eb] = types(*s);
+    std::vector<std::string> expectB = head;
+    for (const char* x : {"short", "int", "double", "double", "double", "double", "short", "char"})
+        expectB.push_back(x);
+    EXPECT_EQ(tb, expectB);
+    EXPECT_EQ(eb[9].value, 1);
+    EXPECT_EQ(eb[12].value, 2 * kPi);
+    EXPECT_EQ(eb[15].value, 0);
+    EXPECT_EQ(eb[16].value, s->mask());
     What::deleteObj(s);
     What::deleteObj(unbounded);
 }

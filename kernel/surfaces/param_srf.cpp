@@ -711,8 +711,14 @@ Geom3d* ParamSrf::scale(const Vect3d& f, Status* st) const
             if (st) *st = stNoMemory;
             return nullptr;
         }
+        // A class that cannot scale itself gives no copy: an unscaled one
+        // would pass for the result.
         Status s = copy->scale(f.x);
-        if (st) *st = s == stOk ? stOk : s;
+        if (st) *st = s;
+        if (s != stOk) {
+            What::delIfUnusd(copy);
+            return nullptr;
+        }
         return copy;
     }
     Status cst = stOk;

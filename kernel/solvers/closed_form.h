@@ -9,8 +9,12 @@ class Pt2d;
 class Pt3d;
 class Vect2d;
 class Vect3d;
+class Vers2d;
 class Vers3d;
 class PlaneData;
+class Arc2d;
+struct CC2Pt;
+template <class T> class List;
 
 // Result of gkIntInfPlanes for two coincident planes.
 inline constexpr Status stPlanesCoincident = static_cast<Status>(20023);
@@ -44,3 +48,9 @@ int circleLineRoots(const Vect2d& d, const Vect2d& q, double r, double tol, doub
 // Answers the kind as circleLineRoots (0, 1, 2, or for a line lying in the
 // plane also 3) and sets inPlane when the line is parallel to the plane.
 int circleLineRoots3d(const Vect3d& q, const Vect3d& d, double r, double tol, double out[3], int& inPlane);
+
+// The infinite line P + s D (D a unit vector) against a 2D arc: records with
+// s in slot 0 and the arc's parameter in slot 1 (kind 1 at a tangency),
+// only where the point lies on the arc. 0 when records were appended, else
+// 10005.
+Status gkIntInfLnArc2d(const Pt2d& P, const Vers2d& D, const Arc2d& A, List<CC2Pt>& out);

@@ -701,3 +701,25 @@ void markLnCvTangents(const Vers2d& D, const ParamCv2d& cv, int lineSlot, double
 void sortLnCvInters(int lineSlot, List<CC2Pt>& l) { sortAlongLine(lineSlot, l); }
 void sortLnCvInters(int lineSlot, List<CCUVPt>& l) { sortAlongLine(lineSlot, l); }
 void sortLnCvInters(int lineSlot, List<CC3Pt>& l) { sortAlongLine(lineSlot, l); }
+
+void markLnCvTangentsUV(const Vers2d& D, const ParamCvUV& cv, int lineSlot, List<CCUVPt>& l, int from, Vect2d& T,
+                        Vect2d& TT)
+{
+    for (int i = from; i < l.length(); ++i) {
+        CCUVPt& r = l[i];
+        if (r.fl != 0 && r.fl != 1)
+            continue;
+        r.fl = 0;
+        if (cv.evalCore(r.u[1 - lineSlot], nullptr, &T, &TT) != stOk)
+            continue;
+        const double n2 = T.sqnorm();
+        if (n2 >= kEps * kEps && std::fabs(cross2(T / std::sqrt(n2), D)) < Geom::angTol())
+            r.fl = 1;
+    }
+}
+
+Status refineLnCvTangent(const PtUV& P0, const Vers2d& D, double len, const ParamCvUV& cv, int lineSlot,
+                         int bounded, const Vect2d& T, const Vect2d& TT, List<CCUVPt>& l)
+{
+    return refineTangent<ParamCvUV>(P0, D, len, cv, lineSlot, bounded, T, TT, l);
+}

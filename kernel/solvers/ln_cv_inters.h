@@ -7,6 +7,7 @@
 #include "kernel/solvers/line_curve_inters.h"
 
 class LtCv2d;
+class Vect2d;
 
 // The sampling core for a planar curve seen as a 2D curve.
 Status intLnCvCore(const Pt2d& P0, const Vers2d& D, double len, const LtCv2d& cv, int lineSlot, int mode,
@@ -33,3 +34,12 @@ void markLnCvTangents(const Vers2d& D, const ParamCv2d& cv, int lineSlot, double
 void sortLnCvInters(int lineSlot, List<CC2Pt>& l);
 void sortLnCvInters(int lineSlot, List<CCUVPt>& l);
 void sortLnCvInters(int lineSlot, List<CC3Pt>& l);
+
+// The tangency marking of parameter-plane records (kind 1 where the curve's
+// tangent is parallel to D within the angular tolerance), from record from
+// on; T and TT receive the derivatives at the last record examined.
+void markLnCvTangentsUV(const Vers2d& D, const ParamCvUV& cv, int lineSlot, List<CCUVPt>& l, int from, Vect2d& T,
+                        Vect2d& TT);
+// A second crossing next to the last record when it came from a near miss.
+Status refineLnCvTangent(const PtUV& P0, const Vers2d& D, double len, const ParamCvUV& cv, int lineSlot,
+                         int bounded, const Vect2d& T, const Vect2d& TT, List<CCUVPt>& l);

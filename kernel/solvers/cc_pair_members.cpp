@@ -1,0 +1,484 @@
+// The closed-form and line pair routines of the curve/curve intersectors:
+// line/line (segments by their end distances, otherwise the infinite
+// lines), arc/arc in the plane through the circle intersection, line/arc in
+// the plane through the circle roots, and a line against any other curve
+// through the line/curve intersection of the plane, the parameter plane and
+// space.
+#include <cfloat>
+#include <cmath>
+
+#include "containers/list.h"
+#include "kernel/algorithms/cv_inters_entry.h"
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/base/vect2d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/curves/arc2d.h"
+#include "kernel/curves/curve_functions.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/cc_inters.h"
+#include "kernel/solvers/closed_form.h"
+#include "kernel/solvers/line_curve_inters.h"
+#include "kernel/solvers/ln_cv_inters.h"
+
+namespace {
+
+constexpr double kHuge = 1.7976931348623157e308;
+
+// Where t lies against [a, b] with tolerance tol (0 inside, 1 at the start,
+// 2 at the end, 3 before, 4 after); an unbounded line holds every t.
+int tIn(bool bounded, double a, double b, double t, double tol)
+{
+    if (!bounded)
+        return 0;
+    if (std::fabs(t - a) <= tol)
+        return 1;
+    if (std::fabs(t - b) <= tol)
+        return 2;
+    if (t < a)
+        return 3;
+    if (t > b)
+        return 4;
+    return 0;
+}
+
+template <class P, class V, class L>
+struct LnView {
+    explicit LnView(const L& l) : ln(l), p(l.pt()), v(l.vers()), bounded(!l.isIntervInfinite()),
+                                  a(bounded ? l.t0() : -kHuge), b(bounded ? l.t1() : kHuge) {}
+    P at(double s, double err) const
+    {
+        P q = p + v * s;
+        q.error(err);
+        return q;
+    }
+    double projExt(const P& q) const { return dot(q - p, v); }
+    double dist(const P& q) const { return (q - at(projExt(q), 0.0)).norm(); }
+    const L& ln;
+    P p;
+    V v;
+    bool bounded;
+    double a, b;
+};
+
+template <class P, class V, class L, class Rec>
+Status segLnLn(const LnView<P, V, L>* ln[2], double tol, List<Rec>& out)
+{
+    P ends[2][2];
+    double par[2][2], d[2][2] = {{0, 0}, {0, 0}};
+    for (int k = 0; k < 2; ++k) {
+        par[k][0] = ln[k]->a;
+        par[k][1] = ln[k]->b;
+        ends[k][0] = ln[k]->at(par[k][0], tol);
+        ends[k][1] = ln[k]->at(par[k][1], tol);
+    }
+    Rec recs[2];
+    int n = 0, nearOut = 0;
+    for (int k = 0; k < 2; ++k) {
+        const int o = 1 - k;
+        for (int l = 0; l < 2; ++l) {
+            d[k][l] = ln[o]->dist(ends[k][l]);
+            if (n >= 2 || d[k][l] > tol)
+                continue;
+            const double q = ln[o]->projExt(ends[k][l]);
+            if (n > 0 && std::fabs(q - recs[0].u[o]) <= tol)
+                continue;
+            if (tIn(true, ln[o]->a, ln[o]->b, q, tol) >= 3) {
+                ++nearOut;
+                continue;
+            }
+            Rec& r = recs[n++];
+            r.pt = ends[k][l];
+            r.u[k] = par[k][l];
+            r.u[o] = q;
+            r.fl = 0;
+        }
+    }
+    if (n == 2) {
+        const int first = recs[1].u[0] < recs[0].u[0] ? 1 : 0;
+        recs[first].fl = ccOverlapStart;
+        recs[1 - first].fl = ccOverlapEnd;
+        out.append(recs[first]);
+        out.append(recs[1 - first]);
+        return stOk;
+    }
+    if (n == 1) {
+        recs[0].fl = nearOut == 2 ? ccTangent : ccCrossing;
+        out.append(recs[0]);
+        return stOk;
+    }
+    if (nearOut == 4)
+        return stLinesCoincident;
+    for (int k = 0; k < 2; ++k) {
+        const int o = 1 - k;
+        const double sum = d[k][0] + d[k][1];
+        if (!(sum > 0.0))
+            continue;
+        const double u = ln[k]->a + (ln[k]->b - ln[k]->a) * d[k][0] / sum;
+        const P X = ln[k]->at(u, tol);
+        if (!(ln[o]->dist(X) < tol))
+            continue;
+        const double q = ln[o]->projExt(X);
+        if (tIn(true, ln[o]->a, ln[o]->b, q, tol) > 2)
+            continue;
+        Rec r;
+        r.pt = X;
+        r.u[k] = u;
+        r.u[o] = q;
+        r.fl = ccCrossing;
+        out.append(r);
+        return stOk;
+    }
+    return stIntersFailed;
+}
+
+} // namespace
+
+Status CCInters2d::intLnLn()
+{
+    const Line2d& l0 = static_cast<const Line2d&>(*cv[0]);
+    const Line2d& l1 = static_cast<const Line2d&>(*cv[1]);
+    const double tol = std::fmax(l0.error(), l1.error());
+    const LnView<Pt2d, Vers2d, Line2d> v0(l0), v1(l1);
+    const LnView<Pt2d, Vers2d, Line2d>* ln[2] = {&v0, &v1};
+    if (v0.bounded && v1.bounded) {
+        const Status st = segLnLn(ln, tol, pints);
+        if (st != stIntersFailed)
+            return st;
+        if (notout)
+            return stIntersFailed;
+    }
+    double s0, s1;
+    if (intInfLnLn2d(v0.p, v0.v, v1.p, v1.v, s0, s1) != stOk)
+        return stIntersFailed;
+    if (notout && !(v0.bounded && v1.bounded) &&
+        (tIn(v0.bounded, v0.a, v0.b, s0, tol) > 2 || tIn(v1.bounded, v1.a, v1.b, s1, tol) > 2))
+        return stIntersFailed;
+    CC2Pt r;
+    r.pt = v0.at(s0, tol);
+    r.u[0] = s0;
+    r.u[1] = s1;
+    r.fl = ccCrossing;
+    pints.append(r);
+    return stOk;
+}
+
+Status CCInters3d::intLnLn()
+{
+    const Line3d& l0 = static_cast<const Line3d&>(*cv[0]);
+    const Line3d& l1 = static_cast<const Line3d&>(*cv[1]);
+    const double tol = std::fmax(l0.error(), l1.error());
+    const LnView<Pt3d, Vers3d, Line3d> v0(l0), v1(l1);
+    const LnView<Pt3d, Vers3d, Line3d>* ln[2] = {&v0, &v1};
+    if (v0.bounded && v1.bounded) {
+        const Status st = segLnLn(ln, tol, pints);
+        if (st != stIntersFailed)
+            return st;
+        if (notout)
+            return stIntersFailed;
+    }
+    // Closest points of the infinite lines.
+    const Vect3d delta = v1.p - v0.p;
+    const double a = v0.v.sqnorm(), b = dot(v0.v, v1.v), c = v1.v.sqnorm();
+    const double G = a * c - b * b;
+    const double n0 = c * dot(delta, v0.v) - b * dot(delta, v1.v), n1 = b * dot(delta, v0.v) - a * dot(delta, v1.v);
+    if (std::fabs(G) < (std::fmax(a * c, b * b) + 1.0) * 2.220446049250313e-12 || zeroDen(n0, G) || zeroDen(n1, G))
+        return stIntersFailed;
+    const double s0 = n0 / G, s1 = n1 / G;
+    if (notout && !(v0.bounded && v1.bounded) &&
+        (tIn(v0.bounded, v0.a, v0.b, s0, tol) > 2 || tIn(v1.bounded, v1.a, v1.b, s1, tol) > 2))
+        return stIntersFailed;
+    const Pt3d A = v0.at(s0, tol), B = v1.at(s1, tol);
+    if (!(sqdist(A, B) < tol * tol))
+        return stIntersFailed;
+    CC3Pt r;
+    r.pt = A;
+    r.u[0] = s0;
+    r.u[1] = s1;
+    r.fl = ccCrossing;
+    pints.append(r);
+    return stOk;
+}
+
+Status CCInters2d::intArcArc()
+{
+    const Arc2d& Y = static_cast<const Arc2d&>(*cv[0]);
+    const Arc2d& X = static_cast<const Arc2d&>(*cv[1]);
+    const double tol = std::fmax(Y.error(), X.error());
+    int count = 0;
+    Pt2d q[2];
+    Status st = intCirCir2d(Y.center(1), Y.radius(), X.center(1), X.radius(), tol, 0, count, q);
+    if (st == stConcentric) {
+        handleOverlap(0);
+        return pints.length() == 0 ? stLinesCoincident : stOk;
+    }
+    if (st != stOk)
+        return st;
+    const int start = pints.length();
+    int substituted = -1;
+    for (int k = 0; k < count; ++k) {
+        CC2Pt r;
+        r.pt = q[k];
+        r.fl = count == 1 ? ccTangent : ccCrossing;
+        if (!notout) {
+            r.u[0] = Y.ptAngle(q[k]);
+            r.u[1] = X.ptAngle(q[k]);
+        } else {
+            double ty, tx;
+            const bool onY = Y.ptPar(q[k], ty, 1) == stOk, onX = X.ptPar(q[k], tx, 1) == stOk;
+            if (onY && onX) {
+                r.u[0] = ty;
+                r.u[1] = tx;
+            } else {
+                bool placed = false;
+                for (int side = 0; side < 2 && !placed; ++side) {
+                    const Arc2d& A = side == 0 ? Y : X;
+                    const Arc2d& Bc = side == 0 ? X : Y;
+                    if (side == 0 ? onY : onX)
+                        continue;
+                    const double tu = A.ptAngle(q[k]);
+                    const double e = tu < A.t0() ? A.t0() : A.t1();
+                    Pt2d E;
+                    if (A.evalCore(e, &E, nullptr, nullptr) != stOk)
+                        continue;
+                    double to;
+                    if (Bc.ptPar(E, to, 1) == stOk) {
+                        r.pt = E;
+                        r.u[side] = e;
+                        r.u[1 - side] = to;
+                        placed = true;
+                    }
+                }
+                if (!placed)
+                    continue;
+                substituted = pints.length();
+            }
+        }
+        pints.append(r);
+    }
+    if (pints.length() - start == 2 && substituted >= 0) {
+        const CC2Pt& a = pints[start];
+        const CC2Pt& b = pints[start + 1];
+        const double e = std::fmax(a.pt.error(), b.pt.error());
+        if (sqdist(a.pt, b.pt) < e * e)
+            pints.removeAt(substituted);
+    }
+    return pints.length() > 0 ? stOk : stIntersFailed;
+}
+
+Status CCInters2d::intLnArc()
+{
+    const Line2d& L = static_cast<const Line2d&>(*cv[ci]);
+    const Arc2d& A = static_cast<const Arc2d&>(*cv[cj]);
+    const Pt2d P = L.pt(), C = A.center(1);
+    const Vers2d D = L.vers(), i = A.versi(1), j = A.sensej(1);
+    const Vect2d q(dot(P - C, i), dot(P - C, j)), d(dot(D, i), dot(D, j));
+    const double tol = std::fmax(L.error(), A.error());
+    double s[3];
+    const int kind = circleLineRoots(d, q, A.radius(), tol, s);
+    if (kind == 0)
+        return stIntersFailed;
+    const bool lineBounded = !L.isIntervInfinite();
+    auto tryPar = [&](double si, int fl) {
+        Pt2d X = P + D * si;
+        X.error(tol);
+        CC2Pt r;
+        r.pt = X;
+        r.u[ci] = si;
+        r.fl = fl;
+        if (!notout) {
+            r.u[cj] = A.ptAngle(X);
+        } else {
+            if (lineBounded && L.isTIn(si, tol) >= ttBefore)
+                return false;
+            double ta;
+            if (A.ptPar(X, ta, 1) != stOk)
+                return false;
+            r.u[cj] = ta;
+        }
+        pints.append(r);
+        return true;
+    };
+    const int start = pints.length();
+    if (kind == 3) {
+        if (!tryPar(s[0], ccTangent)) {
+            tryPar(s[1], ccCrossing);
+            tryPar(s[2], ccCrossing);
+        }
+    } else if (kind == 1) {
+        tryPar(s[0], ccTangent);
+    } else {
+        tryPar(s[0], ccCrossing);
+        tryPar(s[1], ccCrossing);
+    }
+    if (notout && pints.length() == start && lineBounded) {
+        // A segment ending on the arc: its end points within the tolerance.
+        for (double e : {L.t0(), L.t1()}) {
+            Pt2d X = P + D * e;
+            X.error(tol);
+            double ta;
+            if (A.ptPar(X, ta, 1) == stOk) {
+                CC2Pt r;
+                r.pt = X;
+                r.u[ci] = e;
+                r.u[cj] = ta;
+                r.fl = ccCrossing;
+                pints.append(r);
+            }
+        }
+    }
+    return pints.length() > 0 ? stOk : stIntersFailed;
+}
+
+Status gkIntInfLnArc2d(const Pt2d& P, const Vers2d& D, const Arc2d& A, List<CC2Pt>& out)
+{
+    const Pt2d C = A.center(1);
+    const Vers2d i = A.versi(1), j = A.sensej(1);
+    const Vect2d q(dot(P - C, i), dot(P - C, j)), d(dot(D, i), dot(D, j));
+    const double tol = std::fmax(P.error(), A.error());
+    double s[3];
+    const int kind = circleLineRoots(d, q, A.radius(), tol, s);
+    const int start = out.length();
+    auto put = [&](double si, int fl) {
+        Pt2d X = P + D * si;
+        X.error(tol);
+        double ta;
+        if (A.ptPar(X, ta, 1) != stOk)
+            return false;
+        CC2Pt r;
+        r.pt = X;
+        r.u[0] = si;
+        r.u[1] = ta;
+        r.fl = fl;
+        out.append(r);
+        return true;
+    };
+    if (kind == 1) {
+        put(s[0], ccTangent);
+    } else if (kind == 2) {
+        put(s[0], ccCrossing);
+        put(s[1], ccCrossing);
+    } else if (kind == 3 && !put(s[0], ccTangent)) {
+        put(s[1], ccCrossing);
+        put(s[2], ccCrossing);
+    }
+    return out.length() > start ? stOk : stIntersFailed;
+}
+
+Status CCInters2d::intGenLn()
+{
+    const Line2d& L = static_cast<const Line2d&>(*cv[cj]);
+    const ParamCv2d& O = *cv[ci];
+    const bool lineBounded = !L.isIntervInfinite();
+    if (L.isDegen()) {
+        const double t = lineBounded ? 0.5 * (L.t0() + L.t1()) : 0.0;
+        Pt2d p, q;
+        L.evalCore(t, &p, nullptr, nullptr);
+        double tt;
+        if (notout) {
+            if (!O.isPtOn(p, tt, q, nullptr))
+                return stNoSolution;
+        } else {
+            if (!O.isPtOnExt(p, tt) || O.evalCore(tt, &q, nullptr, nullptr) != stOk)
+                return stNoSolution;
+        }
+        CC2Pt r;
+        r.pt = midPt(p, q);
+        r.u[cj] = t;
+        r.u[ci] = tt;
+        r.fl = ccCrossing;
+        pints.append(r);
+        return stOk;
+    }
+    // Line parameters are measured from the first end (from the base point
+    // of an unbounded line) and shifted back afterwards.
+    const double start = lineBounded ? L.t0() : 0.0;
+    Pt2d P0;
+    L.evalCore(start, &P0, nullptr, nullptr);
+    const double len = (notout && lineBounded) ? L.t1() - L.t0() : 0.0;
+    const int n0 = pints.length();
+    const Status st = intLnCv2d(P0, L.vers(), len, O, cj, notout && lineBounded, pints);
+    if (st != stOk)
+        return st;
+    for (int k = n0; k < pints.length(); ++k)
+        pints[k].u[cj] += start;
+    sortLnCvInters(cj, pints);
+    return stOk;
+}
+
+Status CCIntersUV::intGenLn()
+{
+    const ParamCvUV& L = *cv[cj];
+    const ParamCvUV& O = *cv[ci];
+    const bool lineBounded = !L.isIntervInfinite();
+    if (L.isDegen()) {
+        const double t = lineBounded ? 0.5 * (L.t0() + L.t1()) : 0.0;
+        PtUV p, q;
+        L.evalCore(t, &p, nullptr, nullptr);
+        double tt;
+        if (notout) {
+            if (!O.isPtOn(p, tt, q, nullptr))
+                return stNoSolution;
+        } else {
+            if (!O.isPtOnExt(p, tt) || O.evalCore(tt, &q, nullptr, nullptr) != stOk)
+                return stNoSolution;
+        }
+        CCUVPt r;
+        r.pt = midPt(p, q);
+        r.u[cj] = t;
+        r.u[ci] = tt;
+        r.fl = ccCrossing;
+        pints.append(r);
+        return stOk;
+    }
+    int axis = 2;
+    const ParamCv2d* c2 = L.cv2d();
+    if (!c2) {
+        axis = (L.indSid() % 2 == 0) ? 0 : 1;
+    } else if (c2->isA(clLine2d)) {
+        const Line2d& l2 = static_cast<const Line2d&>(*c2);
+        axis = l2.isHoriz() ? 0 : (l2.isVert() ? 1 : 2);
+    }
+    const double start = c2 ? (lineBounded ? L.t0() : 0.0) : 0.0;
+    PtUV P0;
+    Vect2d d;
+    if (L.evalCore(start, &P0, &d, nullptr) != stOk)
+        return stIntersFailed;
+    const Vers2d D(d);
+    const double len = (notout && lineBounded) ? L.t1() - L.t0() : 0.0;
+    const int n0 = pints.length();
+    int nearMiss = 0;
+    const Status st = projDirLnCvUV(P0, D, len, O, axis, cj, notout ? 0 : 3, pints, nearMiss);
+    if (st != stOk)
+        return st;
+    for (int k = n0; k < pints.length(); ++k)
+        pints[k].u[cj] += start;
+    Vect2d T, TT;
+    markLnCvTangentsUV(D, O, cj, pints, n0, T, TT);
+    if (nearMiss)
+        refineLnCvTangent(P0, D, len, O, cj, notout, T, TT, pints);
+    sortLnCvInters(cj, pints);
+    return stOk;
+}
+
+Status CCInters3d::intGenLn()
+{
+    const Line3d& L = static_cast<const Line3d&>(*cv[cj]);
+    const ParamCv3d& O = *cv[ci];
+    const bool lineBounded = !L.isIntervInfinite();
+    const double start = lineBounded ? L.t0() : 0.0;
+    Pt3d P0;
+    L.evalCore(start, &P0, nullptr, nullptr);
+    const double len = lineBounded ? L.t1() - L.t0() : 0.0;
+    const int n0 = pints.length();
+    const Status st = gkIntLnCv3d(P0, L.vers(), O, pints, cj, len, (notout && lineBounded) ? iomBoth : iomNone);
+    if (st != stOk)
+        return st;
+    for (int k = n0; k < pints.length(); ++k)
+        pints[k].u[cj] += start;
+    sortLnCvInters(cj, pints);
+    return stOk;
+}

@@ -181,6 +181,10 @@ public:
     bool rev = false;
 };
 
+// The tag of the planar test curve: a planar class without a loader of its
+// own in this build.
+constexpr Classes kTestCv2dTag = clCos2d;
+
 // A planar test curve: the ellipse (a cos t, b sin t), or the same ellipse
 // run clockwise when b < 0.
 class TestCv2d : public ParamCv2d {
@@ -191,6 +195,33 @@ public:
         setMaskBBox(smbMaskAndBox);
     }
     TestCv2d(const TestCv2d& o, int mode) : ParamCv2d(o, mode), pa(o.pa), pb(o.pb) {}
+    // Stored like an arc: its domain is read back as an angular interval.
+    TestCv2d(Loader* l, Status& st)
+    {
+        LList<unsigned int> ids;
+        st = ParamCv2d::operator()(l, ids, 1);
+        if (st != stOk) return;
+        gkstream* in = LoaderP::from(l)->getstream();
+        *in >> pa >> pb;
+        if (!in->good()) {
+            st = stReadError;
+            return;
+        }
+        if (ids.len > 0) LoaderP::from(l)->toChangeAdd(this, ids);
+    }
+    Classes getDesc() const override { return kTestCv2dTag; }
+    Status store(Saver* s, int header) const override
+    {
+        gkstream* out = s->getstream();
+        if (header) {
+            *out << getStoreId(s) << static_cast<int>(kTestCv2dTag);
+            if (!out->good()) return stWriteError;
+        }
+        Status st = ParamCv2d::store(s, 0);
+        if (st != stOk) return st;
+        *out << pa << pb;
+        return out->good() ? stOk : stWriteError;
+    }
     What* clone(int mode) const override { return new TestCv2d(*this, mode); }
     Status evalCore(double t, Pt2d* p, Vect2d* d1, Vect2d* d2) const override
     {
@@ -253,14 +284,18 @@ protected:
     {
         savedLoad_ = gkLoadFn(kTestCvTag);
         gkRegisterLoadFn(kTestCvTag, &gkLoadNew<TestCv>);
+        savedLoad2d_ = gkLoadFn(kTestCv2dTag);
+        gkRegisterLoadFn(kTestCv2dTag, &gkLoadNew<TestCv2d>);
         savedTol_ = Geom::tol();
     }
     void TearDown() override
     {
         gkRegisterLoadFn(kTestCvTag, savedLoad_);
+        gkRegisterLoadFn(kTestCv2dTag, savedLoad2d_);
         Geom::tol(savedTol_);
     }
     GkLoadFn savedLoad_ = nullptr;
+    GkLoadFn savedLoad2d_ = nullptr;
     double savedTol_ = 0;
 };
 
@@ -829,6 +864,51 @@ TEST_F(ParamCurve, StoreLoadStoreIsByteIdentical)
     }
     What::deleteObj(h);
     What::deleteObj(inf);
+}
+
+TEST_F(ParamCurve, PlanarCurveStoreLoadStoreWithAngularDomain)
+{
+    TestCv2d* c = new TestCv2d(2, 1, AngInterv(0.5, 2.5));
+    What::initObj(c);
+    ASSERT_TRUE(c->hasAngIntv());
+    kt::BinaryStream bin;
+    {
+        Saver s(&bin);
+        s.startSave();
+        ASSERT_EQ(c->store(&s, 1), stOk);
+        s.endSave();
+    }
+    const std::vector<unsigned char> first = bin.bytes;
+    bin.rewind();
+    Status st;
+    LoaderP loader(&bin, st);
+    ASSERT_EQ(loader.startLoad(), stOk);
+    What* w = readObject(loader.LoaderPtr(), st);
+    ASSERT_EQ(st, stOk);
+    ASSERT_NE(w, nullptr);
+    What::initObj(w);
+    ASSERT_EQ(loader.endLoad(), stOk);
+    TestCv2d* back = static_cast<TestCv2d*>(w);
+    EXPECT_TRUE(back->hasAngIntv());
+    EXPECT_EQ(back->t0(), 0.5);
+    EXPECT_EQ(back->t1(), 2.5);
+    EXPECT_EQ(back->mask(), c->mask());
+    kt::BinaryStream again;
+    {
+        Saver s(&again);
+        s.startSave();
+        ASSERT_EQ(back->store(&s, 1), stOk);
+        s.endSave();
+    }
+    EXPECT_EQ(again.bytes, first);
+
+    // The planar defaults of scaling: nothing changes.
+    EXPECT_EQ(c->scale(2.0), stOk);
+    EXPECT_EQ(c->t1(), 2.5);
+    Geom2d* g = c->scale(Vect2d(1, 2));
+    EXPECT_EQ(g, nullptr);
+    What::deleteObj(w);
+    What::deleteObj(c);
 }
 
 TEST_F(ParamCurve, TruncatedRecordsAnswerReadFailures)

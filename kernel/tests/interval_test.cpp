@@ -212,6 +212,17 @@ TEST(AngInterv, IntersectionPieces)
     EXPECT_NEAR(first->t1(), 4, 1e-15);
     EXPECT_NEAR(second->t0(), 0, 1e-15);
     EXPECT_NEAR(second->t1(), 7 - TWO_PI, 1e-15);
+
+    // The other range's start lies in this one only a turn away: the piece
+    // is taken in that turn, so it never spans more than the true overlap
+    // ([5pi/4, 3pi/2], not the over-long [-3pi/4, 3pi/2]).
+    EXPECT_EQ(AngInterv(0.5 * PI, 1.5 * PI).inters(AngInterv(-0.75 * PI, 0), tol, &first, &second), stNoOverlap);
+    std::unique_ptr<AngInterv> w1(first);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_NEAR(first->t0(), 1.25 * PI, 1e-15);
+    EXPECT_NEAR(first->t1(), 1.5 * PI, 1e-15);
+    EXPECT_TRUE(first->invariant());
 }
 
 TEST(Interval, StoreAndLoadRoundTrip)

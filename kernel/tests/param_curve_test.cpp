@@ -768,6 +768,14 @@ TEST_F(ParamCurve, StraightCurvesGiveTwoPoints)
     EXPECT_EQ(par[0], 0.5);
     EXPECT_EQ(par[1], 2.0);
     EXPECT_NEAR(pts[1].x, 3.0, 1e-15);
+    // A straight curve whose error exceeds the tolerance takes the sampled
+    // path: every step is straight, only the last sample stays a vertex.
+    TestCv* loose = make(Shape::Segment, 1, 2, 0.5, 2, 1e-2);
+    ASSERT_EQ(loose->fitByPolyl(100, n, pts, &par, 1e-3), stOk);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(par[0], 0.5);
+    EXPECT_NEAR(par[1], 2.0, 1e-15);
+    What::deleteObj(loose);
     What::deleteObj(s);
 }
 

@@ -1,14 +1,130 @@
-// Chains of planar and parameter-plane curves.
-// Class identity only so far: fields and operations come with each class.
+// Chains of planar and parameter-plane curves: ordered curves, each ending
+// where the next begins. Every curve is shared by use count (one use held
+// by the chain); a chain never clones its curves unless asked to copy them.
 #pragma once
 
+#include "containers/plist.h"
+#include "kernel/base/box.h"
 #include "kernel/base/geo_struct.h"
 #include "kernel/uv/geo_list_uv.h"
 
+class ParamCv2d;
+class ParamCvUV;
+class Pt2d;
+class PtUV;
+
 class Chain2d : public GeoList2d {
     GK_CLASS_IDENTITY(Chain2d, GeoList2d, clChain2d)
+
+public:
+    // Appends each curve in order (one use each); joints are not checked.
+    explicit Chain2d(const PList<ParamCv2d*>& cvs);
+    // Mode 1 shares the curves, other modes hold their clones.
+    Chain2d(const Chain2d& o, int mode);
+    Chain2d(Loader* l, Status& st);
+    ~Chain2d() override;
+
+    // At least one curve, every element a planar parametric curve and the
+    // curves chained end to start within the larger point error.
+    int invariant() const override;
+    void print(std::ostream& os) const override;
+    // Header (id and tag 8) when asked, then the list's body: the What part,
+    // the box, the count and the curve ids.
+    Status store(Saver* s, int header) const override;
+    Status storeBody(Saver* s) const;
+    Status operator()(Loader* l);
+    Status update(Loader* l, LList<unsigned int>& ids) override;
+    void clean() override;
+    What* clone(int mode) const override;
+    void getSharedObject(PList<What*>& shared) const override;
+    void move(const Mot2d& m) override;
+    void transl(const Vect2d& v) override;
+
+    // Takes one use of the curve and widens the box.
+    virtual void append(const ParamCv2d* c);
+    // Reverses every curve, then the order.
+    virtual void reverse();
+    // More than one curve: the outer ends closer than the larger of their
+    // errors; one curve: its closed flag.
+    virtual int isClosed() const;
+
+    int length() const { return cvsP.length(); }
+    ParamCv2d* operator[](int i) const { return cvsP[i]; }
+    Box2d bBox() const { return bboxP; }
+    // A new list of the curves in order; the caller owns the list only.
+    PList<ParamCv2d*>* getCurves() const;
+
+protected:
+    Chain2d();
+    // The list's own reversal (closed on chains).
+    void baseSwtch();
+
+    PList<ParamCv2d*> cvsP;
+    Box2d bboxP;
+
+private:
+    virtual void swtch() {}
 };
 
 class ChainUV : public GeoListUV {
     GK_CLASS_IDENTITY(ChainUV, GeoListUV, clChainUV)
+
+public:
+    // Shares the curves in order (one use each).
+    explicit ChainUV(const PList<ParamCvUV*>& cvs);
+    // Mode 1 shares the curves, other modes clone them.
+    ChainUV(const ChainUV& o, int mode) : GeoListUV(o, mode) {}
+    ChainUV(const ChainUV& o) : GeoListUV(o, 1) {}
+    ChainUV(Loader* l, Status& st) : GeoListUV(l, st) {}
+    ChainUV& operator=(const ChainUV& o)
+    {
+        GeoListUV::operator=(o);
+        return *this;
+    }
+
+    // The list's invariant, at least one curve, every element a UV curve and
+    // the curves chained end to start.
+    int invariant() const override;
+    // Header (id and tag 61) when asked, then the list's body.
+    Status store(Saver* s, int header) const override;
+    What* clone(int mode) const override;
+
+    // The list's append of a curve.
+    virtual void append(const ParamCvUV* c);
+    // The list's insert at 0.
+    virtual void insertFirst(const ParamCvUV* c);
+    // Reverses every curve, then the order of the curves.
+    virtual void reverse();
+    // More than one curve: the outer ends coincide; one curve: its closed
+    // or degenerate flag.
+    virtual int isClosed() const;
+
+    // Curve i (no bounds check); null when the element is not a UV curve.
+    ParamCvUV* operator[](int i) const;
+    // The last curve.
+    ParamCvUV* operator[](ListPos) const { return (*this)[length() - 1]; }
+    // Releases the old curves and shares the new ones.
+    void set(const PList<ParamCvUV*>& cvs);
+    // A new list of the curves in order; the caller owns the list only.
+    PList<ParamCvUV*>* getCurves() const;
+
+    using GeoListUV::append;
+    using GeoListUV::insert;
+    using GeoListUV::insertFirst;
+
+protected:
+    ChainUV() = default;
+
+private:
+    virtual void insert(int, const ParamCvUV*) {}
+    void swtch() override {}
 };
+
+// The start of the first curve and the end of the last (the chain must not
+// be empty). Always 0.
+Status get1stEnd(const ChainUV& c, PtUV& p);
+Status get2ndEnd(const ChainUV& c, PtUV& p);
+Status getEnds(const ChainUV& c, PtUV& start, PtUV& end);
+Status getEndCvs(const ChainUV& c, ParamCvUV*& first, ParamCvUV*& last);
+Status get1stEndCv(const ChainUV& c, ParamCvUV*& first);
+Status get2ndEndCv(const ChainUV& c, ParamCvUV*& last);

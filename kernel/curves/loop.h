@@ -27,6 +27,7 @@ public:
     // where a curve has none).
     explicit Loop2d(const LoopUV& uv);
     Loop2d(Loader* l, Status& st);
+    Status operator()(Loader* l) { return Chain2d::operator()(l); }
 
     // The chain's invariant, geometrically closed, and a box.
     int invariant() const override;
@@ -34,14 +35,17 @@ public:
     Status store(Saver* s, int header) const override;
     What* clone(int mode) const override;
     // Closed by construction.
-    int isClosed() const { return 1; }
+    int isClosed() const override { return 1; }
 
     // Orientation: 1 counter-clockwise, 0 clockwise, 2 undecided (a loop too
     // small for its errors, or two curves that give no answer).
     Fuzzy ccw() const;
 
+protected:
+    Loop2d() = default;
+
 private:
-    void append(const ParamCv2d*) {}
+    void append(const ParamCv2d*) override {}
 };
 
 class LoopUV : public ChainUV {
@@ -52,7 +56,7 @@ public:
     explicit LoopUV(const PList<ParamCvUV*>& cvs);
     // Mode 1 shares the curves, other modes clone them.
     LoopUV(const LoopUV& o, int mode);
-    LoopUV(Loader* l, Status& st);
+    LoopUV(Loader* l, Status& st) : ChainUV(l, st) {}
     LoopUV& operator=(const LoopUV& o)
     {
         ChainUV::operator=(o);
@@ -70,9 +74,9 @@ public:
     Fuzzy ccw() const;
 
 private:
-    void append(const ParamCvUV*) {}
-    void insertFirst(const ParamCvUV*) {}
-    void insert(int, const ParamCvUV*) {}
+    void append(const ParamCvUV*) override {}
+    void insertFirst(const ParamCvUV*) override {}
+    void insert(int, const ParamCvUV*) override {}
     void swtch() override {}
 };
 

@@ -14,55 +14,13 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/status.h"
+#include "kernel/intersect/cc_pt.h"
 #include "kernel/intersect/pt_uv.h"
 
 class ParamCv2d;
 class ParamCv3d;
 class ParamCvUV;
 class ParamSrf;
-
-// Kind of an intersection record.
-enum CCPtKind : std::int32_t {
-    ccCrossing = 0,     // a simple crossing
-    ccTangent = 1,      // the tangents are parallel within the angular tolerance
-    ccOverlapStart = 2, // start of a stretch where the curves overlap
-    ccOverlapEnd = 3,   // end of that stretch (always follows its start)
-};
-
-// One intersection point: the point, the parameter on the first curve
-// (u[0]) and on the second (u[1]) in the caller's order, and the kind.
-struct CC2Pt {
-    Pt2d pt;
-    double u[2];
-    std::int32_t fl = 0;
-    // Only so that the records can be held by the list templates: both 0.
-    int operator==(const CC2Pt&) const { return 0; }
-    int operator!=(const CC2Pt&) const { return 0; }
-};
-
-struct CC3Pt {
-    Pt3d pt;
-    double u[2];
-    std::int32_t fl = 0;
-    int operator==(const CC3Pt&) const { return 0; }
-    int operator!=(const CC3Pt&) const { return 0; }
-};
-
-struct CCUVPt {
-    PtUV pt;
-    double u[2];
-    std::int32_t fl = 0;
-    CCUVPt() = default;
-    // The planar record on a surface: PtUV(p.pt, s, err), parameters and kind.
-    CCUVPt(const CC2Pt& p, const ParamSrf* s, double err);
-    int operator==(const CCUVPt&) const { return 0; }
-    int operator!=(const CCUVPt&) const { return 0; }
-};
-
-// "pt =", "u[0] =", "u[1] =", "fl =", one line each.
-std::ostream& operator<<(std::ostream& os, const CC2Pt& p);
-std::ostream& operator<<(std::ostream& os, const CC3Pt& p);
-std::ostream& operator<<(std::ostream& os, const CCUVPt& p);
 
 class CCInters2d {
 public:

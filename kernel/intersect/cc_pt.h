@@ -13,6 +13,14 @@
 
 class ParamSrf;
 
+// Kind of an intersection record.
+enum CCPtKind : std::int32_t {
+    ccCrossing = 0,     // a simple crossing
+    ccTangent = 1,      // the tangents are parallel within the angular tolerance
+    ccOverlapStart = 2, // start of a stretch where the curves overlap
+    ccOverlapEnd = 3,   // end of that stretch (always follows its start)
+};
+
 struct CC2Pt {
     // u is left unset: whoever fills a record writes it.
     CC2Pt() : fl(0) {}

@@ -1,6 +1,7 @@
 // Seams: the dispatch tables of the intersection and projection classes.
 // Until those classes are built their tables stay empty, which is the state
 // in which no intersection or projection can be dispatched.
+#include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/cs_inters.h"
 #include "kernel/intersect/cs_proj.h"
 #include "kernel/intersect/ss_inters.h"
@@ -8,3 +9,18 @@
 void CSInters::initFunTab() {}
 void CSProj::initFunTab() {}
 void SSInters::initFunTab() {}
+
+// Seams: the analytic pair routines of the line, arc and ellipse pairs come
+// with the numeric solvers; until then each cell falls back on the generic
+// routine of its class, which the dispatch allows for every cell.
+
+Status CCInters2d::intGenLn() { return intGenGen(); }
+Status CCInters2d::intLnLn() { return intGenGen(); }
+Status CCInters2d::intLnArc() { return intGenGen(); }
+Status CCInters2d::intLnEll() { return intGenGen(); }
+Status CCInters2d::intArcArc() { return intGenGen(); }
+Status CCInters3d::intGenLn() { return intGenGen(); }
+Status CCInters3d::intLnLn() { return intGenGen(); }
+Status CCInters3d::intLnArc() { return intGenGen(); }
+Status CCInters3d::intArcArc() { return intGenGen(); }
+Status CCIntersUV::intGenLn() { return intGenGen(); }

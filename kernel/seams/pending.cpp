@@ -18,18 +18,6 @@
 #include "kernel/solvers/line_curve_inters.h"
 #include "kernel/solvers/surface_projection.h"
 
-// Curve-curve intersection: no pair routine yet, so nothing is found.
-CCInters2d::CCInters2d(const ParamCv2d& c0, const ParamCv2d& c1, int n) : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1) {}
-void CCInters2d::print(std::ostream&) const {}
-Status CCInters2d::calc() { return stIntersFailed; }
-Status CCInters2d::getPts(List<CC2Pt>&, int) const { return stNotComputed; }
-void CCInters2d::initFunTab() {}
-CCInters3d::CCInters3d(const ParamCv3d& c0, const ParamCv3d& c1, int n) : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1) {}
-void CCInters3d::print(std::ostream&) const {}
-Status CCInters3d::calc() { return stIntersFailed; }
-Status CCInters3d::getPts(List<CC3Pt>&, int) const { return stNotComputed; }
-void CCInters3d::initFunTab() {}
-
 Status ParamCv3d::xSect(const PlaneData&, List<CSIPt>&, int) const { return stIntersFailed; }
 
 // Surface members still to come.
@@ -51,8 +39,6 @@ int ParamSrf::isAxial() const { return 0; }
 PlaneTest ParamSrf::isPlanarWithCoef(PlaneData&) const { return ptNotPlanar; }
 Status ParamSrf::trimOrExtPlim(const Box2d&, int, const Vect2d*) { return stFailure; }
 
-ParamCv2d* creaUVCurvNonPlim(const ParamSrf*, int) { return nullptr; }
-int isOnDomSide(const ParamCv2d&, const Box2d&, int&, int&, int&, double&) { return 0; }
 
 CPntCv3d* fitCvBySpline(const ParamCv3d&, Status& st, double, int, int, double*, int, int)
 {
@@ -65,14 +51,3 @@ CPntCv2d* fitCvBySpline(const ParamCv2d&, Status& st, double, int, int, double*,
     return nullptr;
 }
 
-
-// Trimming loops and trimmed domains: their bodies come with the domain
-// classes; until then no loop or domain is valid, storable or clonable.
-int LoopUV::invariant() const { return 0; }
-Status LoopUV::store(Saver*, int) const { return stFailure; }
-What* LoopUV::clone(int) const { return nullptr; }
-int UVPlim::invariant() const { return 0; }
-Status UVPlim::store(Saver*, int) const { return stFailure; }
-What* UVPlim::clone(int) const { return nullptr; }
-int UVPlim::borderUnchanged() const { return 0; }
-Status UVPlim::testIn(const PtUV&, UVInData&) const { return stFailure; }

@@ -32,6 +32,7 @@ class UVPlim;
 class GkVisitor;
 struct PSPt;
 struct SrfUVN;
+struct UVInData;
 struct _surf_s;
 enum PSMode : std::int32_t;
 template <class T> class List;
@@ -208,6 +209,13 @@ public:
     int isPlim() const { return plimP != nullptr; }
     const UVPlim* plim() const { return plimP; }
     const UVPlim& plimR() const { return *plimP; }
+    // Holds p as the trimmed domain (one use; the old one released; null
+    // removes it) and ties its curves to this surface.
+    void plim(UVPlim* p);
+    // Classifies a UV point against the domain: inside, on the border (side
+    // or loop curve) or outside with the reason. The trimmed domain's status,
+    // else 0.
+    Status testIn(const PtUV& p, UVInData& d) const;
 
     // The domain box, or the unbounded box.
     Box2d domain() const;

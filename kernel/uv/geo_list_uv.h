@@ -10,6 +10,9 @@
 
 template <class T> class LList;
 
+// Position marker of the list accessors: the last element.
+enum ListPos { lpLast = 0 };
+
 class GeoListUV : public GeomUV {
     GK_CLASS_IDENTITY(GeoListUV, GeomUV, clGeoListUV)
 
@@ -42,6 +45,8 @@ public:
     void move(const Mot2d& m) override;
     void transl(const Vect2d& v) override;
     Box2d bBox() const override { return bboxP; }
+    // Replaces the cached box.
+    void bBox(const Box2d& b) { bboxP = b; }
     // Sets the surface of every element.
     void srf(const ParamSrf* s, int flag) override;
     // The surface of the first element; null for an empty list.
@@ -51,7 +56,11 @@ public:
     int length() const { return itemsP.length(); }
     // Element i (0 <= i < length()).
     GeomUV* operator[](int i) const { return itemsP[i]; }
+    // The last element (the marker is not examined).
+    GeomUV* operator[](ListPos) const { return itemsP[itemsP.length() - 1]; }
 
+    // Takes one use of g and puts it first (the virtual insert at 0).
+    virtual void insertFirst(GeomUV* g) { insert(0, g); }
     // Takes one use of g and puts it at pos (clamped) or at the end.
     virtual void insert(int pos, GeomUV* g);
     virtual void append(GeomUV* g);

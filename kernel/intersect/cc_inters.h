@@ -158,3 +158,9 @@ private:
 Status findOverlaps(const ParamCv2d* const cv[2], List<CC2Pt>& out, int random);
 Status findOverlaps(const ParamCv3d* const cv[2], List<CC3Pt>& out, int random);
 Status findOverlaps(const ParamCvUV* const cv[2], List<CCUVPt>& out, int random);
+
+// Whether an intersection point p (parameter t on c1, u on c2) lies at an
+// end of c1 (ends: c1's start and end points; p's error the tolerance): 0
+// not at an end, 1 at an end, 2 near an end where the curves run nearly
+// together and that end point lies on c2.
+int cc_pt_on_end(const ParamCv3d& c1, const Pt3d* ends, const ParamCv3d& c2, double t, double u, const Pt3d& p);

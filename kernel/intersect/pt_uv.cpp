@@ -162,6 +162,37 @@ int isCoinc(const PtUV& a, const PtUV& b, double tol)
 
 int isCoinc(const PtUV& a, const PtUV& b) { return isCoinc(a, b, maxErr(a, b)); }
 
+namespace {
+
+// Whether P lies on the isoparametric curve of s at the clamped coordinate
+// value (dir 0: u = value, running in v; dir 1: v = value, running in u),
+// starting the projection from the point's other coordinate mapped onto
+// the curve.
+int isOnIsoOfBox(const ParamSrf& s, int dir, double value, double other, const Pt3d& P)
+{
+    GKFastMode fm;
+    fm.enable();
+    ParamCv3d* iso = s.creaIsopCv(dir, value);
+    fm.disable();
+    if (!iso) return 0;
+    iso->addUse();
+    const Box2d dom = s.domain();
+    const double lo = dir == 0 ? dom.v0() : dom.u0(), hi = dir == 0 ? dom.v1() : dom.u1();
+    const double f = hi > lo ? (other - lo) / (hi - lo) : 0.0;
+    const double guess = iso->isIntervInfinite() ? other : iso->t0() + f * (iso->t1() - iso->t0());
+    Pt3d Q;
+    double t = guess;
+    int on = 0;
+    if (iso->projGue(P, guess, Q, t) == stOk && P == Q) {
+        const TestTIntv r = iso->isTIn(t, Q);
+        on = r == ttInside || r == ttAtStart || r == ttAtEnd;
+    }
+    What::deleteObj(iso);
+    return on;
+}
+
+} // namespace
+
 int isPtInBox(const Box2d& box, const PtUV& p)
 {
     if (box.isEmpty()) return 0;
@@ -203,9 +234,7 @@ int isPtInBox(const Box2d& box, const PtUV& p)
         Vect3d w = P - Q;
         double c = dot(w, D) / (std::sqrt(w.sqnorm()) * std::sqrt(D.sqnorm()));
         if (!(std::fabs(c) >= 0.1)) return 0;
-        // The test against the edge's isoparametric curve needs the iso
-        // curves, which are not built yet: such a point counts as outside.
-        return 0;
+        return isOnIsoOfBox(*s, flags == 1 ? 0 : 1, flags == 1 ? uc : vc, flags == 1 ? p.v() : p.u(), P);
     }
     return 0;
 }

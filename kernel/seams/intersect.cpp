@@ -14,13 +14,6 @@ void SSInters::initFunTab() {}
 // with the numeric solvers; until then each cell falls back on the generic
 // routine of its class, which the dispatch allows for every cell.
 
-Status CCInters2d::intGenLn() { return intGenGen(); }
-Status CCInters2d::intLnLn() { return intGenGen(); }
-Status CCInters2d::intLnArc() { return intGenGen(); }
 Status CCInters2d::intLnEll() { return intGenGen(); }
-Status CCInters2d::intArcArc() { return intGenGen(); }
-Status CCInters3d::intGenLn() { return intGenGen(); }
-Status CCInters3d::intLnLn() { return intGenGen(); }
 Status CCInters3d::intLnArc() { return intGenGen(); }
 Status CCInters3d::intArcArc() { return intGenGen(); }
-Status CCIntersUV::intGenLn() { return intGenGen(); }

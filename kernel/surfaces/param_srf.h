@@ -216,6 +216,10 @@ public:
     // or loop curve) or outside with the reason. The trimmed domain's status,
     // else 0.
     Status testIn(const PtUV& p, UVInData& d) const;
+    // The isoparametric curve v = t (dir 1, running in u) or u = t (dir 0,
+    // running in v): the class's exact curve, or null when the class has
+    // none. New, owned by the caller.
+    ParamCv3d* creaIsopCv(int dir, double t) const;
 
     // The domain box, or the unbounded box.
     Box2d domain() const;

@@ -1,0 +1,809 @@
+#include "kernel/intersect/cc_search.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/event_version.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/base/vect2d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/curves/curve_functions.h"
+#include "kernel/curves/param_cv2d.h"
+#include "kernel/curves/param_cv3d.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/cc_inters.h"
+#include "kernel/intersect/pt_uv.h"
+
+namespace {
+
+struct V3 {
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+V3 operator-(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator+(const V3& a, const V3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator*(double s, const V3& a) { return {s * a.x, s * a.y, s * a.z}; }
+double dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double norm2(const V3& a) { return dot(a, a); }
+V3 cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// One adapter per curve family: evaluation into V3, errors, records and the
+// point tests the overlap search needs.
+struct Fam2d {
+    using Cv = ParamCv2d;
+    using Rec = CC2Pt;
+    static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
+    {
+        Pt2d p;
+        Vect2d a, b;
+        const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
+        if (st != stOk) return st;
+        P = {p.x, p.y, 0.0};
+        if (d1) *d1 = {a.x, a.y, 0.0};
+        if (d2) *d2 = {b.x, b.y, 0.0};
+        return stOk;
+    }
+    static double err(const Cv& c) { return c.error(); }
+    static int isDegen(const Cv& c) { return c.isDegen(); }
+    static int isClosed(const Cv& c) { return c.isClosed(); }
+    static double t0(const Cv& c) { return c.t0(); }
+    static double t1(const Cv& c) { return c.t1(); }
+    static double tanLen0(const Cv& c) { return c.tanLen0(); }
+    static Rec rec(const Cv&, const V3& P, double e)
+    {
+        Rec r;
+        r.pt = Pt2d(P.x, P.y, e);
+        return r;
+    }
+    static V3 at(const Rec& r) { return {r.pt.x, r.pt.y, 0.0}; }
+    static int coinc(const Cv&, const V3& a, const V3& b, double tol) { return norm2(a - b) < tol * tol; }
+    static int ptPar(const Cv& c, const V3& P, double e, double& t)
+    {
+        return c.ptPar(Pt2d(P.x, P.y, e), t, 1) == stOk;
+    }
+    static int isPtOn(const Cv& c, const V3& P, double e)
+    {
+        double t = 0.0;
+        Pt2d q;
+        return c.isPtOn(Pt2d(P.x, P.y, e), t, q, nullptr);
+    }
+};
+
+struct Fam3d {
+    using Cv = ParamCv3d;
+    using Rec = CC3Pt;
+    static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
+    {
+        Pt3d p;
+        Vect3d a, b;
+        const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
+        if (st != stOk) return st;
+        P = {p.x, p.y, p.z};
+        if (d1) *d1 = {a.x, a.y, a.z};
+        if (d2) *d2 = {b.x, b.y, b.z};
+        return stOk;
+    }
+    static double err(const Cv& c) { return c.error(); }
+    static int isDegen(const Cv& c) { return c.isDegen(); }
+    static int isClosed(const Cv& c) { return c.isClosed(); }
+    static double t0(const Cv& c) { return c.t0(); }
+    static double t1(const Cv& c) { return c.t1(); }
+    static double tanLen0(const Cv& c) { return c.tanLen0(); }
+    static Rec rec(const Cv&, const V3& P, double e)
+    {
+        Rec r;
+        r.pt = Pt3d(P.x, P.y, P.z, e);
+        return r;
+    }
+    static V3 at(const Rec& r) { return {r.pt.x, r.pt.y, r.pt.z}; }
+    static int coinc(const Cv&, const V3& a, const V3& b, double tol) { return norm2(a - b) < tol * tol; }
+    static int ptPar(const Cv& c, const V3& P, double e, double& t)
+    {
+        return c.ptPar(Pt3d(P.x, P.y, P.z, e), t, 1) == stOk;
+    }
+    static int isPtOn(const Cv& c, const V3& P, double e)
+    {
+        double t = 0.0;
+        Pt3d q;
+        return c.isPtOn(Pt3d(P.x, P.y, P.z, e), t, q, nullptr);
+    }
+};
+
+struct FamUV {
+    using Cv = ParamCvUV;
+    using Rec = CCUVPt;
+    static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
+    {
+        PtUV p;
+        Vect2d a, b;
+        const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
+        if (st != stOk) return st;
+        P = {p.u(), p.v(), 0.0};
+        if (d1) *d1 = {a.x, a.y, 0.0};
+        if (d2) *d2 = {b.x, b.y, 0.0};
+        return stOk;
+    }
+    static double err(const Cv& c) { return c.error(); }
+    static int isDegen(const Cv& c) { return c.isDegen(); }
+    static int isClosed(const Cv& c) { return c.isClosed(); }
+    static double t0(const Cv& c) { return c.t0(); }
+    static double t1(const Cv& c) { return c.t1(); }
+    static double tanLen0(const Cv& c) { return c.tanLen0(); }
+    static Rec rec(const Cv& c, const V3& P, double e)
+    {
+        Rec r;
+        r.pt = PtUV(P.x, P.y, c.srf(), e);
+        return r;
+    }
+    static V3 at(const Rec& r) { return {r.pt.u(), r.pt.v(), 0.0}; }
+    static int coinc(const Cv& c, const V3& a, const V3& b, double tol)
+    {
+        return isCoinc(PtUV(a.x, a.y, c.srf(), tol), PtUV(b.x, b.y, c.srf(), tol), tol + 0.0);
+    }
+    static int ptPar(const Cv& c, const V3& P, double e, double& t)
+    {
+        return c.ptPar(PtUV(P.x, P.y, c.srf(), e), t, 1) == stOk;
+    }
+    static int isPtOn(const Cv& c, const V3& P, double e)
+    {
+        double t = 0.0;
+        PtUV q;
+        return c.isPtOn(PtUV(P.x, P.y, c.srf(), e), t, q, nullptr);
+    }
+};
+
+constexpr double kBig = 1.0e300;
+
+template <class F>
+double tolOf(const typename F::Cv* const cv[2])
+{
+    const double a = F::err(*cv[0]), b = F::err(*cv[1]);
+    return a > b ? a : b;
+}
+
+// ---------------------------------------------------------------- overlaps
+
+template <class F>
+Status overlaps(const typename F::Cv* const cv[2], List<typename F::Rec>& out, int random)
+{
+    using Rec = typename F::Rec;
+    const double tol = tolOf<F>(cv);
+    double t0[2], t1[2];
+    V3 E[2][2];
+    for (int k = 0; k < 2; ++k) {
+        t0[k] = F::t0(*cv[k]);
+        t1[k] = F::t1(*cv[k]);
+        if (t0[k] < -kBig || t1[k] > kBig) return stNoIntersPoints;
+        if (F::eval(*cv[k], t0[k], E[k][0], nullptr, nullptr) != stOk ||
+            F::eval(*cv[k], t1[k], E[k][1], nullptr, nullptr) != stOk)
+            return stNoIntersPoints;
+    }
+    // Seam flags of closed curves.
+    int seam[2][2] = {{0, 0}, {0, 0}};
+    for (int k = 0; k < 2; ++k) {
+        if (!F::isClosed(*cv[k])) continue;
+        const double g = 0.001 * (t1[k] - t0[k]);
+        for (int e = 0; e < 2; ++e) {
+            V3 P, D;
+            const double te = e ? t1[k] : t0[k];
+            if (F::eval(*cv[k], te, P, &D, nullptr) != stOk) continue;
+            const double dl = std::sqrt(norm2(D));
+            double dlt = dl > 0.0 ? 2.0 * tol / dl : g;
+            if (dlt > g) dlt = g;
+            V3 Q;
+            if (F::eval(*cv[k], e ? te - dlt : te + dlt, Q, nullptr, nullptr) != stOk) continue;
+            double t = 0.0;
+            if (!F::ptPar(*cv[1 - k], Q, tol, t)) seam[k][e] = 1;
+        }
+    }
+    struct Col {
+        V3 P;
+        double u[2];
+    };
+    std::vector<Col> col;
+    // Ends of cv[1] on cv[0], then ends of cv[0] on cv[1].
+    for (int pass = 0; pass < 2; ++pass) {
+        const int b = pass == 0 ? 1 : 0, a = 1 - b;
+        for (int e = 0; e < 2; ++e) {
+            if (seam[b][e]) continue;
+            const V3& P = E[b][e];
+            double t = 0.0;
+            if (F::isClosed(*cv[a]) && F::coinc(*cv[a], P, E[a][0], tol)) {
+                if (seam[a][1]) t = t0[a];
+                else if (seam[a][0]) t = t1[a];
+                else t = e == 0 ? t1[a] : t0[a];
+            } else if (!F::ptPar(*cv[a], P, tol, t)) {
+                continue;
+            }
+            Col c;
+            c.P = P;
+            c.u[b] = e ? t1[b] : t0[b];
+            c.u[a] = t;
+            col.push_back(c);
+        }
+    }
+    if (col.size() < 2) return stNoIntersPoints;
+    V3 P, D0, D1;
+    F::eval(*cv[0], col[0].u[0], P, &D0, nullptr);
+    F::eval(*cv[1], col[0].u[1], P, &D1, nullptr);
+    const bool opposite = !(dot(D0, D1) > 0.0);
+    for (size_t i = 0; i < col.size(); ++i)
+        for (size_t k = i + 1; k < col.size(); ++k)
+            if (col[k].u[0] < col[i].u[0]) std::swap(col[i], col[k]);
+    for (size_t j = 0; j + 1 < col.size(); ++j)
+        if (isCoinc(col[j].u[0], col[j + 1].u[0]) && (opposite != (col[j + 1].u[1] > col[j].u[1])))
+            std::swap(col[j], col[j + 1]);
+
+    auto chord = [&](const V3& A, double ua, const V3& B, double ub) {
+        V3 M;
+        if (F::eval(*cv[0], 0.5 * (ua + ub), M, nullptr, nullptr) != stOk) return kBig;
+        return std::sqrt(norm2(M - A)) + std::sqrt(norm2(M - B));
+    };
+    auto push = [&](const Col& c, int fl) {
+        Rec r = F::rec(*cv[0], c.P, tol);
+        r.u[0] = c.u[0];
+        r.u[1] = c.u[1];
+        r.fl = fl;
+        out.append(r);
+    };
+    const int first = out.length();
+    double D = -1.0;
+    for (size_t j = 0; j + 1 < col.size(); ++j) {
+        const Col& A = col[j];
+        const Col& B = col[j + 1];
+        const double U = A.u[0], V = B.u[0];
+        const double W = chord(A.P, U, B.P, V);
+        if (out.length() > first && D < 0.0) {
+            const Rec& lr = out.last();
+            D = chord(F::at(lr), lr.u[0], A.P, U);
+        }
+        const double lo1 = A.u[1] < B.u[1] ? A.u[1] : B.u[1];
+        const double hi1 = A.u[1] < B.u[1] ? B.u[1] : A.u[1];
+        double allow = tol;
+        if (U < t0[0] || V > t1[0] || lo1 < t0[1] || hi1 > t1[1]) allow = 1.5 * tol;
+        if (W > allow) {
+            bool shared = true;
+            if (random) {
+                CCOverlapRandom gen;
+                gen.next();
+                for (int q = 0; q < 3 && shared; ++q) {
+                    const double r = gen.next();
+                    V3 X;
+                    if (F::eval(*cv[0], U + r * (V - U) / CCOverlapRandom::maxValue, X, nullptr, nullptr) != stOk ||
+                        !F::isPtOn(*cv[1], X, tol))
+                        shared = false;
+                }
+            } else {
+                const double l0 = F::tanLen0(*cv[0]), l1 = F::tanLen0(*cv[1]);
+                const double e0 = l0 > 0.0 ? F::err(*cv[0]) / l0 : 0.0;
+                const double e1 = l1 > 0.0 ? F::err(*cv[1]) / l1 : 0.0;
+                const double e = e0 > e1 ? e0 : e1;
+                const double k = (V - U) - (2.0 * M_PI - (hi1 - lo1));
+                if (std::fabs(k) < e) {
+                    V3 X;
+                    shared = F::eval(*cv[0], 0.5 * (U + V), X, nullptr, nullptr) == stOk && F::isPtOn(*cv[1], X, tol);
+                }
+            }
+            if (shared) {
+                if (out.length() > first && out.last().fl <= 1 && D < tol) out.removeLast();
+                push(A, 2);
+                push(B, 3);
+                ++j;
+                D = -1.0;
+            } else {
+                D = W;
+            }
+        } else {
+            if (out.length() == first || D > tol) push(A, random ? 0 : 1);
+            D = W;
+        }
+    }
+    if (F::isClosed(*cv[0]) && out.length() - first >= 2) {
+        const int li = out.length() - 1;
+        const Rec& Fr = out[first];
+        const Rec& Lr = out[li];
+        const bool fStart = isCoinc(Fr.u[0], t0[0]);
+        const bool lEnd = isCoinc(Lr.u[0], t1[0]);
+        if (Fr.fl <= 1 && fStart && lEnd) {
+            if (Lr.fl <= 1) out.removeLast();
+            else out.removeAt(first);
+        } else if (Lr.fl <= 1 && Fr.fl == 2 && fStart && lEnd) {
+            out.removeLast();
+        }
+    }
+    for (int i = first; i < out.length(); ++i)
+        if (out[i].fl >= 2) return stOk;
+    return stNoIntersPoints;
+}
+
+// ---------------------------------------------------------------- search
+
+// Refines a start pair to the nearest point pair of the two curves
+// (Gauss-Newton with a little damping). Answers the final gap and writes
+// the parameters; a negative answer when an evaluation failed.
+template <class F>
+double refinePair(const typename F::Cv* const cv[2], int notout, const double t0[2], const double t1[2], double& a,
+                  double& b)
+{
+    const double lambda = 1e-12;
+    for (int it = 0; it < 80; ++it) {
+        V3 P, Q, Da, Db;
+        if (F::eval(*cv[0], a, P, &Da, nullptr) != stOk || F::eval(*cv[1], b, Q, &Db, nullptr) != stOk) return -1.0;
+        const V3 r = P - Q;
+        // J = [Da, -Db]; normal equations.
+        const double A11 = dot(Da, Da), A12 = -dot(Da, Db), A22 = dot(Db, Db);
+        const double g1 = dot(Da, r), g2 = -dot(Db, r);
+        const double s = (A11 + A22) * lambda;
+        const double det = (A11 + s) * (A22 + s) - A12 * A12;
+        if (!(std::fabs(det) > 0.0)) break;
+        double da = -((A22 + s) * g1 - A12 * g2) / det;
+        double db = -((A11 + s) * g2 - A12 * g1) / det;
+        double na = a + da, nb = b + db;
+        if (notout) {
+            if (na < t0[0]) na = F::isClosed(*cv[0]) ? na + (t1[0] - t0[0]) : t0[0];
+            if (na > t1[0]) na = F::isClosed(*cv[0]) ? na - (t1[0] - t0[0]) : t1[0];
+            if (nb < t0[1]) nb = F::isClosed(*cv[1]) ? nb + (t1[1] - t0[1]) : t0[1];
+            if (nb > t1[1]) nb = F::isClosed(*cv[1]) ? nb - (t1[1] - t0[1]) : t1[1];
+            // Keep the clamped values inside the interval.
+            if (na < t0[0]) na = t0[0];
+            if (na > t1[0]) na = t1[0];
+            if (nb < t0[1]) nb = t0[1];
+            if (nb > t1[1]) nb = t1[1];
+        }
+        const double stepA = std::fabs(na - a), stepB = std::fabs(nb - b);
+        a = na;
+        b = nb;
+        if (stepA <= (std::fabs(a) + 1.0) * 1e-15 && stepB <= (std::fabs(b) + 1.0) * 1e-15) break;
+    }
+    V3 P, Q;
+    if (F::eval(*cv[0], a, P, nullptr, nullptr) != stOk || F::eval(*cv[1], b, Q, nullptr, nullptr) != stOk)
+        return -1.0;
+    return std::sqrt(norm2(P - Q));
+}
+
+// Closest parameters of two segments p0->p1 and q0->q1 (fractions).
+void segSegClosest(const V3& p0, const V3& p1, const V3& q0, const V3& q1, double& s, double& t)
+{
+    const V3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const double a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
+    auto clamp01 = [](double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); };
+    if (a <= 0.0 && e <= 0.0) {
+        s = t = 0.0;
+        return;
+    }
+    if (a <= 0.0) {
+        s = 0.0;
+        t = clamp01(f / e);
+        return;
+    }
+    const double c = dot(d1, r);
+    if (e <= 0.0) {
+        t = 0.0;
+        s = clamp01(-c / a);
+        return;
+    }
+    const double b = dot(d1, d2), den = a * e - b * b;
+    s = den > 0.0 ? clamp01((b * f - c * e) / den) : 0.0;
+    t = (b * s + f) / e;
+    if (t < 0.0) {
+        t = 0.0;
+        s = clamp01(-c / a);
+    } else if (t > 1.0) {
+        t = 1.0;
+        s = clamp01((b - c) / a);
+    }
+}
+
+template <class F>
+void classifyTangents(const typename F::Cv* const cv[2], List<typename F::Rec>& res)
+{
+    for (int i = 0; i < res.length(); ++i) {
+        auto& r = res[i];
+        if (r.fl > 1) continue;
+        r.fl = 0;
+        V3 T[2], D2[2];
+        double kappa[2];
+        bool ok = true;
+        for (int k = 0; k < 2 && ok; ++k) {
+            V3 P;
+            if (F::eval(*cv[k], r.u[k], P, &T[k], &D2[k]) != stOk) {
+                ok = false;
+                break;
+            }
+            const double l2 = norm2(T[k]);
+            if (l2 < Zoda::epsP * Zoda::epsP) {
+                ok = false;
+                break;
+            }
+            kappa[k] = std::sqrt(norm2(cross(T[k], D2[k]))) / (l2 * std::sqrt(l2));
+            T[k] = (1.0 / std::sqrt(l2)) * T[k];
+        }
+        if (!ok) continue;
+        const double g = std::sqrt(norm2(cross(T[0], T[1])));
+        if (g < 0.1 && g < angTol(F::err(*cv[0]), kappa[0], F::err(*cv[1]), kappa[1])) r.fl = 1;
+    }
+}
+
+// The single-point cases: 3007 when neither curve is a single point (the
+// search goes on), else the answer.
+template <class F>
+Status singlePoints(const typename F::Cv* const cv[2], int notout, const double t0[2], const double t1[2],
+                    List<typename F::Rec>& out)
+{
+    using Rec = typename F::Rec;
+    const double tol = tolOf<F>(cv);
+    const int deg0 = F::isDegen(*cv[0]), deg1 = F::isDegen(*cv[1]);
+    if (deg0 || deg1) {
+        V3 M[2];
+        for (int k = 0; k < 2; ++k)
+            if (F::eval(*cv[k], 0.5 * (t0[k] + t1[k]), M[k], nullptr, nullptr) != stOk) return stIntersFailed;
+        if (deg0 && deg1) {
+            if (!F::coinc(*cv[0], M[0], M[1], tol)) return stNoSolution;
+            Rec r = F::rec(*cv[0], 0.5 * (M[0] + M[1]), tol);
+            r.u[0] = t0[0];
+            r.u[1] = t0[1];
+            r.fl = 0;
+            out.append(r);
+            return stOk;
+        }
+        const int i = deg0 ? 0 : 1, j = 1 - i;
+        double t = 0.0;
+        V3 Q;
+        if (notout) {
+            if (!F::ptPar(*cv[j], M[i], tol, t) || t < t0[j] - Zoda::erBP * (std::fabs(t0[j]) + 1.0) ||
+                t > t1[j] + Zoda::erBP * (std::fabs(t1[j]) + 1.0))
+                return stIntersFailed;
+        } else if (!F::ptPar(*cv[j], M[i], tol, t)) {
+            return stIntersFailed;
+        }
+        if (F::eval(*cv[j], t, Q, nullptr, nullptr) != stOk || !F::coinc(*cv[0], M[i], Q, tol))
+            return stIntersFailed;
+        Rec r = F::rec(*cv[0], 0.5 * (M[i] + Q), tol);
+        r.u[i] = t0[i];
+        r.u[j] = t;
+        r.fl = 0;
+        out.append(r);
+        return stOk;
+    }
+    return stNoOverlap;
+}
+
+template <class F>
+Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out);
+
+template <class F>
+Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out)
+{
+    if (GkEventVersion::getCurr() < 61) return genGenOld<F>(cv, notout, out);
+    using Rec = typename F::Rec;
+    const double tol = tolOf<F>(cv);
+    double t0[2], t1[2];
+    for (int k = 0; k < 2; ++k) {
+        t0[k] = F::t0(*cv[k]);
+        t1[k] = F::t1(*cv[k]);
+        if (t0[k] < -kBig || t1[k] > kBig) return stIntersFailed;
+    }
+    {
+        const Status sp = singlePoints<F>(cv, notout, t0, t1, out);
+        if (sp != stNoOverlap) return sp;
+    }
+    // Sampling: 31 points each, more on the longer curve when the lengths
+    // differ much.
+    auto sample = [&](int k, int n, std::vector<double>& par, std::vector<V3>& pts) {
+        par.resize(static_cast<size_t>(n));
+        pts.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            par[static_cast<size_t>(i)] = i == n - 1 ? t1[k] : t0[k] + (t1[k] - t0[k]) * i / (n - 1);
+            if (F::eval(*cv[k], par[static_cast<size_t>(i)], pts[static_cast<size_t>(i)], nullptr, nullptr) != stOk)
+                return false;
+        }
+        return true;
+    };
+    auto polyLen = [](const std::vector<V3>& p) {
+        double L = 0.0;
+        for (size_t i = 1; i < p.size(); ++i) L += std::sqrt(norm2(p[i] - p[i - 1]));
+        return L;
+    };
+    std::vector<double> par[2];
+    std::vector<V3> pts[2];
+    for (int k = 0; k < 2; ++k)
+        if (!sample(k, 31, par[k], pts[k])) return stNoConvergence;
+    const double L0 = polyLen(pts[0]), L1 = polyLen(pts[1]);
+    const int h = L1 > L0 ? 1 : 0, s = 1 - h;
+    const double Lh = h ? L1 : L0, Ls = h ? L0 : L1;
+    double K = Ls > 0.0 ? Lh / Ls : 1.0e9;
+    if (K > 1.7) {
+        int M = 6;
+        if (F::isClosed(*cv[s])) {
+            M = 8;
+            K *= 0.5;
+        }
+        int ns = static_cast<int>(31.0 / K);
+        int nh = 31;
+        if (ns < M) {
+            ns = M;
+            const double want = Ls > 0.0 ? M * Lh / Ls : 51.0;
+            nh = static_cast<int>(want < 51.0 ? want : 51.0);
+        }
+        if (ns != 31 && !sample(s, ns, par[s], pts[s])) return stNoConvergence;
+        if (nh != 31 && !sample(h, nh, par[h], pts[h])) return stNoConvergence;
+    }
+
+    // Candidate segment pairs: segments that come within a margin of each
+    // other (the polylines' sagitta allowance plus the errors).
+    List<Rec> res(8);
+    std::vector<double> gaps;
+    const double infl = 4.0 * (F::err(*cv[0]) + F::err(*cv[1]));
+    bool anyCandidate = false;
+    bool firstCandidate = true;
+    const size_t n0 = pts[0].size(), n1 = pts[1].size();
+    for (size_t i = 0; i + 1 < n0; ++i) {
+        const double l0 = std::sqrt(norm2(pts[0][i + 1] - pts[0][i]));
+        for (size_t k = 0; k + 1 < n1; ++k) {
+            const double l1 = std::sqrt(norm2(pts[1][k + 1] - pts[1][k]));
+            double fs = 0.0, ft = 0.0;
+            segSegClosest(pts[0][i], pts[0][i + 1], pts[1][k], pts[1][k + 1], fs, ft);
+            const V3 A = pts[0][i] + fs * (pts[0][i + 1] - pts[0][i]);
+            const V3 B = pts[1][k] + ft * (pts[1][k + 1] - pts[1][k]);
+            const double dist = std::sqrt(norm2(A - B));
+            const bool endSeg = !notout && (i == 0 || i + 2 == n0 || k == 0 || k + 2 == n1);
+            if (!(dist <= 0.25 * (l0 + l1) + infl) && !endSeg) continue;
+            anyCandidate = true;
+            double a = par[0][i] + fs * (par[0][i + 1] - par[0][i]);
+            double b = par[1][k] + ft * (par[1][k + 1] - par[1][k]);
+            const double gap = refinePair<F>(cv, notout, t0, t1, a, b);
+            if (gap < 0.0 || gap > tol) continue;
+            if (notout) {
+                const double ea = Zoda::erBP * (std::fabs(t1[0] - t0[0]) + 1.0);
+                const double eb = Zoda::erBP * (std::fabs(t1[1] - t0[1]) + 1.0);
+                if (a < t0[0] - ea || a > t1[0] + ea || b < t0[1] - eb || b > t1[1] + eb) continue;
+            }
+            V3 P, Q, Da, Db;
+            F::eval(*cv[0], a, P, &Da, nullptr);
+            F::eval(*cv[1], b, Q, &Db, nullptr);
+            if (firstCandidate && res.length() == 0) {
+                firstCandidate = false;
+                const double la = std::sqrt(norm2(Da)), lb = std::sqrt(norm2(Db));
+                if (la > 0.0 && lb > 0.0 && std::sqrt(norm2(cross(Da, Db))) / (la * lb) < 0.01) {
+                    List<Rec> ov(8);
+                    if (overlaps<F>(cv, ov, 1) == stOk) {
+                        out.append(ov);
+                        return stOk;
+                    }
+                }
+            }
+            // The same point found again: keep the one with the smaller gap.
+            const V3 M = 0.5 * (P + Q);
+            const double ra = 1e-6 * (std::fabs(t1[0] - t0[0]) + 1.0);
+            const double rb = 1e-6 * (std::fabs(t1[1] - t0[1]) + 1.0);
+            int same = -1;
+            for (int q = 0; q < res.length(); ++q) {
+                const bool near = F::coinc(*cv[0], F::at(res[q]), M, tol) ||
+                                  (std::fabs(res[q].u[0] - a) < ra && std::fabs(res[q].u[1] - b) < rb);
+                if (near) {
+                    same = q;
+                    break;
+                }
+            }
+            Rec r = F::rec(*cv[0], M, tol);
+            r.u[0] = a;
+            r.u[1] = b;
+            r.fl = 0;
+            if (same >= 0) {
+                if (gap < gaps[static_cast<size_t>(same)]) {
+                    res[same] = r;
+                    gaps[static_cast<size_t>(same)] = gap;
+                }
+            } else {
+                res.append(r);
+                gaps.push_back(gap);
+            }
+        }
+    }
+    if (!anyCandidate) {
+        List<Rec> ov(8);
+        overlaps<F>(cv, ov, 1);
+        if (ov.length() == 0) return stIntersFailed;
+        out.append(ov);
+        return stOk;
+    }
+    if (res.length() == 0) return stIntersFailed;
+    // A closed curve crossed at its seam gives the point twice.
+    if (res.length() >= 2 && (F::isClosed(*cv[0]) || F::isClosed(*cv[1])) &&
+        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol))
+        res.removeLast();
+    // Order along the first curve.
+    for (int i = 0; i < res.length(); ++i)
+        for (int k = i + 1; k < res.length(); ++k)
+            if (res[k].u[0] < res[i].u[0]) {
+                Rec t = res[i];
+                res[i] = res[k];
+                res[k] = t;
+            }
+    classifyTangents<F>(cv, res);
+    out.append(res);
+    return stOk;
+}
+
+// The search of older event versions: candidates are the local minima of
+// the nearest-sample distance along the longer curve.
+template <class F>
+Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out)
+{
+    using Rec = typename F::Rec;
+    const double tol = tolOf<F>(cv);
+    double t0[2], t1[2];
+    for (int k = 0; k < 2; ++k) {
+        t0[k] = F::t0(*cv[k]);
+        t1[k] = F::t1(*cv[k]);
+        if (t0[k] < -kBig || t1[k] > kBig) return stIntersFailed;
+    }
+    {
+        const Status sp = singlePoints<F>(cv, notout, t0, t1, out);
+        if (sp != stNoOverlap) return sp;
+    }
+    auto sample = [&](int k, int n, std::vector<double>& par, std::vector<V3>& pts) {
+        par.resize(static_cast<size_t>(n));
+        pts.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            par[static_cast<size_t>(i)] = i == n - 1 ? t1[k] : t0[k] + (t1[k] - t0[k]) * i / (n - 1);
+            if (F::eval(*cv[k], par[static_cast<size_t>(i)], pts[static_cast<size_t>(i)], nullptr, nullptr) != stOk)
+                return false;
+        }
+        return true;
+    };
+    auto polyLen = [](const std::vector<V3>& p) {
+        double L = 0.0;
+        for (size_t i = 1; i < p.size(); ++i) L += std::sqrt(norm2(p[i] - p[i - 1]));
+        return L;
+    };
+    std::vector<double> par[2];
+    std::vector<V3> pts[2];
+    for (int k = 0; k < 2; ++k)
+        if (!sample(k, 31, par[k], pts[k])) return stNoConvergence;
+    const double L0 = polyLen(pts[0]), L1 = polyLen(pts[1]);
+    const int h = L1 > L0 ? 1 : 0, s = 1 - h;
+    const double Lh = h ? L1 : L0, Ls = h ? L0 : L1;
+    double K = Ls > 0.0 ? Lh / Ls : 1.0e9;
+    int ns = 31;
+    if (K > 1.7) {
+        int M = 3;
+        if (F::isClosed(*cv[s])) {
+            M = 4;
+            K *= 0.5;
+        }
+        ns = static_cast<int>(31.0 / K);
+        int nh = 31;
+        if (ns < M) {
+            ns = M;
+            const double want = Ls > 0.0 ? M * Lh / Ls : 51.0;
+            nh = static_cast<int>(want < 51.0 ? want : 51.0);
+        }
+        if (ns != 31 && !sample(s, ns, par[s], pts[s])) return stNoConvergence;
+        if (nh != 31 && !sample(h, nh, par[h], pts[h])) return stNoConvergence;
+    }
+    struct Cand {
+        double th, ts;
+    };
+    std::vector<Cand> cands;
+    for (int pass = 0; pass < 2 && cands.empty(); ++pass) {
+        if (pass == 1) {
+            List<Rec> ov(8);
+            overlaps<F>(cv, ov, 1);
+            if (ov.length() > 0) {
+                out.append(ov);
+                return stOk;
+            }
+            if (ns - 1 < 2) break;
+            --ns;
+            if (!sample(s, ns, par[s], pts[s])) return stNoConvergence;
+        }
+        const int nh = static_cast<int>(pts[h].size());
+        const double stepS = (t1[s] - t0[s]) / (ns - 1);
+        int u = F::isClosed(*cv[h]) ? 0 : 2;
+        double Eprev = 0.0;
+        int jPrev = 0;
+        for (int i = 0; i <= nh; ++i) {
+            double Ei = Eprev;
+            int j = jPrev;
+            if (i < nh) {
+                Ei = DBL_MAX;
+                for (int q = 0; q < ns; ++q) {
+                    const double d = norm2(pts[h][static_cast<size_t>(i)] - pts[s][static_cast<size_t>(q)]);
+                    if (d < Ei) {
+                        Ei = d;
+                        j = q;
+                    }
+                }
+            } else if (u == 1) {
+                Ei = DBL_MAX;
+            }
+            if (i > 0) {
+                const double w = (std::fabs(Ei) + 1.0) * 2.220446049250313e-12;
+                if (Ei - Eprev < -w) {
+                    u = 1;
+                } else if (Ei - Eprev > w && u != 0) {
+                    cands.push_back({par[h][static_cast<size_t>(i - 1)], t0[s] + jPrev * stepS});
+                    u = 0;
+                }
+            }
+            Eprev = Ei;
+            jPrev = j;
+        }
+    }
+    if (cands.empty()) return stIntersFailed;
+    List<Rec> res(8);
+    std::vector<double> gaps;
+    bool firstCandidate = cands.size() >= 2;
+    for (const Cand& c : cands) {
+        double a = h == 0 ? c.th : c.ts;
+        double b = h == 0 ? c.ts : c.th;
+        const double gap = refinePair<F>(cv, notout, t0, t1, a, b);
+        if (gap < 0.0 || gap > tol) continue;
+        V3 P, Q, Da, Db;
+        F::eval(*cv[0], a, P, &Da, nullptr);
+        F::eval(*cv[1], b, Q, &Db, nullptr);
+        if (firstCandidate && res.length() == 0) {
+            firstCandidate = false;
+            const double la = std::sqrt(norm2(Da)), lb = std::sqrt(norm2(Db));
+            if (la > 0.0 && lb > 0.0 && std::sqrt(norm2(cross(Da, Db))) / (la * lb) < 0.01) {
+                List<Rec> ov(8);
+                if (overlaps<F>(cv, ov, 1) == stOk) {
+                    out.append(ov);
+                    return stOk;
+                }
+            }
+        }
+        const V3 M = 0.5 * (P + Q);
+        const double ra = 1e-6 * (std::fabs(t1[0] - t0[0]) + 1.0);
+        const double rb = 1e-6 * (std::fabs(t1[1] - t0[1]) + 1.0);
+        int same = -1;
+        for (int q = 0; q < res.length(); ++q)
+            if (F::coinc(*cv[0], F::at(res[q]), M, tol) ||
+                (std::fabs(res[q].u[0] - a) < ra && std::fabs(res[q].u[1] - b) < rb)) {
+                same = q;
+                break;
+            }
+        Rec r = F::rec(*cv[0], M, tol);
+        r.u[0] = a;
+        r.u[1] = b;
+        r.fl = 0;
+        if (same >= 0) {
+            if (gap < gaps[static_cast<size_t>(same)]) {
+                res[same] = r;
+                gaps[static_cast<size_t>(same)] = gap;
+            }
+        } else {
+            res.append(r);
+            gaps.push_back(gap);
+        }
+    }
+    if (res.length() == 0) return stIntersFailed;
+    if (res.length() >= 2 && (F::isClosed(*cv[0]) || F::isClosed(*cv[1])) &&
+        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol))
+        res.removeLast();
+    classifyTangents<F>(cv, res);
+    out.append(res);
+    return stOk;
+}
+
+} // namespace
+
+Status ccGenGen(const ParamCv2d* const cv[2], int notout, List<CC2Pt>& out) { return genGen<Fam2d>(cv, notout, out); }
+Status ccGenGen(const ParamCv3d* const cv[2], int notout, List<CC3Pt>& out) { return genGen<Fam3d>(cv, notout, out); }
+Status ccGenGen(const ParamCvUV* const cv[2], int notout, List<CCUVPt>& out) { return genGen<FamUV>(cv, notout, out); }
+
+Status findOverlaps(const ParamCv2d* const cv[2], List<CC2Pt>& out, int random)
+{
+    return overlaps<Fam2d>(cv, out, random);
+}
+Status findOverlaps(const ParamCv3d* const cv[2], List<CC3Pt>& out, int random)
+{
+    return overlaps<Fam3d>(cv, out, random);
+}
+Status findOverlaps(const ParamCvUV* const cv[2], List<CCUVPt>& out, int random)
+{
+    return overlaps<FamUV>(cv, out, random);
+}

@@ -1,0 +1,268 @@
+// Chains and loops of planar and parameter-plane curves, trimmed domains and
+// the domain queries, on a plane whose parameters are its coordinates.
+#include <gtest/gtest.h>
+
+#include "containers/plist.h"
+#include "kernel/base/box.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/curves/chain.h"
+#include "kernel/curves/curve_functions.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/curves/loop.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/point_in_loop.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/surfaces/domain_queries.h"
+#include "kernel/surfaces/plane_srf.h"
+#include "kernel/surfaces/uv_plim.h"
+#include "uv_fixtures.h"
+
+using namespace uvfix;
+
+TEST(ChainUV, SharesCurvesByUseCount)
+{
+    Plane10 pl;
+    ParamCvUV* c[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = seg(pl.s, Pt2d(i, 0), Pt2d(i + 1, 0));
+        c[i]->addUse();
+    }
+    PList<ParamCvUV*> l(8);
+    for (auto* x : c) l.append(x);
+    {
+        ChainUV ch(l);
+        EXPECT_EQ(ch.length(), 3);
+        EXPECT_EQ(ch[0], c[0]);
+        EXPECT_EQ(ch[lpLast], c[2]);
+        for (auto* x : c) EXPECT_EQ(x->getUsedCount(), 2);
+        EXPECT_TRUE(ch.invariant());
+        EXPECT_FALSE(ch.isClosed());
+
+        ChainUV shared(ch, 1);
+        EXPECT_EQ(shared[1], c[1]);
+        ChainUV copied(ch, 0);
+        EXPECT_NE(copied[1], c[1]);
+        PtUV a, b;
+        getEnds(copied, a, b);
+        EXPECT_DOUBLE_EQ(a.u(), 0.0);
+        EXPECT_DOUBLE_EQ(b.u(), 3.0);
+
+        // A chain cannot be reordered through the list's own reversal.
+        GeoListUV& asList = ch;
+        asList.swtch();
+        EXPECT_EQ(ch[0], c[0]);
+
+        ch.reverse();
+        EXPECT_EQ(ch[0], c[2]);
+        get1stEnd(ch, a);
+        EXPECT_DOUBLE_EQ(a.u(), 3.0);
+        ch.reverse();
+        EXPECT_EQ(ch[0], c[0]);
+        get1stEnd(ch, a);
+        EXPECT_DOUBLE_EQ(a.u(), 0.0);
+    }
+    for (auto* x : c) EXPECT_EQ(x->getUsedCount(), 1);
+    for (auto* x : c) What::deleteObj(x);
+}
+
+TEST(ChainUV, PlainListSwitchReverses)
+{
+    Plane10 pl;
+    PList<GeomUV*> l(8);
+    ParamCvUV* c[3];
+    for (int i = 0; i < 3; ++i) l.append(c[i] = seg(pl.s, Pt2d(i, 0), Pt2d(i + 1, 0)));
+    GeoListUV g(l);
+    g.swtch();
+    EXPECT_EQ(g[0], c[2]);
+    EXPECT_EQ(g[2], c[0]);
+}
+
+TEST(LoopUV, TypedGrowingIsClosedAndOrientation)
+{
+    Plane10 pl;
+    LoopUV* sq = squareLoop(pl.s, 0, 0, 10, 10, true);
+    sq->addUse();
+    EXPECT_TRUE(sq->invariant());
+    EXPECT_EQ(sq->ccw(), fzTrue);
+    ChainUV& asChain = *sq;
+    ParamCvUV* extra = seg(pl.s, Pt2d(0, 0), Pt2d(1, 1));
+    extra->addUse();
+    asChain.append(extra);
+    asChain.insertFirst(extra);
+    EXPECT_EQ(sq->length(), 4);
+    GeoListUV& asList = *sq;
+    asList.append(extra);
+    EXPECT_EQ(sq->length(), 5);
+    What::deleteObj(extra);
+    What::deleteObj(sq);
+
+    LoopUV* cw = squareLoop(pl.s, 4, 4, 6, 6, false);
+    cw->addUse();
+    EXPECT_EQ(cw->ccw(), fzFalse);
+    What::deleteObj(cw);
+}
+
+TEST(LoopUV, InvariantFailsOutsideDomain)
+{
+    Plane10 pl;
+    LoopUV* far = squareLoop(pl.s, 20, 20, 30, 30, true);
+    far->addUse();
+    EXPECT_FALSE(far->invariant());
+    What::deleteObj(far);
+}
+
+TEST(Loop2d, SquareOrientation)
+{
+    PList<ParamCv2d*> l(8);
+    const Pt2d p[4] = {Pt2d(0, 0), Pt2d(1, 0), Pt2d(1, 1), Pt2d(0, 1)};
+    for (int i = 0; i < 4; ++i) l.append(new Line2d(p[i], p[(i + 1) % 4], 1e-9, 0.0));
+    Loop2d ccw(l);
+    EXPECT_TRUE(ccw.invariant());
+    EXPECT_EQ(ccw.ccw(), fzTrue);
+    Loop2d cw(ccw, 0);
+    cw.reverse();
+    EXPECT_EQ(cw.ccw(), fzFalse);
+
+}
+
+TEST(UVPlim, SquareWithHoleClassifiesAndCounts)
+{
+    Plane10 pl;
+    UVPlim* plim = squareWithHole(pl.s);
+    pl.s->plim(plim);
+    EXPECT_TRUE(plim->invariant());
+    EXPECT_EQ(plim->length(), 2);
+    EXPECT_FALSE(plim->borderUnchanged());
+
+    UVInData d;
+    ASSERT_EQ(pl.s->testIn(PtUV(5, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvOutside);
+    EXPECT_EQ(d.out.outCase, 2);
+    EXPECT_EQ(d.out.holeLoop, 1);
+
+    ASSERT_EQ(pl.s->testIn(PtUV(4, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvOnBorder);
+    EXPECT_EQ(d.on.loop, 1);
+
+    ASSERT_EQ(pl.s->testIn(PtUV(2, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvInside);
+    ASSERT_EQ(pl.s->testIn(PtUV(12, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvOutside);
+    EXPECT_EQ(d.out.outCase, 1);
+    ASSERT_EQ(pl.s->testIn(PtUV(10, 3, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvOnBorder);
+    EXPECT_EQ(d.on.loop, 0);
+    EXPECT_EQ(d.on.cv, 1);
+
+    EXPECT_EQ(numIslands(*pl.s), 1);
+    EXPECT_EQ(totCurvs(*pl.s), 8);
+    EXPECT_EQ(gkGlobCvInd(*pl.s, 1, 2), 6);
+    int loop = -1, cv = -1;
+    ASSERT_EQ(gkLooAndCvInd(*pl.s, 6, loop, cv), stOk);
+    EXPECT_EQ(loop, 1);
+    EXPECT_EQ(cv, 2);
+    EXPECT_EQ(gkLooAndCvInd(*pl.s, 8, loop, cv), stIndexOutOfRange);
+    EXPECT_EQ(gkLooAndCvInd(*pl.s, -1, loop, cv), stIndexOutOfRange);
+    for (int g = 0; g < totCurvs(*pl.s); ++g) {
+        ASSERT_EQ(gkLooAndCvInd(*pl.s, g, loop, cv), stOk);
+        EXPECT_EQ(gkGlobCvInd(*pl.s, loop, cv), g);
+    }
+    const ParamCvUV* c = getUVCurv(*pl.s, 1, 3);
+    ASSERT_EQ(gkLocateUVCurve(c, *pl.s, loop, cv), stOk);
+    EXPECT_EQ(loop, 1);
+    EXPECT_EQ(cv, 3);
+    ParamCvUV copy(*c, 1);
+    EXPECT_EQ(gkLocateUVCurve(&copy, *pl.s, loop, cv), stNoOverlapBox);
+}
+
+TEST(UVPlim, InvariantRejectsWrongOrientations)
+{
+    Plane10 pl;
+    PList<LoopUV*> bad(8);
+    bad.append(squareLoop(pl.s, 0, 0, 10, 10, false));
+    UVPlim a(bad);
+    EXPECT_FALSE(a.invariant());
+    PList<LoopUV*> bad2(8);
+    bad2.append(squareLoop(pl.s, 0, 0, 10, 10, true));
+    bad2.append(squareLoop(pl.s, 4, 4, 6, 6, true));
+    UVPlim b(bad2);
+    EXPECT_FALSE(b.invariant());
+}
+
+TEST(DomainQueries, UntrimmedSidesAndIsoSplit)
+{
+    Plane10 pl;
+    EXPECT_EQ(numIslands(*pl.s), 0);
+    EXPECT_EQ(totCurvs(*pl.s), 4);
+    EXPECT_EQ(getNumLoopCurvs(*pl.s, 7), 4);
+    int loop = -1, cv = -1;
+    EXPECT_EQ(gkLooAndCvInd(*pl.s, 9, loop, cv), stOk);
+    EXPECT_EQ(cv, 9);
+
+    ParamCv2d* side = creaUVCurvNonPlim(pl.s, 2);
+    Pt2d a, b;
+    getEnds(*side, a, b);
+    EXPECT_DOUBLE_EQ(a.x, 10.0);
+    EXPECT_DOUBLE_EQ(b.x, 0.0);
+    EXPECT_DOUBLE_EQ(side->t1() - side->t0(), 10.0);
+    int s = 0, horiz = 0, atMax = 0;
+    double coord = 0.0;
+    EXPECT_TRUE(isOnDomSide(*side, pl.s->domain(), s, horiz, atMax, coord));
+    EXPECT_EQ(s, 2);
+    EXPECT_EQ(horiz, 1);
+    EXPECT_EQ(atMax, 1);
+    side->reverse();
+    EXPECT_TRUE(isOnDomSide(*side, pl.s->domain(), s, horiz, atMax, coord));
+    EXPECT_EQ(s, -1);
+    delete side;
+
+    PList<ParamCvUV*> pieces(8);
+    ASSERT_EQ(gkSplitPlimIso(1, 5.0, *pl.s, pieces), stOk);
+    ASSERT_EQ(pieces.length(), 1);
+    PtUV p0, p1;
+    getEnds(*pieces[0], p0, p1);
+    EXPECT_NEAR(p0.u(), 0.0, 1e-9);
+    EXPECT_NEAR(p1.u(), 10.0, 1e-9);
+    for (int i = 0; i < pieces.length(); ++i) What::delIfUnusd(pieces[i]);
+    pieces.clear();
+    ASSERT_EQ(gkSplitPlimIso(1, 50.0, *pl.s, pieces), stOk);
+    EXPECT_EQ(pieces.length(), 0);
+}
+
+TEST(DomainQueries, IsoSplitAroundHole)
+{
+    Plane10 pl;
+    pl.s->plim(squareWithHole(pl.s));
+    PList<ParamCvUV*> pieces(8);
+    ASSERT_EQ(gkSplitPlimIso(1, 5.0, *pl.s, pieces), stOk);
+    ASSERT_EQ(pieces.length(), 2);
+    PtUV a, b;
+    getEnds(*pieces[0], a, b);
+    EXPECT_NEAR(a.u(), 0.0, 1e-7);
+    EXPECT_NEAR(b.u(), 4.0, 1e-7);
+    getEnds(*pieces[1], a, b);
+    EXPECT_NEAR(a.u(), 6.0, 1e-7);
+    EXPECT_NEAR(b.u(), 10.0, 1e-7);
+    for (int i = 0; i < pieces.length(); ++i) What::delIfUnusd(pieces[i]);
+}
+
+TEST(UVPlim, ReverseInVTwiceRestores)
+{
+    Plane10 pl;
+    UVPlim* plim = squareWithHole(pl.s);
+    plim->addUse();
+    const Box2d dom = pl.s->domain();
+    const ParamCvUV* c = (*(*plim)[1])[0];
+    PtUV before;
+    get1stEnd(*c, before);
+    plim->reverseUOrV(dom, dom, 1);
+    EXPECT_EQ((*plim)[1]->ccw(), fzFalse);
+    plim->reverseUOrV(dom, dom, 1);
+    PtUV after;
+    get1stEnd(*(*(*plim)[1])[0], after);
+    EXPECT_NEAR(after.u(), before.u(), 1e-12);
+    EXPECT_NEAR(after.v(), before.v(), 1e-12);
+    What::deleteObj(plim);
+}

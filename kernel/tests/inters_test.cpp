@@ -28,6 +28,7 @@
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/cc_search.h"
 #include "kernel/intersect/clip.h"
+#include "kernel/intersect/cv_cv_guess.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/surfaces/param_srf.h"
 #include "uv_fixtures.h"
@@ -487,4 +488,28 @@ TEST(CCInters3d, PointAtCurveEnd)
     // Near the end, running along the line through the end point.
     Line3d along(Pt3d(9, 1e-7, 0), Pt3d(12, 1e-7, 0), 1e-6, 0.0);
     EXPECT_EQ(cc_pt_on_end(a, ends, along, 9.9999, 0.9999, Pt3d(9.9999, 1e-7, 0, 1e-6)), 2);
+}
+
+TEST(CvCvGuess, BestPairsAndTableRoom)
+{
+    Line3d a(Pt3d(0, 0, 0), Pt3d(10, 0, 0), 1e-9, 0.0);
+    BiArray<double> tab(3, 2, -1.0);
+    int ok = -1;
+    cvCvGuess(1e-6, a, a, tab, 10, 3, ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_NEAR(tab(0, 0), 0.1, 1e-12);
+    EXPECT_NEAR(tab(0, 1), 0.1, 1e-12);
+
+    // Skew lines: the closest sampled pair is near the common perpendicular.
+    Line3d b(Pt3d(5, -5, 1), Pt3d(5, 5, 1), 1e-9, 0.0);
+    cvCvGuess(0.5, a, b, tab, 20, 2, ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_NEAR(tab(0, 0), 5.0, 0.5);
+    EXPECT_NEAR(tab(0, 1), 5.0, 0.5);
+
+    // More pairs asked than the table holds: only the table's rows are used.
+    BiArray<double> one(1, 2, -1.0);
+    cvCvGuess(2.0, a, b, one, 20, 5, ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_NEAR(one(0, 0), 5.0, 0.5);
 }

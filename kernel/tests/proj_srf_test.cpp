@@ -17,7 +17,12 @@
 #include <cmath>
 #include <random>
 
+#include "containers/plist.h"
 #include "kernel/base/box.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/curves/loop.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/surfaces/uv_plim.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/tests/solver_shapes.h"
 
@@ -257,4 +262,49 @@ TEST(ProjSrf, ThresholdAcceptsANearIterateAndUnreachableAnswersNoFoot)
     SrfUVN fr;
     EXPECT_EQ(bad.proj(P, r2, fr, nullptr, psmDomain), stNoConvergence);
     EXPECT_EQ(bad.minDist(P, nullptr, nullptr, 0), 1.7976931348623157e308);
+}
+
+TEST(ProjSrf, TrimmedDomainDecidesTheFootInDomainMode)
+{
+    // The plane z = 0 (u = x, v = y) over [0, 10]^2 without the hole [4, 6]^2.
+    FnSrf* plane = new FnSrf(
+        [](double u, double v, FnSrf::Ders& d) {
+            d.p = Vect3d(u, v, 0.0);
+            d.su = Vect3d(1, 0, 0);
+            d.sv = Vect3d(0, 1, 0);
+            d.suu = d.svv = d.suv = Vect3d(0, 0, 0);
+        },
+        Box2d(0.0, 10.0, 0.0, 10.0), false, false, 1e-9);
+    plane->addUse();
+    auto seg = [&](double u0, double v0, double u1, double v1) {
+        return new ParamCvUV(new Line2d(Pt2d(u0, v0), Pt2d(u1, v1), 1e-9, 0.0), plane, 0.0);
+    };
+    auto square = [&](double a, double b, bool ccw) {
+        const double q[4][2] = {{a, a}, {b, a}, {b, b}, {a, b}};
+        PList<ParamCvUV*> l(8);
+        for (int i = 0; i < 4; ++i) {
+            const int j = ccw ? i : 3 - i, k = ccw ? (i + 1) % 4 : (6 - i) % 4;
+            l.append(seg(q[j][0], q[j][1], q[k][0], q[k][1]));
+        }
+        return new LoopUV(l);
+    };
+    PList<LoopUV*> loops(4);
+    loops.append(square(0, 10, true));
+    loops.append(square(4, 6, false));
+    plane->plim(new UVPlim(loops));
+    SrfUVN fr;
+    // Above the hole: the only foot lies outside the trimmed domain; 9002
+    // with the foot filled. Mode 1 does not look at the trimming.
+    PSPt res(plane);
+    EXPECT_EQ(plane->proj(Pt3d(5, 5.5, 1, 1e-12), res, fr, nullptr, psmDomain), stProjOutside);
+    EXPECT_NEAR(res.uv.u(), 5.0, 1e-9);
+    EXPECT_NEAR(res.uv.v(), 5.5, 1e-9);
+    PSPt r1(plane);
+    EXPECT_EQ(plane->proj(Pt3d(5, 5.5, 1, 1e-12), r1, fr, nullptr, psmExtended), stOk);
+    // Above the trimmed region: an ordinary foot.
+    PSPt r2(plane);
+    EXPECT_EQ(plane->proj(Pt3d(2, 3, -1, 1e-12), r2, fr, nullptr, psmDomain), stOk);
+    EXPECT_NEAR(r2.uv.u(), 2.0, 1e-9);
+    plane->plim(nullptr);
+    What::deleteObj(plane);
 }

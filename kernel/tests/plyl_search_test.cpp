@@ -244,3 +244,42 @@ TEST(PlylPairSearch, DamagedRunListsAreRefused)
     beyond.runsB.append(9);
     EXPECT_EQ(beyond.search(), 0);
 }
+
+TEST(PlylPairSearch, EveryCrossingOfTwoWavesHasACandidate)
+{
+    // Two sampled waves that cross many times; the crossing segment pairs
+    // are found by brute force and each must have a candidate next to it.
+    const int n = 121;
+    std::vector<Pt2d> A, B;
+    for (int k = 0; k < n; ++k) {
+        const double x = 24.0 * k / (n - 1);
+        A.push_back(Pt2d(x, std::sin(x), 1e-6));
+        B.push_back(Pt2d(x + 0.05, 0.5 * std::sin(1.3 * x + 0.4), 1e-6));
+    }
+    Box2d boxA, boxB;
+    for (int k = 0; k < n; ++k) {
+        boxA.sum(A[k].coord());
+        boxB.sum(B[k].coord());
+    }
+    PlylPairSearch<Pt2d> search(A.data(), n, B.data(), n);
+    findNearRuns(A.data(), boxB, n, search.runsA, 0);
+    findNearRuns(B.data(), boxA, n, search.runsB, 0);
+    const int found = search.search();
+
+    int crossings = 0;
+    for (int i = 1; i < n; ++i)
+        for (int j = 1; j < n; ++j) {
+            const double a0[2] = {A[i - 1].x, A[i - 1].y}, a1[2] = {A[i].x, A[i].y};
+            const double b0[2] = {B[j - 1].x, B[j - 1].y}, b1[2] = {B[j].x, B[j].y};
+            if (SegPairDist2d(a0, a1, b0, b1).d2 > 1e-20)
+                continue;
+            ++crossings;
+            bool near = false;
+            for (int k = 0; k < found; ++k)
+                if (std::abs(search.cand(k).i - i) <= 1 && std::abs(search.cand(k).j - j) <= 1)
+                    near = true;
+            EXPECT_TRUE(near) << "crossing at segments " << i << ", " << j;
+        }
+    EXPECT_GE(crossings, 6);
+    EXPECT_GE(found, crossings / 2);
+}

@@ -15,5 +15,3 @@ void SSInters::initFunTab() {}
 // routine of its class, which the dispatch allows for every cell.
 
 Status CCInters2d::intLnEll() { return intGenGen(); }
-Status CCInters3d::intLnArc() { return intGenGen(); }
-Status CCInters3d::intArcArc() { return intGenGen(); }

@@ -15,6 +15,9 @@
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/arc2d.h"
+#include "kernel/curves/arc3d.h"
+#include "kernel/intersect/csi_pt.h"
+#include "kernel/surfaces/plane_data.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
@@ -203,24 +206,18 @@ Status CCInters3d::intLnLn()
     return stOk;
 }
 
-Status CCInters2d::intArcArc()
+namespace {
+
+// The records of two full circles' common points on two arcs: the point,
+// the parameters on Y (slot 0) and X (slot 1); bounded, a point off an arc
+// is replaced by that arc's end when the end lies on the other arc.
+template <class A, class P, class Rec>
+Status arcArcRecords(const A& Y, const A& X, int notout, int count, const P* q, List<Rec>& out)
 {
-    const Arc2d& Y = static_cast<const Arc2d&>(*cv[0]);
-    const Arc2d& X = static_cast<const Arc2d&>(*cv[1]);
-    const double tol = std::fmax(Y.error(), X.error());
-    int count = 0;
-    Pt2d q[2];
-    Status st = intCirCir2d(Y.center(1), Y.radius(), X.center(1), X.radius(), tol, 0, count, q);
-    if (st == stConcentric) {
-        handleOverlap(0);
-        return pints.length() == 0 ? stLinesCoincident : stOk;
-    }
-    if (st != stOk)
-        return st;
-    const int start = pints.length();
+    const int start = out.length();
     int substituted = -1;
     for (int k = 0; k < count; ++k) {
-        CC2Pt r;
+        Rec r;
         r.pt = q[k];
         r.fl = count == 1 ? ccTangent : ccCrossing;
         if (!notout) {
@@ -235,17 +232,17 @@ Status CCInters2d::intArcArc()
             } else {
                 bool placed = false;
                 for (int side = 0; side < 2 && !placed; ++side) {
-                    const Arc2d& A = side == 0 ? Y : X;
-                    const Arc2d& Bc = side == 0 ? X : Y;
+                    const A& a = side == 0 ? Y : X;
+                    const A& b = side == 0 ? X : Y;
                     if (side == 0 ? onY : onX)
                         continue;
-                    const double tu = A.ptAngle(q[k]);
-                    const double e = tu < A.t0() ? A.t0() : A.t1();
-                    Pt2d E;
-                    if (A.evalCore(e, &E, nullptr, nullptr) != stOk)
+                    const double tu = a.ptAngle(q[k]);
+                    const double e = tu < a.t0() ? a.t0() : a.t1();
+                    P E;
+                    if (a.evalCore(e, &E, nullptr, nullptr) != stOk)
                         continue;
                     double to;
-                    if (Bc.ptPar(E, to, 1) == stOk) {
+                    if (b.ptPar(E, to, 1) == stOk) {
                         r.pt = E;
                         r.u[side] = e;
                         r.u[1 - side] = to;
@@ -254,17 +251,156 @@ Status CCInters2d::intArcArc()
                 }
                 if (!placed)
                     continue;
-                substituted = pints.length();
+                substituted = out.length();
             }
         }
-        pints.append(r);
+        out.append(r);
     }
-    if (pints.length() - start == 2 && substituted >= 0) {
-        const CC2Pt& a = pints[start];
-        const CC2Pt& b = pints[start + 1];
+    if (out.length() - start == 2 && substituted >= 0) {
+        const Rec& a = out[start];
+        const Rec& b = out[start + 1];
         const double e = std::fmax(a.pt.error(), b.pt.error());
         if (sqdist(a.pt, b.pt) < e * e)
-            pints.removeAt(substituted);
+            out.removeAt(substituted);
+    }
+    return out.length() > 0 ? stOk : stIntersFailed;
+}
+
+// Line/arc records from the roots s[] of the line P + s D on the arc's
+// circle (kind as circleLineRoots); slot ls for the line, as for the arc.
+template <class A, class P, class V, class L, class Rec>
+void lnArcRecords(const P& P0, const V& D, const L* line, const A& arc, int kind, const double* s, bool tangentMark,
+                  double tol, int ls, int as, int notout, List<Rec>& out)
+{
+    const bool lineBounded = line && !line->isIntervInfinite();
+    auto tryPar = [&](double si, int fl) {
+        P X = P0 + D * si;
+        X.error(tol);
+        Rec r;
+        r.pt = X;
+        r.u[ls] = si;
+        r.fl = fl;
+        if (!notout) {
+            r.u[as] = arc.ptAngle(X);
+        } else {
+            if (lineBounded && tIn(true, line->t0(), line->t1(), si, tol) >= 3)
+                return false;
+            double ta;
+            if (arc.ptPar(X, ta, 1) != stOk)
+                return false;
+            r.u[as] = ta;
+        }
+        out.append(r);
+        return true;
+    };
+    const int start = out.length();
+    const int tfl = tangentMark ? ccTangent : ccCrossing;
+    if (kind == 3) {
+        if (!tryPar(s[0], tfl)) {
+            tryPar(s[1], ccCrossing);
+            tryPar(s[2], ccCrossing);
+        }
+    } else if (kind == 1) {
+        tryPar(s[0], tfl);
+    } else if (kind == 2) {
+        tryPar(s[0], ccCrossing);
+        tryPar(s[1], ccCrossing);
+    }
+    if (notout && out.length() == start && lineBounded) {
+        // A segment ending on the arc within the tolerance.
+        for (double e : {line->t0(), line->t1()}) {
+            P X = P0 + D * e;
+            X.error(tol);
+            double ta;
+            if (arc.ptPar(X, ta, 1) == stOk) {
+                Rec r;
+                r.pt = X;
+                r.u[ls] = e;
+                r.u[as] = ta;
+                r.fl = ccCrossing;
+                out.append(r);
+            }
+        }
+    }
+}
+
+} // namespace
+
+Status CCInters2d::intArcArc()
+{
+    const Arc2d& Y = static_cast<const Arc2d&>(*cv[0]);
+    const Arc2d& X = static_cast<const Arc2d&>(*cv[1]);
+    const double tol = std::fmax(Y.error(), X.error());
+    int count = 0;
+    Pt2d q[2];
+    const Status st = intCirCir2d(Y.center(1), Y.radius(), X.center(1), X.radius(), tol, 0, count, q);
+    if (st == stConcentric) {
+        handleOverlap(0);
+        return pints.length() == 0 ? stLinesCoincident : stOk;
+    }
+    if (st != stOk)
+        return st;
+    return arcArcRecords(Y, X, notout, count, q, pints);
+}
+
+Status CCInters3d::intArcArc()
+{
+    const Arc3d& Y = static_cast<const Arc3d&>(*cv[0]);
+    const Arc3d& X = static_cast<const Arc3d&>(*cv[1]);
+    const double tol = std::fmax(Y.error(), X.error());
+    bool coplanar = Y.coplanar(X) != 0;
+    List<CSIPt> L;
+    if (!coplanar) {
+        PlaneData pl;
+        if (Y.planeData(pl) != stOk || X.xSect(pl, L, 0) != stOk)
+            return stIntersFailed;
+        coplanar = L.length() > 0 && L[0].fl == 2;
+    }
+    if (coplanar) {
+        int count = 0;
+        Pt3d q[2];
+        const Status st = intCirCir3d(Y.center(1), Y.radius(), X.center(1), X.radius(), tol, Y.versk(1), count, q);
+        if (st == stConcentric) {
+            handleOverlap(0);
+            return pints.length() == 0 ? stLinesCoincident : stOk;
+        }
+        if (st != stOk)
+            return st;
+        return arcArcRecords(Y, X, notout, count, q, pints);
+    }
+    const double a1 = tol / Y.radius(), a2 = tol / X.radius();
+    for (int k = 0; k < L.length(); ++k) {
+        Pt3d p = L[k].pt;
+        double u2 = L[k].t;
+        if (notout && (u2 < X.t0() - a2 || u2 > X.t1() + a2)) {
+            u2 = u2 < X.t0() ? X.t0() : X.t1();
+            X.evalCore(u2, &p, nullptr, nullptr);
+            if (L.length() >= 2 && p == L[1 - (k > 0 ? 1 : 0)].pt)
+                continue;
+        }
+        double t1 = 0.0;
+        if (Y.ptPar(p, t1, 0) != stOk)
+            continue;
+        bool held = false;
+        if (notout && (t1 < Y.t0() - a1 || t1 > Y.t1() + a1)) {
+            t1 = t1 < Y.t0() ? Y.t0() : Y.t1();
+            held = true;
+        }
+        CC3Pt r;
+        if (Y.evalCore(t1, &r.pt, nullptr, nullptr) != stOk)
+            continue;
+        r.u[0] = t1;
+        r.u[1] = u2;
+        r.fl = ccCrossing;
+        if (held) {
+            double u;
+            if (X.ptPar(r.pt, u, 1) == stOk && !(L.length() >= 2 && r.pt == L[k == 0 ? 1 : 0].pt)) {
+                r.u[1] = u;
+                pints.append(r);
+            }
+        } else if (r.pt == p) {
+            pints.append(r);
+        }
     }
     return pints.length() > 0 ? stOk : stIntersFailed;
 }
@@ -281,55 +417,25 @@ Status CCInters2d::intLnArc()
     const int kind = circleLineRoots(d, q, A.radius(), tol, s);
     if (kind == 0)
         return stIntersFailed;
-    const bool lineBounded = !L.isIntervInfinite();
-    auto tryPar = [&](double si, int fl) {
-        Pt2d X = P + D * si;
-        X.error(tol);
-        CC2Pt r;
-        r.pt = X;
-        r.u[ci] = si;
-        r.fl = fl;
-        if (!notout) {
-            r.u[cj] = A.ptAngle(X);
-        } else {
-            if (lineBounded && L.isTIn(si, tol) >= ttBefore)
-                return false;
-            double ta;
-            if (A.ptPar(X, ta, 1) != stOk)
-                return false;
-            r.u[cj] = ta;
-        }
-        pints.append(r);
-        return true;
-    };
-    const int start = pints.length();
-    if (kind == 3) {
-        if (!tryPar(s[0], ccTangent)) {
-            tryPar(s[1], ccCrossing);
-            tryPar(s[2], ccCrossing);
-        }
-    } else if (kind == 1) {
-        tryPar(s[0], ccTangent);
-    } else {
-        tryPar(s[0], ccCrossing);
-        tryPar(s[1], ccCrossing);
-    }
-    if (notout && pints.length() == start && lineBounded) {
-        // A segment ending on the arc: its end points within the tolerance.
-        for (double e : {L.t0(), L.t1()}) {
-            Pt2d X = P + D * e;
-            X.error(tol);
-            double ta;
-            if (A.ptPar(X, ta, 1) == stOk) {
-                CC2Pt r;
-                r.pt = X;
-                r.u[ci] = e;
-                r.u[cj] = ta;
-                r.fl = ccCrossing;
-                pints.append(r);
-            }
-        }
-    }
+    lnArcRecords(P, D, &L, A, kind, s, kind != 2, tol, ci, cj, notout, pints);
+    return pints.length() > 0 ? stOk : stIntersFailed;
+}
+
+Status CCInters3d::intLnArc()
+{
+    const Line3d& L = static_cast<const Line3d&>(*cv[ci]);
+    const Arc3d& A = static_cast<const Arc3d&>(*cv[cj]);
+    const Pt3d P = L.pt(), C = A.center(1);
+    const Vers3d D = L.vers(), i = A.versi(1), j = A.versj(1), k = A.versk(1);
+    const Vect3d q(dot(P - C, i), dot(P - C, j), dot(P - C, k)), d(dot(D, i), dot(D, j), dot(D, k));
+    const double tol = std::fmax(P.error(), A.error());
+    double s[3];
+    int inPlane = 0;
+    const int kind = circleLineRoots3d(q, d, A.radius(), tol, s, inPlane);
+    if (kind == 0)
+        return stIntersFailed;
+    const bool lineInPlane = inPlane && std::fabs(q.z) < tol;
+    lnArcRecords(P, D, &L, A, kind, s, kind != 2 && lineInPlane, tol, ci, cj, notout, pints);
     return pints.length() > 0 ? stOk : stIntersFailed;
 }
 

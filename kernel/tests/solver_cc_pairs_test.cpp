@@ -9,6 +9,7 @@
 
 #include "containers/list.h"
 #include "kernel/curves/arc2d.h"
+#include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/intersect/cc_inters.h"
@@ -167,4 +168,53 @@ TEST(SolverCCPairs, LineAgainstAGeneralCurveInLineOrder)
         EXPECT_GT(p.u[0], prev);                    // ordered along the line
         prev = p.u[0];
     }
+}
+
+TEST(SolverCCPairs, CirclesAndLinesInSpace)
+{
+    init();
+    const double tol = 1e-9;
+    const Arc3d c1(Pt3d(0, 0, 0, tol), 1.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 2 * M_PI, tol);
+    // Coplanar, centres 1.5 apart.
+    const Arc3d c2(Pt3d(1.5, 0, 0, tol), 1.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 2 * M_PI, tol);
+    CCInters3d x(c1, c2, 0);
+    ASSERT_EQ(x.calc(), stOk);
+    ASSERT_EQ(x.numPts(), 2);
+    CC3Pt p;
+    for (int i = 0; i < 2; ++i) {
+        x.getPt(i, p);
+        EXPECT_NEAR(p.pt.x, 0.75, 1e-12);
+        EXPECT_NEAR(std::fabs(p.pt.y), std::sqrt(1.0 - 0.5625), 1e-12);
+        EXPECT_NEAR(p.pt.z, 0.0, 1e-12);
+    }
+    // A circle of the xz plane meets the first one at (1, 0, 0) and (-1, 0, 0).
+    const Arc3d c3(Pt3d(0, 0, 0, tol), 1.0, Vers3d(1, 0, 0), Vers3d(0, 0, 1), 0.0, 2 * M_PI, tol);
+    CCInters3d y(c1, c3, 0);
+    ASSERT_EQ(y.calc(), stOk);
+    ASSERT_EQ(y.numPts(), 2);
+    for (int i = 0; i < 2; ++i) {
+        y.getPt(i, p);
+        EXPECT_NEAR(std::fabs(p.pt.x), 1.0, 1e-12);
+        EXPECT_NEAR(p.pt.y, 0.0, 1e-12);
+        EXPECT_NEAR(std::fabs(p.u[0] - M_PI / 2), M_PI / 2, 1e-9);
+    }
+    // A line parallel to the axis at distance r crosses the circle once; a
+    // line in the plane at distance r touches it; one off the plane misses.
+    Line3d a(Pt3d(1, 0, -1, tol), Pt3d(1, 0, 1, tol), tol, 0.0);
+    CCInters3d z(a, c1, 1);
+    ASSERT_EQ(z.calc(), stOk);
+    ASSERT_EQ(z.numPts(), 1);
+    z.getPt(0, p);
+    EXPECT_NEAR(p.u[0], 1.0, 1e-12);
+    EXPECT_NEAR(p.u[1], 0.0, 1e-9);
+    Line3d b(Pt3d(-2, 1, 0, tol), Pt3d(2, 1, 0, tol), tol, 0.0);
+    CCInters3d w(b, c1, 1);
+    ASSERT_EQ(w.calc(), stOk);
+    ASSERT_EQ(w.numPts(), 1);
+    w.getPt(0, p);
+    EXPECT_EQ(p.fl, 1);
+    EXPECT_NEAR(p.pt.x, 0.0, 1e-12);
+    Line3d c(Pt3d(-2, 0.5, 0.1, tol), Pt3d(2, 0.5, 0.1, tol), tol, 0.0);
+    CCInters3d v(c, c1, 1);
+    EXPECT_EQ(v.calc(), stIntersFailed);
 }

@@ -41,6 +41,16 @@ inline int directSpan(const CPntCvDat3d* r, double w)
     return s;
 }
 
+// Degree, point count, knot count and weight count agree, so that every
+// span the evaluation may touch exists. A record that fails this (built
+// from inconsistent arrays, which the constructors do not check) is not
+// evaluated.
+inline bool evaluable(const CPntCvDat3d* r)
+{
+    const int np = r->pol.length();
+    return r->deg >= 1 && np > r->deg && r->knots.length() == np + r->deg - 1 && (!r->w || r->w->length() == np);
+}
+
 inline void setVect(Vect3d* v, const double* c)
 {
     v->x = c[0];
@@ -459,6 +469,8 @@ void CPntCv3d::unsetEvSpan() const { gkUnsetEvSpan(gkEvSpans3d(), this); }
 Status CPntCv3d::evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const
 {
     const CPntCvDat3d* r = dataP;
+    if (!r || !evaluable(r))
+        return stFailure;
     const int order = d2 ? 2 : (d1 ? 1 : 0);
     double p[3], a[3], b[3];
     int st;
@@ -492,6 +504,8 @@ Status CPntCv3d::evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const
 Status CPntCv3d::evalPtDers(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
 {
     const CPntCvDat3d* r = dataP;
+    if (!r || !evaluable(r))
+        return stFailure;
     const int n = d4 ? 4 : 3;
     const int p = r->deg;
     const bool rat = r->w != nullptr;
@@ -532,6 +546,8 @@ Status CPntCv3d::evalPtDers(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2, Vect3d* 
 Status CPntCv3d::evalPtWt(double u, Pt3d& pt, double& w, Vect3d* d1, Vect3d* d2) const
 {
     const CPntCvDat3d* r = dataP;
+    if (!r || !evaluable(r))
+        return stFailure;
     if (!r->w)
         return stBadWeights;
     const int order = d2 ? 2 : (d1 ? 1 : 0);
@@ -558,6 +574,8 @@ Status CPntCv3d::leftRightDers(double u, Vect3d& leftD1, Vect3d& rightD1, Vect3d
                                Pt3d* pt) const
 {
     const CPntCvDat3d* r = dataP;
+    if (!r || !evaluable(r))
+        return stFailure;
     const Array<double>& k = r->knots;
     const int nk = k.length();
     const int np = r->pol.length();

@@ -57,8 +57,9 @@ public:
     // 20021 when already transformed in the running transformation set.
     Status scale(double f) override;
 
-    // Evaluation. evalCore answers 0, or 20043 where the homogeneous weight
-    // vanishes (outputs then untouched).
+    // Evaluation. evalCore answers 0, 20043 where the homogeneous weight
+    // vanishes, or a failure for a record whose degree, point and knot
+    // counts disagree (outputs then untouched).
     Status evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const override;
     Status evalPtDers(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const override;
     // 0, or 20007 when the curve already has a pinned piece.

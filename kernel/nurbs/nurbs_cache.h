@@ -20,8 +20,12 @@ public:
 
     NurbsSpanCache()
     {
-        for (Slot& s : slots_)
+        for (Slot& s : slots_) {
             s.clear();
+            // Hints outlive a slot's record: each is checked before use.
+            for (int& h : s.hint)
+                h = -1;
+        }
     }
 
     // 1 with the slot whose key is rec, searching from the slot given out
@@ -70,6 +74,7 @@ public:
             s.newest = s.cap;
         const int pos = s.newest % s.cap;
         s.ring[pos] = k;
+        s.hint[k & (hintSize - 1)] = pos;
         if (pos == s.oldest % s.cap) {
             if (++s.oldest > s.cap)
                 s.oldest = 1;
@@ -78,9 +83,22 @@ public:
     }
 
     // 1 with the newest entry of slot i holding span key k.
+    //
+    // A key is added only when the slot does not hold it, so the slot holds
+    // each key at most once and "the newest entry holding k" is "the entry
+    // holding k". The hint table remembers the ring position last given to
+    // each key (modulo its size); it is trusted only when that position is
+    // in use and still holds k, and the scan over the ring answers
+    // otherwise.
     int findArc(int i, int k, int& e) const
     {
         const Slot& s = slots_[i];
+        const int pos = s.hint[k & (hintSize - 1)];
+        if (pos >= 0 && pos < s.cap && s.ring[pos] == k && (pos <= s.newest || s.newest - s.oldest + 1 >= s.cap)) {
+            // The entry number of that position within [oldest, newest].
+            e = s.newest - ((s.newest - pos) % s.cap + s.cap) % s.cap;
+            return 1;
+        }
         for (int c = s.newest; c >= s.oldest; --c)
             if (s.ring[c % s.cap] == k) {
                 e = c;
@@ -90,6 +108,33 @@ public:
     }
 
     double* arcStorage(int i, int e) { return storage_ + i * STORAGE + (e % slots_[i].cap) * slots_[i].cell; }
+
+    // The span of slot i's record evaluated last: its key, knots and entry.
+    void noteSpan(int i, int k, double lo, double hi, int e)
+    {
+        Slot& s = slots_[i];
+        s.lastKey = k;
+        s.lastLo = lo;
+        s.lastHi = hi;
+        s.lastPos = e % s.cap;
+    }
+
+    // The block of the span noted last for slot i when w lies strictly
+    // inside it and its entry is still held, else null. Strictly inside, the
+    // span of w is that one span, so the answer is the one locating w and
+    // searching the slot would give.
+    double* recall(int i, double w, int& k, double& lo, double& hi)
+    {
+        Slot& s = slots_[i];
+        const int pos = s.lastPos;
+        if (pos < 0 || !(s.lastLo < w && w < s.lastHi) || s.ring[pos] != s.lastKey ||
+            !(pos <= s.newest || s.newest - s.oldest + 1 >= s.cap))
+            return nullptr;
+        k = s.lastKey;
+        lo = s.lastLo;
+        hi = s.lastHi;
+        return storage_ + i * STORAGE + pos * s.cell;
+    }
 
     // Frees the slot keyed by rec, if any.
     void forgetKey(const void* rec)
@@ -108,17 +153,28 @@ public:
     }
 
 private:
+    static constexpr int hintSize = 256;
+
     struct Slot {
         const KEY* key;
         int ring[MAXARC];
+        int hint[hintSize];
         int cap;
         int cell;
         int newest;
         int oldest;
+        int lastKey;
+        int lastPos;
+        double lastLo;
+        double lastHi;
         void clear()
         {
             key = nullptr;
             ring[0] = -1;
+            lastKey = -1;
+            lastPos = -1;
+            lastLo = 0.0;
+            lastHi = 0.0;
             cap = MAXARC;
             cell = 1;
             newest = 0;

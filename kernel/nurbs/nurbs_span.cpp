@@ -208,9 +208,18 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
             return memo.block;
         }
         memo.rec = rec;
+        // Curves evaluated in turn: the span each slot's record had last
+        // spares the location and the search.
+        if (double* b = cache.recall(slot, w, memo.span, memo.lo, memo.hi)) {
+            memo.block = b;
+            t0 = memo.lo;
+            s = memo.span;
+            return b;
+        }
         gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
         int c;
         if (cache.findArc(slot, memo.span, c)) {
+            cache.noteSpan(slot, memo.span, memo.lo, memo.hi, c);
             memo.block = cache.arcStorage(slot, c);
             t0 = memo.lo;
             s = memo.span;
@@ -222,6 +231,7 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
         memo.rec = rec;
     }
     const int c = cache.addArc(slot, memo.span);
+    cache.noteSpan(slot, memo.span, memo.lo, memo.hi, c);
     double* block = cache.arcStorage(slot, c);
     memo.block = block;
     fillCurveBlock<CDIM>(rec, memo.span, block);

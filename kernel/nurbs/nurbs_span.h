@@ -71,28 +71,30 @@ void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* b
 
 // Point and derivatives of a curve span from its block at t = u - t0:
 // CDIM Cartesian coordinates, RAT when the block is homogeneous (CDIM + 1
-// doubles a point). Outputs are written as far as the order (0 to 2) asks.
-// Returns 0, or -1 when the homogeneous weight is zero or the rational
-// result is not finite (the outputs are then unspecified).
-template <int CDIM, bool RAT>
-inline int evalSpanTaylorT(const double* c, int p, double t, double* pt, double* d1, double* d2, int order)
+// doubles a point), P the degree. Outputs are written as far as the order
+// (0 to 2) asks. Returns 0, or -1 when the homogeneous weight is zero or the
+// rational result is not finite (the outputs are then unspecified).
+//
+// The degree is a template argument so that Horner's loops unroll: this is
+// the innermost step of every NURBS curve evaluation.
+template <int P, int CDIM, bool RAT>
+inline int evalSpanTaylorP(const double* c, double t, double* pt, double* d1, double* d2, int order)
 {
     constexpr int D = RAT ? CDIM + 1 : CDIM;
     double H[D], H1[D], H2[D];
-    const double* cp = c + p * D;
-    for (int k = 0; k < D; ++k) {
+    const double* cp = c + P * D;
+    for (int k = 0; k < D; ++k)
         H[k] = cp[k];
-        H1[k] = 0.0;
-        H2[k] = 0.0;
-    }
     if (order == 0) {
-        for (int i = p - 1; i >= 0; --i) {
+        for (int i = P - 1; i >= 0; --i) {
             const double* ci = c + i * D;
             for (int k = 0; k < D; ++k)
                 H[k] = H[k] * t + ci[k];
         }
     } else if (order == 1) {
-        for (int i = p - 1; i >= 0; --i) {
+        for (int k = 0; k < D; ++k)
+            H1[k] = 0.0;
+        for (int i = P - 1; i >= 0; --i) {
             const double* ci = c + i * D;
             for (int k = 0; k < D; ++k) {
                 H1[k] = H1[k] * t + H[k];
@@ -100,7 +102,11 @@ inline int evalSpanTaylorT(const double* c, int p, double t, double* pt, double*
             }
         }
     } else {
-        for (int i = p - 1; i >= 0; --i) {
+        for (int k = 0; k < D; ++k) {
+            H1[k] = 0.0;
+            H2[k] = 0.0;
+        }
+        for (int i = P - 1; i >= 0; --i) {
             const double* ci = c + i * D;
             for (int k = 0; k < D; ++k) {
                 H2[k] = H2[k] * t + H1[k];
@@ -132,21 +138,38 @@ inline int evalSpanTaylorT(const double* c, int p, double t, double* pt, double*
             check += pt[k];
         }
         if (order >= 1) {
+            // C' = (X' - W' C) / W; C'' = (X'' - W'' C - 2 W' C') / W.
             const double W1 = H1[CDIM];
-            const double iw2 = iw * iw;
             for (int k = 0; k < CDIM; ++k) {
-                d1[k] = (H1[k] * W - W1 * H[k]) * iw2;
+                d1[k] = (H1[k] - W1 * pt[k]) * iw;
                 check += d1[k];
             }
             if (order >= 2) {
                 const double W2 = H2[CDIM];
                 for (int k = 0; k < CDIM; ++k) {
-                    d2[k] = (W * H2[k] - H[k] * W2 - 2.0 * W * W1 * d1[k]) * iw2;
+                    d2[k] = (H2[k] - W2 * pt[k] - 2.0 * W1 * d1[k]) * iw;
                     check += d2[k];
                 }
             }
         }
         return check - check == 0.0 ? 0 : -1;  // false for an infinity or NaN
+    }
+}
+
+// The same for any degree 1 to nurbsTaylorMaxDeg.
+template <int CDIM, bool RAT>
+inline int evalSpanTaylorT(const double* c, int p, double t, double* pt, double* d1, double* d2, int order)
+{
+    switch (p) {
+    case 1: return evalSpanTaylorP<1, CDIM, RAT>(c, t, pt, d1, d2, order);
+    case 2: return evalSpanTaylorP<2, CDIM, RAT>(c, t, pt, d1, d2, order);
+    case 3: return evalSpanTaylorP<3, CDIM, RAT>(c, t, pt, d1, d2, order);
+    case 4: return evalSpanTaylorP<4, CDIM, RAT>(c, t, pt, d1, d2, order);
+    case 5: return evalSpanTaylorP<5, CDIM, RAT>(c, t, pt, d1, d2, order);
+    case 6: return evalSpanTaylorP<6, CDIM, RAT>(c, t, pt, d1, d2, order);
+    case 7: return evalSpanTaylorP<7, CDIM, RAT>(c, t, pt, d1, d2, order);
+    case 8: return evalSpanTaylorP<8, CDIM, RAT>(c, t, pt, d1, d2, order);
+    default: return evalSpanTaylorP<9, CDIM, RAT>(c, t, pt, d1, d2, order);
     }
 }
 

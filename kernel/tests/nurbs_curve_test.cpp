@@ -300,15 +300,29 @@ TEST(NurbsCache, RoundRobinAndSpanOverflowMatchUncached)
             const Pt3d q = uncached(*cv, u);
             ASSERT_LE(nt::relDiff(p.x, p.y, p.z, q.x, q.y, q.z), 1e-12);
         }
+    // Five of them (one slot each) walked along together, as a sweep over
+    // several curves does: every span is served from its own slot.
+    for (int k = 0; k <= 2000; ++k)
+        for (int i = 0; i < 5; ++i) {
+            CPntCv3d* cv = curves[i];
+            const double u = cv->t0() + (cv->t1() - cv->t0()) * k / 2000.0;
+            Pt3d p;
+            Vect3d d1;
+            cv->evalCore(u, &p, &d1, nullptr);
+            const Pt3d q = uncached(*cv, u);
+            ASSERT_LE(nt::relDiff(p.x, p.y, p.z, q.x, q.y, q.z), 1e-12);
+        }
     for (CPntCv3d* cv : curves)
         What::deleteObj(cv);
 
     // 60 spans against the 43 blocks a slot holds for a rational cubic.
     nt::CurveData c = nt::randomCurve(rng, 3, 60, true);
     CPntCv3d cv(3, c.pts, c.knots, &c.w);
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 3; ++pass)
         for (size_t i = 0; i + 1 < c.values.size(); ++i) {
-            const double u = 0.5 * (c.values[i] + c.values[i + 1]);
+            // The last pass jumps about: spans dropped and held alternate.
+            const size_t j = pass < 2 ? i : (i * 37) % (c.values.size() - 1);
+            const double u = 0.5 * (c.values[j] + c.values[j + 1]);
             Pt3d p;
             cv.evalCore(u, &p, nullptr, nullptr);
             const Pt3d q = uncached(cv, u);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
@@ -177,8 +178,9 @@ TEST(NurbsEval, DerivativesToOrderFourAgreeWithDirectKernel)
                     pts[j * dim + 3] = wj;
             }
             segmentDers(dim, u, deg, pts, 4, c.knots.data() + s, rational ? hom : C);
-            if (rational)
+            if (rational) {
                 ASSERT_EQ(ratCurveDers(3, 4, hom, C), 0);
+            }
             // The power form's conditioning grows with the degree.
             EXPECT_LE(nt::relDiff(p.x, p.y, p.z, C[0], C[1], C[2]), 1e-11) << "deg " << deg << " u " << u;
             for (int o = 1; o <= 4; ++o) {
@@ -399,4 +401,74 @@ TEST(NurbsEval, DirectKernelEdgeCases)
     ASSERT_EQ(ratCurveDers(3, 2, A, C), 0);
     EXPECT_EQ(C[3], 4.0);
     EXPECT_EQ(C[8], 9.0);
+}
+
+// The span point kernels of control-net rows and columns: the point of one
+// span from its points and knot window, against OpenCASCADE, at the span's
+// ends, for degree 1 and from degree 15 on (allocated work storage).
+TEST(NurbsEval, SpanPointKernels)
+{
+    std::mt19937 rng(61);
+    for (int deg : {1, 2, 3, 5, 9, 16}) {
+        for (bool rational : {false, true}) {
+            nt::CurveData c = nt::randomCurve(rng, deg, 3, rational, deg > 1 ? 2 : 1);
+            Handle(Geom_BSplineCurve) oc = nt::toOcc(c);
+            const int nspan = static_cast<int>(c.values.size()) - 1;
+            for (int sp = 0; sp < nspan; ++sp) {
+                // The compact span index whose lower knot is values[sp].
+                int s = 0;
+                while (c.knots[s + deg] <= c.values[sp])
+                    ++s;
+                for (double f : {0.0, 0.3, 0.5, 0.8, 1.0}) {
+                    const double x = c.values[sp] + f * (c.values[sp + 1] - c.values[sp]);
+                    gp_Pnt q;
+                    oc->LocalD0(x, sp + 1, sp + 2, q);
+                    double pt[3], w = -1.0;
+                    std::vector<double> work(4 * (deg + 1));
+                    if (rational) {
+                        for (int j = 0; j <= deg; ++j) {
+                            const double wj = c.w[s + j];
+                            work[4 * j] = c.pts[s + j].x * wj;
+                            work[4 * j + 1] = c.pts[s + j].y * wj;
+                            work[4 * j + 2] = c.pts[s + j].z * wj;
+                            work[4 * j + 3] = wj;
+                        }
+                        ASSERT_EQ(gkCPntRatSpanPt(x, deg, c.knots.data() + s, work.data(), pt, w), 0);
+                        EXPECT_GT(w, 0.0);
+                    } else {
+                        for (int j = 0; j <= deg; ++j) {
+                            work[3 * j] = c.pts[s + j].x;
+                            work[3 * j + 1] = c.pts[s + j].y;
+                            work[3 * j + 2] = c.pts[s + j].z;
+                        }
+                        gkCPntSpanPt(work.data(), x, deg, c.knots.data() + s, pt);
+                    }
+                    EXPECT_LE(nt::relDiff(pt[0], pt[1], pt[2], q.X(), q.Y(), q.Z()), deg > 9 ? 1e-10 : 1e-13)
+                        << "deg " << deg << " span " << sp << " f " << f;
+                }
+            }
+        }
+    }
+    // Degree 1: the linear interpolation; weights all 1: the polynomial
+    // kernel's point and weight 1.
+    double lin[6] = {0, 0, 0, 2, 4, 6};
+    const double L1[2] = {1.0, 3.0};
+    double p1[3];
+    gkCPntSpanPt(lin, 1.5, 1, L1, p1);
+    EXPECT_DOUBLE_EQ(p1[0], 0.5);
+    EXPECT_DOUBLE_EQ(p1[2], 1.5);
+    const double L3[6] = {0, 0, 0, 1, 1, 1};
+    double poly[12] = {0, 0, 0, 1, 2, 0, 3, 3, 1, 4, 0, 2};
+    double hom[16];
+    for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 3; ++k)
+            hom[4 * j + k] = poly[3 * j + k];
+        hom[4 * j + 3] = 1.0;
+    }
+    double pr[3], pp[3], w = 0;
+    ASSERT_EQ(gkCPntRatSpanPt(0.7, 3, L3, hom, pr, w), 0);
+    gkCPntSpanPt(poly, 0.7, 3, L3, pp);
+    EXPECT_DOUBLE_EQ(w, 1.0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(pr[k], pp[k], 1e-15);
 }

@@ -14,4 +14,3 @@ void SSInters::initFunTab() {}
 // with the numeric solvers; until then each cell falls back on the generic
 // routine of its class, which the dispatch allows for every cell.
 
-Status CCInters2d::intLnEll() { return intGenGen(); }

@@ -10,6 +10,7 @@
 #include "containers/list.h"
 #include "kernel/algorithms/cv_inters_entry.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/curves/conic.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect2d.h"
@@ -587,4 +588,143 @@ Status CCInters3d::intGenLn()
         pints[k].u[cj] += start;
     sortLnCvInters(cj, pints);
     return stOk;
+}
+
+namespace {
+
+// The angle th placed into [lo, hi] modulo 2 pi within the angular
+// tolerance; false when no image lies there.
+bool placeAngle(double th, double lo, double hi, double atol, double& out)
+{
+    const double twoPi = 6.283185307179586;
+    for (double c : {th, th - twoPi, th + twoPi}) {
+        if (c >= lo - atol && c <= hi + atol) {
+            out = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Status CCInters2d::intLnEll()
+{
+    const Line2d& L = static_cast<const Line2d&>(*cv[ci]);
+    const Conic2d& E = static_cast<const Conic2d&>(*cv[cj]);
+    const Pt2d P = L.pt(), C = E.center(1);
+    const Vers2d D = L.vers(), i = E.versi(1), j = E.sensej(1);
+    Vect2d q(dot(P - C, i), dot(P - C, j));
+    const Vect2d d(dot(D, i), dot(D, j));
+    const double a = E.semiaxa(), b = E.semiaxb();
+    const double tol = std::fmax(L.error(), E.error());
+    const double A = a * a * d.y * d.y + b * b * d.x * d.x;
+    const double cr = d.y * q.x - d.x * q.y;
+    const double o = std::fabs(cr) - std::sqrt(A);
+    double u;
+    const bool tangent = std::fabs(o) < tol;
+    if (tangent) {
+        // Move the line onto the parallel tangent line (towards the centre
+        // when outside, away when inside).
+        const Vect2d n(d.y, -d.x);
+        q = q + n * (cr < 0.0 ? o : -o);
+        u = 0.0;
+    } else {
+        if (A - cr * cr < 0.0)
+            return stIntersFailed;
+        u = std::sqrt(A - cr * cr) * a * b;
+    }
+    const double B = -(b * b * d.x * q.x + a * a * d.y * q.y);
+    const double s[2] = {(B - u) / A, (B + u) / A};
+    const bool lineBounded = !L.isIntervInfinite();
+    const bool ellBounded = !E.isIntervInfinite();
+    const double lo = ellBounded ? E.t0() : -kHuge, hi = ellBounded ? E.t1() : kHuge;
+    const double atol = tol / std::fmax(std::fmin(a, b), 1e-300);
+    const int n = tangent ? 1 : 2;
+    const int start = pints.length();
+    int marks[2] = {0, 0};
+    double th[2] = {0, 0};
+    for (int k = 0; k < n; ++k) {
+        const double t = std::atan2(a * (q.y + s[k] * d.y), b * (q.x + s[k] * d.x));
+        bool placed = placeAngle(t, lo, hi, atol, th[k]);
+        if (!notout || !ellBounded) {
+            if (!placed)
+                th[k] = t;
+            placed = true;
+        }
+        int lt = 0;
+        if (notout && lineBounded) {
+            lt = L.isTIn(s[k], tol);
+            if (lt == ttBefore) marks[k] |= 1;
+            if (lt == ttAfter) marks[k] |= 2;
+        }
+        if (!placed) {
+            const double ref = t < lo ? lo : hi;
+            marks[k] |= (t < ref) ? 4 : 8;
+        }
+        if (placed && lt < ttBefore) {
+            CC2Pt r;
+            r.pt = P + D * s[k];
+            r.pt.error(tol);
+            r.u[ci] = s[k];
+            r.u[cj] = th[k];
+            r.fl = tangent ? ccTangent : ccCrossing;
+            pints.append(r);
+            marks[k] = 0;
+        }
+    }
+    // Points beyond an end: the end itself when it lies on the other curve.
+    for (int k = 0; k < n; ++k) {
+        if (!marks[k])
+            continue;
+        const bool lineEnd = marks[k] & 3, ellEnd = marks[k] & 12;
+        double sl = 0.0, te = 0.0;
+        Pt2d PL, PE;
+        if (lineEnd) {
+            sl = (marks[k] & 1) ? L.t0() : L.t1();
+            PL = P + D * sl;
+            PL.error(tol);
+        }
+        if (ellEnd) {
+            te = (marks[k] & 4) ? lo : hi;
+            E.evalCore(te, &PE, nullptr, nullptr);
+        }
+        CC2Pt r;
+        r.fl = ccCrossing;
+        DblE par;
+        if (lineEnd && ellEnd) {
+            const double e = std::fmax(PL.error(), PE.error());
+            if (sqdist(PL, PE) < e * e) {
+                r.pt = midPt(PL, PE);
+                r.u[ci] = sl;
+                r.u[cj] = te;
+            } else if (L.ptParE(PE, par, 1) == stOk) {
+                r.pt = PE;
+                r.u[ci] = par.value();
+                r.u[cj] = te;
+            } else if (E.ptParE(PL, par, 1) == stOk) {
+                r.pt = PL;
+                r.u[ci] = sl;
+                r.u[cj] = par.value();
+            } else {
+                continue;
+            }
+        } else if (lineEnd) {
+            if (E.ptParE(PL, par, 1) != stOk)
+                continue;
+            r.pt = PL;
+            r.u[ci] = sl;
+            r.u[cj] = par.value();
+        } else {
+            if (L.ptParE(PE, par, 1) != stOk)
+                continue;
+            r.pt = PE;
+            r.u[ci] = par.value();
+            r.u[cj] = te;
+        }
+        r.pt.error(tol);
+        pints.append(r);
+    }
+    (void)start;
+    return pints.length() > 0 ? stOk : stIntersFailed;
 }

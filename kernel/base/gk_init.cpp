@@ -23,14 +23,6 @@ namespace {
 
 bool initDone = false;
 
-// Fills a dispatch table when its class has its filler; a class whose
-// intersection code is not built yet keeps an empty table.
-template <class T>
-void fillTable()
-{
-    if constexpr (requires { T::initFunTab(); }) T::initFunTab();
-}
-
 }  // namespace
 
 bool gkInitDone() { return initDone; }
@@ -40,11 +32,11 @@ extern "C" __attribute__((visibility("default"))) void gkInit()
     // A second call changes nothing.
     if (initDone) return;
     gkRegisterAuxStorages();
-    // The parameter-plane curve/curve table comes first once its class exists.
-    fillTable<CCInters2d>();
-    fillTable<CCInters3d>();
-    fillTable<CSInters>();
-    fillTable<SSInters>();
-    fillTable<CSProj>();
+    CCIntersUV::initFunTab();
+    CCInters2d::initFunTab();
+    CCInters3d::initFunTab();
+    CSInters::initFunTab();
+    SSInters::initFunTab();
+    CSProj::initFunTab();
     initDone = true;
 }

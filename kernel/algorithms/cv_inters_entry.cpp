@@ -1,5 +1,11 @@
 #include "kernel/algorithms/cv_inters_entry.h"
 
+#include "containers/list.h"
+#include "kernel/intersect/cc_inters.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/surfaces/plane_data.h"
+#include "kernel/surfaces/plane_srf.h"
+
 #include <cmath>
 
 #include "kernel/algorithms/chain_box.h"
@@ -92,3 +98,32 @@ Status intSegSegPt2d(const Pt2d& A, const Vect2d& U, const Pt2d& B, const Vect2d
 }
 
 double cvParAtFraction(const ParamCv3d& cv, double x) { return (1.0 - x) * cv.t0() + x * cv.t1(); }
+
+Status gkIntCvCv(const ParamCv3d& c1, const ParamCv3d& c2, List<CC3Pt>& list, int boxTest)
+{
+    CCInters3d x(c1, c2, boxTest);
+    List<CC3Pt> none;
+    const Status st = x.calc();
+    if (st != stOk) {
+        list = none;
+        return st;
+    }
+    return x.getPts(list, 0);
+}
+
+Status gkCvCvOvrlp(const ParamCv3d** const cv, List<CC3Pt>& list) { return findOverlaps(cv, list, 1); }
+Status gkCvCvOvrlp(const ParamCv2d** const cv, List<CC2Pt>& list) { return findOverlaps(cv, list, 1); }
+Status gkCvCvOvrlp(const ParamCvUV** const cv, List<CCUVPt>& list) { return findOverlaps(cv, list, 1); }
+
+Status intLnPlaneSrf(const Pt3d& P, const Vect3d& V, const PlaneSrf& pl, double& t, PtUV& uv)
+{
+    PlaneData pd;
+    pl.getCoef(pd);
+    const double tol = std::fmax(pd.error(), P.error());
+    const double d = dot(V, pd.normal());
+    if (std::fabs(d) < 9.5367431640625e-07)
+        return std::fabs(pd.signdist(P)) < tol ? stLineParallelAxis : stIntersFailed;
+    t = -pd.signdist(P) / d;
+    pl.projExt(P + V * t, uv);
+    return stOk;
+}

@@ -12,7 +12,10 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/algorithms/cv_inters_entry.h"
 #include "kernel/intersect/cc_inters.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/solvers/closed_form.h"
 #include "kernel/tests/solver_shapes.h"
 
@@ -217,4 +220,35 @@ TEST(SolverCCPairs, CirclesAndLinesInSpace)
     Line3d c(Pt3d(-2, 0.5, 0.1, tol), Pt3d(2, 0.5, 0.1, tol), tol, 0.0);
     CCInters3d v(c, c1, 1);
     EXPECT_EQ(v.calc(), stIntersFailed);
+}
+
+TEST(SolverCCPairs, EntryPoints)
+{
+    init();
+    const double tol = 1e-9;
+    Line3d a(Pt3d(0, 0, 0, tol), Pt3d(2, 2, 2, tol), tol, 0.0);
+    Line3d b(Pt3d(2, 0, 1, tol), Pt3d(0, 2, 1, tol), tol, 0.0);
+    Line3d far(Pt3d(10, 10, 10, tol), Pt3d(11, 12, 10, tol), tol, 0.0);
+    // The records replace what the list held; apart boxes give 10005 and
+    // an empty list.
+    List<CC3Pt> list;
+    CC3Pt junk;
+    list.append(junk);
+    list.append(junk);
+    ASSERT_EQ(gkIntCvCv(a, b, list, 1), stOk);
+    ASSERT_EQ(list.length(), 1);
+    EXPECT_NEAR(list[0].pt.y, 1.0, 1e-12);
+    EXPECT_EQ(gkIntCvCv(a, far, list, 1), stIntersFailed);
+    EXPECT_EQ(list.length(), 0);
+
+    // A line against the plane z = 0 (u = x, v = y over [0, 1]^2).
+    PlaneSrf pl(Pt3d(0, 0, 0, tol), Vect3d(1, 0, 0), Vect3d(0, 1, 0));
+    double t = 0.0;
+    PtUV uv;
+    ASSERT_EQ(intLnPlaneSrf(Pt3d(0.5, 2.0, 3.0, tol), Vect3d(0, 0, -2), pl, t, uv), stOk);
+    EXPECT_NEAR(t, 1.5, 1e-12);
+    EXPECT_NEAR(uv.u(), 0.5, 1e-12);
+    EXPECT_NEAR(uv.v(), 2.0, 1e-12);
+    EXPECT_EQ(intLnPlaneSrf(Pt3d(0, 0, 1e-12, tol), Vect3d(1, 1, 0), pl, t, uv), stLineParallelAxis);
+    EXPECT_EQ(intLnPlaneSrf(Pt3d(0, 0, 0.1, tol), Vect3d(1, 1, 0), pl, t, uv), stIntersFailed);
 }

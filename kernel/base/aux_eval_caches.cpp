@@ -8,6 +8,7 @@
 #include "kernel/base/classes.h"
 #include "kernel/base/geom.h"
 #include "kernel/derived/driven_ev_data.h"
+#include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/surfaces/param_srf.h"
 
 // ---------------------------------------------------------------- Coons
@@ -287,10 +288,12 @@ template class AuxNurbsEval<32, 700>;
 template class AuxNurbsEval<128, 5000>;
 
 AuxCvNurbsEval::AuxCvNurbsEval() : AuxNurbsEval(auxCvNurbsEval) {}
+int AuxCvNurbsEval::insert(const CPntCvDat3d* rec) { return insert(rec, cellSize(rec->deg, rec->w != nullptr)); }
 void AuxCvNurbsEval::remove(const Geom* obj) { removeRecordOf(obj, clCPntCv3d, clCPntCvDat3d); }
 void AuxCvNurbsEval::print(std::ostream& os) const { printLayout(os, "maxCv", "maxArc", "cvStorage", "lastCv"); }
 
 AuxCv2dNurbsEval::AuxCv2dNurbsEval() : AuxNurbsEval(auxCv2dNurbsEval) {}
+int AuxCv2dNurbsEval::insert(const CPntCvDat2d* rec) { return insert(rec, cellSize(rec->deg, rec->w != nullptr)); }
 void AuxCv2dNurbsEval::remove(const Geom* obj) { removeRecordOf(obj, clCPntCv2d, clCPntCvDat2d); }
 void AuxCv2dNurbsEval::print(std::ostream& os) const { printLayout(os, "maxCv", "maxArc", "cvStorage", "lastCv"); }
 

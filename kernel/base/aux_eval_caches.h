@@ -15,6 +15,8 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/derived/driven_ev_data.h"
 
+class CPntCvDat2d;
+class CPntCvDat3d;
 class Geom;
 class ParamSrf;
 
@@ -190,6 +192,9 @@ public:
     AuxCvNurbsEval();
     // Doubles per span cell of a curve of degree d.
     static int cellSize(int d, bool rational) { return (d + 1) * (rational ? 4 : 3); }
+    using AuxNurbsEval::insert;
+    // An entry for the record, with cells for its degree and weights.
+    int insert(const CPntCvDat3d* rec);
     void remove(const Geom* obj) override;
     void print(std::ostream& os) const override;
     static AuxCvNurbsEval& instance();
@@ -200,6 +205,8 @@ class AuxCv2dNurbsEval : public AuxNurbsEval<32, 700> {
 public:
     AuxCv2dNurbsEval();
     static int cellSize(int d, bool rational) { return (d + 1) * (rational ? 3 : 2); }
+    using AuxNurbsEval::insert;
+    int insert(const CPntCvDat2d* rec);
     void remove(const Geom* obj) override;
     void print(std::ostream& os) const override;
     static AuxCv2dNurbsEval& instance();

@@ -145,7 +145,10 @@ TEST(AuxNurbsEval, DestroyedCurveForgetsItsRecordAndPrintsLayout)
     {
         CPntCv3d curve(pts);
         rec = curve.data();
-        cache.insert(rec, AuxCvNurbsEval::cellSize(3, false));
+        // A cubic polynomial record gets cells of 12 doubles, 58 slots.
+        const int e = cache.insert(curve.data());
+        EXPECT_EQ(cache.entryCell(e), 12);
+        EXPECT_EQ(cache.slots(e), 58);
         ASSERT_EQ(cache.lookUp(rec, i), 1);
         // A non-NURBS object is ignored.
         Box3d other;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/gkstream.h"
@@ -205,18 +206,19 @@ void scalePts(double s, Array<P>& pts)
 
 Status gkReadDoubles(gkstream* in, int count, Array<double>& a)
 {
-    a.resize(0);
+    // Grown as the values arrive, so a damaged count runs into the end of
+    // the data before it can claim memory.
+    std::vector<double> v;
     for (int i = 0; i < count; ++i) {
-        double v = 0.0;
-        *in >> v;
+        double x = 0.0;
+        *in >> x;
         if (!in->good())
             return stReadError;
-        if (i >= a.size)
-            a.resize(i + (i < 4096 ? i + 8 : 4096));
-        a.len = i + 1;
-        a[i] = v;
+        v.push_back(x);
     }
-    a.len = count;
+    a.resize(count);
+    for (int i = 0; i < count; ++i)
+        a[i] = v[static_cast<size_t>(i)];
     return stOk;
 }
 

@@ -604,16 +604,41 @@ GCompare boxCompare(const Box2d& a, const Box2d& b)
     return boxCompare(a, b, t, t);
 }
 
+namespace {
+// Grows one axis by f times its extent on both sides. An infinite axis keeps
+// its markers (its extent overflows, and the grown bounds would no longer
+// read as infinite).
+void enlargeAxis(double f, double& lo, double& hi)
+{
+    if (lo == -M || hi == M)
+        return;
+    const double d = f * (hi - lo);
+    lo -= d;
+    hi += d;
+}
+} // namespace
+
 void enlargeBox(double f, Box3d& box)
 {
-    const double dx = f * box.dx(), dy = f * box.dy(), dz = f * box.dz();
-    box.set(box.x0() - dx, box.x1() + dx, box.y0() - dy, box.y1() + dy, box.z0() - dz, box.z1() + dz);
+    if (box.isEmpty())
+        return;
+    double b[6];
+    box.get(b);
+    enlargeAxis(f, b[0], b[1]);
+    enlargeAxis(f, b[2], b[3]);
+    enlargeAxis(f, b[4], b[5]);
+    box.set(b[0], b[1], b[2], b[3], b[4], b[5]);
 }
 
 void enlargeBox2d(double f, Box2d& box)
 {
-    const double du = f * box.du(), dv = f * box.dv();
-    box.set(box.u0() - du, box.u1() + du, box.v0() - dv, box.v1() + dv);
+    if (box.isEmpty())
+        return;
+    double b[4];
+    box.get(b);
+    enlargeAxis(f, b[0], b[1]);
+    enlargeAxis(f, b[2], b[3]);
+    box.set(b[0], b[1], b[2], b[3]);
 }
 
 TestPlane testBoxPlane(const Box3d& box, const PlaneData& plane)

@@ -230,6 +230,24 @@ TEST(Box3d, GrowAndShrink)
     enlargeBox2d(0.5, e2);
     EXPECT_EQ(e2.u0(), -1);
     EXPECT_EQ(e2.v1(), 6);
+
+    // Enlarging keeps the markers: an empty box stays empty, an infinite
+    // axis stays infinite (its extent would overflow) while the finite ones
+    // grow.
+    Box3d none;
+    enlargeBox(0.5, none);
+    EXPECT_TRUE(none.isEmpty());
+    Box3d half(0, 2, -DBL_MAX, DBL_MAX, 0, 1);
+    enlargeBox(0.5, half);
+    expectBox(half, -1, 3, -DBL_MAX, DBL_MAX, -0.5, 1.5);
+    EXPECT_TRUE(half.isInfY());
+    EXPECT_FALSE(half.isInfX());
+    Box2d inf2;
+    inf2.setInf();
+    enlargeBox2d(0.5, inf2);
+    EXPECT_TRUE(inf2.isInfU());
+    EXPECT_EQ(inf2.u0(), -DBL_MAX);
+    EXPECT_EQ(inf2.v1(), DBL_MAX);
 }
 
 TEST(Box3d, MotionsGiveTheBoxOfTheMovedCorners)

@@ -37,7 +37,6 @@ ParamCv3d* ParamSrf::creaCv3d(const ParamCv2d&) const { return nullptr; }
 Status ParamSrf::evalPtDers(const Pt2d&, Pt3d&, Vect3d*, Vect3d*, Vect3d*, Vect3d*) const { return stFailure; }
 int ParamSrf::isAxial() const { return 0; }
 PlaneTest ParamSrf::isPlanarWithCoef(PlaneData&) const { return ptNotPlanar; }
-Status ParamSrf::trimOrExtPlim(const Box2d&, int, const Vect2d*) { return stFailure; }
 
 
 CPntCv3d* fitCvBySpline(const ParamCv3d&, Status& st, double, int, int, double*, int, int)

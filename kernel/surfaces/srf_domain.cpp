@@ -3,7 +3,13 @@
 #include <cfloat>
 #include <cmath>
 
+#include "containers/plist.h"
 #include "kernel/base/box.h"
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/vect2d.h"
+#include "kernel/curves/loop.h"
+#include "kernel/curves/param_cv2d.h"
+#include "kernel/surfaces/domain_queries.h"
 #include "kernel/curves/param_cv3d.h"
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/point_in_loop.h"
@@ -15,9 +21,11 @@ void ParamSrf::plim(UVPlim* p)
 {
     if (p == plimP) return;
     if (p) p->addUse();
+    const bool had = plimP != nullptr;
     releasePlim();
     plimP = p;
-    if (plimP) plimP->srf(this, 0);
+    if (plimP) plimP->srf(this, 1);
+    if (had || (plimP && !(plimP->length() == 1 && plimP->borderUnchanged()))) calcAndSetBBox();
 }
 
 Status ParamSrf::testIn(const PtUV& p, UVInData& d) const
@@ -87,3 +95,78 @@ Status ParamSrf::testIn(const PtUV& p, UVInData& d) const
 }
 
 ParamCv3d* ParamSrf::creaIsopCv(int dir, double t) const { return creaIsopCvP(dir, t); }
+
+namespace {
+
+// A new outer loop from the old one in which every implicit side curve,
+// except the one named by keepSide, becomes an explicit line along its side
+// of the surface's current domain.
+LoopUV* explicitBorder(const ParamSrf& s, const LoopUV& outer, int keepSide, bool keepOwn)
+{
+    PList<ParamCvUV*> cvs(8);
+    for (int i = 0; i < outer.length(); ++i) {
+        ParamCvUV* c = outer[i];
+        if (!c) continue;
+        if ((keepOwn && c->cv2d()) || (!c->cv2d() && c->indSid() == keepSide)) {
+            cvs.append(c);
+            continue;
+        }
+        if (c->cv2d()) {
+            cvs.append(c);
+            continue;
+        }
+        ParamCv2d* line = creaUVCurvNonPlim(&s, c->indSid());
+        if (!line) continue;
+        cvs.append(new ParamCvUV(line, &s, c->error()));
+    }
+    return new LoopUV(cvs);
+}
+
+} // namespace
+
+Status ParamSrf::trimOrExtPlim(const Box2d& box, int flag, const Vect2d* shift)
+{
+    if (plimP) {
+        UVPlim* np = nullptr;
+        const Box2d old = domain();
+        const LoopUV* outer = (*plimP)[0];
+        if (plimP->borderUnchanged()) {
+            if (flag) {
+                Box2d b = box;
+                if (shift) b.transl(Vect2d(-shift->x, -shift->y));
+                domain(b);
+                np = new UVPlim(creaBordOrig(*this));
+                domain(old);
+            } else if (outer) {
+                Box2d moved = old;
+                if (shift) moved.transl(*shift);
+                const GCompare c = boxCompare(box, moved);
+                if (c == gcContains || c == gcContainsTouch) np = new UVPlim(explicitBorder(*this, *outer, -1, true));
+            }
+        } else if (outer) {
+            // Sides in the order vmax, umin, vmin, umax.
+            const double o[4] = {old.v1(), old.u0(), old.v0(), old.u1()};
+            const double n[4] = {box.v1(), box.u0(), box.v0(), box.u1()};
+            int changed = 0, which = -1;
+            for (int i = 0; i < 4; ++i)
+                if (!isCoinc(o[i], n[i])) {
+                    ++changed;
+                    which = i;
+                }
+            if (changed > 0) np = new UVPlim(explicitBorder(*this, *outer, changed == 1 ? which : -1, true));
+        }
+        if (np) {
+            for (int i = 1; i < plimP->length(); ++i)
+                if ((*plimP)[i]) np->append((*plimP)[i]);
+        }
+        if (shift) (np ? np : plimP)->transl(*shift);
+        if (np) {
+            np->addUse();
+            releasePlim();
+            plimP = np;
+            plimP->srf(this, 1);
+        }
+    }
+    domain(box);
+    return stOk;
+}

@@ -7,7 +7,9 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/curves/arc2d.h"
 #include "kernel/curves/chain.h"
+#include "kernel/curves/cv_in_box.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
@@ -16,6 +18,10 @@
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/surfaces/domain_queries.h"
 #include "kernel/surfaces/plane_srf.h"
+#include "kernel/surfaces/srf_utils.h"
+#include "containers/bi_array.h"
+#include "kernel/base/vect3d.h"
+#include <cmath>
 #include "kernel/surfaces/uv_plim.h"
 #include "uv_fixtures.h"
 
@@ -265,4 +271,124 @@ TEST(UVPlim, ReverseInVTwiceRestores)
     EXPECT_NEAR(after.u(), before.u(), 1e-12);
     EXPECT_NEAR(after.v(), before.v(), 1e-12);
     What::deleteObj(plim);
+}
+
+TEST(CvInBox, BoxSamplesAndSideCrossings)
+{
+    Plane10 pl;
+    const Box2d b(2, 8, 2, 8);
+    ParamCvUV* in = seg(pl.s, Pt2d(3, 3), Pt2d(7, 6));
+    ParamCvUV* out = seg(pl.s, Pt2d(3, 3), Pt2d(9, 6));
+    ParamCvUV* far = seg(pl.s, Pt2d(9, 9), Pt2d(9.5, 9.5));
+    ParamCvUV* onSides = seg(pl.s, Pt2d(2, 3), Pt2d(8, 3));
+    for (ParamCvUV* c : {in, out, far, onSides}) c->addUse();
+    EXPECT_EQ(gkIsCvInBox(*in, b), 1);
+    EXPECT_EQ(gkIsCvInBox(*out, b), 0);
+    EXPECT_EQ(gkIsCvInBox(*far, b), 0);
+    EXPECT_EQ(gkIsCvInBox(*onSides, b), 1);
+    // An arc leaving the box between its five samples and coming back.
+    auto* arc = new ParamCvUV(new Arc2d(Pt2d(5, 5), 3.002, Vers2d(1, 0), 0, -0.15, 0.65, 1e-9), pl.s, 0.0);
+    arc->addUse();
+    EXPECT_EQ(gkIsCvInBox(*arc, b), 0);
+    for (ParamCvUV* c : {in, out, far, onSides, arc}) What::deleteObj(c);
+}
+
+TEST(SrfUtils, MapsDerivativesGridAndBorder)
+{
+    Plane10 pl;
+    const Pt2d q = mapTo01(*pl.s, map01(*pl.s, Pt2d(0.25, 0.75)));
+    EXPECT_NEAR(q.x, 0.25, 1e-15);
+    EXPECT_NEAR(q.y, 0.75, 1e-15);
+    const Pt2d m = gkSrfMidUV(*pl.s);
+    EXPECT_DOUBLE_EQ(m.x, 5.0);
+
+    Vect3d d;
+    ASSERT_EQ(gkEvalSrfDer(*pl.s, Pt2d(3, 4), 0, 0, d), stOk);
+    EXPECT_NEAR(d.x, 3.0, 1e-12);
+    ASSERT_EQ(gkEvalSrfDer(*pl.s, Pt2d(3, 4), 0, 1, d), stOk);
+    EXPECT_NEAR(d.x, 1.0, 1e-9);
+    EXPECT_NEAR(d.y, 0.0, 1e-9);
+    ASSERT_EQ(gkEvalSrfDer(*pl.s, Pt2d(3, 4), 1, 2, d), stOk);
+    EXPECT_NEAR(d.y, 0.0, 1e-6);
+
+    BiArray<Pt3d> grid(3, 2);
+    const Box2d box(0, 1, 0, 2);
+    ASSERT_EQ(evalSfPts(*pl.s, grid, &box), stOk);
+    EXPECT_NEAR(grid(1, 0).y, 1.0, 1e-12);
+    EXPECT_NEAR(grid(2, 1).x, 1.0, 1e-12);
+    EXPECT_NEAR(grid(2, 1).y, 2.0, 1e-12);
+
+    PtUV on;
+    Pt3d pt;
+    int loop = -1, curve = -1;
+    double t = 0.0;
+    ASSERT_EQ(isUVOnSrfBound(PtUV(10.0 - 1e-12, 3.0, pl.s, 1e-9), *pl.s, on, pt, loop, curve, t, nullptr), 1);
+    EXPECT_EQ(curve, 1);
+    EXPECT_NEAR(t, 3.0, 1e-9);
+    EXPECT_EQ(isUVOnSrfBound(PtUV(9.0, 3.0, pl.s, 1e-9), *pl.s, on, pt, loop, curve, t, nullptr), 0);
+
+    PtUV in;
+    ASSERT_EQ(findUVIn(*pl.s, in, nullptr, 0, 0), stOk);
+    EXPECT_DOUBLE_EQ(in.u(), 5.0);
+    ASSERT_EQ(findUVIn(*pl.s, in, nullptr, 0, 1), stOk);
+    EXPECT_NEAR(in.u(), 5.0 + 2.5 * std::cos(1.0), 1e-12);
+    EXPECT_NEAR(in.v(), 5.0 + 2.5 * std::sin(1.0), 1e-12);
+}
+
+TEST(SrfUtils, TrimmedDomainHelpers)
+{
+    Plane10 pl;
+    EXPECT_FALSE(isSrfReallyPlim(*pl.s));
+    pl.s->plim(creaUVPlimOrig(*pl.s));
+    EXPECT_TRUE(pl.s->plim()->borderUnchanged());
+    EXPECT_FALSE(isSrfReallyPlim(*pl.s));
+    pl.s->plim(squareWithHole(pl.s));
+    EXPECT_TRUE(isSrfReallyPlim(*pl.s));
+
+    double dist = 0.01;
+    PtUV in;
+    for (int mode = 0; mode < 2; ++mode) {
+        ASSERT_EQ(findUVInNear1stCv(*pl.s, in, &dist, mode), stOk);
+        UVInData d;
+        ASSERT_EQ(pl.s->testIn(in, d), stOk);
+        EXPECT_EQ(d.pos, uvInside) << mode << " " << in.u() << " " << in.v();
+    }
+    ASSERT_EQ(findUVIn(*pl.s, in, &dist, 1, 0), stOk);
+    ASSERT_EQ(findUVIn(*pl.s, in, &dist, 1, 1), stOk);
+
+    gkSrfDelIsl(pl.s);
+    EXPECT_EQ(numIslands(*pl.s), 0);
+    UVInData d;
+    ASSERT_EQ(pl.s->testIn(PtUV(5, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvInside);
+}
+
+TEST(UVPlim, DomainGrowsWithOrWithoutTheBorder)
+{
+    const Box2d bigger(0, 20, 0, 10);
+    for (int flag = 0; flag < 2; ++flag) {
+        Plane10 pl;
+        UVPlim* p = creaUVPlimOrig(*pl.s);
+        p->append(squareLoop(pl.s, 4, 4, 6, 6, false));
+        pl.s->plim(p);
+        ASSERT_EQ(pl.s->trimOrExt(bigger, flag), stOk);
+        EXPECT_DOUBLE_EQ(pl.s->domain().u1(), 20.0);
+        UVInData d;
+        ASSERT_EQ(pl.s->testIn(PtUV(15, 5, pl.s, 1e-9), d), stOk);
+        // Flag set: the border follows the new domain; flag 0: the old
+        // border is kept as explicit lines.
+        EXPECT_EQ(d.pos, flag ? uvInside : uvOutside) << flag;
+        ASSERT_EQ(pl.s->testIn(PtUV(5, 5, pl.s, 1e-9), d), stOk);
+        EXPECT_EQ(d.pos, uvOutside) << "the hole is kept";
+        EXPECT_EQ(numIslands(*pl.s), 1);
+    }
+    // A changed border keeps its own curves when the domain grows.
+    Plane10 pl;
+    pl.s->plim(squareWithHole(pl.s));
+    ASSERT_EQ(pl.s->trimOrExt(bigger, 0), stOk);
+    UVInData d;
+    ASSERT_EQ(pl.s->testIn(PtUV(15, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvOutside);
+    ASSERT_EQ(pl.s->testIn(PtUV(2, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvInside);
 }

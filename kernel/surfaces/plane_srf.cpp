@@ -22,6 +22,7 @@
 #include "kernel/curves/line3d.h"
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/point_in_loop.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/plane_data.h"
@@ -486,10 +487,18 @@ int PlaneSrf::isRuledV(int, Vers3d* dir) const
     return 1;
 }
 
-int PlaneSrf::outside(const PtUV& uv) const
+Status PlaneSrf::domainTest(const PtUV& uv) const
 {
-    if (isDomainInfinite()) return 0;
-    return !isPtInBox(domain(), uv.pt2d(), uv.error(), uv.error());
+    UVInData d;
+    const Status st = testIn(uv, d);
+    if (st != stOk) return st;
+    return d.pos == uvOutside ? stProjOutside : stOk;
+}
+
+int PlaneSrf::inDomainBox(const PtUV& uv) const
+{
+    if (isDomainInfinite()) return 1;
+    return isPtInBox(domain(), uv.pt2d(), uv.error(), uv.error());
 }
 
 Status PlaneSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const
@@ -503,14 +512,13 @@ Status PlaneSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess
     return st;
 }
 
-Status PlaneSrf::proj(const Pt3d& P, PSPt& res, const PtUV*, PSMode, double) const
+Status PlaneSrf::proj(const Pt3d& P, PSPt& res, const PtUV*, PSMode mode, double) const
 {
     projExt(P, res.uv);
-    Status st = stOk;
-    if (outside(res.uv)) st = stProjOutside;
     res.pt = at(res.uv.u(), res.uv.v());
     res.pt.error(res.uv.error());
-    return st;
+    if (mode == psmExtended) return inDomainBox(res.uv) ? stOk : stProjOutside;
+    return domainTest(res.uv);
 }
 
 Status PlaneSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, SrfUVN& frame, const PtUV* guess,
@@ -539,8 +547,10 @@ Status PlaneSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, const PtUV
     res.pt.error(res.uv.error());
     if (mode == psmDirBehind) {
         if (dot(dir, res.pt - P) > P.error()) return stProjModeUnsupported;
+    } else if (mode == psmExtended) {
+        return inDomainBox(res.uv) ? stOk : stProjOutside;
     }
-    return outside(res.uv) ? stProjOutside : stOk;
+    return domainTest(res.uv);
 }
 
 Status PlaneSrf::ptPar(const Pt3d& P, PtUV& uv, int check) const
@@ -552,13 +562,6 @@ Status PlaneSrf::ptPar(const Pt3d& P, PtUV& uv, int check) const
     }
     projExt(P, uv);
     return stOk;
-}
-
-CPntSrf* PlaneSrf::convToNurbs(double, Status& st, double&, int, int, int) const
-{
-    // The control-point surface class is not available yet.
-    st = stFailure;
-    return nullptr;
 }
 
 Status PlaneSrf::yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,

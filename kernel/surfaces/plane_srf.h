@@ -143,8 +143,11 @@ private:
     Status operator()(Loader* l);
     // O + u U + v V with the surface error.
     Pt3d at(double u, double v) const;
-    // Whether the parameter lies outside the (trimmed) domain.
-    int outside(const PtUV& uv) const;
+    // The domain classification (testIn) as a projection status: its own
+    // failure, 9002 outside, else 0.
+    Status domainTest(const PtUV& uv) const;
+    // The parameter lies in the domain box (within its error).
+    int inDomainBox(const PtUV& uv) const;
     // Origin and spanning vectors of an older patch net.
     static void fromNet(int type, const float (*net)[100][4], LtPt3d& O, Vect3d& U, Vect3d& V);
 

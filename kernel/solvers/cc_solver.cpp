@@ -134,7 +134,28 @@ struct CCFunc : ManyVarFunc {
     const C* c2;
 };
 
-template <class C>
+// Closest points of the chords a0-a1 and b0-b1: fractions s, t in [0, 1]
+// and the squared distance; det receives the squared sine of the chords'
+// angle.
+template <class Vx>
+double chordClosest(const Vx& a, const Vx& b, const Vx& w0, double& s, double& t, double& sine2)
+{
+    // a, b the chord vectors, w0 = a0 - b0.
+    const double aa = dot(a, a), bb = dot(b, b), ab = dot(a, b), aw = dot(a, w0), bw = dot(b, w0);
+    const double den = aa * bb - ab * ab;
+    sine2 = (aa > 0.0 && bb > 0.0) ? den / (aa * bb) : 0.0;
+    s = den > 0.0 ? (ab * bw - bb * aw) / den : 0.0;
+    s = std::fmin(1.0, std::fmax(0.0, s));
+    t = bb > 0.0 ? (ab * s + bw) / bb : 0.0;
+    if (t < 0.0 || t > 1.0) {
+        t = std::fmin(1.0, std::fmax(0.0, t));
+        s = aa > 0.0 ? std::fmin(1.0, std::fmax(0.0, (ab * t - aw) / aa)) : 0.0;
+    }
+    const Vx d = w0 + a * s - b * t;
+    return dot(d, d);
+}
+
+template <class C, bool Damped>
 Status refineCCPtT(const C* const cv[2], int bounded, const double maxStep[2], double u[2],
                    List<typename CcK<C>::Rec>& list, List<double>& dists, int& tryOverlap)
 {
@@ -185,30 +206,62 @@ Status refineCCPtT(const C* const cv[2], int bounded, const double maxStep[2], d
 
     P Pc[2], prevP[2];
     V Dc[2];
-    double f = kHuge;
+    double f = kHuge, prevU[2] = {u[0], u[1]};
+    int stayCount = 2, convCount = 2, bestStays = 2, afterBT = 0, budget = 1 << 30;
     enum { toStop, toResult, toMin } way = toStop;
     for (int i = 0; i <= 20; ++i) {
         K::eval(*cv[0], u[0], &Pc[0], &Dc[0]);
         K::eval(*cv[1], u[1], &Pc[1], &Dc[1]);
-        if (i > 0 && staysPut(Pc[0], prevP[0]) && staysPut(Pc[1], prevP[1]))
+        if (i > 0 && staysPut(Pc[0], prevP[0]) && staysPut(Pc[1], prevP[1]) && (!Damped || --stayCount == 0))
             break;
         f = sqdist(Pc[0], Pc[1]);
+        if (Damped && i > 0) {
+            // A growing distance: step back along the chords of the last step.
+            const bool inside = u[0] >= lo[0] && u[0] <= hi[0] && u[1] >= lo[1] && u[1] <= hi[1];
+            if (f > fPrev && budget > 0 && inside) {
+                double cs, ct, sine2;
+                const double dd = chordClosest(K::diff(Pc[0], prevP[0]), K::diff(Pc[1], prevP[1]),
+                                               K::diff(prevP[0], prevP[1]), cs, ct, sine2);
+                if (dd < fPrev) {
+                    if (afterBT == 0)
+                        afterBT = 2;
+                    --budget;
+                    if (sine2 > 0.005) {
+                        if (cs < 0.75) u[0] = 0.5 * (u[0] + prevU[0]);
+                        if (ct < 0.75) u[1] = 0.5 * (u[1] + prevU[1]);
+                    } else {
+                        u[0] = prevU[0] + (u[0] - prevU[0]) * cs;
+                        u[1] = prevU[1] + (u[1] - prevU[1]) * ct;
+                    }
+                    --i;
+                    continue;
+                }
+            } else {
+                afterBT = 0;
+            }
+        }
         if (f < best) {
             if (K::within(Pc[0], Pc[1])) {
                 best = f;
                 bestU[0] = u[0];
                 bestU[1] = u[1];
-                if (found && staysPut(Pc[0], bestP1))
+                if (found && staysPut(Pc[0], bestP1) && (!Damped || f < 1e-32 || --bestStays == 0))
                     break;
                 bestP1 = Pc[0];
                 found = true;
             }
         } else if (found) {
-            way = toResult;
-            break;
+            if (!Damped || afterBT == 0 || --afterBT == 0) {
+                way = toResult;
+                break;
+            }
         }
         prevP[0] = Pc[0];
         prevP[1] = Pc[1];
+        prevU[0] = u[0];
+        prevU[1] = u[1];
+        if (Damped)
+            budget = 3;
         if (i == 0) {
             fRef = f;
             for (int k = 0; k < 2; ++k) {
@@ -286,12 +339,15 @@ Status refineCCPtT(const C* const cv[2], int bounded, const double maxStep[2], d
                 limit[k] = deferred[k];
         if (!parallel) {
             double lim[2] = {limit[0], limit[1]};
-            if (limit[0] != kHuge) {
-                const double w0 = std::sqrt(Dc[0].sqnorm()) * maxStep[0], w1 = std::sqrt(Dc[1].sqnorm()) * maxStep[1];
-                if (w0 > w1 && w0 > 0.0)
-                    lim[0] = limit[0] * (w1 / w0);
-                else if (w1 > 0.0)
-                    lim[1] = limit[1] * (w0 / w1);
+            const double w0 = std::sqrt(Dc[0].sqnorm()) * maxStep[0], w1 = std::sqrt(Dc[1].sqnorm()) * maxStep[1];
+            const int jw = w0 > w1 ? 0 : 1;
+            const double wj = jw == 0 ? w0 : w1, wo = jw == 0 ? w1 : w0;
+            if (!Damped && limit[0] != kHuge && wj > 0.0) {
+                lim[jw] = limit[jw] * (wo / wj);
+            } else if (Damped && limit[jw] != kHuge && wj > 0.0) {
+                const double n = std::sqrt(Dc[0].sqnorm() * Dc[1].sqnorm());
+                const double c = n > 0.0 ? std::fabs(K::dotv(Dc[0], Dc[1])) / n : 1.0;
+                lim[jw] = limit[jw] * (1.0 - c * (1.0 - wo / wj));
             }
             for (int k = 0; k < 2; ++k)
                 if (std::fabs(step[k]) > lim[k])
@@ -324,14 +380,15 @@ Status refineCCPtT(const C* const cv[2], int bounded, const double maxStep[2], d
                 }
             }
             step[k] = u[k] - old;
-            if (i > 0 && kick && !found && std::fabs(step[k]) < 1e-5 * range[k] && std::fabs(f / fPrev) > 0.99) {
+            if (!Damped && i > 0 && kick && !found && std::fabs(step[k]) < 1e-5 * range[k] && std::fabs(f / fPrev) > 0.99) {
                 kick = false;
                 u[k] += step[k] < 0.0 ? -0.5 * maxStep[k] : 0.5 * maxStep[k];
             }
         }
         if (stop)
             break;
-        if (std::fabs(step[0]) < (std::fabs(u[0]) + 1.0) * kEps && std::fabs(step[1]) < (std::fabs(u[1]) + 1.0) * kEps)
+        if (std::fabs(step[0]) < (std::fabs(u[0]) + 1.0) * kEps && std::fabs(step[1]) < (std::fabs(u[1]) + 1.0) * kEps &&
+            (!Damped || --convCount == 0))
             break;
         if (!parallel && ((clampCount[0] != 0) != (clampCount[1] != 0))) {
             const int j = clampCount[0] ? 1 : 0, h = 1 - j;
@@ -356,6 +413,8 @@ Status refineCCPtT(const C* const cv[2], int bounded, const double maxStep[2], d
         // Minimisation of the squared distance; a failure falls back on the
         // candidate found so far, if any.
         CCFunc<C> fn(cv[0], cv[1]);
+        if (Damped)
+            minUsed = true;
         double x[2] = {u[0], u[1]};
         const double bl[2] = {lo[0] - 20.0 * range[0], lo[1] - 20.0 * range[1]};
         const double bh[2] = {hi[0] + 20.0 * range[0], hi[1] + 20.0 * range[1]};
@@ -410,7 +469,8 @@ Status refineCCPtT(const C* const cv[2], int bounded, const double maxStep[2], d
     }
     P bestP2;
     K::eval(*cv[1], bestU[1], &bestP2, nullptr);
-    if (list.length() > 0) {
+    const bool tanParallel = K::parallel(Dc[0], Dc[1], 0.005);
+    if (list.length() > 0 || (Damped && tryOverlap && tanParallel)) {
         if (tryOverlap) {
             List<Rec> fresh;
             if (K::overlaps(cv, fresh) == stOk) {
@@ -438,10 +498,42 @@ Status refineCCPtT(const C* const cv[2], int bounded, const double maxStep[2], d
                 double r = mergeR * (minUsed ? 2.0 : 1.0);
                 r = std::fmax(r, K::relSize(e.pt) * 1e-5);
                 if (std::sqrt(sqdist(bestP1, e.pt)) < r) {
-                    const double m[2] = {0.5 * (c[0] + e.u[0]), 0.5 * (c[1] + e.u[1])};
+                    double m2[2] = {0.5 * (c[0] + e.u[0]), 0.5 * (c[1] + e.u[1])};
                     P q1, q2;
-                    K::eval(*cv[0], m[0], &q1, nullptr);
-                    K::eval(*cv[1], m[1], &q2, nullptr);
+                    K::eval(*cv[0], m2[0], &q1, nullptr);
+                    K::eval(*cv[1], m2[1], &q2, nullptr);
+                    if (Damped && !K::within(q1, q2)) {
+                        // One projection step of the curve whose midpoint
+                        // point sits less evenly between the two records.
+                        const double g0 = std::fabs(sqdist(q1, e.pt) - sqdist(q1, bestP1));
+                        const double g1 = std::fabs(sqdist(q2, e.pt) - sqdist(q2, bestP1));
+                        const int kk = g1 > g0 ? 1 : 0;
+                        P qk;
+                        V T;
+                        K::eval(*cv[kk], m2[kk], &qk, &T);
+                        const double tt = T.sqnorm();
+                        if (tt > 0.0)
+                            m2[kk] -= K::dotv(T, K::diff(qk, kk == 0 ? q2 : q1)) / tt;
+                        K::eval(*cv[0], m2[0], &q1, nullptr);
+                        K::eval(*cv[1], m2[1], &q2, nullptr);
+                    }
+                    double dOut = 0.0, cOut = 0.0;
+                    if (Damped && !bounded)
+                        for (int k = 0; k < 2; ++k) {
+                            dOut += std::fmax(0.0, lo[k] - e.u[k]) + std::fmax(0.0, e.u[k] - hi[k]);
+                            cOut += std::fmax(0.0, lo[k] - c[k]) + std::fmax(0.0, c[k] - hi[k]);
+                        }
+                    if (K::within(q1, q2) && dOut > 0.0 && cOut > 0.0) {
+                        if (dOut > cOut) {
+                            e.u[0] = c[0];
+                            e.u[1] = c[1];
+                            e.pt = midPt(bestP1, bestP2);
+                            if (n < dists.length())
+                                dists[n] = best;
+                        }
+                        return stIntersOverlap;
+                    }
+                    const double m[2] = {m2[0], m2[1]};
                     if (K::within(q1, q2)) {
                         const double fm = sqdist(q1, q2);
                         if (n < dists.length() && fm < dists[n] && fm < best) {
@@ -512,17 +604,37 @@ Status refineCCPtT(const C* const cv[2], int bounded, const double maxStep[2], d
 Status refineCCPt(const ParamCv2d* const cv[2], int bounded, const double maxStep[2], double u[2], List<CC2Pt>& list,
                   List<double>& dists, int& tryOverlap, int, int)
 {
-    return refineCCPtT<ParamCv2d>(cv, bounded, maxStep, u, list, dists, tryOverlap);
+    return refineCCPtT<ParamCv2d, false>(cv, bounded, maxStep, u, list, dists, tryOverlap);
 }
 
 Status refineCCPt(const ParamCvUV* const cv[2], int bounded, const double maxStep[2], double u[2],
                   List<CCUVPt>& list, List<double>& dists, int& tryOverlap, int, int)
 {
-    return refineCCPtT<ParamCvUV>(cv, bounded, maxStep, u, list, dists, tryOverlap);
+    return refineCCPtT<ParamCvUV, false>(cv, bounded, maxStep, u, list, dists, tryOverlap);
 }
 
 Status refineCCPt(const ParamCv3d* const cv[2], int bounded, const double maxStep[2], double u[2], List<CC3Pt>& list,
                   List<double>& dists, int& tryOverlap, int, int)
 {
-    return refineCCPtT<ParamCv3d>(cv, bounded, maxStep, u, list, dists, tryOverlap);
+    return refineCCPtT<ParamCv3d, false>(cv, bounded, maxStep, u, list, dists, tryOverlap);
 }
+
+Status refineCCPtDamped(const ParamCv2d* const cv[2], int bounded, const double maxStep[2], double u[2],
+                        List<CC2Pt>& list, List<double>& dists, int& tryOverlap, int, int)
+{
+    return refineCCPtT<ParamCv2d, true>(cv, bounded, maxStep, u, list, dists, tryOverlap);
+}
+
+Status refineCCPtDamped(const ParamCvUV* const cv[2], int bounded, const double maxStep[2], double u[2],
+                        List<CCUVPt>& list, List<double>& dists, int& tryOverlap, int, int)
+{
+    return refineCCPtT<ParamCvUV, true>(cv, bounded, maxStep, u, list, dists, tryOverlap);
+}
+
+Status refineCCPtDamped(const ParamCv3d* const cv[2], int bounded, const double maxStep[2], double u[2],
+                        List<CC3Pt>& list, List<double>& dists, int& tryOverlap, int, int)
+{
+    return refineCCPtT<ParamCv3d, true>(cv, bounded, maxStep, u, list, dists, tryOverlap);
+}
+
+double cosVectVers2d(const Vect2d& a, const Vers2d& b) { return dot(a, b) / std::sqrt(dot(a, a) * dot(b, b)); }

@@ -8,6 +8,8 @@
 class ParamCv2d;
 class ParamCv3d;
 class ParamCvUV;
+class Vect2d;
+class Vers2d;
 struct CC2Pt;
 struct CC3Pt;
 struct CCUVPt;
@@ -28,3 +30,18 @@ Status refineCCPt(const ParamCvUV* const cv[2], int bounded, const double maxSte
                   List<CCUVPt>& list, List<double>& dists, int& tryOverlap, int spare, int overlapArg);
 Status refineCCPt(const ParamCv3d* const cv[2], int bounded, const double maxStep[2], double u[2], List<CC3Pt>& list,
                   List<double>& dists, int& tryOverlap, int spare, int overlapArg);
+
+// The damped variant: a growing distance steps back along the chords of
+// the last step instead of giving up, stagnation and convergence need two
+// confirmations, the step limits follow the tangents' angle, there is no
+// kick, and a merge tries one projection step before giving up. Same
+// arguments and results.
+Status refineCCPtDamped(const ParamCv2d* const cv[2], int bounded, const double maxStep[2], double u[2],
+                        List<CC2Pt>& list, List<double>& dists, int& tryOverlap, int spare, int overlapArg);
+Status refineCCPtDamped(const ParamCvUV* const cv[2], int bounded, const double maxStep[2], double u[2],
+                        List<CCUVPt>& list, List<double>& dists, int& tryOverlap, int spare, int overlapArg);
+Status refineCCPtDamped(const ParamCv3d* const cv[2], int bounded, const double maxStep[2], double u[2],
+                        List<CC3Pt>& list, List<double>& dists, int& tryOverlap, int spare, int overlapArg);
+
+// (a . b) / sqrt((a . a)(b . b)); a must not vanish.
+double cosVectVers2d(const Vect2d& a, const Vers2d& b);

@@ -122,3 +122,35 @@ TEST(SolverCC, CrossingBeyondABoundedEnd)
     ASSERT_EQ(refineCCPt(cv, 0, maxStep, v, list, dists, tryOverlap, 0, 0), stOk);
     EXPECT_NEAR(list[0].u[0], 1.0, 1e-12);
 }
+
+TEST(SolverCC, DampedVariantFindsTheSamePoints)
+{
+    FnCv2d a = line2d(0, 0, 1, 0, -1, 3), b = line2d(1, -1, 0, 1, 0, 3);
+    const ParamCv2d* cv[2] = {&a, &b};
+    const double maxStep[2] = {0.2, 0.2};
+    List<CC2Pt> list;
+    List<double> dists;
+    int tryOverlap = 0;
+    for (double start : {1.1, 1.0}) {  // the second starts on the crossing
+        double u[2] = {start, 2.0 - start};
+        const Status st = refineCCPtDamped(cv, 1, maxStep, u, list, dists, tryOverlap, 0, 0);
+        EXPECT_TRUE(st == stOk || st == stIntersOverlap);
+        ASSERT_EQ(list.length(), 1);
+        EXPECT_NEAR(list[0].u[0], 1.0, 1e-12);
+        EXPECT_NEAR(list[0].u[1], 1.0, 1e-12);
+    }
+    // A start far off on a curved pair, where the first Newton step
+    // overshoots: the circle of radius 1 about the origin and the line
+    // y = 0.5.
+    FnCv2d c = circle2d(0, 0, 1), l = line2d(-2, 0.5, 1, 0, 0, 4);
+    const ParamCv2d* cc[2] = {&c, &l};
+    List<CC2Pt> l2;
+    List<double> d2;
+    double w[2] = {0.9, 3.5};
+    const double steps[2] = {0.4, 0.4};
+    ASSERT_EQ(refineCCPtDamped(cc, 1, steps, w, l2, d2, tryOverlap, 0, 0), stOk);
+    ASSERT_EQ(l2.length(), 1);
+    EXPECT_NEAR(l2[0].pt.y, 0.5, 1e-9);
+    EXPECT_NEAR(std::fabs(l2[0].pt.x), std::sqrt(0.75), 1e-9);
+    EXPECT_NEAR(cosVectVers2d(Vect2d(3, 4), Vers2d(1, 0)), 0.6, 1e-15);
+}

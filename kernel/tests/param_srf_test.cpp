@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "containers/llist.h"
+#include "containers/plist.h"
 #include "kernel/base/bbox_holder.h"
 #include "kernel/base/box.h"
 #include "kernel/base/gkstream.h"
@@ -22,11 +23,13 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/saver.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/loop.h"
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/curves/param_cv3d.h"
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/surfaces/param_srf.h"
+#include "kernel/surfaces/uv_plim.h"
 #include "test_streams.h"
 
 namespace {
@@ -103,6 +106,7 @@ public:
     TestSrf(SShape s, const Box2d* dom, double a, const std::vector<Pt3d>& corners = {}, double err = Zoda::epsP)
         : shape(s), pa(a)
     {
+        ++alive;
         for (int i = 0; i < 4 && i < static_cast<int>(corners.size()); ++i)
             c[i] = corners[i].vec();
         errorP = static_cast<float>(err);
@@ -111,11 +115,13 @@ public:
     }
     TestSrf(const TestSrf& o, int mode) : BoxData<ParamSrf>(o, mode), shape(o.shape), pa(o.pa)
     {
+        ++alive;
         for (int i = 0; i < 4; ++i)
             c[i] = o.c[i];
     }
     TestSrf(Loader* l, Status& st)
     {
+        ++alive;
         LList<unsigned int> ids;
         st = ParamSrf::operator()(l, ids);
         if (st != stOk) return;
@@ -131,6 +137,11 @@ public:
         shape = static_cast<SShape>(k);
         LoaderP::from(l)->toChangeAdd(this, ids);
     }
+
+    ~TestSrf() override { --alive; }
+
+    // The number of test surfaces in existence.
+    static inline int alive = 0;
 
     Classes getDesc() const override { return kTestSrfTag; }
     What* clone(int mode) const override { return new TestSrf(*this, mode); }
@@ -553,6 +564,102 @@ TEST_F(ParamSurface, SpaceCurveOfASideTakesTheLargerError)
     What::deleteObj(s);
 }
 
+// ----------------------------------------------------- trimmed surfaces
+
+// Trims s to the loop of its four sides; the domain is held by s alone.
+UVPlim* trimToSides(TestSrf* s)
+{
+    PList<ParamCvUV*> cvs;
+    for (int k = 0; k < 4; ++k)
+        cvs.append(new ParamCvUV(k, s));
+    LoopUV* loop = new LoopUV(cvs);
+    UVPlim* p = new UVPlim(loop);
+    s->plim(p);
+    return p;
+}
+
+// The curves of the trimmed domain of s.
+std::vector<const ParamCvUV*> trimCurves(const ParamSrf& s)
+{
+    std::vector<const ParamCvUV*> out;
+    const UVPlim* p = s.plim();
+    if (!p) return out;
+    for (int i = 0; i < p->length(); ++i) {
+        const LoopUV* l = (*p)[i];
+        for (int j = 0; l && j < l->length(); ++j)
+            out.push_back((*l)[j]);
+    }
+    return out;
+}
+
+TEST_F(ParamSurface, TrimmedSurfaceHeldOnlyByItsCurvesGoesWithItsLastHolder)
+{
+    const int before = TestSrf::alive;
+    TestSrf* s = patch();
+    trimToSides(s);
+    ASSERT_TRUE(s->isPlim());
+    EXPECT_EQ(s->getUsedCount(), 5);
+    EXPECT_EQ(trimCurves(*s).size(), 4u);
+    What::deleteObj(s);
+    EXPECT_EQ(TestSrf::alive, before);
+}
+
+TEST_F(ParamSurface, SharedTrimmedDomainLetsTheSurfaceGoUntrimmed)
+{
+    const int before = TestSrf::alive;
+    TestSrf* s = patch();
+    UVPlim* p = trimToSides(s);
+    p->addUse();
+    What::deleteObj(s);
+    // Its curves still hold it; it no longer holds the domain.
+    ASSERT_EQ(TestSrf::alive, before + 1);
+    EXPECT_FALSE(s->isPlim());
+    EXPECT_EQ(s->getUsedCount(), 4);
+    // The domain's last holder lets the curves go, and with them the
+    // surface.
+    What::deleteObj(p);
+    EXPECT_EQ(TestSrf::alive, before);
+}
+
+TEST_F(ParamSurface, CopiesOfATrimmedSurfaceOwnTheirDomain)
+{
+    const int before = TestSrf::alive;
+    TestSrf* s = patch();
+    trimToSides(s);
+    ParamSrf* deep = ParamSrf::cast(s->clone(0));
+    ASSERT_NE(deep, nullptr);
+    What::initObj(deep);
+    ASSERT_TRUE(deep->isPlim());
+    EXPECT_NE(deep->plim(), s->plim());
+    for (const ParamCvUV* c : trimCurves(*deep))
+        EXPECT_EQ(c->srf(), deep);
+    for (const ParamCvUV* c : trimCurves(*s))
+        EXPECT_EQ(c->srf(), s);
+
+    // Without the domain: an untrimmed clone, the source untouched.
+    ParamSrf* bare = s->cloneNoPlim(0);
+    ASSERT_NE(bare, nullptr);
+    What::initObj(bare);
+    EXPECT_FALSE(bare->isPlim());
+    EXPECT_TRUE(s->isPlim());
+
+    // A larger error reaches the trimming curves.
+    s->setError(1e-3);
+    for (const ParamCvUV* c : trimCurves(*s))
+        EXPECT_FLOAT_EQ(c->error(), 1e-3f);
+    for (const ParamCvUV* c : trimCurves(*deep))
+        EXPECT_LT(c->error(), 1e-3f);
+
+    std::ostringstream os;
+    s->print(os);
+    EXPECT_NE(os.str().find("Superficie trimmata\nBordo:\n"), std::string::npos);
+
+    What::deleteObj(bare);
+    What::deleteObj(deep);
+    What::deleteObj(s);
+    EXPECT_EQ(TestSrf::alive, before);
+}
+
 // ------------------------------------------------------- persistence
 
 template <class Obj>
@@ -602,6 +709,31 @@ TEST_F(ParamSurface, StoreLoadStoreIsByteIdentical)
     }
     What::deleteObj(s);
     What::deleteObj(unbounded);
+}
+
+TEST_F(ParamSurface, TrimmedSurfaceStoreLoadStore)
+{
+    const int before = TestSrf::alive;
+    TestSrf* s = patch();
+    trimToSides(s);
+    std::vector<unsigned char> first = storeObj(*s);
+    Status st;
+    What* w = loadObj(first, st);
+    ASSERT_EQ(st, stOk);
+    ASSERT_NE(w, nullptr);
+    TestSrf* back = static_cast<TestSrf*>(w);
+    ASSERT_TRUE(back->isPlim());
+    std::vector<const ParamCvUV*> cvs = trimCurves(*back);
+    ASSERT_EQ(cvs.size(), 4u);
+    for (size_t k = 0; k < cvs.size(); ++k) {
+        EXPECT_EQ(cvs[k]->srf(), back);
+        EXPECT_EQ(cvs[k]->indSid(), static_cast<short>(k));
+    }
+    EXPECT_EQ(back->getUsedCount(), s->getUsedCount());
+    EXPECT_EQ(storeObj(*back), first);
+    What::deleteObj(w);
+    What::deleteObj(s);
+    EXPECT_EQ(TestSrf::alive, before);
 }
 
 TEST_F(ParamSurface, RecordLayoutOfTheSurfacePart)

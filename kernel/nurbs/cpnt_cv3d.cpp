@@ -15,6 +15,7 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/nurbs/knots.h"
+#include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
 #include "kernel/surfaces/plane_data.h"
@@ -477,7 +478,7 @@ Status CPntCv3d::evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const
     if (r->deg <= nurbsTaylorMaxDeg) {
         double t0;
         int s;
-        const double* blk = spanTaylor(r, r->pol.length(), r->knots, u, ownEntry(this), t0, s);
+        const double* blk = spanTaylorInline(r, r->pol.length(), r->knots, u, ownEntry(this), t0, s);
         st = r->w ? evalSpanTaylorT<3, true>(blk, r->deg, u - t0, p, a, b, order)
                   : evalSpanTaylorT<3, false>(blk, r->deg, u - t0, p, a, b, order);
     } else {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "kernel/nurbs/cpnt_cv_dat.h"
+#include "kernel/nurbs/nurbs_span.h"
 
 class CPntSrfDat;
 
@@ -206,5 +207,35 @@ inline int NurbsCv2dCache::cellSize(const CPntCvDat2d* rec)
 }
 
 NurbsCvCache& nurbsCvCache();
+// The 3D curve cache itself, for the inline fetch of the evaluation.
+extern NurbsCvCache gkNurbsCvCache;
+
+// The one-entry memo of a curve kind: the record evaluated last, the span
+// located last with its lower and upper knot, and that span's block.
+struct NurbsCurveMemo {
+    const void* rec = nullptr;
+    int span = 0;
+    double lo = 0.0;
+    double hi = 0.0;
+    const double* block = nullptr;
+};
+extern NurbsCurveMemo gkNurbsMemo3d;
+
+// spanTaylor for 3D curves with its most frequent answer inline: the record
+// holds a slot and the memo holds the span of w (both bounds included).
+// Everything else goes through spanTaylor.
+inline const double* spanTaylorInline(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u,
+                                      const EvSpan* e, double& t0, int& s)
+{
+    const double w = e ? e->t : u;
+    const NurbsCurveMemo& m = gkNurbsMemo3d;
+    int slot;
+    if (m.rec == rec && m.lo <= w && w <= m.hi && gkNurbsCvCache.lookUp(rec, slot)) {
+        t0 = m.lo;
+        s = m.span;
+        return m.block;
+    }
+    return spanTaylor(rec, np, knots, u, e, t0, s);
+}
 NurbsCv2dCache& nurbsCv2dCache();
 NurbsSrfCache& nurbsSrfCache();

@@ -130,11 +130,9 @@ void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* b
 
 // ------------------------------------------------------ caches
 
-NurbsCvCache& nurbsCvCache()
-{
-    static NurbsCvCache c;
-    return c;
-}
+NurbsCvCache gkNurbsCvCache;
+
+NurbsCvCache& nurbsCvCache() { return gkNurbsCvCache; }
 
 NurbsCv2dCache& nurbsCv2dCache()
 {
@@ -144,17 +142,13 @@ NurbsCv2dCache& nurbsCv2dCache()
 
 // ------------------------------------------------------ curve fetch
 
+NurbsCurveMemo gkNurbsMemo3d;
+
 namespace {
 
-struct CurveMemo {
-    const void* rec = nullptr;
-    int span = 0;
-    double lo = 0.0;
-    double hi = 0.0;
-    const double* block = nullptr;
-};
+using CurveMemo = NurbsCurveMemo;
 
-CurveMemo memo3d;
+CurveMemo& memo3d = gkNurbsMemo3d;
 CurveMemo memo2d;
 
 template <class PT>

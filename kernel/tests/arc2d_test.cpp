@@ -246,3 +246,38 @@ TEST(Arc2d, RecordReferenceToAnotherClassIsRefused)
     EXPECT_EQ(loader.endLoad(), stReadError);
     for (What* x : w) What::deleteObj(x);
 }
+
+// Constructions: the arc through three points takes the short or the long
+// way by the third point; radius and two points by side; touching circles.
+TEST(Arc2dConstruct, ThreePointsAndRadiusForms)
+{
+    Arc2d a;
+    ASSERT_EQ(Arc2d::arc3Pts(&a, Pt2d(1, 0), Pt2d(0, 1), Pt2d(std::sqrt(0.5), std::sqrt(0.5))), stOk);
+    EXPECT_EQ(a.sense(), 1);
+    EXPECT_NEAR(a.t1() - a.t0(), kPi / 2, 1e-12);
+    ASSERT_EQ(Arc2d::arc3Pts(&a, Pt2d(1, 0), Pt2d(0, 1), Pt2d(-1, 0)), stOk);
+    EXPECT_EQ(a.sense(), -1);
+    EXPECT_NEAR(a.t1() - a.t0(), 1.5 * kPi, 1e-12);
+    EXPECT_LT(dist(at(a, a.t0()), Pt2d(1, 0)), 1e-12);
+    EXPECT_LT(dist(at(a, a.t1()), Pt2d(0, 1)), 1e-12);
+    Arc2d keep(4.0);
+    EXPECT_EQ(Arc2d::crf3Pts(&keep, Pt2d(0, 0), Pt2d(1, 1), Pt2d(2, 2)), stCollinear);
+    EXPECT_EQ(keep.radius(), 4.0);
+
+    const double r = std::sqrt(2.0);
+    ASSERT_EQ(Arc2d::arcRad2Pts(&a, r, Pt2d(0, 0), Pt2d(2, 0), 1), stOk);
+    EXPECT_LT(dist(a.center(1), Pt2d(1, 1)), 1e-12);
+    EXPECT_NEAR(a.t1() - a.t0(), kPi / 2, 1e-12);
+    ASSERT_EQ(Arc2d::arcRad2Pts(&a, r, Pt2d(0, 0), Pt2d(2, 0), 0), stOk);
+    EXPECT_LT(dist(a.center(1), Pt2d(1, -1)), 1e-12);
+    EXPECT_NEAR(a.t1() - a.t0(), 1.5 * kPi, 1e-12);
+    EXPECT_LT(dist(at(a, a.t0()), Pt2d(0, 0)), 1e-12);
+    EXPECT_LT(dist(at(a, a.t1()), Pt2d(2, 0)), 1e-12);
+    // Points a diameter apart: the midpoint, whatever the side.
+    ASSERT_EQ(Arc2d::crfRad2Pts(&a, 1.0, Pt2d(0, 0), Pt2d(2, 0), 0), stOk);
+    EXPECT_LT(dist(a.center(1), Pt2d(1, 0)), 1e-9);
+    EXPECT_EQ(Arc2d::crfRad2Pts(&keep, -1.0, Pt2d(0, 0), Pt2d(2, 0), 0), stTangentSingular);
+    // Points farther apart than the diameter make no circle.
+    EXPECT_NE(Arc2d::crfRad2Pts(&keep, 1.0, Pt2d(0, 0), Pt2d(5, 0), 0), stOk);
+    EXPECT_EQ(keep.radius(), 4.0);
+}

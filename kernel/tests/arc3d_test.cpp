@@ -4,7 +4,9 @@
 // the store and the older record form.
 #include <gtest/gtest.h>
 
+#include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeCircle.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -364,4 +366,70 @@ TEST(Arc3dLegacy, RecordRoundTripAndRefusals)
     EXPECT_EQ(keep.yr40mod(3, 1, 5, 4, r.knots, r.points, 3, r.arc), stYr40BadRecord);
     EXPECT_EQ(keep.radius(), 2.0);
     EXPECT_EQ(keep.t1() - keep.t0(), k2Pi);
+}
+
+// The arc through three points against GC_MakeArcOfCircle (start p1, end
+// p2, through p3), and the second axis of the three-point circle.
+TEST(Arc3dConstruct, ArcThroughThreePointsMatchesOcc)
+{
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> ua(0.2, 6.0);
+    for (int n = 0; n < 100; ++n) {
+        const Frame f = randomFrame(rng);
+        const double a2 = ua(rng), a3 = ua(rng);
+        auto P = [&](double a) { return f.c + (f.i * std::cos(a) + f.j * std::sin(a)) * f.r; };
+        const Pt3d p1 = P(0.0), p2 = P(a2), p3 = P(a3);
+        if (std::fabs(a2 - a3) < 0.05) continue;
+        Arc3d arc;
+        ASSERT_EQ(Arc3d::arc3Pts(&arc, p1, p2, p3), stOk);
+        Handle(Geom_TrimmedCurve) oc = GC_MakeArcOfCircle(occ(p1), occ(p3), occ(p2)).Value();
+        EXPECT_NEAR(arc.length(), oc->LastParameter() * f.r - oc->FirstParameter() * f.r, 1e-10) << n;
+        for (int k = 0; k <= 8; ++k) {
+            const double t = arc.t0() + k * (arc.t1() - arc.t0()) / 8.0;
+            const double s = oc->FirstParameter() + k * (oc->LastParameter() - oc->FirstParameter()) / 8.0;
+            Pt3d p;
+            arc.eval(t, p);
+            EXPECT_LT(dist(p, oc->Value(s)), 1e-10) << n;
+        }
+    }
+    Arc3d c;
+    ASSERT_EQ(Arc3d::crf3Pts(&c, Pt3d(1, 0, 0), Pt3d(0, 1, 0), Pt3d(-1, 0, 0)), stOk);
+    EXPECT_LT(std::sqrt((c.versk(0) - Vect3d(0, 0, 1)).sqnorm()), 1e-14);
+    ASSERT_EQ(Arc3d::crf3Pts(&c, Pt3d(1, 0, 0), Pt3d(-1, 0, 0), Pt3d(0, 1, 0)), stOk);
+    EXPECT_LT(std::sqrt((c.versk(0) - Vect3d(0, 0, 1)).sqnorm()), 1e-14);
+}
+
+// Radius and two points about a normal: the centre lies right of the chord
+// seen from the normal; refusals come before any change.
+TEST(Arc3dConstruct, RadiusTwoPointsAndCentreForms)
+{
+    const double r = std::sqrt(2.0);
+    Arc3d a;
+    ASSERT_EQ(Arc3d::arcRad2PtsNrm(&a, r, Pt3d(0, 0, 0), Pt3d(2, 0, 0), Vers3d::WorldZ()), stOk);
+    EXPECT_LT(std::sqrt((a.center(1) - Pt3d(1, -1, 0)).sqnorm()), 1e-12);
+    EXPECT_NEAR(a.t1() - a.t0(), 1.5 * kPi, 1e-12);
+    ASSERT_EQ(Arc3d::arcRad2PtsNrm(&a, r, Pt3d(0, 0, 0), Pt3d(2, 0, 0), -Vers3d::WorldZ()), stOk);
+    EXPECT_LT(std::sqrt((a.center(1) - Pt3d(1, 1, 0)).sqnorm()), 1e-12);
+    EXPECT_NEAR(a.t1() - a.t0(), 1.5 * kPi, 1e-12);
+    Pt3d s, e;
+    a.eval(a.t0(), s);
+    a.eval(a.t1(), e);
+    EXPECT_LT(std::sqrt((s - Pt3d(0, 0, 0)).sqnorm()), 1e-12);
+    EXPECT_LT(std::sqrt((e - Pt3d(2, 0, 0)).sqnorm()), 1e-12);
+
+    Arc3d keep(5.0);
+    EXPECT_EQ(Arc3d::arcRad2PtsNrm(&keep, -1.0, Pt3d(0, 0, 0), Pt3d(2, 0, 0), Vers3d::WorldZ()), stTangentSingular);
+    EXPECT_EQ(Arc3d::arcRad2PtsNrm(&keep, -1.0, Pt3d(1, 1, 1), Pt3d(1, 1, 1), Vers3d::WorldZ()), stCoincidentPoints);
+    EXPECT_EQ(Arc3d::crfCenPtNrm(&keep, Pt3d(0, 0, 0), Pt3d(1, 0, 1), Vers3d::WorldZ()), stNotInPlane);
+    EXPECT_EQ(Arc3d::arcCen2PtsRad(&keep, Pt3d(1, 0, 0), Pt3d(0, 2, 0), Pt3d(0, 0, 0), Vers3d::WorldZ(), 0.0),
+              stRadiusTooSmall);
+    EXPECT_EQ(keep.radius(), 5.0);
+
+    // About the centre: the distance of p1 when no radius is given, a full
+    // circle when the points coincide.
+    ASSERT_EQ(Arc3d::arcCen2PtsRad(&a, Pt3d(2, 0, 0), Pt3d(0, -2, 0), Pt3d(0, 0, 0), Vers3d::WorldZ(), 0.0), stOk);
+    EXPECT_DOUBLE_EQ(a.radius(), 2.0);
+    EXPECT_NEAR(a.t1() - a.t0(), 1.5 * kPi, 1e-12);
+    ASSERT_EQ(Arc3d::arcCen2PtsRad(&a, Pt3d(2, 0, 0), Pt3d(2, 0, 0), Pt3d(0, 0, 0), Vers3d::WorldZ(), 2.0), stOk);
+    EXPECT_NEAR(a.t1() - a.t0(), k2Pi, 1e-12);
 }

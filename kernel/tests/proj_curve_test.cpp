@@ -20,6 +20,11 @@
 #include "kernel/base/what.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/solvers/proj_curve.h"
+#include "kernel/solvers/pt_on_cv_uv.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/tests/solver_shapes.h"
 
 using solver_test::FnCv3d;
@@ -215,4 +220,29 @@ TEST(ProjCurve, DegenerateAndStraightCurves)
     ASSERT_EQ(str.proj(Pt3d(2.0, 2.0, 1.0, 1e-12), t, Q, 1, 0), stOk);
     // Foot of (2, 2) on the line y = 2x: (1.2, 2.4), t = sqrt(1.2).
     EXPECT_NEAR(t, std::sqrt(1.2), 1e-9);
+}
+
+TEST(ProjCurve, PointOnAUVCurveDecidedInSpace)
+{
+    // A skewed plane (u and v not perpendicular) and the UV segment
+    // (0, 0)-(1, 0) on it.
+    PlaneSrf* pl = new PlaneSrf(Pt3d(0, 0, 0, 1e-9), Vect3d(1, 0, 0), Vect3d(1, 1, 0));
+    pl->addUse();
+    ParamCvUV* c = new ParamCvUV(new Line2d(Pt2d(0, 0), Pt2d(1, 0), 1e-9, 0.0), pl, 0.0);
+    c->addUse();
+    struct Case {
+        double u, v;
+        int want;
+    } cases[] = {{0.5, 0.0, 1}, {1.0, 0.0, 1}, {0.5, 1e-3, 0}, {1.2, 0.0, 0}};
+    for (const Case& k : cases) {
+        const PtUV P(Pt2d(k.u, k.v), pl, 1e-9);
+        double t;
+        PtUV foot;
+        ASSERT_TRUE(c->proj(P, t, foot, 0) == stOk || c->proj(P, t, foot, 0) == stProjOutside);
+        Pt3d P3;
+        int pending = 1;
+        EXPECT_EQ(onCvUVIn3d(P, *c, t, foot, P3, &pending, 1), k.want) << k.u << " " << k.v;
+    }
+    What::deleteObj(c);
+    What::deleteObj(pl);
 }

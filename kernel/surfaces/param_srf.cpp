@@ -20,6 +20,7 @@
 #include "kernel/legacy/legacy_records.h"
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/curves/param_cv3d.h"
+#include "kernel/curves/cv_in_box.h"
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/surfaces/plane_data.h"
 #include "kernel/surfaces/uv_plim.h"
@@ -247,8 +248,16 @@ void ParamSrf::delIfUnused()
 int ParamSrf::invariant() const
 {
     if (!Srf::invariant()) return 0;
-    if (plimP && plimP->getUsedCount() <= 0) return 0;
-    return 1;
+    if (!plimP) return 1;
+    if (plimP->getUsedCount() <= 0) return 0;
+    if (!domainP) return 1;
+    // Every trimming curve with a 2D curve of its own lies in the domain
+    // box; the sides of the domain are there by definition.
+    bool inside = true;
+    forEachTrimCurve(*plimP, [&](ParamCvUV* c) {
+        if (inside && c->cv2d() && !gkIsCvInBox(*c, *domainP)) inside = false;
+    });
+    return inside;
 }
 
 void ParamSrf::print(std::ostream& os) const

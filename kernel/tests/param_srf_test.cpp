@@ -621,6 +621,26 @@ TEST_F(ParamSurface, SharedTrimmedDomainLetsTheSurfaceGoUntrimmed)
     EXPECT_EQ(TestSrf::alive, before);
 }
 
+TEST_F(ParamSurface, TrimmingCurvesMustLieInTheDomain)
+{
+    // A loop of one circle of the parameter plane, inside the domain
+    // [0, 2] x [0, 1] or reaching out of it.
+    for (double cy : {0.5, 1.2}) {
+        TestSrf* s = patch();
+        Circle2d* c2 = new Circle2d(1, cy, 0.3);
+        PList<ParamCvUV*> cvs;
+        cvs.append(new ParamCvUV(c2, s, 0.0));
+        s->plim(new UVPlim(new LoopUV(cvs)));
+        EXPECT_EQ(s->invariant() != 0, cy == 0.5) << cy;
+        What::deleteObj(s);
+    }
+    // The sides of the domain are exempt.
+    TestSrf* s = patch();
+    trimToSides(s);
+    EXPECT_TRUE(s->invariant());
+    What::deleteObj(s);
+}
+
 TEST_F(ParamSurface, CopiesOfATrimmedSurfaceOwnTheirDomain)
 {
     const int before = TestSrf::alive;

@@ -657,7 +657,8 @@ CPntCv3d* Line3d::convToNurbs(double, Status& st, int, int, double*) const
 Status Line3d::xSect(const PlaneData& pl, List<CSIPt>& pts, int flag) const
 {
     const double tol = max(static_cast<double>(error()), pl.error());
-    if (flag) {
+    // The segment test needs two ends: an unbounded line takes the line test.
+    if (flag && intervP) {
         Pt3d a, b;
         getEnds(*this, a, b);
         double frac = 0.0;

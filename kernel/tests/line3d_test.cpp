@@ -146,6 +146,11 @@ TEST(Line3d, PlaneCrossing)
         ASSERT_EQ(pts.length(), 1);
         EXPECT_NEAR(pts[0].t, 1.0, 1e-15);
         EXPECT_EQ(seg.xSect(PlaneData(Vers3d::WorldZ(), -9.0, 0.0), pts, 1), stAllBelowPlane);
+        // An unbounded line has no segment to test: the line test answers.
+        List<CSIPt> one;
+        ASSERT_EQ(zAxis.xSect(PlaneData(Vers3d::WorldZ(), -5.0, 0.0), one, 1), stOk);
+        ASSERT_EQ(one.length(), 1);
+        EXPECT_DOUBLE_EQ(one[0].t, 5.0);
     }
 }
 

@@ -289,6 +289,4 @@ int gkAreCvsCoinc(const ParamCv2d& a, const ParamCv2d& b) { return coincident<CC
 
 int isSpline(const ParamCv3d& c) { return plainCubic(CPntCv3d::cast(&c)); }
 
-// Planar NURBS curves answer with their own class; until it exists no planar
-// curve is a plain cubic spline.
-int isSpline(const ParamCv2d&) { return 0; }
+int isSpline(const ParamCv2d& c) { return plainCubic(CPntCv2d::cast(&c)); }

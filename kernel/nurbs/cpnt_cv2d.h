@@ -1,9 +1,111 @@
-// The 2D NURBS curve.
-// Class identity only so far: fields and operations come with each class.
+// The 2D NURBS (control-point) curve, used for profiles and for curves of a
+// surface's parameter plane. The 2D twin of CPntCv3d: its geometry lives in
+// a shared record (CPntCvDat2d); copying with mode 1 and assignment share
+// it; each curve keeps its own interval, error, flags and box.
+//
+// A rational curve must have a positive homogeneous weight where it is
+// evaluated: where it vanishes the evaluations answer 20043.
 #pragma once
 
+#include "containers/array.h"
+#include "containers/list.h"
+#include "kernel/base/interval.h"
+#include "kernel/base/pt2d.h"
 #include "kernel/curves/param_cv2d.h"
+#include "kernel/nurbs/cpnt_cv_dat.h"
+#include "kernel/nurbs/knots.h"
 
 class CPntCv2d : public ParamCv2d {
     GK_CLASS_IDENTITY(CPntCv2d, ParamCv2d, clCPntCv2d)
+
+public:
+    // A single Bezier arc through the control points.
+    explicit CPntCv2d(const Array<Pt2d>& pts);
+    // Degree, control points, compact knots and weights (null: polynomial).
+    CPntCv2d(short deg, const Array<Pt2d>& pts, const Array<double>& knots, const Array<double>* w);
+    // Mode 0 copies the record, 1 shares it, 2 and 3 clone it within a
+    // cloning pass.
+    CPntCv2d(const CPntCv2d& o, int mode = 1);
+    CPntCv2d(Loader* l, Status& st);
+    ~CPntCv2d() override;
+    CPntCv2d& operator=(const CPntCv2d& o);
+
+    // Zoda / What
+    int invariant() const override;
+    void print(std::ostream& os) const override;
+    void accept(GkVisitor& v) const override;
+    void accept(GkVisitor& v) override;
+    Status store(Saver* s, int header) const override;
+    void clean() override;
+    Status update(Loader* l, LList<unsigned int>& ids) override;
+    What* clone(int mode) const override;
+    void getSharedObject(PList<What*>& shared) const override;
+
+    // Geom2d
+    void move(const Mot2d& m) override;
+    void transl(const Vect2d& v) override;
+    void mirror(const AppVers2d& a) override;
+    // A new curve on the non-uniformly scaled copy of the record.
+    Geom2d* scale(const Vect2d& f) const override;
+    // 20021 when already transformed in the running transformation set. The
+    // error grows with the factor without the cap of 3D curves (stored
+    // data rely on it) but never becomes infinite.
+    Status scale(double f) override;
+
+    // Evaluation.
+    Status evalCore(double t, Pt2d* p, Vect2d* d1, Vect2d* d2) const override;
+    Status evalPtDers(double t, Pt2d* p, Vect2d* d1, Vect2d* d2, Vect2d* d3, Vect2d* d4) const override;
+    Status setEvSpan(double t) const override;
+    void unsetEvSpan() const override;
+
+    void reverse() override;
+    int constTanLen() const override;
+    int nPtTab(ParCvNPtTabFlag kind) const override;
+    void sharpPts(List<double>& pars, SharpType type) const override;
+
+    // Accessors.
+    short n() const { return dataP->deg; }
+    int na() const { return dataP->narc; }
+    int np() const { return dataP->pol.length(); }
+    int nk() const { return dataP->knots.length(); }
+    int isRational() const { return dataP->w ? 1 : 0; }
+    Array<double>* knots() const { return new Array<double>(dataP->knots); }
+    void getKnots(Array<double>& k) const { k = dataP->knots; }
+    Array<double>* weights() const { return dataP->w ? new Array<double>(*dataP->w) : nullptr; }
+    bool getWeights(Array<double>& w) const;
+    Array<Pt2d>* ctrlPts() const;
+    void getCtrlPts(Array<Pt2d>& pts) const;
+    // New homogeneous polygon (w x, w y, w), w = 1 when polynomial.
+    Array<LtPt3d>* homCtrlPts() const;
+    Interval knotsInterval() const;
+    int isTrimmed() const;
+    const CPntCvDat2d* data() const { return dataP; }
+    // Steps to the next distinct knot value (from index -1: every distinct
+    // value in increasing order); false at the end.
+    bool knotIterator(int& index, double& value) const;
+
+    // Modifiers.
+    // New control points and weights (null: polynomial) of the record's
+    // size; 20028 and no change otherwise.
+    Status ctrlPts(const Array<Pt2d>& pts, const Array<double>* w);
+    void reparam(const Interval& i);
+    // Inserts a joint at t keeping continuity c; idx receives the index of
+    // the joint's first knot.
+    Status insJoint(double t, int c, int& idx);
+    // Raises the degree by one.
+    void enhDeg();
+
+    Status getCont(int& cont, int skipSharp) const { return gkCPntGetCont(dataP->knots, dataP->deg, cont, skipSharp); }
+    Status sharpJnts(List<int>& joints, List<double>& params, SharpType type) const;
+
+protected:
+    void setMaskBBox(SMBMode mode) override;
+
+private:
+    CPntCv2d();
+    void calcAndSetError(const Array<Pt2d>& pts);
+    void init(const Array<Pt2d>& pts);
+    void dropEvalData() const;
+
+    CPntCvDat2d* dataP;
 };

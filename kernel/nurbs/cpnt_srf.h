@@ -1,9 +1,145 @@
-// The NURBS surface.
-// Class identity only so far: fields and operations come with each class.
+// The NURBS surface. Its geometry lives in a shared data record
+// (CPntSrfDat): copying with mode 1 and assignment share the record, so a
+// change made through one surface shows in every surface holding it; each
+// surface keeps its own domain, trimmed domain, flags, error and box.
+//
+// Evaluation below degree 10 in both directions runs on the cached Taylor
+// form of the patch; otherwise directly on the patch's control points. A
+// rational surface must have a positive homogeneous weight where it is
+// evaluated: where it vanishes the evaluations answer 20043.
 #pragma once
 
+#include "containers/array.h"
+#include "containers/bi_array.h"
+#include "containers/list.h"
+#include "kernel/base/bbox_holder.h"
+#include "kernel/base/box.h"
+#include "kernel/nurbs/cpnt_srf_dat.h"
 #include "kernel/surfaces/param_srf.h"
 
-class CPntSrf : public ParamSrf {
+class CPntSrf : public BoxData<ParamSrf> {
     GK_CLASS_IDENTITY(CPntSrf, ParamSrf, clCPntSrf)
+
+public:
+    // A single Bezier patch on [0, 1] x [0, 1].
+    CPntSrf(const BiArray<Pt3d>& net, double err);
+    // Degrees, net (npV rows by npU columns), compact knots in u and v and
+    // weights (null: polynomial); the arguments are taken as valid.
+    CPntSrf(short degU, short degV, const BiArray<Pt3d>& net, const Array<double>& ku, const Array<double>& kv,
+            const BiArray<double>* w, double err);
+    // Mode 1 shares the record, any other mode clones it with that mode.
+    CPntSrf(const CPntSrf& o, int mode = 1);
+    CPntSrf(Loader* l, Status& st);
+    ~CPntSrf() override;
+    // The bases are assigned; the record is shared.
+    CPntSrf& operator=(const CPntSrf& o);
+
+    // Zoda / What
+    int invariant() const override;
+    void print(std::ostream& os) const override;
+    void accept(GkVisitor& v) const override;
+    void accept(GkVisitor& v) override;
+    Status store(Saver* s, int header) const override;
+    void clean() override;
+    Status update(Loader* l, LList<unsigned int>& ids) override;
+    What* clone(int mode) const override;
+    void getSharedObject(PList<What*>& shared) const override;
+
+    // Geom3d
+    void move(const Mot3d& m) override;
+    void transl(const Vect3d& v) override;
+    void transf(const Transf3d& t) override;
+    // A copy without trimmed domain on the non-uniformly scaled record.
+    Geom3d* scale(const Vect3d& f, Status* st) const override;
+    // 20021 when already transformed in the running transformation set.
+    Status scale(double f) override;
+
+    // Evaluation.
+    Status evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,
+                    Vect3d* suv) const override;
+    Status evalPtDers(const Pt2d& uv, Pt3d& P, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const override;
+    // No derivative is approximated.
+    void hasApproxDers(int* const flags) const override;
+    Status setUEvSpan(double u) const override;
+    Status setVEvSpan(double v) const override;
+    void unsetUEvSpan() const override;
+    void unsetVEvSpan() const override;
+    // One-sided partials across the knot lines nearest to uv (see the
+    // surface evaluation notes in the source). 20043 where a weight
+    // vanishes.
+    Status leftRightDers(const Pt2d& uv, Vect3d& su, Vect3d& sv, Vect3d& suu, Vect3d& svv, Vect3d& suv,
+                         Vect3d* suR, Vect3d* svR, Vect3d* suuR, Vect3d* svvR, Vect3d* suvRR, Vect3d* suvLR,
+                         Vect3d* suvRL, Pt3d* pt) const;
+
+    // Queries and constructions.
+    ParamCv3d* creaOrigEdge(int side) const override;
+    double minUTanLen() const override { return dataP->minUTanLen; }
+    double minVTanLen() const override { return dataP->minVTanLen; }
+    Status reverseUOrV(int inV) override;
+    Status exchangeUV() override;
+    void discont(List<double>& us, List<double>& vs, SharpType type) const override;
+    // 1 for a 2 by 2 net whose opposite edges are equal (and weights equal
+    // within 0.1 %).
+    int isParallelogram() const;
+    // Row k inward of side 0-3 (columns for sides 1 and 3), in increasing u
+    // or v, with the weights of a rational surface.
+    void getCPSide(int side, int k, Array<Pt3d>& pts, Array<double>& w) const;
+
+    // Accessors.
+    short nU() const { return dataP->deg_u; }
+    short nV() const { return dataP->deg_v; }
+    int naU() const { return dataP->narc_u; }
+    int naV() const { return dataP->narc_v; }
+    int npU() const { return dataP->pol.ncols; }
+    int npV() const { return dataP->pol.nrows; }
+    int nkU() const { return dataP->knots_u.length(); }
+    int nkV() const { return dataP->knots_v.length(); }
+    int isRational() const { return dataP->w ? 1 : 0; }
+    BiArray<double>* weights() const;
+    Array<double>* knotsU() const { return new Array<double>(dataP->knots_u); }
+    Array<double>* knotsV() const { return new Array<double>(dataP->knots_v); }
+    BiArray<Pt3d>* ctrlPts() const;
+    BiArray<LtPt4d>* r4CtrlPts() const;
+    Box2d knotsBox() const;
+    int isTrimmed() const;
+    const CPntSrfDat* data() const { return dataP; }
+
+    // Modifiers.
+    // A new net and weights (null: polynomial) of the record's size; 20028
+    // and no change when the sizes differ.
+    Status ctrlPts(const BiArray<Pt3d>& net, const BiArray<double>* w);
+    void enhDegU();
+    void enhDegV();
+    // Cuts or extends the record to the box, then adapts the domain. A
+    // failing extension changes nothing and is answered.
+    Status trimCPnts(const Box2d& box, int flag);
+    // Maps the knots (and domain) onto the ranges of box.
+    void reparam(const Box2d& box);
+
+    // Drops every cached evaluation datum of the surface.
+    void dropEvalData() const;
+
+protected:
+    void setMaskBBox(SMBMode mode) override;
+    ParamCv3d* creaIsopCvP(int alongU, double t) const override;
+
+private:
+    CPntSrf();
+    void calcAndSetError(const BiArray<Pt3d>& net);
+    void init(const BiArray<Pt3d>& net, double err);
+
+    CPntSrfDat* dataP;
 };
+
+// Raises the surface to the wanted degrees: 0, or 20028 (nothing changed)
+// when a wanted degree is below the current one.
+Status gkCPntModDeg(CPntSrf& s, int degU, int degV);
+
+// Lower bounds of |Su| and |Sv| over the domain from a 7 x 7 sampling (0 in
+// a direction along which a boundary is degenerate).
+void calcMinTanLens(const ParamSrf& s, float& lu, float& lv);
+// Negates n when uv lies beyond a side flagged degenerate.
+void flipNormalBeyondDegenEdge(const ParamSrf& s, const Pt2d& uv, Vers3d& n);
+// The normal at a point where Su or Sv vanishes or they are parallel: from
+// the twist, else from the mean of normals evaluated nearby. 0, or 1000.
+Status normalAtDegenPt(const ParamSrf& s, const Pt2d& uv, const Vect3d& su, const Vect3d& sv, Vers3d& n);

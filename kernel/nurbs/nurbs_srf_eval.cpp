@@ -1,0 +1,555 @@
+// Evaluation of NURBS surfaces: the Taylor form of patches with its cache,
+// the direct patch kernels for high degrees, the surface's evaluation
+// members, and the normal at degenerate points.
+//
+// Left and right partials (leftRightDers): the suffix R marks a partial
+// taken from the piece on the upper side of the nearest knot line, L from
+// the lower side. suR and suuR come from the right piece in u (left in v),
+// svR and svvR from the right piece in v, suvRR from right in both, suvLR
+// from left in u and right in v, suvRL from right in u and left in v; su,
+// sv, suu, svv and suv from the left piece in both.
+#include <cmath>
+#include <vector>
+
+#include "kernel/base/aux_storage.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/nurbs/knots.h"
+#include "kernel/nurbs/nurbs_cache.h"
+#include "kernel/nurbs/nurbs_eval.h"
+#include "kernel/nurbs/nurbs_span.h"
+
+template <>
+inline int NurbsSrfCache::cellSize(const CPntSrfDat* rec)
+{
+    return (rec->deg_u + 1) * (rec->deg_v + 1) * (rec->w ? 4 : 3);
+}
+
+NurbsSrfCache& nurbsSrfCache()
+{
+    static NurbsSrfCache c;
+    return c;
+}
+
+namespace {
+
+struct SrfMemo {
+    const CPntSrfDat* rec = nullptr;
+    int su = 0, sv = 0;
+    double ulo = 0.0, uhi = 0.0, vlo = 0.0, vhi = 0.0;
+    const double* block = nullptr;
+};
+
+SrfMemo memoSrf;
+
+inline void setVect(Vect3d* v, const double* c)
+{
+    v->x = c[0];
+    v->y = c[1];
+    v->z = c[2];
+}
+
+inline const EvSpan* entryOf(const List<EvSpan>& reg, const What* s)
+{
+    return reg.length() ? findEvSpanEntry(reg, s) : nullptr;
+}
+
+// Homogeneous (or plain) net of patch (su, sv): (pv + 1) rows of (pu + 1)
+// points of dim doubles.
+void gatherPatch(const CPntSrfDat* r, int su, int sv, double* out)
+{
+    const int pu = r->deg_u, pv = r->deg_v;
+    const int dim = r->w ? 4 : 3;
+    for (int j = 0; j <= pv; ++j)
+        for (int i = 0; i <= pu; ++i) {
+            const LtPt3d& P = r->pol(sv + j, su + i);
+            double* q = out + (j * (pu + 1) + i) * dim;
+            if (r->w) {
+                const double w = (*r->w)(sv + j, su + i);
+                q[0] = P.x * w;
+                q[1] = P.y * w;
+                q[2] = P.z * w;
+                q[3] = w;
+            } else {
+                q[0] = P.x;
+                q[1] = P.y;
+                q[2] = P.z;
+            }
+        }
+}
+
+// The Cartesian partial table up to order n (3 doubles an entry) from a
+// homogeneous (or plain) one; 0, or -1 where the weight vanishes.
+int toCartesian(bool rat, int n, const double* A, double* S)
+{
+    if (rat)
+        return ratSurfDers(n, A, S);
+    const int cnt = (n + 1) * (n + 1) * 3;
+    for (int i = 0; i < cnt; ++i)
+        S[i] = A[i];
+    return 0;
+}
+
+inline int spanOf(double x, const Array<double>& k, int np, short deg)
+{
+    if (np == deg + 1)
+        return 0;
+    int s;
+    double lo, hi;
+    gkCPntFindSpan(x, k, np, deg, s, lo, hi);
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- patch Taylor form
+
+void nurbsSpanForget(const CPntSrfDat* rec)
+{
+    if (memoSrf.rec == rec)
+        memoSrf = SrfMemo();
+    nurbsSrfCache().forgetKey(rec);
+}
+
+void CPntSrfDat::fillPatchTaylor(int su, int sv, double* block) const
+{
+    const int pu = deg_u, pv = deg_v;
+    const int dim = w ? 4 : 3;
+    double Q[(nurbsTaylorMaxDeg + 1) * 4];
+    double R[(nurbsTaylorMaxDeg + 1) * 4];
+    for (int j = 0; j <= pv; ++j) {
+        for (int i = 0; i <= pu; ++i) {
+            const LtPt3d& P = pol(sv + j, su + i);
+            double* q = Q + i * dim;
+            const double wt = w ? (*w)(sv + j, su + i) : 1.0;
+            q[0] = P.x * (w ? wt : 1.0);
+            q[1] = P.y * (w ? wt : 1.0);
+            q[2] = P.z * (w ? wt : 1.0);
+            if (w)
+                q[3] = wt;
+        }
+        toTaylor(dim, knots_u.data(), pu, Q, su, block + j * (pu + 1) * dim);
+    }
+    for (int i = 0; i <= pu; ++i) {
+        for (int j = 0; j <= pv; ++j)
+            for (int c = 0; c < dim; ++c)
+                Q[j * dim + c] = block[(j * (pu + 1) + i) * dim + c];
+        toTaylor(dim, knots_v.data(), pv, Q, sv, R);
+        for (int j = 0; j <= pv; ++j)
+            for (int c = 0; c < dim; ++c)
+                block[(j * (pu + 1) + i) * dim + c] = R[j * dim + c];
+    }
+}
+
+const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, const EvSpan* ev, double& ulo,
+                                      double& vlo) const
+{
+    NurbsSrfCache& cache = nurbsSrfCache();
+    SrfMemo& m = memoSrf;
+    const double wu = eu ? eu->t : u;
+    const double wv = ev ? ev->t : v;
+    const int npu = pol.ncols, npv = pol.nrows;
+    int slot;
+    if (cache.lookUp(this, slot)) {
+        const bool inU = m.rec == this && m.ulo <= wu && wu <= m.uhi;
+        const bool inV = m.rec == this && m.vlo <= wv && wv <= m.vhi;
+        if (inU && inV) {
+            ulo = m.ulo;
+            vlo = m.vlo;
+            return m.block;
+        }
+        if (!inU)
+            gkCPntFindSpan(wu, knots_u, npu, deg_u, m.su, m.ulo, m.uhi);
+        if (!inV)
+            gkCPntFindSpan(wv, knots_v, npv, deg_v, m.sv, m.vlo, m.vhi);
+        m.rec = this;
+        int e;
+        if (cache.findArc(slot, m.su * npv + m.sv, e)) {
+            m.block = cache.arcStorage(slot, e);
+            ulo = m.ulo;
+            vlo = m.vlo;
+            return m.block;
+        }
+    } else {
+        gkCPntFindSpan(wu, knots_u, npu, deg_u, m.su, m.ulo, m.uhi);
+        gkCPntFindSpan(wv, knots_v, npv, deg_v, m.sv, m.vlo, m.vhi);
+        slot = cache.insert(this);
+        m.rec = this;
+    }
+    const int e = cache.addArc(slot, m.su * npv + m.sv);
+    double* block = cache.arcStorage(slot, e);
+    m.block = block;
+    fillPatchTaylor(m.su, m.sv, block);
+    ulo = m.ulo;
+    vlo = m.vlo;
+    return block;
+}
+
+int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double pt[3], double Su[3], double Sv[3],
+                                double Suu[3], double Svv[3], double Suv[3], int order) const
+{
+    const int n = order >= 4 ? 2 : (order >= 3 ? 1 : 0);
+    const bool rat = w != nullptr;
+    double A[9 * 4], S[9 * 3];
+    patchTaylorDers(rat ? 4 : 3, block, deg_u, deg_v, n, s, t, A);
+    if (toCartesian(rat, n, A, S) != 0)
+        return -1;
+    for (int c = 0; c < 3; ++c)
+        pt[c] = S[dersIdx(n, 0, 0) * 3 + c];
+    if (n >= 1)
+        for (int c = 0; c < 3; ++c) {
+            Su[c] = S[dersIdx(n, 1, 0) * 3 + c];
+            Sv[c] = S[dersIdx(n, 0, 1) * 3 + c];
+        }
+    if (n >= 2)
+        for (int c = 0; c < 3; ++c) {
+            Suu[c] = S[dersIdx(n, 2, 0) * 3 + c];
+            Svv[c] = S[dersIdx(n, 0, 2) * 3 + c];
+            Suv[c] = S[dersIdx(n, 1, 1) * 3 + c];
+        }
+    return 0;
+}
+
+int CPntSrfDat::evalPatchDirect(double u, double v, int su, int sv, double pt[3], double Su[3], double Sv[3],
+                                double Suu[3], double Svv[3], double* Suv, int order) const
+{
+    // Both routes of the direct evaluation agree to rounding; the tensor
+    // route serves them all here.
+    const int n = order >= 4 ? 2 : (order >= 3 ? 1 : 0);
+    const bool rat = w != nullptr;
+    const int dim = rat ? 4 : 3;
+    std::vector<double> net(static_cast<size_t>((deg_u + 1) * (deg_v + 1) * dim));
+    gatherPatch(this, su, sv, net.data());
+    double A[9 * 4], S[9 * 3];
+    patchDersDirect(dim, net.data(), deg_u, deg_v, knots_u.data() + su, knots_v.data() + sv, n, u, v, A);
+    if (toCartesian(rat, n, A, S) != 0)
+        return -1;
+    for (int c = 0; c < 3; ++c)
+        pt[c] = S[c];
+    if (n >= 1)
+        for (int c = 0; c < 3; ++c) {
+            Su[c] = S[dersIdx(n, 1, 0) * 3 + c];
+            Sv[c] = S[dersIdx(n, 0, 1) * 3 + c];
+        }
+    if (n >= 2)
+        for (int c = 0; c < 3; ++c) {
+            Suu[c] = S[dersIdx(n, 2, 0) * 3 + c];
+            Svv[c] = S[dersIdx(n, 0, 2) * 3 + c];
+            if (Suv)
+                Suv[c] = S[dersIdx(n, 1, 1) * 3 + c];
+        }
+    return 0;
+}
+
+// ---------------------------------------------------------------- surface members
+
+Status CPntSrf::setUEvSpan(double u) const { return gkSetEvSpan(gkEvSpansU(), u, this); }
+Status CPntSrf::setVEvSpan(double v) const { return gkSetEvSpan(gkEvSpansV(), v, this); }
+void CPntSrf::unsetUEvSpan() const { gkUnsetEvSpan(gkEvSpansU(), this); }
+void CPntSrf::unsetVEvSpan() const { gkUnsetEvSpan(gkEvSpansV(), this); }
+
+void CPntSrf::hasApproxDers(int* const flags) const
+{
+    for (int i = 0; i < 11; ++i)
+        flags[i] = 0;
+}
+
+namespace {
+
+// Su or Sv (bit 0, bit 1) vanishing relative to the size of the two.
+int derNull(const Vect3d& a, const Vect3d& b)
+{
+    double m = 0.0;
+    for (double c : {a.x, a.y, a.z, b.x, b.y, b.z})
+        m = std::fmax(m, std::fabs(c));
+    const double eps = (m + 1.0) * 9.5367431640625e-07;
+    return (a.isZero(eps) ? 1 : 0) | (b.isZero(eps) ? 2 : 0);
+}
+
+}  // namespace
+
+Status CPntSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,
+                         Vect3d* suv) const
+{
+    const CPntSrfDat* r = dataP;
+    if (!r || !r->evaluable())
+        return stFailure;
+    const int order = (suu || svv || suv) ? 4 : ((su || sv || n) ? 3 : 0);
+    double P[3], U[3] = {0, 0, 0}, V[3] = {0, 0, 0}, UU[3], VV[3], UV[3];
+    const EvSpan* eu = entryOf(gkEvSpansU(), this);
+    const EvSpan* ev = entryOf(gkEvSpansV(), this);
+    int bad;
+    if (r->deg_u <= nurbsTaylorMaxDeg && r->deg_v <= nurbsTaylorMaxDeg) {
+        double ulo, vlo;
+        const double* blk = r->patchTaylor(uv.x, uv.y, eu, ev, ulo, vlo);
+        bad = r->evalPatchTaylor(blk, uv.x - ulo, uv.y - vlo, P, U, V, UU, VV, UV, order);
+    } else {
+        const int s = spanOf(eu ? eu->t : uv.x, r->knots_u, r->pol.ncols, r->deg_u);
+        const int t = spanOf(ev ? ev->t : uv.y, r->knots_v, r->pol.nrows, r->deg_v);
+        bad = r->evalPatchDirect(uv.x, uv.y, s, t, P, U, V, UU, VV, suv ? UV : nullptr, order);
+    }
+    if (bad)
+        return stBadWeights;
+    if (p) {
+        p->x = P[0];
+        p->y = P[1];
+        p->z = P[2];
+        p->error(errorP);
+    }
+    Vect3d Su(U[0], U[1], U[2]), Sv(V[0], V[1], V[2]);
+    if (order >= 4) {
+        if (suu)
+            setVect(suu, UU);
+        if (svv)
+            setVect(svv, VV);
+        if (suv)
+            setVect(suv, UV);
+    }
+    Status st = stOk;
+    if (n) {
+        const int d = derNull(Su, Sv);
+        if (d & 1)
+            Su.zero();
+        if (d & 2)
+            Sv.zero();
+        if (!d && ucross(Su, Sv, *n) == stOk)
+            flipNormalBeyondDegenEdge(*this, uv, *n);
+        else
+            st = normalAtDegenPt(*this, uv, Su, Sv, *n);
+    }
+    if (su)
+        *su = Su;
+    if (sv)
+        *sv = Sv;
+    return st;
+}
+
+Status CPntSrf::evalPtDers(const Pt2d& uv, Pt3d& pt, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
+{
+    const CPntSrfDat* r = dataP;
+    if (!r || !r->evaluable())
+        return stFailure;
+    const int n = d4 ? 4 : 3;
+    const bool rat = r->w != nullptr;
+    const int dim = rat ? 4 : 3;
+    double A[25 * 4], S[25 * 3];
+    const EvSpan* eu = entryOf(gkEvSpansU(), this);
+    const EvSpan* ev = entryOf(gkEvSpansV(), this);
+    if (r->deg_u <= nurbsTaylorMaxDeg && r->deg_v <= nurbsTaylorMaxDeg) {
+        double ulo, vlo;
+        const double* blk = r->patchTaylor(uv.x, uv.y, eu, ev, ulo, vlo);
+        patchTaylorDers(dim, blk, r->deg_u, r->deg_v, n, uv.x - ulo, uv.y - vlo, A);
+    } else {
+        const int s = spanOf(eu ? eu->t : uv.x, r->knots_u, r->pol.ncols, r->deg_u);
+        const int t = spanOf(ev ? ev->t : uv.y, r->knots_v, r->pol.nrows, r->deg_v);
+        std::vector<double> net(static_cast<size_t>((r->deg_u + 1) * (r->deg_v + 1) * dim));
+        gatherPatch(r, s, t, net.data());
+        patchDersDirect(dim, net.data(), r->deg_u, r->deg_v, r->knots_u.data() + s, r->knots_v.data() + t, n, uv.x,
+                        uv.y, A);
+    }
+    if (toCartesian(rat, n, A, S) != 0)
+        return stBadWeights;
+    pt.x = S[0];
+    pt.y = S[1];
+    pt.z = S[2];
+    pt.error(errorP);
+    Vect3d* outs[4] = {d1, d2, d3, d4};
+    for (int k = 1; k <= n; ++k) {
+        if (!outs[k - 1])
+            continue;
+        // Order k, v order increasing: S(k, 0), S(k - 1, 1), ..., S(0, k).
+        for (int l = 0; l <= k; ++l)
+            setVect(&outs[k - 1][l], S + dersIdx(n, k - l, l) * 3);
+    }
+    return stOk;
+}
+
+Status CPntSrf::leftRightDers(const Pt2d& uv, Vect3d& su, Vect3d& sv, Vect3d& suu, Vect3d& svv, Vect3d& suv,
+                              Vect3d* suR, Vect3d* svR, Vect3d* suuR, Vect3d* svvR, Vect3d* suvRR, Vect3d* suvLR,
+                              Vect3d* suvRL, Pt3d* pt) const
+{
+    const CPntSrfDat* r = dataP;
+    if (!r || !r->evaluable())
+        return stFailure;
+    const Array<double>& KU = r->knots_u;
+    const Array<double>& KV = r->knots_v;
+    int lu, ru, lv, rv;
+    if (suR)
+        gkCPntNearJointSpans(r->deg_u, KU, uv.x, lu, ru);
+    else
+        lu = ru = spanOf(uv.x, KU, r->pol.ncols, r->deg_u);
+    if (svR)
+        gkCPntNearJointSpans(r->deg_v, KV, uv.y, lv, rv);
+    else
+        lv = rv = spanOf(uv.y, KV, r->pol.nrows, r->deg_v);
+    const bool taylor = r->deg_u <= nurbsTaylorMaxDeg && r->deg_v <= nurbsTaylorMaxDeg;
+    auto mid = [](const Array<double>& K, int deg, int s) { return 0.5 * (K[s + deg - 1] + K[s + deg]); };
+    int bad = 0;
+    double P[3], U[3], V[3], UU[3], VV[3], UV[3];
+    auto evalPatch = [&](int s, int t) {
+        if (taylor) {
+            EvSpan eu, ev;
+            eu.t = suR ? mid(KU, r->deg_u, s) : uv.x;
+            ev.t = svR ? mid(KV, r->deg_v, t) : uv.y;
+            double ulo, vlo;
+            const double* blk = r->patchTaylor(uv.x, uv.y, &eu, &ev, ulo, vlo);
+            bad |= r->evalPatchTaylor(blk, uv.x - ulo, uv.y - vlo, P, U, V, UU, VV, UV, 4);
+        } else {
+            bad |= r->evalPatchDirect(uv.x, uv.y, s, t, P, U, V, UU, VV, UV, 4);
+        }
+    };
+    evalPatch(lu, lv);
+    setVect(&su, U);
+    setVect(&sv, V);
+    setVect(&suu, UU);
+    setVect(&svv, VV);
+    setVect(&suv, UV);
+    if (suR) {
+        evalPatch(ru, lv);
+        setVect(suR, U);
+        if (suuR)
+            setVect(suuR, UU);
+        if (suvRL)
+            setVect(suvRL, UV);
+    }
+    if (svR) {
+        evalPatch(lu, rv);
+        setVect(svR, V);
+        if (svvR)
+            setVect(svvR, VV);
+        if (suvLR)
+            setVect(suvLR, UV);
+    }
+    if (suR && svR) {
+        evalPatch(ru, rv);
+        if (suvRR)
+            setVect(suvRR, UV);
+    }
+    if (pt) {
+        pt->x = P[0];
+        pt->y = P[1];
+        pt->z = P[2];
+        pt->error(errorP);
+    }
+    return bad ? stBadWeights : stOk;
+}
+
+// ---------------------------------------------------------------- degenerate points
+
+void flipNormalBeyondDegenEdge(const ParamSrf& s, const Pt2d& uv, Vers3d& n)
+{
+    if (s.isDomainInfinite())
+        return;
+    const Box2d d = s.domain();
+    if ((uv.x < d.u0() && s.isDegenU0()) || (uv.x > d.u1() && s.isDegenU1()) || (uv.y < d.v0() && s.isDegenV0()) ||
+        (uv.y > d.v1() && s.isDegenV1()))
+        n = Vers3d(-n.x, -n.y, -n.z);
+}
+
+namespace {
+
+// Surfaces whose degenerate normal is being computed: a re-entry for the
+// same surface gives up.
+List<const ParamSrf*>& degenInProgress()
+{
+    static List<const ParamSrf*> l(4);
+    return l;
+}
+
+}  // namespace
+
+Status normalAtDegenPt(const ParamSrf& s, const Pt2d& uv, const Vect3d& suIn, const Vect3d& svIn, Vers3d& n)
+{
+    List<const ParamSrf*>& busy = degenInProgress();
+    for (int i = 0; i < busy.length(); ++i)
+        if (busy[i] == &s)
+            return stZeroCurvature;
+    busy.append(&s);
+    Status res = stZeroCurvature;
+    Vect3d a = suIn, b = svIn;
+    const int d = derNull(a, b);
+    const Box2d dom = s.isDomainInfinite() ? Box2d(-1.0, 1.0, -1.0, 1.0) : s.domain();
+    const double um = 0.5 * (dom.u0() + dom.u1()), vm = 0.5 * (dom.v0() + dom.v1());
+    if (d) {
+        Vect3d tw;
+        if (s.evalCore(uv, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &tw) == stOk) {
+            if (d & 2)
+                b = uv.x > um ? Vect3d(-tw.x, -tw.y, -tw.z) : tw;
+            if (d & 1) {
+                a.zero();
+                if (!(d & 2))
+                    a = uv.y > vm ? Vect3d(-tw.x, -tw.y, -tw.z) : tw;
+            }
+        }
+    }
+    Vers3d c;
+    if (ucross(a, b, c) == stOk) {
+        n = c;
+        res = stOk;
+    } else {
+        const double ext[2] = {dom.u1() - dom.u0(), dom.v1() - dom.v0()};
+        for (double x : {0.001, 0.005, 0.025, 0.125}) {
+            const double du = x * ext[0] * (uv.x <= um ? 1.0 : -1.0);
+            const double dv = x * ext[1] * (uv.y <= vm ? 1.0 : -1.0);
+            Vers3d n1, n2;
+            if (s.evalCore(Pt2d(uv.x + du, uv.y + dv), nullptr, &n1, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+                    stOk ||
+                s.evalCore(Pt2d(uv.x - du, uv.y - dv), nullptr, &n2, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+                    stOk)
+                continue;
+            double sg = n1.x * n2.x + n1.y * n2.y + n1.z * n2.z < 0.0 ? -1.0 : 1.0;
+            Vect3d m(n1.x + sg * n2.x, n1.y + sg * n2.y, n1.z + sg * n2.z);
+            const double len = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+            if (len > 0.0) {
+                n = Vers3d(m.x / len, m.y / len, m.z / len);
+                res = stOk;
+                break;
+            }
+        }
+    }
+    for (int i = busy.length() - 1; i >= 0; --i)
+        if (busy[i] == &s) {
+            busy.removeAt(i);
+            break;
+        }
+    return res;
+}
+
+void calcMinTanLens(const ParamSrf& s, float& lu, float& lv)
+{
+    lu = lv = 0.0f;
+    if (s.isDomainInfinite())
+        return;
+    const Box2d d = s.domain();
+    const bool skipU = (s.mask() & 0x28) != 0;
+    const bool skipV = (s.mask() & 0x14) != 0;
+    double mU = HUGE_VAL, MU = 0.0, mV = HUGE_VAL, MV = 0.0;
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j <= 6; ++j) {
+            const Pt2d uv(d.u0() + i * (d.u1() - d.u0()) / 6.0, d.v0() + j * (d.v1() - d.v0()) / 6.0);
+            Vect3d su, sv;
+            if (s.evalCore(uv, nullptr, nullptr, skipU ? nullptr : &su, skipV ? nullptr : &sv, nullptr, nullptr,
+                           nullptr) != stOk)
+                return;
+            if (!skipU) {
+                const double l = su.norm();
+                mU = std::fmin(mU, l);
+                MU = std::fmax(MU, l);
+            }
+            if (!skipV) {
+                const double l = sv.norm();
+                mV = std::fmin(mV, l);
+                MV = std::fmax(MV, l);
+            }
+        }
+    auto bound = [](double m, double M) {
+        if (M == 0.0)
+            return 0.0;
+        const double b = std::fmin(m * m / M, m - 9.5367431640625e-7);
+        return b > 0.0 ? b : 0.0;
+    };
+    if (!skipU)
+        lu = static_cast<float>(bound(mU, MU));
+    if (!skipV)
+        lv = static_cast<float>(bound(mV, MV));
+}

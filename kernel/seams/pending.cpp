@@ -21,7 +21,6 @@
 Status ParamCv3d::xSect(const PlaneData&, List<CSIPt>&, int) const { return stIntersFailed; }
 
 // Surface members still to come.
-void ParamSrf::apprLenAng(double& lu, double& lv, double& au, double& av) const { lu = lv = au = av = 0.0; }
 int ParamSrf::computeSrfAxis(Line3d&, Vers3d&, double&, double&, double*) const { return 0; }
 CPntSrf* ParamSrf::convPlimToNurbs(double, Status& st, double&, int, int, int, int, int, int) const
 {
@@ -36,7 +35,6 @@ CPntSrf* ParamSrf::convToNurbs(double, Status& st, double&, int, int, int) const
 ParamCv3d* ParamSrf::creaCv3d(const ParamCv2d&) const { return nullptr; }
 Status ParamSrf::evalPtDers(const Pt2d&, Pt3d&, Vect3d*, Vect3d*, Vect3d*, Vect3d*) const { return stFailure; }
 int ParamSrf::isAxial() const { return 0; }
-PlaneTest ParamSrf::isPlanarWithCoef(PlaneData&) const { return ptNotPlanar; }
 
 
 CPntCv3d* fitCvBySpline(const ParamCv3d&, Status& st, double, int, int, double*, int, int)

@@ -1,0 +1,95 @@
+// Shape defaults of the parametric surface (planarity with the plane, mean
+// lengths and turning of the parameter lines) on surfaces given by closed
+// forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/base/bbox_holder.h"
+#include "kernel/base/box.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/surfaces/param_srf.h"
+#include "kernel/surfaces/plane_data.h"
+
+namespace {
+
+// S(u, v) = (cos u, sin u, v) (kind 0) or (u, v, 0.5 u + 0.25 v) (kind 1).
+class FormSrf : public BoxData<ParamSrf> {
+public:
+    FormSrf(int kind, const Box2d& dom) : kind_(kind)
+    {
+        domain(dom);
+        setMaskBBox(smbMaskAndBox);
+    }
+    FormSrf(const FormSrf& o, int mode) : BoxData<ParamSrf>(o, mode), kind_(o.kind_) {}
+    What* clone(int mode) const override { return new FormSrf(*this, mode); }
+    Status evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,
+                    Vect3d* suv) const override
+    {
+        const double u = uv.x, v = uv.y;
+        Vect3d a, b;
+        if (kind_ == 0) {
+            if (p) *p = Pt3d(std::cos(u), std::sin(u), v);
+            a = Vect3d(-std::sin(u), std::cos(u), 0);
+            b = Vect3d(0, 0, 1);
+            if (suu) *suu = Vect3d(-std::cos(u), -std::sin(u), 0);
+        } else {
+            if (p) *p = Pt3d(u, v, 0.5 * u + 0.25 * v);
+            a = Vect3d(1, 0, 0.5);
+            b = Vect3d(0, 1, 0.25);
+            if (suu) *suu = Vect3d(0, 0, 0);
+        }
+        if (su) *su = a;
+        if (sv) *sv = b;
+        if (svv) *svv = Vect3d(0, 0, 0);
+        if (suv) *suv = Vect3d(0, 0, 0);
+        if (n) {
+            Vers3d w;
+            ucross(a, b, w);
+            *n = w;
+        }
+        return stOk;
+    }
+    ParamCv3d* creaOrigEdge(int) const override { return nullptr; }
+    double minUTanLen() const override { return 1.0; }
+    double minVTanLen() const override { return 1.0; }
+    void apprLenAngPublic(double& a, double& b, double& c, double& d) const { apprLenAng(a, b, c, d); }
+
+private:
+    int kind_;
+};
+
+} // namespace
+
+TEST(SrfShape, PlanarityAndPlane)
+{
+    FormSrf* cyl = new FormSrf(0, Box2d(0, M_PI, 0, 2));
+    cyl->addUse();
+    PlaneData pl;
+    EXPECT_EQ(cyl->ParamSrf::isPlanarWithCoef(pl), ptNotPlanar);
+    FormSrf* tilted = new FormSrf(1, Box2d(0, 3, 0, 2));
+    tilted->addUse();
+    ASSERT_EQ(tilted->ParamSrf::isPlanarWithCoef(pl), ptPlanar);
+    const double l = std::sqrt(0.25 + 0.0625 + 1.0);
+    EXPECT_NEAR(pl.x, -0.5 / l, 1e-12);
+    EXPECT_NEAR(pl.y, -0.25 / l, 1e-12);
+    EXPECT_NEAR(pl.z, 1.0 / l, 1e-12);
+    EXPECT_NEAR(pl.signdist(Pt3d(1, 1, 0.75)), 0.0, 1e-12);
+    What::deleteObj(cyl);
+    What::deleteObj(tilted);
+}
+
+TEST(SrfShape, LengthsAndTurningOfParameterLines)
+{
+    FormSrf* cyl = new FormSrf(0, Box2d(0, M_PI, 0, 2));
+    cyl->addUse();
+    double lu, lv, au, av;
+    cyl->apprLenAngPublic(lu, lv, au, av);
+    EXPECT_NEAR(lu, 8.0 * std::sin(M_PI / 8.0), 1e-12);
+    EXPECT_NEAR(au, 3.0 * M_PI / 4.0, 1e-12);
+    EXPECT_NEAR(lv, 2.0, 1e-12);
+    EXPECT_NEAR(av, 0.0, 1e-12);
+    What::deleteObj(cyl);
+}

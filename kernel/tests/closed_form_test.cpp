@@ -3,6 +3,12 @@
 // against hand-computed values.
 #include <gtest/gtest.h>
 
+#include "containers/plist.h"
+#include "kernel/algorithms/chain_box.h"
+#include "kernel/base/box.h"
+#include "kernel/base/transf3d.h"
+#include "kernel/curves/line3d.h"
+
 #include <cmath>
 #include <random>
 #include <vector>
@@ -334,3 +340,24 @@ TEST(PlaneFitNormal, PlanesAndDegenerateSets)
 }
 
 }  // namespace
+
+TEST(GetChainBbox, ChainsInALocalFrame)
+{
+    // A frame whose XY plane is the world's YZ plane, origin (0, 0, 1).
+    Mot3d frame(Vers3d(0, 1, 0), Vers3d(0, 0, 1), Vers3d(1, 0, 0), Pt3d(0, 0, 1));
+    // A line along the frame's z axis (the world x axis) at frame (2, 3):
+    // world (x, 2, 4); the chain's box is the single point (2, 3).
+    Line3d ln(Pt3d(0, 2, 4, 1e-12), Pt3d(5, 2, 4, 1e-12), 1e-12, 0.0);
+    PList<ParamCv3d*> chain(2);
+    chain.append(&ln);
+    PList<PList<ParamCv3d*>*> chains(2);
+    Box2d box;
+    ASSERT_EQ(getChainBbox(chains, frame, box), stOk);  // no chains: unchanged
+    EXPECT_GT(box.u0(), box.u1());
+    chains.append(&chain);
+    ASSERT_EQ(getChainBbox(chains, frame, box), stOk);
+    EXPECT_NEAR(box.u0(), 2.0, 1e-9);
+    EXPECT_NEAR(box.u1(), 2.0, 1e-9);
+    EXPECT_NEAR(box.v0(), 3.0, 1e-9);
+    EXPECT_NEAR(box.v1(), 3.0, 1e-9);
+}

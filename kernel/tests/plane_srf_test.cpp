@@ -18,6 +18,7 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
+#include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/legacy/legacy_records.h"
@@ -347,4 +348,61 @@ TEST(PlaneSrf, NurbsFormReportsFailureUntilAvailable)
     double err = 0;
     EXPECT_EQ(h.s->convToNurbs(0.001, st, err, 0, 0, 0), nullptr);
     EXPECT_EQ(st, stFailure);
+}
+
+// A parameter-plane line maps to the 3D line between the images of its ends,
+// on skewed axes too; a geometry whose projection lies inside the domain
+// leaves the domain as it is.
+TEST(PlaneSrf, ImageOfAParameterLineAndDomainFit)
+{
+    Holder h{skewPlane()};
+    Line2d l(Pt2d(0.5, 0.5), Pt2d(3, 2), 0.0, 0.0);
+    ParamCv3d* c = h.s->creaCv3d(l);
+    ASSERT_NE(c, nullptr);
+    What::initObj(c);
+    ASSERT_NE(Line3d::cast(c), nullptr);
+    Pt3d a, b, ea, eb;
+    c->eval(c->t0(), a);
+    c->eval(c->t1(), b);
+    h.s->eval(Pt2d(0.5, 0.5), ea);
+    h.s->eval(Pt2d(3, 2), eb);
+    EXPECT_LT(dist(a, ea), 1e-13);
+    EXPECT_LT(dist(b, eb), 1e-13);
+    What::deleteObj(c);
+
+    const Box2d before = h.s->domain();
+    Line3d inside(ea, eb, 0.0, 0.0);
+    gkExtPlnToBBox(inside, *h.s);
+    EXPECT_EQ(h.s->domain().u1(), before.u1());
+    EXPECT_EQ(h.s->domain().v0(), before.v0());
+}
+
+// Rigid changes move the record (and every sharer); the older patch net
+// builds the same plane.
+TEST(PlaneSrf, MotionAndOlderPatchConstructor)
+{
+    Holder h{new PlaneSrf(Pt3d(1, 2, 3), Vect3d(2, 0, 0), Vect3d(0, 3, 0))};
+    What::initObj(h.s);
+    const Mot3d m(Vers3d::WorldY(), -Vers3d::WorldX(), Vers3d::WorldZ(), Pt3d(10, 0, 0));
+    h.s->move(m);
+    Pt3d p;
+    h.s->eval(Pt2d(1, 1), p);
+    // (2, 3, 3) turned by 90 degrees about z and moved by (10, 0, 0).
+    EXPECT_LT(dist(p, Pt3d(7, 2, 3)), 1e-13);
+    EXPECT_TRUE(h.s->invariant());
+    const Box3d b = h.s->bBox();
+    EXPECT_NEAR(b.x0(), 5.0, 1e-9);
+    EXPECT_NEAR(b.x1(), 8.0, 1e-9);
+
+    float net[2][100][4] = {};
+    const float pts[2][2][4] = {{{1, 2, 3, 1}, {3, 2, 3, 1}}, {{1, 5, 3, 1}, {3, 5, 3, 1}}};
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 2; ++k)
+            for (int c = 0; c < 4; ++c) net[r][k][c] = pts[r][k][c] * 2.0f;  // homogeneous, w = 2
+    Holder g{new PlaneSrf(4, net)};
+    What::initObj(g.s);
+    EXPECT_DOUBLE_EQ(g.s->domain().u1(), 2.0);
+    EXPECT_DOUBLE_EQ(g.s->domain().v1(), 3.0);
+    g.s->eval(Pt2d(1, 1), p);
+    EXPECT_LT(dist(p, Pt3d(2, 3, 3)), 1e-6);
 }

@@ -33,7 +33,6 @@ CPntSrf* ParamSrf::convToNurbs(double, Status& st, double&, int, int, int) const
     return nullptr;
 }
 ParamCv3d* ParamSrf::creaCv3d(const ParamCv2d&) const { return nullptr; }
-Status ParamSrf::evalPtDers(const Pt2d&, Pt3d&, Vect3d*, Vect3d*, Vect3d*, Vect3d*) const { return stFailure; }
 int ParamSrf::isAxial() const { return 0; }
 
 

@@ -56,6 +56,11 @@ public:
     double minUTanLen() const override { return 1.0; }
     double minVTanLen() const override { return 1.0; }
     void apprLenAngPublic(double& a, double& b, double& c, double& d) const { apprLenAng(a, b, c, d); }
+    void hasApproxDers(int* const flags) const override
+    {
+        for (int i = 0; i < 11; ++i) flags[i] = allApprox ? 1 : (i < 5 ? 0 : 1);
+    }
+    bool allApprox = false;
 
 private:
     int kind_;
@@ -91,5 +96,27 @@ TEST(SrfShape, LengthsAndTurningOfParameterLines)
     EXPECT_NEAR(au, 3.0 * M_PI / 4.0, 1e-12);
     EXPECT_NEAR(lv, 2.0, 1e-12);
     EXPECT_NEAR(av, 0.0, 1e-12);
+    What::deleteObj(cyl);
+}
+
+TEST(SrfShape, DerivativesByDifferences)
+{
+    FormSrf* cyl = new FormSrf(0, Box2d(0, M_PI, 0, 2));
+    cyl->addUse();
+    const double u = 0.7;
+    for (bool approx : {false, true}) {
+        cyl->allApprox = approx;
+        Pt3d P;
+        Vect3d d1[2], d2[3], d3[4], d4[5];
+        ASSERT_EQ(cyl->evalPtDers(Pt2d(u, 1.0), P, d1, d2, d3, d4), stOk);
+        const double tol1 = approx ? 1e-5 : 1e-15, tol3 = approx ? 1e-3 : 1e-5;
+        EXPECT_NEAR(d1[0].x, -std::sin(u), tol1);
+        EXPECT_NEAR(d2[0].y, -std::sin(u), approx ? 1e-4 : 1e-15);
+        EXPECT_NEAR(d3[0].x, std::sin(u), tol3) << approx;
+        EXPECT_NEAR(d3[0].y, -std::cos(u), tol3) << approx;
+        EXPECT_NEAR(d3[1].x, 0.0, tol3);
+        EXPECT_NEAR(d4[0].x, std::cos(u), approx ? 1e-2 : 1e-4) << approx;
+        EXPECT_NEAR(d4[4].z, 0.0, 1e-3);
+    }
     What::deleteObj(cyl);
 }

@@ -131,7 +131,24 @@ TEST(SharpJoints, CallersPinnedPieceIsKept)
     c->unsetEvSpan();
     EXPECT_EQ(c->setEvSpan(1.5), stOk);
     c->unsetEvSpan();
+    EXPECT_EQ(sharp(*c, shTangent).joints, std::vector<int>{2});
+
+    // The same answers for the rational quadratic's derivative test, and a
+    // smooth joint stays smooth.
+    CPntCv3d* r = curve(2, {Pt3d(0, 0, 0), Pt3d(1, 0, 0), Pt3d(2, 0, 0), Pt3d(4, 0, 0), Pt3d(6, 0, 0)},
+                        {0, 0, 1, 1, 2, 2}, {1, 2, 1, 3, 1});
+    const std::vector<int> free = sharp(*r, shCorners).joints;
+    EXPECT_EQ(free, std::vector<int>{1});
+    ASSERT_EQ(r->setEvSpan(0.5), stOk);
+    EXPECT_EQ(sharp(*r, shCorners).joints, free);
+    r->unsetEvSpan();
+    CPntCv3d* m = mixedKnots(0);
+    ASSERT_EQ(m->setEvSpan(0.25), stOk);
+    EXPECT_TRUE(sharp(*m, shTangent).joints.empty());
+    m->unsetEvSpan();
     What::deleteObj(c);
+    What::deleteObj(r);
+    What::deleteObj(m);
 }
 
 TEST(SharpJoints, EveryJointGivesParametersOnly)

@@ -116,6 +116,19 @@ public:
     // Maps the knots (and domain) onto the ranges of box.
     void reparam(const Box2d& box);
 
+    // Continuity of the joints in u (v): as gkCPntGetCont on that
+    // direction's knots.
+    Status getContU(int& cont, int skipSharp) const;
+    Status getContV(int& cont, int skipSharp) const;
+    // Every joint of the direction that is not sharp loses one order: 0, or
+    // 8005 when none can.
+    Status lowerContU();
+    Status lowerContV();
+    // The joints of the direction that are not sharp are brought to the
+    // lowest continuity among them, which is returned.
+    int unifContU();
+    int unifContV();
+
     // Drops every cached evaluation datum of the surface.
     void dropEvalData() const;
 

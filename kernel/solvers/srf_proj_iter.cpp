@@ -516,6 +516,15 @@ Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt
         double x[2] = {c.uv.u() + ns.x, c.uv.v() + ns.y};
         const double uvErr =
             std::fmax(c.uv.uvError(), (std::fmax(std::fabs(ns.x), std::fabs(ns.y)) + 1.0) * Zoda::epsP);
+        // A step across a side is held at the side; a side that collapses
+        // to a point (a pole) is approached half way instead, since its
+        // vanishing tangent would stop the iteration there.
+        auto clampTo = [&](int j, bool above) {
+            const bool degen = j == 0 ? (above ? S.isDegenU1() : S.isDegenU0()) : (above ? S.isDegenV1() : S.isDegenV0());
+            const double side = above ? hi[j] : lo[j];
+            const double cur = j == 0 ? c.uv.u() : c.uv.v();
+            return degen && !isCoinc(cur, side) ? 0.5 * (cur + side) : side;
+        };
         for (int j = 0; j < 2 && action == goOn; ++j) {
             double& xj = x[j];
             if (xj > hi[j] || xj < lo[j]) {
@@ -533,9 +542,9 @@ Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt
                     }
                     ++outCount;
                     if (mode == psmExtended) xj = above ? softHi[j] : softLo[j];
-                    else xj = above ? hi[j] : lo[j];
+                    else xj = clampTo(j, above);
                 } else if (mode != psmExtended) {
-                    xj = above ? hi[j] : lo[j];
+                    xj = clampTo(j, above);
                 }
             }
         }

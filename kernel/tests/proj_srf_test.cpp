@@ -136,12 +136,14 @@ TEST(ProjSrf, PlaneAndCylinderAgreeWithOcc)
     });
 }
 
-TEST(ProjSrf, PointAboveThePoleOfASphere)
+TEST(ProjSrf, SphereAndItsPoleAgreeWithOcc)
 {
     Handle(Geom_SphericalSurface) sp = new Geom_SphericalSurface(gp_Ax3(gp_Pnt(1, 0, 0), gp_Dir(0, 0, 1)), 3.0);
     FnSrf sph = wrap(sp, Box2d(0.0, 2.0 * M_PI, -M_PI / 2, M_PI / 2), true, false);
     sph.setDegen(2);
     sph.setDegen(3);
+    // Latitudes up to 1.2 rad north and south, all around.
+    compareWithOcc(sph, sp, 0.0, 2.0 * M_PI, -1.2, 1.2, 1.0, 200, [](double, double, const PSPt&) {});
     // A point on the axis above the pole: the foot is the pole.
     PSPt res(&sph);
     SrfUVN fr;

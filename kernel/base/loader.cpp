@@ -184,6 +184,7 @@ Status LoaderP::getNewAddr(unsigned int id, What*& w) const
     auto it = state_->addr.find(id);
     if (it == state_->addr.end()) return stLoadUnknownAddress;
     w = it->second;
+    state_->resolved.insert(w);
     return stOk;
 }
 
@@ -279,6 +280,7 @@ Status LoaderP::loadObject()
     if (!w) return st;
     try {
         oldNewAdd(id, w);
+        state_->endSection.insert(w);
     } catch (...) {
         state_->forget(w);
         delete w;
@@ -332,7 +334,17 @@ Status LoaderP::endLoad()
     // Take back the loader's use; an object nobody took keeps a count of 0.
     for (What* w : state_->recorded)
         if (w) w->removeUse();
+    // An end-section object that no reference asked for (a damaged archive)
+    // is reachable by nobody: it is freed rather than lost. Root objects stay
+    // for the caller, whether taken or not.
+    std::vector<What*> unreachable;
+    for (What* w : state_->recorded)
+        if (w && w->getUsedCount() <= 0 && state_->endSection.count(w) && !state_->resolved.count(w))
+            unreachable.push_back(w);
     state_->recorded.clear();
+    state_->endSection.clear();
+    state_->resolved.clear();
+    for (What* w : unreachable) w->delIfUnused();
     return stOk;
 }
 
@@ -345,6 +357,8 @@ Status LoaderP::releaseAfterFailure(Status st)
     objects.swap(state_->recorded);
     state_->addr.clear();
     state_->tbu.clear();
+    state_->endSection.clear();
+    state_->resolved.clear();
     for (What* w : objects)
         if (w) w->removeUse();
     std::vector<What*> unheld;
@@ -358,6 +372,8 @@ void LoaderP::clean() const
 {
     state_->addr.clear();
     state_->tbu.clear();
+    state_->endSection.clear();
+    state_->resolved.clear();
 }
 
 void LoaderP::print(std::ostream&) const {}

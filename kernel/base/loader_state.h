@@ -3,6 +3,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,11 @@ public:
     std::unordered_map<unsigned int, What*> addr;
     // Objects in the order they were recorded.
     std::vector<What*> recorded;
+    // Objects read from the end section, and the objects some reference
+    // resolved to: an end-section object no reference asked for is reachable
+    // by nobody.
+    std::unordered_set<const What*> endSection;
+    std::unordered_set<const What*> resolved;
     // Objects registered for the reference pass, with the ids they wait for.
     std::vector<std::pair<What*, LList<unsigned int>>> tbu;
 

@@ -554,6 +554,53 @@ TEST_F(Persistence, RepairStepsRunOnlyBelowTheirVersions)
     gkRegisterLoadFn(clCPntCv3d, savedNurbs);
 }
 
+// A point that counts the live objects of its class.
+struct CountedPt : Pt3d {
+    CountedPt(Loader* l, Status& st) : Pt3d(l, st) { ++live(); }
+    ~CountedPt() override { --live(); }
+    static int& live()
+    {
+        static int n = 0;
+        return n;
+    }
+};
+
+TEST_F(Persistence, UnreferencedEndSectionObjectIsFreed)
+{
+    // A damaged archive whose end section holds a point that no record refers
+    // to: the load succeeds and the point is not lost. A referenced one and
+    // a root read and not taken stay.
+    GkLoadFn saved = gkLoadFn(clPt3d);
+    gkRegisterLoadFn(clPt3d, &gkLoadNew<CountedPt>);
+    RecordingStream rec;
+    {
+        Pt3d* p = new Pt3d(1, 2, 3);
+        Holder root(p, nullptr);
+        Pt3d stray(4, 5, 6), loose(7, 8, 9);
+        Saver s(&rec);
+        root.store(&s, 1);
+        loose.store(&s, 1);
+        s.toSaveAdd(&stray);  // queued, but no record refers to it
+        s.endSave();
+    }
+    rec.rewind();
+    Status st;
+    LoaderP loader(&rec, st);
+    What* root = What::initObj(readObject(&loader, st));
+    ASSERT_EQ(st, stOk);
+    What* loose = readObject(&loader, st);
+    ASSERT_EQ(st, stOk);
+    EXPECT_EQ(CountedPt::live(), 1);
+    EXPECT_EQ(loader.endLoad(), stOk);
+    EXPECT_EQ(CountedPt::live(), 2);  // the loose root and the held point
+    EXPECT_EQ(loose->getUsedCount(), 0);
+    EXPECT_EQ(static_cast<Holder*>(root)->child[0]->getUsedCount(), 1);
+    What::delIfUnusd(loose);
+    What::deleteObj(root);
+    EXPECT_EQ(CountedPt::live(), 0);
+    gkRegisterLoadFn(clPt3d, saved);
+}
+
 // Writes a holder whose reference points at the given object.
 RecordingStream graphWithReferenceTo(What* target)
 {

@@ -24,10 +24,12 @@ namespace {
 
 GkLoadRegistration regCv3d(clCPntCv3d, &gkLoadNew<CPntCv3d>);
 
+// The registry of pinned pieces, looked up once: every evaluation asks it.
+const List<EvSpan>& evSpans3d = gkEvSpans3d();
+
 inline const EvSpan* ownEntry(const What* cv)
 {
-    const List<EvSpan>& reg = gkEvSpans3d();
-    return reg.length() ? findEvSpanEntry(reg, cv) : nullptr;
+    return evSpans3d.length() ? findEvSpanEntry(evSpans3d, cv) : nullptr;
 }
 
 // Span of u (or of the pinned parameter) for the direct kernels.

@@ -21,10 +21,14 @@ public:
 
     NurbsSpanCache()
     {
+        for (int j = 0; j < maxSlots; ++j)
+            keys_[j] = nullptr;
         for (Slot& s : slots_) {
             s.clear();
             // Hints outlive a slot's record: each is checked before use.
-            for (int& h : s.hint)
+            for (int& h : s.hintKey)
+                h = -1;
+            for (int& h : s.hintPos)
                 h = -1;
         }
     }
@@ -37,7 +41,7 @@ public:
             int j = lastSlot_ - n;
             if (j < 0)
                 j += maxSlots;
-            if (slots_[j].key == rec) {
+            if (keys_[j] == rec) {
                 i = j;
                 return 1;
             }
@@ -51,7 +55,7 @@ public:
     {
         int i = -1;
         for (int j = 0; j < maxSlots; ++j)
-            if (!slots_[j].key) {
+            if (!keys_[j]) {
                 i = j;
                 break;
             }
@@ -61,6 +65,7 @@ public:
         Slot& s = slots_[i];
         s.clear();
         s.key = rec;
+        keys_[i] = rec;
         s.cell = cellSize(rec);
         const int n = STORAGE / s.cell;
         s.cap = n < MAXARC ? n : MAXARC;
@@ -75,7 +80,8 @@ public:
             s.newest = s.cap;
         const int pos = s.newest % s.cap;
         s.ring[pos] = k;
-        s.hint[k & (hintSize - 1)] = pos;
+        s.hintKey[k & (hintSize - 1)] = k;
+        s.hintPos[k & (hintSize - 1)] = pos;
         if (pos == s.oldest % s.cap) {
             if (++s.oldest > s.cap)
                 s.oldest = 1;
@@ -87,24 +93,33 @@ public:
     //
     // A key is added only when the slot does not hold it, so the slot holds
     // each key at most once and "the newest entry holding k" is "the entry
-    // holding k". The hint table remembers the ring position last given to
-    // each key (modulo its size); it is trusted only when that position is
-    // in use and still holds k, and the scan over the ring answers
-    // otherwise.
+    // holding k". The hint table remembers, per key modulo its size, the
+    // key and the ring position it was last given. When the hint is k's own,
+    // it decides: k is held at that position if the position is in use and
+    // still holds k, and is not held otherwise (its only entry has been
+    // overwritten). When the hint belongs to another key, the ring is
+    // scanned from the newest entry to the oldest.
     int findArc(int i, int k, int& e) const
     {
         const Slot& s = slots_[i];
-        const int pos = s.hint[k & (hintSize - 1)];
-        if (pos >= 0 && pos < s.cap && s.ring[pos] == k && (pos <= s.newest || s.newest - s.oldest + 1 >= s.cap)) {
+        const int h = k & (hintSize - 1);
+        const int pos = s.hintPos[h];
+        if (s.hintKey[h] == k && pos >= 0 && pos < s.cap) {
+            if (s.ring[pos] != k || !(pos <= s.newest || s.newest - s.oldest + 1 >= s.cap))
+                return 0;
             // The entry number of that position within [oldest, newest].
             e = s.newest - ((s.newest - pos) % s.cap + s.cap) % s.cap;
             return 1;
         }
-        for (int c = s.newest; c >= s.oldest; --c)
-            if (s.ring[c % s.cap] == k) {
+        int p = s.newest % s.cap;
+        for (int c = s.newest; c >= s.oldest; --c) {
+            if (s.ring[p] == k) {
                 e = c;
                 return 1;
             }
+            if (--p < 0)
+                p = s.cap - 1;
+        }
         return 0;
     }
 
@@ -140,9 +155,11 @@ public:
     // Frees the slot keyed by rec, if any.
     void forgetKey(const void* rec)
     {
-        for (Slot& s : slots_)
-            if (s.key == rec)
-                s.clear();
+        for (int j = 0; j < maxSlots; ++j)
+            if (keys_[j] == rec) {
+                slots_[j].clear();
+                keys_[j] = nullptr;
+            }
     }
 
     int invariant() const
@@ -157,17 +174,19 @@ private:
     static constexpr int hintSize = 256;
 
     struct Slot {
+        // The fields of every fetch first, on one cache line.
         const KEY* key;
-        int ring[MAXARC];
-        int hint[hintSize];
-        int cap;
-        int cell;
         int newest;
         int oldest;
+        int cap;
+        int cell;
         int lastKey;
         int lastPos;
         double lastLo;
         double lastHi;
+        int ring[MAXARC];
+        int hintKey[hintSize];
+        int hintPos[hintSize];
         void clear()
         {
             key = nullptr;
@@ -185,6 +204,8 @@ private:
 
     static int cellSize(const KEY* rec);
 
+    // The slots' keys side by side, for the slot search.
+    const KEY* keys_[maxSlots];
     Slot slots_[maxSlots];
     int lastSlot_ = 0;
     double storage_[maxSlots * STORAGE];

@@ -78,7 +78,7 @@ void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* b
 // The degree is a template argument so that Horner's loops unroll: this is
 // the innermost step of every NURBS curve evaluation.
 template <int P, int CDIM, bool RAT>
-inline int evalSpanTaylorP(const double* c, double t, double* pt, double* d1, double* d2, int order)
+[[gnu::always_inline]] inline int evalSpanTaylorP(const double* c, double t, double* pt, double* d1, double* d2, int order)
 {
     constexpr int D = RAT ? CDIM + 1 : CDIM;
     double H[D], H1[D], H2[D];
@@ -158,7 +158,7 @@ inline int evalSpanTaylorP(const double* c, double t, double* pt, double* d1, do
 
 // The same for any degree 1 to nurbsTaylorMaxDeg.
 template <int CDIM, bool RAT>
-inline int evalSpanTaylorT(const double* c, int p, double t, double* pt, double* d1, double* d2, int order)
+[[gnu::always_inline]] inline int evalSpanTaylorT(const double* c, int p, double t, double* pt, double* d1, double* d2, int order)
 {
     switch (p) {
     case 1: return evalSpanTaylorP<1, CDIM, RAT>(c, t, pt, d1, d2, order);

@@ -330,6 +330,24 @@ TEST(NurbsCache, RoundRobinAndSpanOverflowMatchUncached)
         }
 }
 
+// Span indices that share their low bits (here k and k + 256) alternate in
+// one slot: every fetch still gets its own span's block.
+TEST(NurbsCache, SpansSharingLowBitsAreKeptApart)
+{
+    std::mt19937 rng(14);
+    nt::CurveData c = nt::randomCurve(rng, 2, 300, false);
+    CPntCv3d cv(2, c.pts, c.knots, nullptr);
+    for (int pass = 0; pass < 3; ++pass)
+        for (int k = 0; k < 40; ++k)
+            for (int j : {k, k + 256, k}) {
+                const double u = 0.5 * (c.values[j] + c.values[j + 1]);
+                Pt3d p;
+                cv.evalCore(u, &p, nullptr, nullptr);
+                const Pt3d q = uncached(cv, u);
+                ASSERT_LE(nt::relDiff(p.x, p.y, p.z, q.x, q.y, q.z), 1e-12) << j;
+            }
+}
+
 // A record destroyed and another built at the same address is never
 // served the old record's coefficients.
 TEST(NurbsCache, ReusedRecordAddressIsNotServedStaleBlocks)

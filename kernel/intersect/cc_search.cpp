@@ -16,6 +16,9 @@
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/pt_uv.h"
+#include "kernel/solvers/closed_form.h"
+#include "kernel/base/box.h"
+#include <algorithm>
 
 namespace {
 
@@ -470,6 +473,115 @@ Status singlePoints(const typename F::Cv* const cv[2], int notout, const double 
     return stNoOverlap;
 }
 
+// Near-tangent points: the osculating circles of the two curves at a
+// point may cross again close by, where the curves cross a second time.
+// Each such second crossing is refined from the circles' far point; a point
+// that converges there is a crossing (kind 0) and the new point is kept as
+// the solver keeps candidates. Planar instances only.
+template <class F>
+void refineTangents(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& res,
+                    std::vector<double>& gaps, double tol)
+{
+    using Rec = typename F::Rec;
+    if (static_cast<int>(gaps.size()) != res.length()) return;
+    double t0[2], t1[2];
+    for (int k = 0; k < 2; ++k) {
+        t0[k] = F::t0(*cv[k]);
+        t1[k] = F::t1(*cv[k]);
+    }
+    const double etol = tolOf<F>(cv);
+    for (int i = res.length() - 1; i >= 0; --i) {
+        if (res[i].fl > 1) continue;
+        const V3 at = F::at(res[i]);
+        V3 C[2], D1[2], Nn[2];
+        double rho[2];
+        bool ok = true;
+        for (int k = 1; k >= 0 && ok; --k) {
+            V3 P, d2;
+            if (F::eval(*cv[k], res[i].u[k], P, &D1[k], &d2) != stOk) {
+                ok = false;
+                break;
+            }
+            const double l = std::sqrt(norm2(D1[k]));
+            const double cr = D1[k].x * d2.y - D1[k].y * d2.x;
+            if (!(l > 0.0) || cr == 0.0) {
+                ok = false;
+                break;
+            }
+            const double kappa = cr / (l * l * l);
+            rho[k] = std::fabs(1.0 / kappa);
+            const double sg = kappa > 0.0 ? 1.0 : -1.0;
+            Nn[k] = {-sg * D1[k].y / l, sg * D1[k].x / l, 0.0};
+            C[k] = at + rho[k] * Nn[k];
+        }
+        if (!ok) continue;
+        int count = 0;
+        Pt2d q[2];
+        if (intCirCir2d(Pt2d(C[0].x, C[0].y), rho[0], Pt2d(C[1].x, C[1].y), rho[1], tol, 0, count, q) != stOk ||
+            count != 2)
+            continue;
+        const V3 q0 = {q[0].x, q[0].y, 0.0}, q1 = {q[1].x, q[1].y, 0.0};
+        const bool firstNear = norm2(q0 - at) < norm2(q1 - at);
+        const V3 Qn = firstNear ? q0 : q1, Qf = firstNear ? q1 : q0;
+        const V3 w = Qf - Qn;
+        double np[2];
+        bool inside = true;
+        for (int k = 0; k < 2 && inside; ++k) {
+            const double c = dot(Qn - C[k], Qf - C[k]) / (rho[k] * rho[k]);
+            const double th = c >= 1.0 ? 0.0 : (c <= -1.0 ? M_PI : std::fabs(std::acos(c)));
+            double dlt = th * rho[k] / std::sqrt(norm2(D1[k]));
+            if (dot(D1[k], w) * dot(Nn[k], w) < 0.0) dlt = -dlt;
+            np[k] = res[i].u[k] + dlt;
+            if (np[k] < t0[k] && F::isClosed(*cv[k])) np[k] += t1[k] - t0[k];
+            else if (np[k] > t1[k] && F::isClosed(*cv[k])) np[k] -= t1[k] - t0[k];
+            if (np[k] < t0[k] || np[k] > t1[k]) inside = false;
+        }
+        if (!inside) continue;
+        double a = np[0], b = np[1];
+        const double gap = refinePair<F>(cv, notout, t0, t1, a, b);
+        if (gap < 0.0 || gap > etol) continue;
+        V3 P, Q;
+        F::eval(*cv[0], a, P, nullptr, nullptr);
+        F::eval(*cv[1], b, Q, nullptr, nullptr);
+        const V3 M = 0.5 * (P + Q);
+        res[i].fl = 0;
+        int same = -1;
+        for (int r = 0; r < res.length(); ++r)
+            if (F::coinc(*cv[0], F::at(res[r]), M, etol)) {
+                same = r;
+                break;
+            }
+        Rec rec = F::rec(*cv[0], M, etol);
+        rec.u[0] = a;
+        rec.u[1] = b;
+        rec.fl = 0;
+        if (same >= 0) {
+            if (gap < gaps[static_cast<size_t>(same)]) {
+                res[same] = rec;
+                gaps[static_cast<size_t>(same)] = gap;
+            }
+        } else {
+            res.append(rec);
+            gaps.push_back(gap);
+        }
+    }
+}
+
+// The tolerance of the circle intersection: the larger curve error in the
+// plane, 2^-20 relative to the boxes in the parameter plane.
+double refineTol(const ParamCv2d* const cv[2]) { return std::max(cv[0]->error(), cv[1]->error()); }
+double refineTol(const ParamCvUV* const cv[2])
+{
+    double t = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        const Box2d b = cv[k]->bBox();
+        const double m = std::max(std::max(std::fabs(b.u0()), std::fabs(b.u1())), std::max(std::fabs(b.v0()), std::fabs(b.v1())));
+        t = std::max(t, Zoda::erBP * (m + 1.0));
+    }
+    return t;
+}
+double refineTol(const ParamCv3d* const[2]) { return -1.0; }
+
 template <class F>
 Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out);
 
@@ -612,17 +724,23 @@ Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Re
     if (res.length() == 0) return stIntersFailed;
     // A closed curve crossed at its seam gives the point twice.
     if (res.length() >= 2 && (F::isClosed(*cv[0]) || F::isClosed(*cv[1])) &&
-        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol))
+        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol)) {
         res.removeLast();
-    // Order along the first curve.
-    for (int i = 0; i < res.length(); ++i)
-        for (int k = i + 1; k < res.length(); ++k)
-            if (res[k].u[0] < res[i].u[0]) {
-                Rec t = res[i];
-                res[i] = res[k];
-                res[k] = t;
-            }
+        gaps.pop_back();
+    }
     classifyTangents<F>(cv, res);
+    const double rtol = refineTol(cv);
+    if (rtol >= 0.0) refineTangents<F>(cv, notout, res, gaps, rtol);
+    {
+        // Order along the first curve.
+        for (int i = 0; i < res.length(); ++i)
+            for (int k = i + 1; k < res.length(); ++k)
+                if (res[k].u[0] < res[i].u[0]) {
+                    Rec t = res[i];
+                    res[i] = res[k];
+                    res[k] = t;
+                }
+    }
     out.append(res);
     return stOk;
 }
@@ -782,9 +900,23 @@ Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F:
     }
     if (res.length() == 0) return stIntersFailed;
     if (res.length() >= 2 && (F::isClosed(*cv[0]) || F::isClosed(*cv[1])) &&
-        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol))
+        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol)) {
         res.removeLast();
+        gaps.pop_back();
+    }
     classifyTangents<F>(cv, res);
+    const double rtol = refineTol(cv);
+    if (rtol >= 0.0) refineTangents<F>(cv, notout, res, gaps, rtol);
+    {
+        // Order along the first curve.
+        for (int i = 0; i < res.length(); ++i)
+            for (int k = i + 1; k < res.length(); ++k)
+                if (res[k].u[0] < res[i].u[0]) {
+                    Rec t = res[i];
+                    res[i] = res[k];
+                    res[k] = t;
+                }
+    }
     out.append(res);
     return stOk;
 }

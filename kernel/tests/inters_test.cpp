@@ -513,3 +513,27 @@ TEST(CvCvGuess, BestPairsAndTableRoom)
     EXPECT_EQ(ok, 1);
     EXPECT_NEAR(one(0, 0), 5.0, 0.5);
 }
+
+TEST(CCInters2d, NearTangentCrossingsAreBothFound)
+{
+    // A straight spline just below the top of the unit circle crosses it
+    // twice, 2.8e-3 apart, at a small angle.
+    std::vector<Pt2d> cps;
+    const double y = 1.0 - 1e-6;
+    for (int i = 0; i <= 10; ++i) cps.emplace_back(-0.5 + 0.1 * i, y);
+    TestSpline2d flat(cps);
+    flat.addUse();
+    Arc2d circle(Pt2d(0, 0), 1.0, Vers2d(1, 0), 0, 0.0, 2.0 * M_PI, 1e-12);
+    circle.addUse();
+    CCInters2d in(flat, circle, 1);
+    ASSERT_EQ(in.calc(), stOk);
+    ASSERT_EQ(in.numPts(), 2);
+    const double x = std::sqrt(1.0 - y * y);
+    CC2Pt a, b;
+    in.getPt(0, a);
+    in.getPt(1, b);
+    EXPECT_NEAR(a.pt.x, -x, 1e-9);
+    EXPECT_NEAR(b.pt.x, x, 1e-9);
+    EXPECT_EQ(a.fl, 0);
+    EXPECT_EQ(b.fl, 0);
+}

@@ -7,6 +7,7 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/algorithms/plim_transfer.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/chain.h"
 #include "kernel/curves/cv_in_box.h"
@@ -390,5 +391,26 @@ TEST(UVPlim, DomainGrowsWithOrWithoutTheBorder)
     ASSERT_EQ(pl.s->testIn(PtUV(15, 5, pl.s, 1e-9), d), stOk);
     EXPECT_EQ(d.pos, uvOutside);
     ASSERT_EQ(pl.s->testIn(PtUV(2, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvInside);
+}
+
+TEST(UVPlim, ScaledSurfaceCarriesItsDomain)
+{
+    Plane10 pl;
+    pl.s->plim(squareWithHole(pl.s));
+    ASSERT_EQ(scaleSrfWithPlim(pl.s, 2.0), stOk);
+    EXPECT_DOUBLE_EQ(pl.s->domain().u1(), 20.0);
+    ASSERT_NE(pl.s->plim(), nullptr);
+    EXPECT_TRUE(pl.s->plim()->invariant());
+    UVInData d;
+    ASSERT_EQ(pl.s->testIn(PtUV(10, 10, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvOutside);
+    EXPECT_EQ(d.out.outCase, 2);
+    ASSERT_EQ(pl.s->testIn(PtUV(4, 10, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvInside);
+    ASSERT_EQ(pl.s->testIn(PtUV(8, 10, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvOnBorder);
+    EXPECT_EQ(d.on.loop, 1);
+    ASSERT_EQ(pl.s->testIn(PtUV(15, 19, pl.s, 1e-9), d), stOk);
     EXPECT_EQ(d.pos, uvInside);
 }

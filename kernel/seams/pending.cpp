@@ -21,7 +21,6 @@
 Status ParamCv3d::xSect(const PlaneData&, List<CSIPt>&, int) const { return stIntersFailed; }
 
 // Surface members still to come.
-int ParamSrf::computeSrfAxis(Line3d&, Vers3d&, double&, double&, double*) const { return 0; }
 CPntSrf* ParamSrf::convPlimToNurbs(double, Status& st, double&, int, int, int, int, int, int) const
 {
     st = stFailure;
@@ -33,7 +32,6 @@ CPntSrf* ParamSrf::convToNurbs(double, Status& st, double&, int, int, int) const
     return nullptr;
 }
 ParamCv3d* ParamSrf::creaCv3d(const ParamCv2d&) const { return nullptr; }
-int ParamSrf::isAxial() const { return 0; }
 
 
 CPntCv3d* fitCvBySpline(const ParamCv3d&, Status& st, double, int, int, double*, int, int)

@@ -11,6 +11,9 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/curves/arc3d.h"
+#include "kernel/curves/line3d.h"
+#include <algorithm>
 #include "kernel/surfaces/param_srf.h"
 #include "kernel/surfaces/plane_data.h"
 #include "kernel/surfaces/srf_utils.h"
@@ -103,4 +106,129 @@ void ParamSrf::apprLenAng(double& lenU, double& lenV, double& angU, double& angV
         lenV += l / cols;
         if (a > angV) angV = a;
     }
+}
+
+// ---------------------------------------------------------------- axis
+
+namespace {
+
+struct Station {
+    Pt3d C;
+    double r;
+    Vect3d n;
+    Pt3d first;
+    double ds;
+};
+
+} // namespace
+
+int ParamSrf::computeSrfAxis(Line3d& axis, Vers3d& ref, double& radius, double& length, double* angle) const
+{
+    const Box2d box = getUVBox(0);
+    auto at = [&](double s, double t, Pt3d& P) { return eval(map01Box(box, Pt2d(s, t)), P) == stOk; };
+    for (int k = 0; k < 2; ++k) {
+        bool alongU;
+        if (isRuledV(0, nullptr) || (k == 0 && !isClosedV())) alongU = true;
+        else if (!isRuledU(0, nullptr) && (k != 1 || isClosedU())) return 0;
+        else alongU = false;
+        // A point at circle fraction c of the station at fraction st.
+        auto pt = [&](double st, double c, Pt3d& P) { return alongU ? at(c, st, P) : at(st, c, P); };
+        double start = 0.0, step = 0.5;
+        bool restarted = false, failed = false;
+        Station S[3];
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            failed = false;
+            for (int i = 0; i < 3 && !failed; ++i) {
+                const double st = start + i * step;
+                Pt3d a, b, c;
+                if (!pt(st, 0.0, a) || !pt(st, 1.0 / 3.0, b) || !pt(st, 2.0 / 3.0, c)) return 64;
+                Arc3d arc;
+                if (Arc3d::crf3Pts(&arc, a, b, c) != stOk) {
+                    failed = true;
+                    break;
+                }
+                S[i].C = arc.center(1);
+                S[i].r = arc.radius();
+                S[i].n = cross(arc.versi(1), arc.versj(1));
+                S[i].first = a;
+            }
+            if (!failed) break;
+            if (step == 0.5) {
+                start = 0.25;
+                step = 0.25;
+                restarted = true;
+            } else {
+                break;
+            }
+        }
+        if (failed) continue;
+        double sum = 0.0, sum2 = 0.0;
+        int big = 0;
+        for (int i = 0; i < 3 && !failed; ++i) {
+            Pt3d h;
+            if (!pt(start + i * step, 0.5, h)) return 64;
+            S[i].ds = std::sqrt(sqdist(h, S[i].C));
+            if (!(std::fabs(S[i].ds - S[i].r) < std::max(error(), (std::fabs(S[i].r) + 1.0) * Zoda::epsP))) failed = true;
+            if (S[i].ds > S[big].ds) big = i;
+            sum += S[i].ds;
+            sum2 += S[i].ds * S[i].ds;
+        }
+        if (failed) continue;
+        const double m = sum / 3.0, var = std::max(0.0, sum2 / 3.0 - m * m);
+        const double len = std::sqrt(sqdist(S[0].C, S[2].C));
+        Line3d ax;
+        if (len < error()) {
+            ax = Line3d(S[0].C, Vers3d(S[0].n));
+        } else {
+            ax = Line3d(S[0].C, S[2].C, Zoda::epsP, 0.0);
+        }
+        const double axErr = ax.error();
+        if (sqDistPtExtLn(S[1].C, ax) > std::pow(std::max(axErr, S[1].C.error()), 2)) continue;
+        const Vers3d ad = ax.vers(1);
+        bool paral = true;
+        for (int i = 0; i < 3; ++i)
+            if (!isParal(S[i].n, Vect3d(ad.x, ad.y, ad.z), std::max(axErr / S[i].r, Zoda::erBP))) paral = false;
+        if (!paral) continue;
+        axis = ax;
+        length = len;
+        const Vect3d w(S[big].first.x - S[big].C.x, S[big].first.y - S[big].C.y, S[big].first.z - S[big].C.z);
+        const double along = w.x * ad.x + w.y * ad.y + w.z * ad.z;
+        const Vect3d perp(w.x - along * ad.x, w.y - along * ad.y, w.z - along * ad.z);
+        if (perp.norm() == 0.0) return 64;
+        ref = Vers3d(perp);
+        int answer = 1;
+        if (!restarted && std::max(axErr, (std::fabs(m) + 1.0) * Zoda::epsP) > std::sqrt(var)) {
+            radius = m;
+            answer = 3;
+            if (angle) {
+                const double st = start + big * step;
+                const double fr[5] = {0.0, 0.25, 0.5, 0.75, 1.0};
+                Vect3d dirs[5];
+                for (int q = 0; q < 5; ++q) {
+                    Pt3d P;
+                    if (!pt(st, fr[q], P)) return 64;
+                    const Vect3d v(P.x - S[big].C.x, P.y - S[big].C.y, P.z - S[big].C.z);
+                    const double a = v.x * ad.x + v.y * ad.y + v.z * ad.z;
+                    dirs[q] = Vect3d(v.x - a * ad.x, v.y - a * ad.y, v.z - a * ad.z);
+                    if (dirs[q].norm() == 0.0) return 64;
+                }
+                double total = 0.0, triple = 0.0;
+                for (int q = 0; q < 4; ++q) {
+                    total += theta(dirs[q], dirs[q + 1]);
+                    triple += mixprod(dirs[q], dirs[q + 1], Vect3d(ad.x, ad.y, ad.z));
+                }
+                *angle = triple < 0.0 ? -total : total;
+            }
+        }
+        return answer;
+    }
+    return 0;
+}
+
+int ParamSrf::isAxial() const
+{
+    Line3d axis;
+    Vers3d ref;
+    double r = 0.0, l = 0.0;
+    return computeSrfAxis(axis, ref, r, l, nullptr) & 1;
 }

@@ -10,6 +10,7 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/curves/line3d.h"
 #include "kernel/surfaces/param_srf.h"
 #include "kernel/surfaces/plane_data.h"
 
@@ -119,4 +120,27 @@ TEST(SrfShape, DerivativesByDifferences)
         EXPECT_NEAR(d4[4].z, 0.0, 1e-3);
     }
     What::deleteObj(cyl);
+}
+
+TEST(SrfShape, AxisOfACylinderPatch)
+{
+    FormSrf* cyl = new FormSrf(0, Box2d(0, M_PI, 0, 2));
+    cyl->addUse();
+    Line3d axis;
+    Vers3d ref;
+    double r = 0.0, len = 0.0, ang = 0.0;
+    ASSERT_EQ(cyl->computeSrfAxis(axis, ref, r, len, &ang), 3);
+    EXPECT_NEAR(r, 1.0, 1e-12);
+    EXPECT_NEAR(len, 2.0, 1e-12);
+    EXPECT_NEAR(std::fabs(axis.vers(1).z), 1.0, 1e-12);
+    EXPECT_NEAR(ref.x, 1.0, 1e-12);
+    EXPECT_NEAR(ang, M_PI, 1e-9);
+    EXPECT_EQ(cyl->isAxial(), 1);
+    What::deleteObj(cyl);
+
+    FormSrf* tilted = new FormSrf(1, Box2d(0, 3, 0, 2));
+    tilted->addUse();
+    EXPECT_EQ(tilted->computeSrfAxis(axis, ref, r, len, nullptr), 0);
+    EXPECT_EQ(tilted->isAxial(), 0);
+    What::deleteObj(tilted);
 }

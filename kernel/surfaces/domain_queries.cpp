@@ -266,3 +266,73 @@ Status gkSplitPlimIso(int dir, double value, const ParamSrf& s, PList<ParamCvUV*
     if (inside) addPiece(from, line.t1());
     return stOk;
 }
+
+// ---------------------------------------------------------------- border tests
+
+bool isOnSrfDomain(const Pt3d& p, const ParamSrf& s, OnData& d)
+{
+    GKFastMode fm;
+    fm.enable();
+    GkSmartPtr<ParamSrf> hold(const_cast<ParamSrf*>(&s));
+    const Box2d dom = s.domain();
+    const int dirs[4] = {1, 0, 1, 0};
+    const double vals[4] = {dom.v0(), dom.u1(), dom.v1(), dom.u0()};
+    for (int side = 0; side < 4; ++side) {
+        d.edge = s.creaIsopCv(dirs[side], vals[side]);
+        if (!d.edge) continue;
+        double t = 0.0;
+        Pt3d q;
+        if (d.edge->isPtOn(p, t, q, nullptr)) {
+            d.t = t;
+            d.pt = q;
+            d.il = 0;
+            d.ic = static_cast<std::int16_t>(side);
+            return true;
+        }
+    }
+    d.edge = nullptr;
+    return false;
+}
+
+namespace {
+
+bool testLoopEdges(const Pt3d& p, const ParamSrf& s, OnData& d, bool looseOnly)
+{
+    const int n = getNumLoopCurvs(s, d.il);
+    for (d.ic = 0; d.ic < n; ++d.ic) {
+        d.edge = s.creaEdge(d.il, d.ic);
+        if (!d.edge) continue;
+        if (looseOnly && !(d.edge->error() > s.error())) continue;
+        double t = 0.0;
+        Pt3d q;
+        if (d.edge->isPtOn(p, t, q, nullptr)) {
+            d.t = t;
+            d.pt = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isOnSrfOuterBorder(const Pt3d& p, const ParamSrf& s, OnData& d, bool looseOnly)
+{
+    if (s.plim() && !(s.plim()->length() == 1 && s.plim()->borderUnchanged())) {
+        d.il = 0;
+        return testLoopEdges(p, s, d, looseOnly);
+    }
+    return looseOnly ? false : isOnSrfDomain(p, s, d);
+}
+
+bool isOnSrfBorder(const Pt3d& p, const ParamSrf& s, OnData& d, bool looseOnly)
+{
+    if (s.plim() && !(s.plim()->length() == 1 && s.plim()->borderUnchanged())) {
+        for (int l = 0; l <= numIslands(s); ++l) {
+            d.il = static_cast<std::int16_t>(l);
+            if (testLoopEdges(p, s, d, looseOnly)) return true;
+        }
+        return false;
+    }
+    return isOnSrfOuterBorder(p, s, d, looseOnly);
+}

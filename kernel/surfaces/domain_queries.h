@@ -6,6 +6,8 @@
 // 3 u = umin, counter-clockwise).
 #pragma once
 
+#include <cstdint>
+
 #include "containers/plist.h"
 #include "kernel/base/status.h"
 
@@ -66,3 +68,27 @@ int isDomSide(const ParamCvUV& cv, int& side);
 // else u = value) inside the trimmed domain as new UV curves owned by the
 // caller. Always 0.
 Status gkSplitPlimIso(int dir, double value, const ParamSrf& s, PList<ParamCvUV*>& pieces);
+
+// The record the border tests fill: loop and curve of the edge holding the
+// point, its parameter there, the foot on the edge and the edge curve
+// examined last (one use held).
+#include "containers/gk_smart_ptr.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/curves/param_cv3d.h"
+
+struct OnData {
+    std::int16_t il = 0;
+    std::int16_t ic = 0;
+    double t = 0.0;
+    Pt3d pt;
+    GkSmartPtr<ParamCv3d> edge;
+};
+
+// The point on the natural border (the four isoparametric sides, tested in
+// fast mode).
+bool isOnSrfDomain(const Pt3d& p, const ParamSrf& s, OnData& d);
+// The point on the outer border; looseOnly restricts the test to edges less
+// accurate than the surface (and makes an untrimmed surface answer false).
+bool isOnSrfOuterBorder(const Pt3d& p, const ParamSrf& s, OnData& d, bool looseOnly);
+// The point on any border loop.
+bool isOnSrfBorder(const Pt3d& p, const ParamSrf& s, OnData& d, bool looseOnly);

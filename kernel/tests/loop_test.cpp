@@ -414,3 +414,24 @@ TEST(UVPlim, ScaledSurfaceCarriesItsDomain)
     ASSERT_EQ(pl.s->testIn(PtUV(15, 19, pl.s, 1e-9), d), stOk);
     EXPECT_EQ(d.pos, uvInside);
 }
+
+TEST(DomainQueries, BorderTestsOfSpacePoints)
+{
+    Plane10 pl;
+    OnData d;
+    EXPECT_TRUE(isOnSrfDomain(Pt3d(10, 3, 0, 1e-9), *pl.s, d));
+    EXPECT_EQ(d.il, 0);
+    EXPECT_EQ(d.ic, 1);
+    EXPECT_NEAR(d.pt.y, 3.0, 1e-9);
+    EXPECT_FALSE(isOnSrfDomain(Pt3d(5, 5, 0, 1e-9), *pl.s, d));
+    EXPECT_FALSE(isOnSrfBorder(Pt3d(10, 3, 0, 1e-9), *pl.s, d, true));
+    EXPECT_TRUE(isOnSrfBorder(Pt3d(10, 3, 0, 1e-9), *pl.s, d, false));
+
+    pl.s->plim(squareWithHole(pl.s));
+    EXPECT_TRUE(isOnSrfBorder(Pt3d(6, 5, 0, 1e-9), *pl.s, d, false));
+    EXPECT_EQ(d.il, 1);
+    EXPECT_FALSE(isOnSrfOuterBorder(Pt3d(6, 5, 0, 1e-9), *pl.s, d, false));
+    EXPECT_TRUE(isOnSrfOuterBorder(Pt3d(0, 5, 0, 1e-9), *pl.s, d, false));
+    EXPECT_EQ(d.il, 0);
+    EXPECT_EQ(d.ic, 3);
+}

@@ -18,6 +18,7 @@
 #include "kernel/base/transf2d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/construct/to_nurbs.h"
+#include "kernel/curves/sharp_joints.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_eval.h"
@@ -427,34 +428,7 @@ void CPntCv2d::sharpPts(List<double>& pars, SharpType type) const
 
 Status CPntCv2d::sharpJnts(List<int>& joints, List<double>& params, SharpType type) const
 {
-    if (isDegen())
-        return stNoSolution;
-    if (type < shCorners || type > shC0Joints)
-        return stOk;
-    const Interval range = interv();
-    if (type == shAllJoints) {
-        gkCPntJoints(dataP->deg, dataP->knots, params, 0, &range);
-        return stOk;
-    }
-    List<int> cj, first;
-    List<double> cp;
-    gkCPntGetSpigPar(dataP->deg, dataP->knots, cj, cp, &range, &first);
-    for (int i = 0; i < cj.length(); ++i) {
-        if (type != shC0Joints) {
-            // A joint whose two tangents point the same way is no corner.
-            const int j = first[i];
-            const LtPt2d& a = dataP->pol[j - 1];
-            const LtPt2d& b = dataP->pol[j];
-            const LtPt2d& c = dataP->pol[j + 1];
-            const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
-            const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-            if (lu > 0.0 && lv > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-10 * lu * lv && ux * vx + uy * vy > 0.0)
-                continue;
-        }
-        joints.append(cj[i]);
-        params.append(cp[i]);
-    }
-    return stOk;
+    return gkSharpJoints<CPntCv2d, Pt2d, Vect2d>(*this, joints, params, type);
 }
 
 // ---------------------------------------------------------------- evaluation

@@ -8,7 +8,10 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
+#include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/curves/curve_functions.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 
 namespace {
@@ -149,6 +152,76 @@ TEST(SharpJoints, CallersPinnedPieceIsKept)
     What::deleteObj(c);
     What::deleteObj(r);
     What::deleteObj(m);
+}
+
+TEST(SharpJoints, PlanarCurvesFollowTheSameRules)
+{
+    // Two straight cubic pieces in the plane meeting at (3, 0), the second
+    // leaving at angle a with legs of length s.
+    auto pair2d = [](double a, double s) {
+        const Vect2d d(std::cos(a), std::sin(a));
+        std::vector<Pt2d> v = {Pt2d(0, 0), Pt2d(1, 0), Pt2d(2, 0), Pt2d(3, 0)};
+        for (int k = 1; k <= 3; ++k)
+            v.push_back(Pt2d(3 + d.x * s * k, d.y * s * k));
+        Array<Pt2d> p(7);
+        for (int i = 0; i < 7; ++i)
+            p[i] = v[i];
+        Array<double> k(9);
+        const double kv[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+        for (int i = 0; i < 9; ++i)
+            k[i] = kv[i];
+        CPntCv2d* c = new CPntCv2d(3, p, k, nullptr);
+        What::initObj(c);
+        return c;
+    };
+    auto joints = [](const CPntCv2d& c, SharpType t) {
+        List<int> j;
+        List<double> p;
+        EXPECT_EQ(c.sharpJnts(j, p, t), stOk);
+        std::vector<int> out;
+        for (int i = 0; i < j.length(); ++i)
+            out.push_back(j[i]);
+        return out;
+    };
+    CPntCv2d* corner = pair2d(kPi / 6, 1);
+    CPntCv2d* slight = pair2d(5 * kPi / 180, 1);
+    CPntCv2d* speed = pair2d(0, 0.5);
+    EXPECT_EQ(joints(*corner, shTangent), std::vector<int>{1});
+    EXPECT_TRUE(joints(*slight, shTangent).empty());
+    EXPECT_TRUE(joints(*speed, shTangent).empty());
+    // Corners of a polynomial curve: every position-only joint.
+    EXPECT_EQ(joints(*speed, shCorners), std::vector<int>{1});
+    EXPECT_EQ(joints(*speed, shC0Joints), std::vector<int>{1});
+    // A curve with a corner is not a plain cubic spline.
+    EXPECT_EQ(isSpline(*corner), 0);
+    What::deleteObj(corner);
+    What::deleteObj(slight);
+    What::deleteObj(speed);
+}
+
+TEST(SharpJoints, PlainCubicSplinesAreRecognised)
+{
+    // A cubic with simple interior knots is curvature continuous: a plain
+    // spline; the same curve made rational is not; a planar one likewise.
+    std::vector<Pt3d> pts = {Pt3d(0, 0, 0), Pt3d(1, 2, 0), Pt3d(2, -1, 0), Pt3d(3, 2, 0), Pt3d(4, 0, 0),
+                             Pt3d(5, 1, 0)};
+    CPntCv3d* c = curve(3, pts, {0, 0, 0, 1, 2, 3, 3, 3});
+    CPntCv3d* r = curve(3, pts, {0, 0, 0, 1, 2, 3, 3, 3}, {1, 2, 1, 1, 2, 1});
+    EXPECT_EQ(isSpline(*c), 1);
+    EXPECT_EQ(isSpline(*r), 0);
+    Array<Pt2d> p2(6);
+    for (int i = 0; i < 6; ++i)
+        p2[i] = Pt2d(pts[i].x, pts[i].y);
+    Array<double> k(8);
+    const double kv[8] = {0, 0, 0, 1, 2, 3, 3, 3};
+    for (int i = 0; i < 8; ++i)
+        k[i] = kv[i];
+    CPntCv2d* c2 = new CPntCv2d(3, p2, k, nullptr);
+    What::initObj(c2);
+    EXPECT_EQ(isSpline(*c2), 1);
+    What::deleteObj(c2);
+    What::deleteObj(c);
+    What::deleteObj(r);
 }
 
 TEST(SharpJoints, EveryJointGivesParametersOnly)

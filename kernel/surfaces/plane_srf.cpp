@@ -7,6 +7,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "containers/array.h"
+#include "containers/bi_array.h"
 #include "containers/llist.h"
 #include "containers/plist.h"
 #include "kernel/base/aux_storage.h"
@@ -23,6 +25,7 @@
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/point_in_loop.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/plane_data.h"
@@ -562,6 +565,28 @@ Status PlaneSrf::ptPar(const Pt3d& P, PtUV& uv, int check) const
     }
     projExt(P, uv);
     return stOk;
+}
+
+CPntSrf* PlaneSrf::convToNurbs(double, Status& st, double&, int, int, int) const
+{
+    // An unbounded plane has no corners to give a patch.
+    if (isDomainInfinite()) {
+        st = stFailure;
+        return nullptr;
+    }
+    st = stOk;
+    const Box2d b = domain();
+    BiArray<Pt3d> net(2, 2);
+    net(0, 0) = at(b.u0(), b.v0());
+    net(0, 1) = at(b.u1(), b.v0());
+    net(1, 0) = at(b.u0(), b.v1());
+    net(1, 1) = at(b.u1(), b.v1());
+    Array<double> ku(2), kv(2);
+    ku[0] = b.u0();
+    ku[1] = b.u1();
+    kv[0] = b.v0();
+    kv[1] = b.v1();
+    return new CPntSrf(1, 1, net, ku, kv, nullptr, error());
 }
 
 Status PlaneSrf::yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,

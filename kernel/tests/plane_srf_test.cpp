@@ -8,6 +8,7 @@
 #include <Geom_Plane.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -22,6 +23,7 @@
 #include "kernel/curves/line3d.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/legacy/legacy_records.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/plane_data.h"
 #include "kernel/surfaces/plane_srf.h"
@@ -338,22 +340,41 @@ TEST(PlaneSrf, OlderPatchRecord)
     EXPECT_DOUBLE_EQ(back.s->domain().v1(), 5.0);
 }
 
-// The NURBS form needs the control-point surface class, not built yet: it
-// fails openly rather than answering a wrong surface.
-TEST(PlaneSrf, NurbsFormReportsFailureUntilAvailable)
+// The bilinear NURBS form evaluates as the plane over the whole domain
+// (skewed axes); an unbounded plane has none.
+TEST(PlaneSrf, NurbsFormEvaluatesIdentically)
 {
-    Holder h{new PlaneSrf(Pt3d(1, 2, 3), Vect3d(2, 0, 0), Vect3d(0, 0, 5))};
-    What::initObj(h.s);
-    Status st = stOk;
+    Holder h{skewPlane()};
+    Status st = stFailure;
     double err = 0;
-    EXPECT_EQ(h.s->convToNurbs(0.001, st, err, 0, 0, 0), nullptr);
+    {
+        Holder t{new PlaneSrf(*h.s, 0)};
+        What::initObj(t.s);
+        CPntSrf* n = t.s->convToNurbs(0.001, st, err, 0, 0, 0);
+        ASSERT_NE(n, nullptr);
+        What::initObj(n);
+        EXPECT_EQ(st, stOk);
+        const Box2d d = t.s->domain();
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> uu(0.0, 1.0);
+        for (int k = 0; k < 200; ++k) {
+            const Pt2d q(d.u0() + uu(rng) * (d.u1() - d.u0()), d.v0() + uu(rng) * (d.v1() - d.v0()));
+            Pt3d a, b;
+            ASSERT_EQ(t.s->eval(q, a), stOk);
+            ASSERT_EQ(n->eval(q, b), stOk);
+            EXPECT_LT(dist(a, b), 1e-13);
+        }
+        What::deleteObj(n);
+    }
+    Holder u{new PlaneSrf()};
+    What::initObj(u.s);
+    EXPECT_EQ(u.s->convToNurbs(0.001, st, err, 0, 0, 0), nullptr);
     EXPECT_EQ(st, stFailure);
 }
 
 // A parameter-plane line maps to the 3D line between the images of its ends,
-// on skewed axes too; a geometry whose projection lies inside the domain
-// leaves the domain as it is.
-TEST(PlaneSrf, ImageOfAParameterLineAndDomainFit)
+// on skewed axes too.
+TEST(PlaneSrf, ImageOfAParameterLine)
 {
     Holder h{skewPlane()};
     Line2d l(Pt2d(0.5, 0.5), Pt2d(3, 2), 0.0, 0.0);
@@ -369,12 +390,35 @@ TEST(PlaneSrf, ImageOfAParameterLineAndDomainFit)
     EXPECT_LT(dist(a, ea), 1e-13);
     EXPECT_LT(dist(b, eb), 1e-13);
     What::deleteObj(c);
+}
 
-    const Box2d before = h.s->domain();
-    Line3d inside(ea, eb, 0.0, 0.0);
+// Fitting the domain to a geometry: one whose projection lies inside leaves
+// the domain as it is; one that overlaps it makes the domain exactly its
+// projection widened by twice the larger error.
+TEST(PlaneSrf, DomainFitToAGeometry)
+{
+    Holder h{new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 10, 0))};
+    What::initObj(h.s);
+    Line3d inside(Pt3d(1, 1, 0), Pt3d(3, 2, 0), 0.0, 0.0);
     gkExtPlnToBBox(inside, *h.s);
-    EXPECT_EQ(h.s->domain().u1(), before.u1());
-    EXPECT_EQ(h.s->domain().v0(), before.v0());
+    EXPECT_EQ(h.s->domain().u0(), 0.0);
+    EXPECT_EQ(h.s->domain().u1(), 10.0);
+    EXPECT_EQ(h.s->domain().v1(), 10.0);
+    Line3d over(Pt3d(8, 8, 1), Pt3d(12, 9, 1), 0.0, 0.0);
+    // The widening uses the errors before the fit (the fitted plane's error
+    // may grow with its new box).
+    const double w = 2.0 * std::max(static_cast<double>(over.error()), static_cast<double>(h.s->error()));
+    gkExtPlnToBBox(over, *h.s);
+    // The corners of the geometry's box projected (each parameter point
+    // summed with its error), widened: within the errors of the ends.
+    const Box3d gb = over.bBox();
+    EXPECT_LE(h.s->domain().u0(), gb.x0() - w);
+    EXPECT_GE(h.s->domain().u1(), gb.x1() + w);
+    EXPECT_NEAR(h.s->domain().u0(), 8.0, 1e-9);
+    EXPECT_NEAR(h.s->domain().u1(), 12.0, 1e-9);
+    EXPECT_NEAR(h.s->domain().v0(), 8.0, 1e-9);
+    EXPECT_NEAR(h.s->domain().v1(), 9.0, 1e-9);
+    EXPECT_TRUE(h.s->invariant());
 }
 
 // Rigid changes move the record (and every sharer); the older patch net

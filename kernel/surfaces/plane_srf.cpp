@@ -25,6 +25,8 @@
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/point_in_loop.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/solvers/surface_projection.h"
@@ -424,6 +426,25 @@ ParamCv3d* PlaneSrf::creaCv3d(const ParamCv2d& c) const
         Pt3d a, b;
         if (evalCvOnSrf(c, *this, c.t0(), a, nullptr) == stOk && evalCvOnSrf(c, *this, c.t1(), b, nullptr) == stOk)
             return new Line3d(a, b, Zoda::epsP, 0.0);
+    }
+    // A control-point curve maps control point by control point (the map is
+    // affine), with the same degree, knots and weights.
+    if (const CPntCv2d* cp = CPntCv2d::cast(&c)) {
+        Array<Pt2d> pts;
+        Array<double> kn, w;
+        cp->getCtrlPts(pts);
+        cp->getKnots(kn);
+        const bool rational = cp->getWeights(w);
+        const double e = max(static_cast<double>(error()), static_cast<double>(cp->error()));
+        Array<Pt3d> p3(pts.length());
+        for (int k = 0; k < pts.length(); ++k) {
+            p3[k] = at(pts[k].x, pts[k].y);
+            p3[k].error(e);
+        }
+        CPntCv3d* r = new CPntCv3d(cp->n(), p3, kn, rational ? &w : nullptr);
+        if (r->error() < e) r->setError(e);
+        if (cp->isTrimmed()) r->trim(cp->t0(), cp->t1());
+        return r;
     }
     // A circle maps to a circle only when the parameter axes are
     // perpendicular.

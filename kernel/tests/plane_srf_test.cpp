@@ -13,6 +13,7 @@
 #include <cmath>
 #include <random>
 
+#include "containers/array.h"
 #include "kernel/base/box.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
@@ -23,6 +24,8 @@
 #include "kernel/curves/line3d.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/legacy/legacy_records.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/plane_data.h"
@@ -390,6 +393,40 @@ TEST(PlaneSrf, ImageOfAParameterLine)
     EXPECT_LT(dist(a, ea), 1e-13);
     EXPECT_LT(dist(b, eb), 1e-13);
     What::deleteObj(c);
+}
+
+// A parameter-plane NURBS curve maps to a NURBS curve through the images
+// of its control points: the same points as the plane of the curve.
+TEST(PlaneSrf, ImageOfAParameterNurbsCurve)
+{
+    Holder h{skewPlane()};
+    Array<Pt2d> pts(3);
+    pts[0] = Pt2d(1, 0);
+    pts[1] = Pt2d(1, 1);
+    pts[2] = Pt2d(0, 1);
+    Array<double> kn(4), w(3);
+    kn[0] = kn[1] = 0.0;
+    kn[2] = kn[3] = 1.0;
+    w[0] = 1.0;
+    w[1] = std::sqrt(0.5);
+    w[2] = 1.0;
+    CPntCv2d* c2 = new CPntCv2d(2, pts, kn, &w);
+    What::initObj(c2);
+    ParamCv3d* c3 = h.s->creaCv3d(*c2);
+    ASSERT_NE(c3, nullptr);
+    What::initObj(c3);
+    ASSERT_NE(CPntCv3d::cast(c3), nullptr);
+    for (int k = 0; k <= 20; ++k) {
+        const double t = k / 20.0;
+        Pt2d q;
+        c2->eval(t, q);
+        Pt3d a, b;
+        h.s->eval(q, a);
+        c3->eval(t, b);
+        EXPECT_LT(dist(a, b), 1e-13) << t;
+    }
+    What::deleteObj(c3);
+    What::deleteObj(c2);
 }
 
 // Fitting the domain to a geometry: one whose projection lies inside leaves

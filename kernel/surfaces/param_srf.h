@@ -29,6 +29,7 @@ class ParamCv2d;
 class ParamCv3d;
 class CPntSrf;
 class UVPlim;
+class LoopUV;
 class GkVisitor;
 struct PSPt;
 struct SrfUVN;
@@ -36,6 +37,7 @@ struct UVInData;
 struct _surf_s;
 enum PSMode : std::int32_t;
 template <class T> class List;
+template <class T> class PList;
 
 class Srf : public Poxable3d {
     GK_CLASS_IDENTITY(Srf, Poxable3d, clSrf)
@@ -220,6 +222,15 @@ public:
     // running in v): the class's exact curve, or null when the class has
     // none. New, owned by the caller.
     ParamCv3d* creaIsopCv(int dir, double t) const;
+    // A new trimmed domain of the loops (the first the outer border).
+    void plim(const PList<LoopUV*>& loops);
+    // Releases the trimmed domain and recomputes mask and box.
+    void unPlim();
+    // 1 untrimmed, else whether the outer loop is still the domain's sides.
+    int borderUnchanged() const;
+    // Tabulation counts in u and v from the lengths and turning of the
+    // parameter lines (at most about 625 points).
+    void nPtTab(int& nu, int& nv) const;
 
     // The domain box, or the unbounded box.
     Box2d domain() const;

@@ -1,6 +1,7 @@
 // Trimmed-domain members of the parametric surface: holding a trimmed
 // domain and classifying a UV point against the domain.
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 
 #include "containers/plist.h"
@@ -169,4 +170,40 @@ Status ParamSrf::trimOrExtPlim(const Box2d& box, int flag, const Vect2d* shift)
     }
     domain(box);
     return stOk;
+}
+
+void ParamSrf::plim(const PList<LoopUV*>& loops) { plim(new UVPlim(loops)); }
+
+void ParamSrf::unPlim()
+{
+    if (!plimP) return;
+    releasePlim();
+    calcAndSetBBox();
+}
+
+int ParamSrf::borderUnchanged() const { return plimP ? plimP->borderUnchanged() : 1; }
+
+void ParamSrf::nPtTab(int& nu, int& nv) const
+{
+    double lenU = 0.0, lenV = 0.0, angU = 0.0, angV = 0.0;
+    apprLenAng(lenU, lenV, angU, angV);
+    const int nuMin = std::max(2, static_cast<int>(std::ceil(angU * 2.5464790894703255 - 1e-12)));
+    const int nvMin = std::max(2, static_cast<int>(std::ceil(angV * 2.5464790894703255 - 1e-12)));
+    const double r = lenV > 0.0 ? std::sqrt(lenU / lenV) : 1e9;
+    nu = r < 20.0 ? static_cast<int>(15.0 * r) : 312;
+    nv = 312.0 * r > 15.0 ? static_cast<int>(15.0 / r) : 312;
+    nu = std::max(nu, nuMin);
+    nv = std::max(nv, nvMin);
+    if (static_cast<double>(nu) * nv > 625.0) {
+        const double f = std::sqrt(625.0 / (static_cast<double>(nu) * nv));
+        nu = static_cast<int>(nu * f);
+        nv = static_cast<int>(nv * f);
+        if (nu < 2) {
+            nu = 2;
+            nv = 312;
+        } else if (nv < 2) {
+            nv = 2;
+            nu = 312;
+        }
+    }
 }

@@ -435,3 +435,20 @@ TEST(DomainQueries, BorderTestsOfSpacePoints)
     EXPECT_EQ(d.il, 0);
     EXPECT_EQ(d.ic, 3);
 }
+
+TEST(UVPlim, SurfaceTrimmedFromLoopsAndUntrimmed)
+{
+    Plane10 pl;
+    EXPECT_EQ(pl.s->borderUnchanged(), 1);
+    PList<LoopUV*> loops(8);
+    loops.append(squareLoop(pl.s, 0, 0, 10, 10, true));
+    loops.append(squareLoop(pl.s, 4, 4, 6, 6, false));
+    pl.s->plim(loops);
+    EXPECT_EQ(pl.s->borderUnchanged(), 0);
+    EXPECT_EQ(numIslands(*pl.s), 1);
+    pl.s->unPlim();
+    EXPECT_EQ(pl.s->plim(), nullptr);
+    UVInData d;
+    ASSERT_EQ(pl.s->testIn(PtUV(5, 5, pl.s, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvInside);
+}

@@ -144,3 +144,15 @@ TEST(SrfShape, AxisOfACylinderPatch)
     EXPECT_EQ(tilted->isAxial(), 0);
     What::deleteObj(tilted);
 }
+
+TEST(SrfShape, TabulationCounts)
+{
+    FormSrf* cyl = new FormSrf(0, Box2d(0, M_PI, 0, 2));
+    cyl->addUse();
+    int nu = 0, nv = 0;
+    cyl->nPtTab(nu, nv);
+    // sqrt(lenU / lenV) = sqrt(8 sin(pi / 8) / 2): 15 r and 15 / r.
+    EXPECT_EQ(nu, 18);
+    EXPECT_EQ(nv, 12);
+    What::deleteObj(cyl);
+}

@@ -14,6 +14,8 @@
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
 #include "kernel/curves/arc2d.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "containers/array.h"
 #include "test_streams.h"
 
 namespace {
@@ -280,4 +282,41 @@ TEST(Arc2dConstruct, ThreePointsAndRadiusForms)
     // Points farther apart than the diameter make no circle.
     EXPECT_NE(Arc2d::crfRad2Pts(&keep, 1.0, Pt2d(0, 0), Pt2d(5, 0), 0), stOk);
     EXPECT_EQ(keep.radius(), 4.0);
+}
+
+// The exact rational form: nine points and quarter knots for a full circle,
+// one segment up to 90.01 degrees, every point of the curve on the circle;
+// too few allowed points give the fitted form instead.
+TEST(Arc2dNurbs, RationalFormOfArcs)
+{
+    const Pt2d C(2, -1);
+    Arc2d full(C, 3.0, Vers2d(0.6, 0.8), 1, 0.0, k2Pi, 0.0);
+    Status st = stFailure;
+    CPntCv2d* cv = full.convToNurbs(0.001, st, 0, 1024, nullptr);
+    ASSERT_NE(cv, nullptr);
+    What::initObj(cv);
+    EXPECT_EQ(st, stOk);
+    EXPECT_EQ(cv->np(), 9);
+    Array<double> kn;
+    cv->getKnots(kn);
+    const double expect[10] = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1};
+    ASSERT_EQ(kn.length(), 10);
+    for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(kn[k], expect[k]);
+    for (int k = 0; k <= 100; ++k) {
+        Pt2d p;
+        cv->eval(cv->t0() + k * (cv->t1() - cv->t0()) / 100.0, p);
+        EXPECT_NEAR((p - C).norm(), 3.0, 1e-13);
+    }
+    What::deleteObj(cv);
+    for (auto [deg, pts] : {std::pair{90.0, 3}, std::pair{90.02, 5}}) {
+        Arc2d a(C, 3.0, Vers2d(1, 0), 0, 0.0, deg / 57.29577951308232, 0.0);
+        CPntCv2d* c = a.convToNurbs(0.001, st, 0, 1024, nullptr);
+        ASSERT_NE(c, nullptr);
+        What::initObj(c);
+        EXPECT_EQ(c->np(), pts) << deg;
+        Pt2d e;
+        c->eval(c->t1(), e);
+        EXPECT_LT(dist(e, at(a, a.t1())), 1e-12);
+        What::deleteObj(c);
+    }
 }

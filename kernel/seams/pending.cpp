@@ -31,7 +31,6 @@ CPntSrf* ParamSrf::convToNurbs(double, Status& st, double&, int, int, int) const
     st = stFailure;
     return nullptr;
 }
-ParamCv3d* ParamSrf::creaCv3d(const ParamCv2d&) const { return nullptr; }
 
 
 CPntCv3d* fitCvBySpline(const ParamCv3d&, Status& st, double, int, int, double*, int, int)

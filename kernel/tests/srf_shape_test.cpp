@@ -10,6 +10,7 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/surfaces/param_srf.h"
 #include "kernel/surfaces/plane_data.h"
@@ -53,8 +54,37 @@ public:
         }
         return stOk;
     }
-    ParamCv3d* creaOrigEdge(int) const override { return nullptr; }
+    // Straight parameter lines of the tilted plane (none for the cylinder).
+    ParamCv3d* creaIsopCvP(int dir, double t) const override
+    {
+        if (kind_ != 1) return nullptr;
+        const Box2d d = domain();
+        Pt3d a, b;
+        if (dir) {
+            eval(Pt2d(d.u0(), t), a);
+            eval(Pt2d(d.u1(), t), b);
+        } else {
+            eval(Pt2d(t, d.v0()), a);
+            eval(Pt2d(t, d.v1()), b);
+        }
+        return new Line3d(a, b, 1e-12, 0.0);
+    }
+    ParamCv3d* creaOrigEdge(int side) const override
+    {
+        const Box2d d = domain();
+        ParamCv3d* e = nullptr;
+        switch (side) {
+        case 0: e = creaIsopCvP(1, d.v0()); break;
+        case 1: e = creaIsopCvP(0, d.u1()); break;
+        case 2: e = creaIsopCvP(1, d.v1()); break;
+        default: e = creaIsopCvP(0, d.u0()); break;
+        }
+        if (e && side >= 2) e->reverse();
+        return e;
+    }
     double minUTanLen() const override { return 1.0; }
+    // The tilted plane has constant tangent lengths in both directions.
+    int constTanLen() const override { return kind_ == 1 ? 3 : 0; }
     double minVTanLen() const override { return 1.0; }
     void apprLenAngPublic(double& a, double& b, double& c, double& d) const { apprLenAng(a, b, c, d); }
     void hasApproxDers(int* const flags) const override
@@ -155,4 +185,37 @@ TEST(SrfShape, TabulationCounts)
     EXPECT_EQ(nu, 18);
     EXPECT_EQ(nv, 12);
     What::deleteObj(cyl);
+}
+
+TEST(SrfShape, ImagesOfStraightParameterLines)
+{
+    FormSrf* pl = new FormSrf(1, Box2d(0, 3, 0, 2));
+    pl->addUse();
+    struct Case {
+        Pt2d a, b;
+    } cases[] = {
+        {Pt2d(0.5, 1), Pt2d(2.5, 1)}, // inside, along u
+        {Pt2d(2, 1.5), Pt2d(2, 0.5)}, // inside, along v, backwards
+        {Pt2d(3, 0), Pt2d(1, 0)},     // part of side 0 against its sense
+        {Pt2d(0, 2), Pt2d(3, 2)},     // all of side 2 against its sense
+        {Pt2d(3, 0), Pt2d(3, 2)},     // all of side 1
+    };
+    for (const Case& c : cases) {
+        Line2d l(c.a, c.b, 1e-12, 0.0);
+        ParamCv3d* e = pl->creaCv3d(l);
+        ASSERT_NE(e, nullptr) << c.a.x << " " << c.a.y;
+        What::initObj(e);
+        Pt3d s, r, ws, wr;
+        e->eval(e->t0(), s);
+        e->eval(e->t1(), r);
+        pl->eval(c.a, ws);
+        pl->eval(c.b, wr);
+        EXPECT_LT(std::sqrt(sqdist(s, ws)), 1e-9) << c.a.x << " " << c.a.y;
+        EXPECT_LT(std::sqrt(sqdist(r, wr)), 1e-9) << c.b.x << " " << c.b.y;
+        What::deleteObj(e);
+    }
+    // A slanted line has no exact image here.
+    Line2d slanted(Pt2d(0.5, 0.5), Pt2d(2, 1.5), 1e-12, 0.0);
+    EXPECT_EQ(pl->creaCv3d(slanted), nullptr);
+    What::deleteObj(pl);
 }

@@ -282,15 +282,41 @@ TEST(Arc3dOps, Scaling)
     EXPECT_DOUBLE_EQ(a2->center(1).z, 15.0);
     What::deleteObj(g);
 
-    Arc3d tilted(c, 1.5, Vers3d(1, 1, 0), Vers3d(-1, 1, 1), 0.0, 2.0, 0.0);
-    g = tilted.scale(Vect3d(2, 1, 1), &st);
+    // World-aligned axes make an elliptic arc; without elliptic arcs the
+    // scale fails openly instead of answering a circle.
+    g = arc.scale(Vect3d(2, 1, 1), &st);
     if (g) {
         What::initObj(g);
-        EXPECT_TRUE(g->isDerivedFrom(clCPntCv3d));
+        EXPECT_TRUE(g->isDerivedFrom(clEllipse3d));
         What::deleteObj(g);
     } else {
         EXPECT_NE(st, stOk);
     }
+    // A tilted arc goes through its exact NURBS form: every point is the
+    // scaled point of the arc.
+    const Vers3d ti(1, 1, 0), tj(Vers3d(-1, 1, 1));
+    Arc3d tilted(c, 1.5, ti, Vers3d(cross(cross(ti, tj), ti)), 0.0, 2.0, 0.0);
+    g = tilted.scale(Vect3d(2, 1, 1), &st);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(st, stOk);
+    What::initObj(g);
+    CPntCv3d* n = CPntCv3d::cast(g);
+    ASSERT_NE(n, nullptr);
+    Pt3d s0, s1, q0, q1;
+    tilted.eval(tilted.t0(), s0);
+    tilted.eval(tilted.t1(), s1);
+    n->eval(n->t0(), q0);
+    n->eval(n->t1(), q1);
+    EXPECT_LT(std::sqrt((q0 - Pt3d(2 * s0.x, s0.y, s0.z)).sqnorm()), 1e-12);
+    EXPECT_LT(std::sqrt((q1 - Pt3d(2 * s1.x, s1.y, s1.z)).sqnorm()), 1e-12);
+    for (int k = 0; k <= 20; ++k) {
+        Pt3d q;
+        n->eval(n->t0() + k * (n->t1() - n->t0()) / 20.0, q);
+        // Back in the unscaled space the point lies on the circle.
+        const Pt3d u(q.x / 2, q.y, q.z);
+        EXPECT_NEAR((u - c).norm(), 1.5, 1e-12);
+    }
+    What::deleteObj(g);
 }
 
 // A record used by one arc is embedded; two arcs sharing one record write

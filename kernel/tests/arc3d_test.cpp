@@ -386,6 +386,17 @@ TEST(Arc3dLegacy, RecordRoundTripAndRefusals)
     }
     EXPECT_NEAR(back.t1() - back.t0(), 2.25, 1e-5);
 
+    // The constructor from the record's control points and circle.
+    Arc3d made(0, r.n, r.points, r.arc);
+    EXPECT_TRUE(made.invariant());
+    EXPECT_NEAR(made.radius(), 5.0, 1e-5);
+    EXPECT_NEAR(made.t1() - made.t0(), 2.25, 1e-5);
+    EXPECT_GE(made.error(), Geom::tol() * 0.999);
+    Pt3d m0, a0;
+    made.eval(made.t0(), m0);
+    arc.eval(arc.t0(), a0);
+    EXPECT_LT(std::sqrt((m0 - a0).sqnorm()), 1e-4);
+
     // Ten points, or a degree other than 2: refused, nothing changed.
     Arc3d keep(2.0);
     EXPECT_EQ(keep.yr40mod(2, 1, 10, 4, r.knots, r.points, 3, r.arc), stYr40BadRecord);

@@ -17,6 +17,8 @@
 #include "kernel/nurbs/cpnt_srf_dat.h"
 #include "kernel/surfaces/param_srf.h"
 
+class CPntCv3d;
+
 class CPntSrf : public BoxData<ParamSrf> {
     GK_CLASS_IDENTITY(CPntSrf, ParamSrf, clCPntSrf)
 
@@ -78,9 +80,25 @@ public:
     Status reverseUOrV(int inV) override;
     Status exchangeUV() override;
     void discont(List<double>& us, List<double>& vs, SharpType type) const override;
+    // 1 with the plane when every control point lies within the error of
+    // one plane (oriented like the surface normal).
+    PlaneTest isPlanarWithCoef(PlaneData& pl) const override;
+    // Every row (column) of the net on a straight line within the error.
+    int isRuledU(int full, Vers3d* dir) const override;
+    int isRuledV(int full, Vers3d* dir) const override;
+    // 3 for a parallelogram (constant tangent lengths), else 0.
+    int constTanLen() const override;
+    // A copy without trimmed domain (status 20046) when the net is within
+    // the limits (0: 100) and the kind is allowed; else the general
+    // conversion.
+    CPntSrf* convToNurbs(double tol, Status& st, double& err, int maxU, int maxV, int polyOnly) const override;
     // 1 for a 2 by 2 net whose opposite edges are equal (and weights equal
     // within 0.1 %).
     int isParallelogram() const;
+    // Writes row or column k inward of side 0-3 (weights make a polynomial
+    // surface rational); an inner line keeps the points of degenerate
+    // sides, a boundary line drags a degenerate side along.
+    void setCPSide(int side, int k, const Array<Pt3d>& pts, const Array<double>& w);
     // Row k inward of side 0-3 (columns for sides 1 and 3), in increasing u
     // or v, with the weights of a rational surface.
     void getCPSide(int side, int k, Array<Pt3d>& pts, Array<double>& w) const;
@@ -143,6 +161,15 @@ private:
 
     CPntSrfDat* dataP;
 };
+
+// The ruled surface between two compatible NURBS curves (same degree,
+// points and knots; not checked): degree 1 in v.
+CPntSrf* gkRulCPntSrf(CPntCv3d* const cvs[2]);
+// True when both degrees are at most 9.
+int goodPolinRepr(const CPntSrf& s);
+// Taylor coefficients of patch (iu, iv): (deg_v + 1) groups of (deg_u + 1)
+// points of 4 doubles (rational) or 3. 7002 above degree 9.
+Status rspolino(const CPntSrf& s, int iu, int iv, double* coefs);
 
 // Raises the surface to the wanted degrees: 0, or 20028 (nothing changed)
 // when a wanted degree is below the current one.

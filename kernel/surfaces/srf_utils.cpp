@@ -9,6 +9,7 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect2d.h"
+#include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/loop.h"
 #include "kernel/curves/param_cv3d.h"
@@ -320,4 +321,47 @@ Status findUVInNear1stCv(const ParamSrf& s, PtUV& uv, double* dist, int mode)
 {
     int k = 0;
     return searchInside(s, uv, dist, mode, k);
+}
+
+Status sfTgPl(const Pt3d& origin, const Vers3d& normal, const Vect3d& du, const Vect3d& dv, Mot3d& toPlane)
+{
+    Vers3d x, y;
+    if (ucross(normal, du, y) == stOk) {
+        const Status st = ucross(y, normal, x);
+        if (st != stOk) return st;
+    } else {
+        Status st = ucross(dv, normal, x);
+        if (st != stOk) return st;
+        st = ucross(normal, x, y);
+        if (st != stOk) return st;
+    }
+    toPlane = inverse(Mot3d(x, y, normal, origin));
+    return stOk;
+}
+
+namespace {
+
+Vect2d turned(const Vect3d& v, const Mot3d& toPlane)
+{
+    // Direction only: the translation of the motion is taken off again.
+    const Vect3d a = toPlane(v);
+    const Vect3d o = toPlane(Vect3d(0, 0, 0));
+    return Vect2d(a.x - o.x, a.y - o.y);
+}
+
+} // namespace
+
+Vect2d derUVToTgPl(const Vect2d& d, const Vect3d& du, const Vect3d& dv, const Mot3d& toPlane)
+{
+    return turned(Vect3d(d.x * du.x + d.y * dv.x, d.x * du.y + d.y * dv.y, d.x * du.z + d.y * dv.z), toPlane);
+}
+
+Vect2d der2UVToTgPl(const Vect2d& d1, const Vect2d& d2, const Vect3d& du, const Vect3d& dv, const Vect3d& duu,
+                    const Vect3d& dvv, const Vect3d& duv, const Mot3d& toPlane)
+{
+    const double a = d1.x * d1.x, b = d1.y * d1.y, c = 2.0 * d1.x * d1.y;
+    const Vect3d v(a * duu.x + b * dvv.x + c * duv.x + d2.x * du.x + d2.y * dv.x,
+                   a * duu.y + b * dvv.y + c * duv.y + d2.x * du.y + d2.y * dv.y,
+                   a * duu.z + b * dvv.z + c * duv.z + d2.x * du.z + d2.y * dv.z);
+    return turned(v, toPlane);
 }

@@ -58,3 +58,17 @@ int isUVOnSrfBound(const PtUV& uv, const ParamSrf& s, PtUV& onUv, Pt3d& pt, int&
 // loop or an evaluation fails.
 Status findUVIn(const ParamSrf& s, PtUV& uv, double* dist, int mode, int attempt);
 Status findUVInNear1stCv(const ParamSrf& s, PtUV& uv, double* dist, int mode);
+
+class Mot3d;
+class Vect2d;
+class Vers3d;
+
+// The motion from world coordinates into the tangent-plane frame at origin
+// (z the normal, x along du made orthogonal to it, or y along dv when du
+// is along the normal); the failing cross product's status.
+Status sfTgPl(const Pt3d& origin, const Vers3d& normal, const Vect3d& du, const Vect3d& dv, Mot3d& toPlane);
+// The UV direction d as a 3D direction (d.u du + d.v dv) in the frame.
+Vect2d derUVToTgPl(const Vect2d& d, const Vect3d& du, const Vect3d& dv, const Mot3d& toPlane);
+// The second derivative of a surface curve in the frame.
+Vect2d der2UVToTgPl(const Vect2d& d1, const Vect2d& d2, const Vect3d& du, const Vect3d& dv, const Vect3d& duu,
+                    const Vect3d& dvv, const Vect3d& duv, const Mot3d& toPlane);

@@ -14,6 +14,9 @@
 #include "kernel/curves/line3d.h"
 #include "kernel/surfaces/param_srf.h"
 #include "kernel/surfaces/plane_data.h"
+#include "kernel/surfaces/srf_utils.h"
+#include "kernel/base/transf3d.h"
+#include "kernel/base/vect2d.h"
 
 namespace {
 
@@ -218,4 +221,26 @@ TEST(SrfShape, ImagesOfStraightParameterLines)
     Line2d slanted(Pt2d(0.5, 0.5), Pt2d(2, 1.5), 1e-12, 0.0);
     EXPECT_EQ(pl->creaCv3d(slanted), nullptr);
     What::deleteObj(pl);
+}
+
+TEST(SrfShape, TangentPlaneFrame)
+{
+    Mot3d toPlane;
+    const Vect3d du(0, 2, 0), dv(-1, 1, 0);
+    ASSERT_EQ(sfTgPl(Pt3d(5, 5, 5), Vers3d(0, 0, 1), du, dv, toPlane), stOk);
+    const Vect2d a = derUVToTgPl(Vect2d(1, 0), du, dv, toPlane);
+    EXPECT_NEAR(a.x, 2.0, 1e-12);
+    EXPECT_NEAR(a.y, 0.0, 1e-12);
+    const Vect2d b = derUVToTgPl(Vect2d(0, 1), du, dv, toPlane);
+    EXPECT_NEAR(b.x, 1.0, 1e-12);
+    EXPECT_NEAR(b.y, 1.0, 1e-12);
+    const Vect2d c = der2UVToTgPl(Vect2d(1, 1), Vect2d(0, 0), du, dv, Vect3d(1, 0, 0), Vect3d(0, 0, 3),
+                                  Vect3d(0, 0, 0), toPlane);
+    EXPECT_NEAR(c.x, 0.0, 1e-12);
+    EXPECT_NEAR(c.y, -1.0, 1e-12);
+    // du along the normal: the frame follows dv.
+    ASSERT_EQ(sfTgPl(Pt3d(0, 0, 0), Vers3d(0, 0, 1), Vect3d(0, 0, 1), Vect3d(0, 3, 0), toPlane), stOk);
+    const Vect2d d = derUVToTgPl(Vect2d(0, 1), Vect3d(0, 0, 1), Vect3d(0, 3, 0), toPlane);
+    EXPECT_NEAR(d.x, 0.0, 1e-12);
+    EXPECT_NEAR(d.y, 3.0, 1e-12);
 }

@@ -2,6 +2,9 @@
 // pieces of curves and surfaces.
 #include "kernel/nurbs/nurbs_cont.h"
 
+#include <cmath>
+#include <vector>
+
 #include "containers/list.h"
 #include "kernel/base/aux_storage.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
@@ -106,6 +109,143 @@ Status gkCPntModDegCont(CPntCv3d& cv, int deg, int cont)
     while (cv.n() < deg)
         gkCPntEnhDeg(cv);
     return stOk;
+}
+
+// ---------------------------------------------------------------- knot removal
+
+void gkCPntRemoveKnot(Array<LtPt4d>& pts, Array<double>& knots, int deg, int r, int s, int num, int& done,
+                      double tol)
+{
+    done = 0;
+    const int p = deg;
+    const int n = pts.length() - 1;
+    std::vector<double> U(static_cast<size_t>(knots.length()) + 2);
+    U[0] = knots[0];
+    for (int i = 0; i < knots.length(); ++i)
+        U[static_cast<size_t>(i) + 1] = knots[i];
+    U.back() = knots[knots.length() - 1];
+    const int m = static_cast<int>(U.size()) - 1;
+    const double u = U[static_cast<size_t>(r)];
+    std::vector<double> P(static_cast<size_t>(pts.length()) * 4);
+    for (int i = 0; i <= n; ++i) {
+        P[4 * i] = pts[i].x;
+        P[4 * i + 1] = pts[i].y;
+        P[4 * i + 2] = pts[i].z;
+        P[4 * i + 3] = pts[i].w;
+    }
+    const int ord = p + 1;
+    const int fout = (2 * r - s - p) / 2;
+    int last = r - s, first = r - p;
+    std::vector<double> temp(static_cast<size_t>(2 * p + 3) * 4);
+    auto T = [&](int k) { return temp.data() + 4 * k; };
+    auto Q = [&](int k) { return P.data() + 4 * k; };
+    int t = 0;
+    for (; t < num; ++t) {
+        const int off = first - 1;
+        for (int c = 0; c < 4; ++c) {
+            T(0)[c] = Q(off)[c];
+            T(last + 1 - off)[c] = Q(last + 1)[c];
+        }
+        int i = first, j = last, ii = 1, jj = last - off;
+        bool ok = false;
+        while (j - i > t) {
+            const double ai = (u - U[i]) / (U[i + ord + t] - U[i]);
+            const double aj = (u - U[j - t]) / (U[j + ord] - U[j - t]);
+            for (int c = 0; c < 4; ++c) {
+                T(ii)[c] = (Q(i)[c] - (1.0 - ai) * T(ii - 1)[c]) / ai;
+                T(jj)[c] = (Q(j)[c] - aj * T(jj + 1)[c]) / (1.0 - aj);
+            }
+            ++i;
+            ++ii;
+            --j;
+            --jj;
+        }
+        double d2 = 0.0;
+        if (j - i < t) {
+            for (int c = 0; c < 4; ++c)
+                d2 += (T(ii - 1)[c] - T(jj + 1)[c]) * (T(ii - 1)[c] - T(jj + 1)[c]);
+        } else {
+            const double ai = (u - U[i]) / (U[i + ord + t] - U[i]);
+            for (int c = 0; c < 4; ++c) {
+                const double e = Q(i)[c] - (ai * T(ii + t + 1)[c] + (1.0 - ai) * T(ii - 1)[c]);
+                d2 += e * e;
+            }
+        }
+        ok = std::sqrt(d2) <= tol;
+        // A removal that would turn a weight negative is refused too.
+        for (int k = 1; ok && k <= last - off; ++k)
+            if (T(k)[3] < 0.0)
+                ok = false;
+        if (!ok)
+            break;
+        i = first;
+        j = last;
+        while (j - i > t) {
+            for (int c = 0; c < 4; ++c) {
+                Q(i)[c] = T(i - off)[c];
+                Q(j)[c] = T(j - off)[c];
+            }
+            ++i;
+            --j;
+        }
+        --first;
+        ++last;
+    }
+    if (t == 0)
+        return;
+    for (int k = r + 1; k <= m; ++k)
+        U[static_cast<size_t>(k - t)] = U[static_cast<size_t>(k)];
+    int j = fout, i = j;
+    for (int k = 1; k < t; ++k)
+        if (k % 2 == 1)
+            ++i;
+        else
+            --j;
+    for (int k = i + 1; k <= n; ++k) {
+        for (int c = 0; c < 4; ++c)
+            Q(j)[c] = Q(k)[c];
+        ++j;
+    }
+    done = t;
+    pts.resize(n + 1 - t);
+    for (int k = 0; k <= n - t; ++k)
+        pts[k] = LtPt4d(Q(k)[0], Q(k)[1], Q(k)[2], Q(k)[3]);
+    knots.resize(knots.length() - t);
+    for (int k = 0; k < knots.length(); ++k)
+        knots[k] = U[static_cast<size_t>(k) + 1];
+}
+
+Status gkCPntIncrJointCont(CPntCv3d& cv, double u, int want, double tol)
+{
+    CPntCvDat3d* r = const_cast<CPntCvDat3d*>(cv.data());
+    int mult = 0, first = 0;
+    if (gkCPntGetKnotRepetition(r->deg, r->knots, u, mult, first) != stOk)
+        return stNotAKnot;
+    const int cur = r->deg - mult;
+    if (cur >= want)
+        return stOk;
+    Array<LtPt4d>* H = r->homCtrlPts();
+    double htol = tol;
+    if (r->w) {
+        double wmin = (*r->w)[0], dmax = 0.0;
+        for (int i = 0; i < r->w->length(); ++i) {
+            wmin = std::fmin(wmin, (*r->w)[i]);
+            dmax = std::fmax(dmax, r->pol[i].vec().norm());
+        }
+        htol = tol * wmin / (1.0 + dmax);
+    }
+    int done = 0;
+    const int num = want - cur;
+    gkCPntRemoveKnot(*H, r->knots, r->deg, first + mult, mult, num, done, htol);
+    AuxStorage_removeAll(&cv);
+    nurbsSpanForget(r);
+    r->pol.resize(H->length());
+    if (r->w)
+        r->w->resize(H->length());
+    gkCPntSetFromHom(*H, r->pol, r->w);
+    r->narc = gkCPntCalcNArc(r->deg, r->knots);
+    delete H;
+    return done < num ? stNoJointToLower : stOk;
 }
 
 // ---------------------------------------------------------------- surfaces

@@ -29,6 +29,19 @@ Status gkCPntLowerCont(CPntCv2d& cv);
 int gkCPntUnifCont(CPntCv3d& cv);
 int gkCPntUnifCont(CPntCv2d& cv);
 
+// Removes the knot value whose last copy is at index r of the full vector
+// (the compact vector with its end values once more) and which has
+// multiplicity s, up to num times, each removal only when the curve moves by
+// at most tol (homogeneous distance) and no weight turns negative. The
+// polygon and the compact knots shrink by the removals done, reported in
+// done.
+void gkCPntRemoveKnot(Array<LtPt4d>& pts, Array<double>& knots, int deg, int r, int s, int num, int& done,
+                      double tol);
+// Raises the continuity at the joint u to want by knot removal within tol:
+// 0; 3001 (nothing changed) when u is no knot; 8005 when fewer removals
+// succeeded (those that did are kept).
+Status gkCPntIncrJointCont(CPntCv3d& cv, double u, int want, double tol);
+
 // Degree raised to deg and continuity lowered to cont at every joint that is
 // not sharp: 0, or 20028 when a degree would drop or a continuity rise (the
 // uniformisation already done stays).

@@ -211,3 +211,45 @@ TEST(NurbsCont, SurfaceDirections)
     What::deleteObj(b);
     What::deleteObj(s);
 }
+
+// Knot removal: a joint made of multiplicity 2 by insertion on a C2 cubic
+// loses the extra copy again; a real corner keeps it; a parameter that is no
+// knot is refused.
+TEST(NurbsCont, IncrJointContByKnotRemoval)
+{
+    std::mt19937 rng(59);
+    for (bool rat : {false, true}) {
+        CPntCv3d* cv = held(new CPntCv3d(3, pts(6, rng), kv({0, 0, 0, 1, 2, 3, 3, 3}), nullptr));
+        if (rat) {
+            Array<double> w(6);
+            for (int i = 0; i < 6; ++i)
+                w[i] = 0.5 + 0.25 * i;
+            Array<Pt3d> P;
+            cv->getCtrlPts(P);
+            ASSERT_EQ(cv->ctrlPts(P, &w), stOk);
+        }
+        Pt3d before;
+        cv->evalCore(1.3, &before, nullptr, nullptr);
+        int idx = 0;
+        ASSERT_EQ(cv->insJoint(1.0, 1, idx), stOk);
+        ASSERT_EQ(cv->np(), 7);
+        EXPECT_EQ(gkCPntIncrJointCont(*cv, 1.0, 2, 1e-9), stOk);
+        EXPECT_EQ(cv->np(), 6);
+        EXPECT_EQ(cv->nk(), 8);
+        EXPECT_TRUE(cv->data()->invariant());
+        Pt3d after;
+        cv->evalCore(1.3, &after, nullptr, nullptr);
+        EXPECT_NEAR(before.x, after.x, 1e-9);
+        EXPECT_NEAR(before.z, after.z, 1e-9);
+        EXPECT_EQ(gkCPntIncrJointCont(*cv, 1.5, 2, 1e-9), stNotAKnot);
+        What::deleteObj(cv);
+    }
+    // A sharp corner: nothing removed within a tiny tolerance.
+    Array<Pt3d> P(7);
+    for (int i = 0; i < 7; ++i)
+        P[i] = Pt3d(i, i == 3 ? 2.0 : 0.0, 0);
+    CPntCv3d* corner = held(new CPntCv3d(3, P, kv({0, 0, 0, 1, 1, 1, 2, 2, 2}), nullptr));
+    EXPECT_EQ(gkCPntIncrJointCont(*corner, 1.0, 2, 1e-12), stNoJointToLower);
+    EXPECT_EQ(corner->np(), 7);
+    What::deleteObj(corner);
+}

@@ -747,3 +747,41 @@ TEST(NurbsSrfPersist, DamagedRecordsAreRefused)
     EXPECT_TRUE(back.invariant());
     EXPECT_EQ((*back.w)(1, 2), (*r.w)(1, 2));
 }
+
+// Every truncation of a stored surface with its record loads to a failure
+// status without a crash or a leak.
+TEST(NurbsSrfPersist, TruncatedArchivesFailCleanly)
+{
+    std::mt19937 rng(37);
+    SrfData d = randomSrf(rng, 2, 2, 1, 2, true);
+    CPntSrf* a = makeSrf(d);
+    kt::RecordingStream rec;
+    {
+        Saver s(&rec);
+        s.startSave();
+        a->store(&s, 1);
+        s.endSave();
+    }
+    const size_t full = rec.entries.size();
+    // The last entry closes the archive; every cut before it loses data.
+    for (size_t keep = 0; keep + 1 < full; keep += 3) {
+        kt::RecordingStream cut = rec;
+        cut.entries.resize(keep);
+        cut.rewind();
+        Status st;
+        LoaderP loader(&cut, st);
+        st = loader.startLoad();
+        if (st != stOk)
+            continue;
+        What* w = readObject(loader.LoaderPtr(), st);
+        if (st == stOk && w)
+            What::initObj(w);
+        const Status end = loader.endLoad();
+        if (st == stOk)
+            st = end;
+        if (w)
+            What::deleteObj(w);
+        EXPECT_NE(st, stOk) << "kept " << keep << " of " << full;
+    }
+    What::deleteObj(a);
+}

@@ -16,6 +16,7 @@
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/pt_uv.h"
+#include "kernel/base/plyl_search.h"
 #include "kernel/solvers/closed_form.h"
 #include "kernel/base/box.h"
 #include <algorithm>
@@ -37,6 +38,15 @@ V3 cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - 
 struct Fam2d {
     using Cv = ParamCv2d;
     using Rec = CC2Pt;
+    using P = Pt2d;
+    using B = Box2d;
+    static P toP(const Cv& c, const V3& v) { return Pt2d(v.x, v.y, c.error()); }
+    static B boxOf(const Cv& c)
+    {
+        Box2d b;
+        c.getBBox(b);
+        return b;
+    }
     static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
     {
         Pt2d p;
@@ -77,6 +87,10 @@ struct Fam2d {
 struct Fam3d {
     using Cv = ParamCv3d;
     using Rec = CC3Pt;
+    using P = Pt3d;
+    using B = Box3d;
+    static P toP(const Cv& c, const V3& v) { return Pt3d(v.x, v.y, v.z, c.error()); }
+    static B boxOf(const Cv& c) { return c.bBox(); }
     static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
     {
         Pt3d p;
@@ -117,6 +131,10 @@ struct Fam3d {
 struct FamUV {
     using Cv = ParamCvUV;
     using Rec = CCUVPt;
+    using P = PtUV;
+    using B = Box2d;
+    static P toP(const Cv& c, const V3& v) { return PtUV(v.x, v.y, c.srf(), c.error()); }
+    static B boxOf(const Cv& c) { return c.bBox(); }
     static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
     {
         PtUV p;
@@ -366,39 +384,6 @@ double refinePair(const typename F::Cv* const cv[2], int notout, const double t0
     return std::sqrt(norm2(P - Q));
 }
 
-// Closest parameters of two segments p0->p1 and q0->q1 (fractions).
-void segSegClosest(const V3& p0, const V3& p1, const V3& q0, const V3& q1, double& s, double& t)
-{
-    const V3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
-    const double a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
-    auto clamp01 = [](double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); };
-    if (a <= 0.0 && e <= 0.0) {
-        s = t = 0.0;
-        return;
-    }
-    if (a <= 0.0) {
-        s = 0.0;
-        t = clamp01(f / e);
-        return;
-    }
-    const double c = dot(d1, r);
-    if (e <= 0.0) {
-        t = 0.0;
-        s = clamp01(-c / a);
-        return;
-    }
-    const double b = dot(d1, d2), den = a * e - b * b;
-    s = den > 0.0 ? clamp01((b * f - c * e) / den) : 0.0;
-    t = (b * s + f) / e;
-    if (t < 0.0) {
-        t = 0.0;
-        s = clamp01(-c / a);
-    } else if (t > 1.0) {
-        t = 1.0;
-        s = clamp01((b - c) / a);
-    }
-}
-
 template <class F>
 void classifyTangents(const typename F::Cv* const cv[2], List<typename F::Rec>& res)
 {
@@ -643,28 +628,45 @@ Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Re
         if (nh != 31 && !sample(h, nh, par[h], pts[h])) return stNoConvergence;
     }
 
-    // Candidate segment pairs: segments that come within a margin of each
-    // other (the polylines' sagitta allowance plus the errors).
+    // Candidate segment pairs from the polyline proximity search (the
+    // shorter curve first), runs restricted to the other curve's grown box.
     List<Rec> res(8);
     std::vector<double> gaps;
     const double infl = 4.0 * (F::err(*cv[0]) + F::err(*cv[1]));
-    bool anyCandidate = false;
     bool firstCandidate = true;
-    const size_t n0 = pts[0].size(), n1 = pts[1].size();
-    for (size_t i = 0; i + 1 < n0; ++i) {
-        const double l0 = std::sqrt(norm2(pts[0][i + 1] - pts[0][i]));
-        for (size_t k = 0; k + 1 < n1; ++k) {
-            const double l1 = std::sqrt(norm2(pts[1][k + 1] - pts[1][k]));
-            double fs = 0.0, ft = 0.0;
-            segSegClosest(pts[0][i], pts[0][i + 1], pts[1][k], pts[1][k + 1], fs, ft);
-            const V3 A = pts[0][i] + fs * (pts[0][i + 1] - pts[0][i]);
-            const V3 B = pts[1][k] + ft * (pts[1][k + 1] - pts[1][k]);
-            const double dist = std::sqrt(norm2(A - B));
-            const bool endSeg = !notout && (i == 0 || i + 2 == n0 || k == 0 || k + 2 == n1);
-            if (!(dist <= 0.25 * (l0 + l1) + infl) && !endSeg) continue;
-            anyCandidate = true;
-            double a = par[0][i] + fs * (par[0][i + 1] - par[0][i]);
-            double b = par[1][k] + ft * (par[1][k + 1] - par[1][k]);
+    std::vector<std::pair<double, double>> starts;
+    {
+        std::vector<typename F::P> ps, ph;
+        for (const V3& v : pts[s]) ps.push_back(F::toP(*cv[s], v));
+        for (const V3& v : pts[h]) ph.push_back(F::toP(*cv[h], v));
+        typename F::B bs = F::boxOf(*cv[s]), bh = F::boxOf(*cv[h]);
+        bs += infl;
+        bh += infl;
+        PlylPairSearch<typename F::P> srch(ps.data(), static_cast<int>(ps.size()), ph.data(),
+                                           static_cast<int>(ph.size()));
+        findNearRuns(ps.data(), bh, static_cast<int>(ps.size()), srch.runsA, notout);
+        findNearRuns(ph.data(), bs, static_cast<int>(ph.size()), srch.runsB, notout);
+        const int nc = srch.search();
+        for (int q = 0; q < nc; ++q) {
+            double pos[2];
+            srch.candParams(q, pos);
+            auto along = [](const std::vector<double>& p, double x) {
+                const int last = static_cast<int>(p.size()) - 1;
+                int k = static_cast<int>(std::floor(x));
+                if (k < 0) k = 0;
+                if (k > last - 1) k = last - 1;
+                const double f = x - k;
+                return p[static_cast<size_t>(k)] + f * (p[static_cast<size_t>(k + 1)] - p[static_cast<size_t>(k)]);
+            };
+            const double us = along(par[s], pos[0]), uh = along(par[h], pos[1]);
+            starts.emplace_back(s == 0 ? us : uh, s == 0 ? uh : us);
+        }
+    }
+    const bool anyCandidate = !starts.empty();
+    for (const auto& st0 : starts) {
+        {
+            double a = st0.first;
+            double b = st0.second;
             const double gap = refinePair<F>(cv, notout, t0, t1, a, b);
             if (gap < 0.0 || gap > tol) continue;
             if (notout) {

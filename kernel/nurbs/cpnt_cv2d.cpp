@@ -19,6 +19,7 @@
 #include "kernel/base/visitor.h"
 #include "kernel/construct/to_nurbs.h"
 #include "kernel/curves/sharp_joints.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_eval.h"
@@ -637,4 +638,110 @@ void CPntCv2d::setMaskBBox(SMBMode mode)
         b += static_cast<double>(errorP);
         bBox(b);
     }
+}
+
+// ---------------------------------------------------------------- polyline and conversion
+
+Status CPntCv2d::fitByPolyl(int maxPts, int& nPts, Array<Pt2d>& pts, Array<double>* params, double tol) const
+{
+    const Array<double>& k = dataP->knots;
+    const int nk = k.length();
+    if (dataP->deg != 1 || isIntervInfinite() || t0() < k[0] || t1() > k[nk - 1])
+        return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol);
+    const double a = t0(), b = t1();
+    int h = 0;
+    while (h < nk && k[h] < a)
+        ++h;
+    int g = nk - 1;
+    while (g >= 0 && k[g] > b)
+        --g;
+    const int l = g - h + 1;
+    const int np = dataP->pol.length();
+    if (l == np) {
+        if (l > maxPts)
+            return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol);
+        nPts = l;
+        pts.resize(l);
+        if (params)
+            params->resize(l);
+        for (int i = 0; i < l; ++i) {
+            pts[i] = Pt2d(dataP->pol[i].x, dataP->pol[i].y, errorP);
+            if (params)
+                (*params)[i] = k[i];
+        }
+        return stOk;
+    }
+    if (l + 2 > maxPts)
+        return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol);
+    if (l < 0)
+        return stNoConvergence;
+    nPts = l;
+    pts.resize(l + 2);
+    if (params)
+        params->resize(l + 2);
+    int n = 0;
+    if (h >= nk || !isCoinc(k[h], a)) {
+        Pt2d p;
+        eval(a, p);
+        pts[n] = p;
+        if (params)
+            (*params)[n] = a;
+        ++n;
+    }
+    for (int i = h; i <= g; ++i) {
+        pts[n] = Pt2d(dataP->pol[i].x, dataP->pol[i].y, errorP);
+        if (params)
+            (*params)[n] = k[i];
+        ++n;
+    }
+    if (g < 0 || !isCoinc(k[g], b)) {
+        Pt2d p;
+        evalCore(b, &p, nullptr, nullptr);
+        pts[n] = p;
+        if (params)
+            (*params)[n] = b;
+        ++n;
+    }
+    nPts = n;
+    return stOk;
+}
+
+CPntCv2d* CPntCv2d::convToNurbs(double tol, Status& st, int a, int maxPts, double* err) const
+{
+    CPntCv2d* c = new CPntCv2d(*this, 0);
+    if (isTrimmed()) {
+        // The cut runs on the plane's 3D lift of the data (z = 0).
+        const int np = dataP->pol.length();
+        Array<Pt3d> p3(np);
+        for (int i = 0; i < np; ++i)
+            p3[i] = Pt3d(dataP->pol[i].x, dataP->pol[i].y, 0.0, errorP);
+        CPntCv3d* lift = new CPntCv3d(dataP->deg, p3, dataP->knots, dataP->w);
+        What::initObj(lift);
+        const Status ts = lift->trimCPnts(t0(), t1());
+        if (ts != stOk) {
+            st = stFailure;
+            What::delIfUnusd(c);
+            What::deleteObj(lift);
+            return nullptr;
+        }
+        const CPntCvDat3d* r = lift->data();
+        c->dropEvalData();
+        CPntCvDat2d* d = c->dataP;
+        d->pol.resize(r->pol.length());
+        for (int i = 0; i < r->pol.length(); ++i)
+            d->pol[i] = LtPt2d(r->pol[i].x, r->pol[i].y);
+        d->knots = r->knots;
+        if (d->w)
+            *d->w = *r->w;
+        d->narc = r->narc;
+        c->interv(c->knotsInterval());
+        c->setMaskBBox(smbMaskAndBox);
+        What::deleteObj(lift);
+    }
+    if (c->np() > maxPts) {
+        What::delIfUnusd(c);
+        return ParamCv2d::convToNurbs(tol, st, a, maxPts, err);
+    }
+    st = stOk;
+    return c;
 }

@@ -62,6 +62,13 @@ public:
     int constTanLen() const override;
     int nPtTab(ParCvNPtTabFlag kind) const override;
     void sharpPts(List<double>& pars, SharpType type) const override;
+    // Degree 1 inside the knot range: the vertices (and the points at the
+    // interval's ends when they are no vertices) directly; otherwise the
+    // general fit. 20017 for a reversed interval.
+    Status fitByPolyl(int maxPts, int& nPts, Array<Pt2d>& pts, Array<double>* params, double tol) const override;
+    // The data cut to the interval as a new curve (more control points than
+    // maxPts: the general conversion); null with -1 when the cut fails.
+    CPntCv2d* convToNurbs(double tol, Status& st, int a, int maxPts, double* err) const override;
 
     // Accessors.
     short n() const { return dataP->deg; }

@@ -302,3 +302,36 @@ TEST(CPntCv2d, PersistenceSharesRecord)
     What::deleteObj(a);
     What::deleteObj(b);
 }
+
+// The polyline of degree 1: a trimmed one gets the curve point at its start,
+// the vertices inside and no extra end point where a vertex lies; the cut
+// conversion traces the same points.
+TEST(CPntCv2d, PolylineAndConversion)
+{
+    Array<Pt2d> P(5);
+    for (int i = 0; i < 5; ++i)
+        P[i] = Pt2d(i, (i % 2) * 1.0);
+    CPntCv2d* cv = held(new CPntCv2d(1, P, kv({0, 1, 2, 3, 4}), nullptr));
+    cv->trim(0.5, 3.0);
+    int n = 0;
+    Array<Pt2d> out;
+    Array<double> par;
+    ASSERT_EQ(cv->fitByPolyl(5, n, out, &par, 1e-6), stOk);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(out.length(), 5);
+    EXPECT_EQ(par[0], 0.5);
+    EXPECT_EQ(par[3], 3.0);
+    EXPECT_NEAR(out[0].y, 0.5, 1e-15);
+    Status st;
+    CPntCv2d* c = cv->convToNurbs(1e-6, st, 0, 100, nullptr);
+    ASSERT_NE(c, nullptr);
+    What::initObj(c);
+    EXPECT_EQ(st, stOk);
+    EXPECT_EQ(c->knotsInterval().t0(), 0.5);
+    Pt2d a, b;
+    cv->evalCore(1.7, &a, nullptr, nullptr);
+    c->evalCore(1.7, &b, nullptr, nullptr);
+    EXPECT_NEAR(a.y, b.y, 1e-14);
+    What::deleteObj(c);
+    What::deleteObj(cv);
+}

@@ -86,6 +86,10 @@ public:
     // Every row (column) of the net on a straight line within the error.
     int isRuledU(int full, Vers3d* dir) const override;
     int isRuledV(int full, Vers3d* dir) const override;
+    // On a parallelogram (an affine parameter map) a straight curve maps to
+    // a line and a NURBS curve to the NURBS curve of its mapped polygon;
+    // otherwise the general image.
+    ParamCv3d* creaCv3d(const ParamCv2d& c) const override;
     // 3 for a parallelogram (constant tangent lengths), else 0.
     int constTanLen() const override;
     // A copy without trimmed domain (status 20046) when the net is within

@@ -5,6 +5,8 @@
 
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/nurbs_span.h"
@@ -146,6 +148,41 @@ int CPntSrf::isRuledV(int full, Vers3d* dir) const
     if (dir)
         *dir = Vers3d(d0);
     return 1;
+}
+
+ParamCv3d* CPntSrf::creaCv3d(const ParamCv2d& c) const
+{
+    if (!isParallelogram())
+        return ParamSrf::creaCv3d(c);
+    auto image = [&](double u, double v, Pt3d& p) {
+        return evalCore(Pt2d(u, v), &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    };
+    const double e = std::fmax(static_cast<double>(error()), c.error());
+    if (c.isLine() && c.constTanLen() && !c.isIntervInfinite()) {
+        Pt2d a, b;
+        Pt3d A, B;
+        if (c.eval(c.t0(), a) == stOk && c.eval(c.t1(), b) == stOk && image(a.x, a.y, A) == stOk &&
+            image(b.x, b.y, B) == stOk)
+            return new Line3d(A, B, e, 0.0);
+    }
+    if (const CPntCv2d* cp = CPntCv2d::cast(&c)) {
+        Array<Pt2d> pts;
+        Array<double> kn, w;
+        cp->getCtrlPts(pts);
+        cp->getKnots(kn);
+        const bool rat = cp->getWeights(w);
+        Array<Pt3d> p3(pts.length());
+        for (int k = 0; k < pts.length(); ++k) {
+            if (image(pts[k].x, pts[k].y, p3[k]) != stOk)
+                return ParamSrf::creaCv3d(c);
+            p3[k].error(e);
+        }
+        CPntCv3d* r = new CPntCv3d(cp->n(), p3, kn, rat ? &w : nullptr);
+        if (cp->isTrimmed())
+            r->trim(cp->t0(), cp->t1());
+        return r;
+    }
+    return ParamSrf::creaCv3d(c);
 }
 
 int CPntSrf::constTanLen() const { return isParallelogram() ? 3 : 0; }

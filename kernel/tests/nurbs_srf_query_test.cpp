@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_data.h"
@@ -144,4 +145,43 @@ TEST(NurbsSrfQuery, RuledSurfaceAndCoefficients)
     What::deleteObj(s);
     What::deleteObj(c0);
     What::deleteObj(c1);
+}
+
+// On a parallelogram the image of a parameter-plane NURBS curve is the NURBS
+// curve of its mapped polygon and follows the surface exactly.
+TEST(NurbsSrfQuery, ImageOnParallelogram)
+{
+    BiArray<Pt3d> n(2, 2);
+    n(0, 0) = Pt3d(0, 0, 0, 0.0);
+    n(0, 1) = Pt3d(2, 1, 0, 0.0);
+    n(1, 0) = Pt3d(1, 3, 1, 0.0);
+    n(1, 1) = Pt3d(3, 4, 1, 0.0);
+    CPntSrf* s = held(new CPntSrf(n, 1e-9));
+    ASSERT_TRUE(s->isParallelogram());
+    Array<Pt2d> pts(3);
+    pts[0] = Pt2d(1, 0);
+    pts[1] = Pt2d(1, 1);
+    pts[2] = Pt2d(0, 1);
+    Array<double> kn(4), w(3);
+    kn[0] = kn[1] = 0.0;
+    kn[2] = kn[3] = 1.0;
+    w[0] = 1.0;
+    w[1] = std::sqrt(0.5);
+    w[2] = 1.0;
+    CPntCv2d* c2 = new CPntCv2d(2, pts, kn, &w);
+    What::initObj(c2);
+    ParamCv3d* c3 = s->creaCv3d(*c2);
+    ASSERT_NE(CPntCv3d::cast(c3), nullptr);
+    What::initObj(c3);
+    for (int k = 0; k <= 10; ++k) {
+        Pt2d q;
+        c2->evalCore(k / 10.0, &q, nullptr, nullptr);
+        Pt3d a, b;
+        s->evalCore(q, &a, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        c3->evalCore(k / 10.0, &b, nullptr, nullptr);
+        EXPECT_LT(std::sqrt((a - b).sqnorm()), 1e-13);
+    }
+    What::deleteObj(c3);
+    What::deleteObj(c2);
+    What::deleteObj(s);
 }

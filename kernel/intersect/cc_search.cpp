@@ -177,6 +177,13 @@ struct FamUV {
 
 constexpr double kBig = 1.0e300;
 
+double boxDiagOf(const Box2d& b) { return std::sqrt(b.du() * b.du() + b.dv() * b.dv()); }
+double boxDiagOf(const Box3d& b)
+{
+    const double x = b.x1() - b.x0(), y = b.y1() - b.y0(), z = b.z1() - b.z0();
+    return std::sqrt(x * x + y * y + z * z);
+}
+
 template <class F>
 double tolOf(const typename F::Cv* const cv[2])
 {
@@ -626,6 +633,33 @@ Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Re
         }
         if (ns != 31 && !sample(s, ns, par[s], pts[s])) return stNoConvergence;
         if (nh != 31 && !sample(h, nh, par[h], pts[h])) return stNoConvergence;
+        // A long curve passing a much smaller one is sampled five times more
+        // finely where its polyline meets the smaller curve's box.
+        const typename F::B bs = F::boxOf(*cv[s]), bh = F::boxOf(*cv[h]);
+        const double diagS = boxDiagOf(bs), diagH = boxDiagOf(bh);
+        const double Mp = F::isClosed(*cv[h]) ? 6.0 : 8.0;
+        if (diagS > 0.0 && diagH > 0.0 && (diagH / diagS > Mp || diagS / diagH > Mp)) {
+            const size_t nhs = pts[h].size();
+            const double stepH = (t1[h] - t0[h]) / (static_cast<double>(nhs) - 1.0);
+            std::vector<double> np;
+            std::vector<V3> nq;
+            for (size_t i = 0; i < nhs; ++i) {
+                np.push_back(par[h][i]);
+                nq.push_back(pts[h][i]);
+                if (i + 1 == nhs) break;
+                double lo = 0.0, hi = 0.0;
+                if (!segBoxClip(F::toP(*cv[h], pts[h][i]), F::toP(*cv[h], pts[h][i + 1]), bs, lo, hi)) continue;
+                for (int q = 1; q <= 4; ++q) {
+                    const double t = par[h][i] + q * stepH / 5.0;
+                    V3 X;
+                    if (F::eval(*cv[h], t, X, nullptr, nullptr) != stOk) return stNoConvergence;
+                    np.push_back(t);
+                    nq.push_back(X);
+                }
+            }
+            par[h] = np;
+            pts[h] = nq;
+        }
     }
 
     // Candidate segment pairs from the polyline proximity search (the

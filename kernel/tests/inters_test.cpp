@@ -537,3 +537,24 @@ TEST(CCInters2d, NearTangentCrossingsAreBothFound)
     EXPECT_EQ(a.fl, 0);
     EXPECT_EQ(b.fl, 0);
 }
+
+TEST(CCInters2d, SmallCircleOnALongCurve)
+{
+    // A circle fifty times smaller than the spline: the spline is sampled
+    // more finely where it passes the circle.
+    TestSpline2d spline(sineNet());
+    spline.addUse();
+    Arc2d small(Pt2d(0, 0), 0.05, Vers2d(1, 0), 0, 0.0, 2.0 * M_PI, 1e-12);
+    small.addUse();
+    CCInters2d in(spline, small, 1);
+    ASSERT_EQ(in.calc(), stOk);
+    ASSERT_EQ(in.numPts(), 2);
+    for (int i = 0; i < 2; ++i) {
+        CC2Pt r;
+        in.getPt(i, r);
+        EXPECT_NEAR(std::hypot(r.pt.x, r.pt.y), 0.05, 1e-10);
+        const Pt2d on = spline.at(r.u[0]);
+        EXPECT_LT(std::hypot(on.x - r.pt.x, on.y - r.pt.y), 1e-9);
+        EXPECT_EQ(r.fl, 0);
+    }
+}

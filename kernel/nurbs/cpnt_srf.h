@@ -169,6 +169,14 @@ private:
 // The ruled surface between two compatible NURBS curves (same degree,
 // points and knots; not checked): degree 1 in v.
 CPntSrf* gkRulCPntSrf(CPntCv3d* const cvs[2]);
+// Makes the curve and the surface's v direction compatible: the curve cut to
+// its interval, the lower degree raised, the knots missing in either vector
+// inserted into it; the curve's interval becomes its knot range.
+void unifSrfEdgeWithCv(CPntSrf& s, CPntCv3d& cv);
+// Makes the curve the u-min (atUMin) or u-max column of the surface's net
+// (weights of a rational surface multiplied row by row by a rational
+// curve's); 0.
+Status gkSetCPSrfEdgeFromCv(int atUMin, CPntCv3d& cv, CPntSrf& s);
 // True when both degrees are at most 9.
 int goodPolinRepr(const CPntSrf& s);
 // Taylor coefficients of patch (iu, iv): (deg_v + 1) groups of (deg_u + 1)

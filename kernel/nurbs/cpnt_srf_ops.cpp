@@ -9,7 +9,11 @@
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/nurbs/degree_elev.h"
+#include "kernel/nurbs/knot_insert.h"
+#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
+#include "kernel/base/aux_storage.h"
 #include "kernel/surfaces/plane_data.h"
 #include "kernel/surfaces/srf_utils.h"
 
@@ -287,5 +291,64 @@ Status rspolino(const CPntSrf& s, int iu, int iv, double* coefs)
     if (!goodPolinRepr(s))
         return stYr40DegreeTooHigh;
     s.data()->fillPatchTaylor(iu, iv, coefs);
+    return stOk;
+}
+
+void unifSrfEdgeWithCv(CPntSrf& s, CPntCv3d& cv)
+{
+    if (cv.isTrimmed())
+        cv.trimCPnts(cv.t0(), cv.t1());
+    while (s.nV() < cv.n())
+        s.enhDegV();
+    while (cv.n() < s.nV())
+        gkCPntEnhDeg(cv);
+    CPntSrfDat* r = const_cast<CPntSrfDat*>(s.data());
+    CPntCvDat3d* c = const_cast<CPntCvDat3d*>(cv.data());
+    // The values each vector lacks, as a merge of the two sorted vectors.
+    List<double> toSrf, toCv;
+    const Array<double>& a = r->knots_v;
+    const Array<double>& b = c->knots;
+    int i = 0, j = 0;
+    while (i < a.length() || j < b.length()) {
+        if (j >= b.length() || (i < a.length() && a[i] < b[j]))
+            toCv.append(a[i++]);
+        else if (i >= a.length() || b[j] < a[i])
+            toSrf.append(b[j++]);
+        else {
+            ++i;
+            ++j;
+        }
+    }
+    s.dropEvalData();
+    AuxStorage_removeAll(&cv);
+    nurbsSpanForget(c);
+    if (toSrf.length())
+        rcinsertV(r->knots_v, toSrf, r->deg_v, r->pol, r->w);
+    if (toCv.length())
+        rcinsert(c->knots, toCv, c->deg, c->pol, c->w);
+    r->narc_v = gkCPntCalcNArc(r->deg_v, r->knots_v);
+    c->narc = gkCPntCalcNArc(c->deg, c->knots);
+    cv.trim(c->knots[0], c->knots[c->knots.length() - 1]);
+}
+
+Status gkSetCPSrfEdgeFromCv(int atUMin, CPntCv3d& cv, CPntSrf& s)
+{
+    unifSrfEdgeWithCv(s, cv);
+    BiArray<Pt3d>* net = s.ctrlPts();
+    BiArray<double>* w = s.weights();
+    Array<Pt3d> p;
+    cv.getCtrlPts(p);
+    Array<double> cw;
+    const bool crat = cv.getWeights(cw);
+    const int col = atUMin ? 0 : net->ncols - 1;
+    for (int i = 0; i < net->nrows && i < p.length(); ++i)
+        (*net)(i, col) = p[i];
+    if (w && crat)
+        for (int i = 0; i < w->nrows && i < cw.length(); ++i)
+            for (int j = 0; j < w->ncols; ++j)
+                (*w)(i, j) *= cw[i];
+    s.ctrlPts(*net, w);
+    delete net;
+    delete w;
     return stOk;
 }

@@ -185,3 +185,41 @@ TEST(NurbsSrfQuery, ImageOnParallelogram)
     What::deleteObj(c2);
     What::deleteObj(s);
 }
+
+// A cubic curve with an interior knot becomes the u-min edge of a
+// bilinear-in-v surface: degrees and knots are unified and the edge follows
+// the curve.
+TEST(NurbsSrfQuery, EdgeFromCurve)
+{
+    BiArray<Pt3d> n(2, 3);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j)
+            n(i, j) = Pt3d(j + 1, 2 * i, 0, 0.0);
+    Array<double> ku(4), kv(2);
+    ku[0] = ku[1] = 0;
+    ku[2] = ku[3] = 1;
+    kv[0] = 0;
+    kv[1] = 1;
+    CPntSrf* s = held(new CPntSrf(2, 1, n, ku, kv, nullptr, 1e-9));
+    Array<Pt3d> P(5);
+    for (int i = 0; i < 5; ++i)
+        P[i] = Pt3d(0, 0.5 * i, std::sin(i), 0.0);
+    Array<double> ck(7);
+    const double K[7] = {0, 0, 0, 0.4, 1, 1, 1};
+    for (int i = 0; i < 7; ++i)
+        ck[i] = K[i];
+    CPntCv3d* cv = new CPntCv3d(3, P, ck, nullptr);
+    What::initObj(cv);
+    Pt3d before;
+    cv->evalCore(0.7, &before, nullptr, nullptr);
+    ASSERT_EQ(gkSetCPSrfEdgeFromCv(1, *cv, *s), stOk);
+    EXPECT_EQ(s->nV(), 3);
+    EXPECT_EQ(s->nkV(), cv->nk());
+    EXPECT_TRUE(s->data()->invariant());
+    Pt3d e;
+    s->evalCore(Pt2d(0.0, 0.7), &e, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(e.y, before.y, 1e-12);
+    EXPECT_NEAR(e.z, before.z, 1e-12);
+    What::deleteObj(cv);
+    What::deleteObj(s);
+}

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "kernel/base/box.h"
+#include "kernel/base/srfs_separated.h"
 #include "kernel/base/curvature_helpers.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/event_version.h"
@@ -297,6 +298,8 @@ void CCInters3d::initFunTab()
 
 Status CCInters3d::intGenGen()
 {
+    // Two curves that a plane of one of them keeps apart cannot meet.
+    if (notout && srfsSeparated(*cv[0], *cv[1])) return stIntersFailed;
     return ccGenGen(cv, notout, pints);
 }
 

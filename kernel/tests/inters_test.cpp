@@ -23,6 +23,7 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/arc2d.h"
+#include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/intersect/cc_inters.h"
@@ -555,6 +556,30 @@ TEST(CCInters2d, SmallCircleOnALongCurve)
         EXPECT_NEAR(std::hypot(r.pt.x, r.pt.y), 0.05, 1e-10);
         const Pt2d on = spline.at(r.u[0]);
         EXPECT_LT(std::hypot(on.x - r.pt.x, on.y - r.pt.y), 1e-9);
+        EXPECT_EQ(r.fl, 0);
+    }
+}
+
+TEST(CCInters3d, ArcsInParallelPlanesAndCrossingArcs)
+{
+    Arc3d lower(Pt3d(0, 0, 0), 1.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 2.0 * M_PI, 1e-9);
+    Arc3d upper(Pt3d(0.5, 0, 1), 1.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 2.0 * M_PI, 1e-9);
+    lower.addUse();
+    upper.addUse();
+    CCInters3d apart(lower, upper, 1);
+    EXPECT_EQ(apart.calc(), stIntersFailed);
+
+    // The same circles in one plane cross twice, at x = 0.25.
+    Arc3d shifted(Pt3d(0.5, 0, 0), 1.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 2.0 * M_PI, 1e-9);
+    shifted.addUse();
+    CCInters3d in(lower, shifted, 1);
+    ASSERT_EQ(in.calc(), stOk);
+    ASSERT_EQ(in.numPts(), 2);
+    for (int i = 0; i < 2; ++i) {
+        CC3Pt r;
+        in.getPt(i, r);
+        EXPECT_NEAR(r.pt.x, 0.25, 1e-9);
+        EXPECT_NEAR(std::fabs(r.pt.y), std::sqrt(1.0 - 0.0625), 1e-9);
         EXPECT_EQ(r.fl, 0);
     }
 }

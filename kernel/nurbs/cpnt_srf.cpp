@@ -65,7 +65,7 @@ CPntSrf::CPntSrf(const CPntSrf& o, int mode) : BoxData<ParamSrf>(o, mode), dataP
     if (mode == 1)
         dataP = o.dataP;
     else if (o.dataP)
-        dataP = static_cast<CPntSrfDat*>(o.dataP->clone(mode));
+        dataP = static_cast<CPntSrfDat*>(o.dataP->clone(mode == 0 ? 0 : 2));
     if (dataP)
         dataP->addUse();
 }

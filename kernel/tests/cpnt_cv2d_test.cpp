@@ -221,6 +221,9 @@ TEST(CPntCv2d, MirrorAndScale)
     big->setError(900.0);
     ASSERT_EQ(big->scale(3.0), stOk);
     EXPECT_NEAR(big->error(), 2700.0, 1e-3);
+    // A factor that would overflow the bound keeps it finite.
+    ASSERT_EQ(big->scale(1e300), stOk);
+    EXPECT_TRUE(std::isfinite(big->error()));
     What::deleteObj(big);
     What::deleteObj(cv);
 }

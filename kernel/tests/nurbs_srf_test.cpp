@@ -785,3 +785,36 @@ TEST(NurbsSrfPersist, TruncatedArchivesFailCleanly)
     }
     What::deleteObj(a);
 }
+
+// Sharing: a copy with mode 1 shares the record (a translation moves both);
+// scaling by a vector gives a new surface on its own scaled record and
+// leaves this one unchanged.
+TEST(NurbsSrfNet, SharingAndScaling)
+{
+    std::mt19937 rng(43);
+    SrfData d = randomSrf(rng, 2, 3, 2, 1, true);
+    CPntSrf* a = makeSrf(d);
+    CPntSrf* b = held(new CPntSrf(*a, 1));
+    EXPECT_EQ(a->data()->getUsedCount(), 2);
+    const Pt2d uv(d.ku[0] + 0.3, d.kv[0] + 0.2);
+    Pt3d p0;
+    a->evalCore(uv, &p0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    b->transl(Vect3d(0, 0, 1));
+    Pt3d p1;
+    a->evalCore(uv, &p1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(p1.z, p0.z + 1.0, 1e-12);
+    Status st = stFailure;
+    CPntSrf* c = CPntSrf::cast(a->scale(Vect3d(2, 1, 1), &st));
+    ASSERT_NE(c, nullptr);
+    What::initObj(c);
+    EXPECT_EQ(st, stOk);
+    EXPECT_NE(c->data(), a->data());
+    Pt3d p2, p3;
+    c->evalCore(uv, &p2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    a->evalCore(uv, &p3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(p2.x, 2.0 * p3.x, 1e-12);
+    EXPECT_EQ(p3.x, p1.x);
+    What::deleteObj(c);
+    What::deleteObj(b);
+    What::deleteObj(a);
+}

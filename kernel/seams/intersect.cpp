@@ -9,8 +9,3 @@
 void CSInters::initFunTab() {}
 void CSProj::initFunTab() {}
 void SSInters::initFunTab() {}
-
-// Seams: the analytic pair routines of the line, arc and ellipse pairs come
-// with the numeric solvers; until then each cell falls back on the generic
-// routine of its class, which the dispatch allows for every cell.
-

@@ -24,6 +24,10 @@
 #include "kernel/base/vect3d.h"
 #include <cmath>
 #include "kernel/surfaces/uv_plim.h"
+#include "kernel/base/loader.h"
+#include "kernel/base/saver.h"
+#include "kernel/uv/geo_list_uv.h"
+#include "test_streams.h"
 #include "uv_fixtures.h"
 
 using namespace uvfix;
@@ -451,4 +455,46 @@ TEST(UVPlim, SurfaceTrimmedFromLoopsAndUntrimmed)
     UVInData d;
     ASSERT_EQ(pl.s->testIn(PtUV(5, 5, pl.s, 1e-9), d), stOk);
     EXPECT_EQ(d.pos, uvInside);
+}
+
+// A damaged archive that names a list as its own element is refused: the
+// list would otherwise hold itself and never be freed.
+TEST(GeoListUVLoad, ListNamingItselfIsRefused)
+{
+    kt::RecordingStream rec;
+    {
+        GeoListUV empty;
+        Saver s(&rec);
+        s.startSave();
+        empty.store(&s, 1);
+        s.endSave();
+    }
+    // The body ends with the element count (0) right before the end
+    // section's -1: make it one element whose id is the list's own id.
+    size_t endMark = 0;
+    for (size_t i = 0; i < rec.entries.size(); ++i)
+        if (rec.entries[i].type == "int" && rec.entries[i].value == -1) endMark = i;
+    ASSERT_GT(endMark, 0u);
+    ASSERT_EQ(rec.entries[endMark - 1].type, "int");
+    ASSERT_EQ(rec.entries[endMark - 1].value, 0);
+    // The list's own id is the first unsigned value written.
+    size_t idPos = 0;
+    for (size_t i = 0; i < rec.entries.size(); ++i)
+        if (rec.entries[i].type == "uint") {
+            idPos = i;
+            break;
+        }
+    rec.entries[endMark - 1].value = 1;
+    rec.entries.insert(rec.entries.begin() + static_cast<std::ptrdiff_t>(endMark),
+                       kt::RecordingStream::Entry{"uint", rec.entries[idPos].value});
+    rec.rewind();
+
+    Status st;
+    LoaderP loader(&rec, st);
+    ASSERT_EQ(loader.startLoad(), stOk);
+    What* w = readObject(loader.LoaderPtr(), st);
+    ASSERT_EQ(st, stOk);
+    What::initObj(w);
+    EXPECT_EQ(loader.endLoad(), stReadError);
+    What::deleteObj(w);
 }

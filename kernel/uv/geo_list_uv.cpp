@@ -155,6 +155,9 @@ Status GeoListUV::update(Loader* l, LList<unsigned int>& ids)
         GeomUV* g = nullptr;
         Status st = LoaderP::from(l)->getNewAddrAs<GeomUV>(p->elem, g);
         if (st != stOk) return st;
+        // A damaged archive can name the list as its own element: holding
+        // itself, the list would never be freed.
+        if (g == this) return stReadError;
         itemsP[i] = g;
         g->addUse();
     }

@@ -17,30 +17,29 @@ class Chain2d : public GeoList2d {
     GK_CLASS_IDENTITY(Chain2d, GeoList2d, clChain2d)
 
 public:
-    // Appends each curve in order (one use each); joints are not checked.
+    // Starts with an empty box and appends each curve in order (one use
+    // each); joints are not checked.
     explicit Chain2d(const PList<ParamCv2d*>& cvs);
-    // Mode 1 shares the curves, other modes hold their clones.
-    Chain2d(const Chain2d& o, int mode);
-    Chain2d(Loader* l, Status& st);
-    ~Chain2d() override;
+    // The list's copy: a non-zero mode shares the curves, mode 0 holds
+    // their clones.
+    Chain2d(const Chain2d& o, int mode) : GeoList2d(o, mode) {}
+    // The list's reading; the curves are bound in the reference pass.
+    Chain2d(Loader* l, Status& st) : GeoList2d(l, st) {}
 
     // At least one curve, every element a planar parametric curve and the
     // curves chained end to start within the larger point error.
     int invariant() const override;
-    void print(std::ostream& os) const override;
-    // Header (id and tag 8) when asked, then the list's body: the What part,
-    // the box, the count and the curve ids.
+    // Header (id and tag 8) when asked, then the list's record: the
+    // structure part (box flag and box), the count and the curve ids.
     Status store(Saver* s, int header) const override;
-    Status storeBody(Saver* s) const;
-    Status operator()(Loader* l);
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    void clean() override;
     What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
+    // The curves' move; the box is rebuilt from the moved curves.
     void move(const Mot2d& m) override;
+    // The curves' translation; the box follows.
     void transl(const Vect2d& v) override;
 
-    // Takes one use of the curve and widens the box.
+    // The list's append (one use of the curve), then the box grows by the
+    // curve's box.
     virtual void append(const ParamCv2d* c);
     // Reverses every curve, then the order.
     virtual void reverse();
@@ -48,22 +47,19 @@ public:
     // errors; one curve: its closed flag.
     virtual int isClosed() const;
 
-    int length() const { return cvsP.length(); }
-    ParamCv2d* operator[](int i) const { return cvsP[i]; }
-    Box2d bBox() const { return bboxP; }
+    // Curve i (no bounds check); null when the element is not a planar curve.
+    ParamCv2d* operator[](int i) const;
+    // The chain's box; the empty box when the chain has none.
+    Box2d bBox() const { return hasBBox() ? GeoStruct2d::bBox() : Box2d(); }
+    using GeoStruct2d::bBox;
     // A new list of the curves in order; the caller owns the list only.
     PList<ParamCv2d*>* getCurves() const;
 
 protected:
-    Chain2d();
-    // The list's own reversal (closed on chains).
-    void baseSwtch();
-
-    PList<ParamCv2d*> cvsP;
-    Box2d bboxP;
+    Chain2d() = default;
 
 private:
-    virtual void swtch() {}
+    void swtch() override {}
 };
 
 class ChainUV : public GeoListUV {

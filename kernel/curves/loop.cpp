@@ -28,7 +28,7 @@ Loop2d::Loop2d(const Loop2d& o, int mode) : Chain2d(o, mode) {}
 
 Loop2d::Loop2d(const LoopUV& uv)
 {
-    bboxP.empty();
+    bBox(Box2d());
     for (int i = 0; i < uv.length(); ++i) {
         const ParamCvUV* c = uv[i];
         if (!c) continue;
@@ -39,7 +39,7 @@ Loop2d::Loop2d(const LoopUV& uv)
 
 Loop2d::Loop2d(Loader* l, Status& st) { st = Chain2d::operator()(l); }
 
-int Loop2d::invariant() const { return Chain2d::invariant() && Chain2d::isClosed() && !bboxP.isEmpty(); }
+int Loop2d::invariant() const { return Chain2d::invariant() && Chain2d::isClosed() && hasBBox() && !bBox().isEmpty(); }
 
 Status Loop2d::store(Saver* s, int header) const { return Chain2d::store(s, header); }
 
@@ -53,7 +53,7 @@ Fuzzy Loop2d::ccw() const
     double emax = 0.0, emin = DBL_MAX;
     int lowered = 0;
     for (int i = 0; i < n; ++i) {
-        const double e = cvsP[i] ? cvsP[i]->error() : 0.0;
+        const double e = (*this)[i] ? (*this)[i]->error() : 0.0;
         if (e > emax) {
             emax = e;
         } else if (e < emin) {
@@ -61,8 +61,9 @@ Fuzzy Loop2d::ccw() const
             lowered = 1;
         }
     }
-    if (!lowered) emin = cvsP[0] ? cvsP[0]->error() : 0.0;
-    const double h = 0.5 * std::min(bboxP.du(), bboxP.dv());
+    if (!lowered) emin = (*this)[0] ? (*this)[0]->error() : 0.0;
+    const Box2d box = bBox();
+    const double h = 0.5 * std::min(box.du(), box.dv());
     if (!greaterThanByEps(h, emax)) return fzUndecided;
 
     int haveFallback = 0, fallbackSide = 0;
@@ -83,7 +84,7 @@ Fuzzy Loop2d::ccw() const
     };
     std::vector<char> done(static_cast<size_t>(n));
     for (int ic = 0; ic < n; ++ic) {
-        const ParamCv2d* cv = cvsP[ic];
+        const ParamCv2d* cv = (*this)[ic];
         if (!cv) continue;
         const double t0 = cv->t0(), t1 = cv->t1();
         const double dt = (t1 - t0) * 0.125;
@@ -109,8 +110,8 @@ Fuzzy Loop2d::ccw() const
                         int hit = 0;
                         Pt2d hitPt;
                         for (int k = 0; k < n && !hit; ++k) {
-                            if (done[static_cast<size_t>(k)] || !cvsP[k]) continue;
-                            CCInters2d ci(ray, *cvsP[k], 1);
+                            if (done[static_cast<size_t>(k)] || !(*this)[k]) continue;
+                            CCInters2d ci(ray, *(*this)[k], 1);
                             List<CC2Pt> pts;
                             if (ci.calc() == stOk) ci.getPts(pts, 0);
                             for (int q = 0; q < pts.length(); ++q) {

@@ -21,7 +21,7 @@ class Loop2d : public Chain2d {
 public:
     // Shares the curves (one use each).
     explicit Loop2d(const PList<ParamCv2d*>& cvs);
-    // Mode 1 shares the curves, other modes copy them.
+    // A non-zero mode shares the curves, mode 0 holds their clones.
     Loop2d(const Loop2d& o, int mode);
     // The 2D curves of the UV loop's curves (made along the domain sides
     // where a curve has none).
@@ -31,7 +31,7 @@ public:
 
     // The chain's invariant, geometrically closed, and a box.
     int invariant() const override;
-    // Header (id and tag 21) when asked, then the chain's body.
+    // Header (id and tag 21) when asked, then the chain's list record.
     Status store(Saver* s, int header) const override;
     What* clone(int mode) const override;
     // Closed by construction.

@@ -138,6 +138,75 @@ TEST(Loop2d, SquareOrientation)
 
 }
 
+// A stored loop carries the list's structure part (has-box flag and box)
+// after the What part, and loads back with its curves, box and orientation.
+// The list operations inherited by a chain act on its curves.
+TEST(Loop2d, StoreLoadKeepsStructurePart)
+{
+    kt::RecordingStream rec;
+    {
+        PList<ParamCv2d*> l(8);
+        const Pt2d p[4] = {Pt2d(0, 0), Pt2d(2, 0), Pt2d(2, 1), Pt2d(0, 1)};
+        for (int i = 0; i < 4; ++i) l.append(new Line2d(p[i], p[(i + 1) % 4], 1e-9, 0.0));
+        Loop2d* loop = static_cast<Loop2d*>(What::initObj(new Loop2d(l)));
+        ASSERT_TRUE(loop->hasBBox());
+        EXPECT_TRUE(loop->contains(*l[2]));
+        Line2d other(p[2], p[3], 1e-9, 0.0);
+        EXPECT_FALSE(loop->contains(other));
+        Saver s(&rec);
+        ASSERT_EQ(s.startSave(), stOk);
+        ASSERT_EQ(loop->store(&s, 1), stOk);
+        ASSERT_EQ(s.endSave(), stOk);
+        What::deleteObj(loop);
+    }
+    // Header (id, tag), What part, has-box flag 1, box, count 4.
+    std::size_t tag = 0;
+    for (std::size_t i = 1; i < rec.entries.size() && !tag; ++i)
+        if (rec.entries[i].type == "int" && rec.entries[i].value == static_cast<int>(clLoop2d) &&
+            rec.entries[i - 1].type == "uint")
+            tag = i;
+    ASSERT_NE(tag, 0u);
+    ASSERT_GT(rec.entries.size(), tag + 3);
+    EXPECT_EQ(rec.entries[tag + 1].type, "int");
+    EXPECT_EQ(rec.entries[tag + 2].type, "short");
+    EXPECT_EQ(rec.entries[tag + 2].value, 1);
+    // After the box record: the count and the four curve ids.
+    std::size_t countAt = 0;
+    for (std::size_t i = tag + 3; i + 4 < rec.entries.size() && !countAt; ++i) {
+        int ids = rec.entries[i].type == "int";
+        for (std::size_t k = 1; k <= 4 && ids; ++k) ids = rec.entries[i + k].type == "uint";
+        if (ids) countAt = i;
+    }
+    ASSERT_GT(countAt, tag + 3);
+    EXPECT_EQ(rec.entries[countAt].value, 4);
+
+    rec.rewind();
+    Status st = stOk;
+    LoaderP loader(&rec, st);
+    ASSERT_EQ(loader.startLoad(), stOk);
+    What* w = What::initObj(readObject(&loader, st));
+    ASSERT_EQ(st, stOk);
+    ASSERT_EQ(loader.endLoad(), stOk);
+    Loop2d* back = Loop2d::cast(w);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->length(), 4);
+    ASSERT_TRUE(back->hasBBox());
+    const Box2d box = back->bBox();
+    EXPECT_NEAR(box.u0(), 0.0, 1e-8);
+    EXPECT_NEAR(box.u1(), 2.0, 1e-8);
+    EXPECT_NEAR(box.v0(), 0.0, 1e-8);
+    EXPECT_NEAR(box.v1(), 1.0, 1e-8);
+    EXPECT_TRUE(back->invariant());
+    EXPECT_EQ(back->ccw(), fzTrue);
+    EXPECT_TRUE(back->contains(*(*back)[3]));
+    // A uniform scale reaches the curves.
+    ASSERT_EQ(back->scale(2.0), stOk);
+    Pt2d e;
+    ASSERT_EQ(get2ndEnd(*(*back)[0], e), stOk);
+    EXPECT_NEAR(e.x, 4.0, 1e-12);
+    What::deleteObj(w);
+}
+
 TEST(UVPlim, SquareWithHoleClassifiesAndCounts)
 {
     Plane10 pl;

@@ -219,20 +219,41 @@ int kemRemoveHandler(LONG cookie)
 
 namespace {
 
-// Reads argument index of event converted to vt into *out.
-HRESULT readArg(Kem::IEvent* event, LONG index, VARTYPE vt, KvVariant& out)
+// S_OK when index names one of the event's arguments, else E_FAIL or the
+// failure of the count.
+HRESULT checkArgIndex(Kem::IEvent* event, LONG index)
 {
     LONG count = 0;
     HRESULT hr = event->GetArgCount(&count);
     if (FAILED(hr))
         return hr;
-    if (index < 0 || index >= count)
-        return E_FAIL;
+    return index < 0 || index >= count ? E_FAIL : S_OK;
+}
+
+// Reads argument index of event converted to vt into *out.
+HRESULT readArg(Kem::IEvent* event, LONG index, VARTYPE vt, KvVariant& out)
+{
+    HRESULT hr = checkArgIndex(event, index);
+    if (FAILED(hr))
+        return hr;
     hr = event->GetArg(index, &out);
     if (FAILED(hr))
         return hr;
     if (vt != VT_EMPTY)
         hr = VariantChangeType(&out, &out, 0, vt);
+    return hr;
+}
+
+// Reads argument index converted to vt and stores what take extracts from it.
+template <class T, class Take>
+HRESULT readArgAs(Kem::IEvent* event, LONG index, VARTYPE vt, T* out, Take take)
+{
+    if (!event || !out)
+        return E_POINTER;
+    KvVariant v;
+    HRESULT hr = readArg(event, index, vt, v);
+    if (SUCCEEDED(hr))
+        *out = take(v);
     return hr;
 }
 
@@ -249,68 +270,33 @@ HRESULT kemGetArgVariant(Kem::IEvent* event, LONG index, VARIANT* out)
 
 HRESULT kemGetArgBool(Kem::IEvent* event, LONG index, VARIANT_BOOL* out)
 {
-    if (!event || !out)
-        return E_POINTER;
-    KvVariant v;
-    HRESULT hr = readArg(event, index, VT_I4, v);
-    if (SUCCEEDED(hr))
-        *out = v.lVal ? VARIANT_TRUE : VARIANT_FALSE;
-    return hr;
+    return readArgAs(event, index, VT_I4, out, [](const KvVariant& v) { return v.lVal ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 HRESULT kemGetArgLong(Kem::IEvent* event, LONG index, LONG* out)
 {
-    if (!event || !out)
-        return E_POINTER;
-    KvVariant v;
-    HRESULT hr = readArg(event, index, VT_I4, v);
-    if (SUCCEEDED(hr))
-        *out = v.lVal;
-    return hr;
+    return readArgAs(event, index, VT_I4, out, [](const KvVariant& v) { return v.lVal; });
 }
 
 HRESULT kemGetArgDouble(Kem::IEvent* event, LONG index, double* out)
 {
-    if (!event || !out)
-        return E_POINTER;
-    KvVariant v;
-    HRESULT hr = readArg(event, index, VT_R8, v);
-    if (SUCCEEDED(hr))
-        *out = v.dblVal;
-    return hr;
+    return readArgAs(event, index, VT_R8, out, [](const KvVariant& v) { return v.dblVal; });
 }
 
 HRESULT kemGetArgFloat(Kem::IEvent* event, LONG index, float* out)
 {
-    if (!event || !out)
-        return E_POINTER;
-    KvVariant v;
-    HRESULT hr = readArg(event, index, VT_R4, v);
-    if (SUCCEEDED(hr))
-        *out = v.fltVal;
-    return hr;
+    return readArgAs(event, index, VT_R4, out, [](const KvVariant& v) { return v.fltVal; });
 }
 
 HRESULT kemGetArgShort(Kem::IEvent* event, LONG index, SHORT* out)
 {
-    if (!event || !out)
-        return E_POINTER;
-    KvVariant v;
-    HRESULT hr = readArg(event, index, VT_I2, v);
-    if (SUCCEEDED(hr))
-        *out = v.iVal;
-    return hr;
+    return readArgAs(event, index, VT_I2, out, [](const KvVariant& v) { return v.iVal; });
 }
 
 HRESULT kemPutArgVariant(Kem::IEvent* event, LONG index, const VARIANT& value)
 {
     if (!event)
         return E_POINTER;
-    LONG count = 0;
-    HRESULT hr = event->GetArgCount(&count);
-    if (FAILED(hr))
-        return hr;
-    if (index < 0 || index >= count)
-        return E_FAIL;
-    return event->PutArg(index, value);
+    HRESULT hr = checkArgIndex(event, index);
+    return FAILED(hr) ? hr : event->PutArg(index, value);
 }

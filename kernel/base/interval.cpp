@@ -17,6 +17,18 @@ constexpr double TWO_PI = 6.283185307179586;
 constexpr double ANG_LIMIT = TWO_PI + Zoda::erBP;
 constexpr int MAX_TURNS = 101;
 
+// An angle difference brought into [-tol, 2pi - tol): a difference within tol
+// of a whole turn counts as none.
+double offsetOnCircle(double d, double tol)
+{
+    d = std::fmod(d, TWO_PI);
+    if (d < -tol)
+        d += TWO_PI;
+    if (d >= TWO_PI - tol)
+        d -= TWO_PI;
+    return d;
+}
+
 // Reads the What part and the two ends of a stored range.
 Status loadEnds(What& w, Loader* l, double& t0, double& t1)
 {
@@ -163,15 +175,33 @@ int AngInterv::overlaps(const AngInterv& other, double tol) const { return overl
 
 GCompare AngInterv::compare(double a, double b, double tol) const
 {
-    if (!overlaps(a, b, tol))
-        return gcDisjoint;
+    // The ranges are arcs of the circle: each is taken as its start plus its
+    // length, and every position is measured from the other arc's start, so
+    // that an arc running round past the other one is never mistaken for one
+    // lying inside it.
     const AngInterv B(a, b);
-    if (std::fabs(B.t1_ - t1_) < tol && std::fabs(B.t0_ - t0_) < tol)
+    const double la = len();
+    const double lb = B.len();
+    const bool fullA = la >= TWO_PI - tol;
+    const bool fullB = lb >= TWO_PI - tol;
+    if (fullA || fullB) {
+        if (fullA && fullB)
+            return gcEqual;
+        return fullA ? gcContains : gcInside;
+    }
+    const double sb = offsetOnCircle(B.t0_ - t0_, tol); // B's start seen from A's start
+    const double sa = offsetOnCircle(t0_ - B.t0_, tol); // A's start seen from B's start
+    const bool bInA = sb + lb <= la + tol;
+    const bool aInB = sa + la <= lb + tol;
+    if (bInA && aInB)
         return gcEqual;
-    if (contains(B.t0_, tol) && contains(B.t1_, tol))
+    if (bInA)
         return gcContains;
-    if (B.contains(t0_, tol) && B.contains(t1_, tol))
+    if (aInB)
         return gcInside;
+    // B starts after A's end and ends before A starts again.
+    if (sb > la + tol && sb + lb < TWO_PI - tol)
+        return gcDisjoint;
     return gcOverlap;
 }
 

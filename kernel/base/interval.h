@@ -118,7 +118,8 @@ public:
     using Interval::overlaps;
 
     void change(double a, double b) override;
-    // Compares with the normalised [a, b]; never answers a touching relation.
+    // Compares the arc [a, b] with this one on the circle; never answers a
+    // touching relation (arcs meeting at an end overlap).
     GCompare compare(double a, double b, double tol) const override;
     int overlaps(double a, double b, double tol) const override;
     // The open test, retried once with t moved by one turn.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 
@@ -172,6 +173,113 @@ TEST(AngInterv, CompareAcrossTwoPi)
         // The Interval form of the call reaches the angular comparison.
         EXPECT_EQ(static_cast<const Interval&>(A).compare(c.b0, c.b1, tol), c.expected);
     }
+}
+
+TEST(AngInterv, CompareArcsRunningRoundTheCircle)
+{
+    const double tol = 1e-9;
+    struct Case {
+        double a0, a1, b0, b1;
+        GCompare expected;
+    } const cases[] = {
+        {0, 1, 0.5, 6.5, gcOverlap},              // B runs round past A's start: not inside A
+        {0.5, 6.5, 0, 1, gcOverlap},              // and the same seen from B
+        {0, 1, 0.5, 2 * PI + 0.2, gcOverlap},     // B covers all of A but (0.2, 0.5)
+        {0, 1, 1.5, 2 * PI - 0.5, gcDisjoint},    // B ends before A starts again
+        {0, 1, 1.5, 2 * PI + 0.5, gcOverlap},     // B comes back into A
+        {0.2, 0.4, 0.5, 2 * PI + 0.1, gcDisjoint}, // long B in the gap round A
+        {0.2, 0.4, 0.5, 2 * PI + 0.3, gcOverlap},
+        {0.2, 0.4, 0.1, 2 * PI + 0.05, gcInside},  // B starts before A and runs almost round
+        {0.1, 6.0, 5.0, 6.2, gcOverlap},
+        {0.1, 6.0, 6.1, 6.2, gcDisjoint},
+        {-3.0, 3.0, 2.0, 4.0, gcOverlap},          // B past A's end, not back to its start
+        {-3.0, 3.0, 3.05, 3.25, gcDisjoint},       // B in the gap round A
+        {0, TWO_PI, 0, TWO_PI, gcEqual},           // two full circles
+        {1, 1 + TWO_PI, -2, -2 + TWO_PI, gcEqual}, // full circles from different starts
+        {0, TWO_PI, 1, 6.5, gcContains},
+        {1, 6.5, 0, TWO_PI, gcInside},
+    };
+    for (const Case& c : cases) {
+        const AngInterv A(c.a0, c.a1);
+        EXPECT_EQ(A.compare(c.b0, c.b1, tol), c.expected) << c.a0 << "," << c.a1 << " vs " << c.b0 << "," << c.b1;
+    }
+}
+
+namespace {
+
+// Membership of an angle in the arc that starts at s and has length l.
+bool onArc(double theta, double s, double l)
+{
+    double d = std::fmod(theta - s, TWO_PI);
+    if (d < 0)
+        d += TWO_PI;
+    return d <= l;
+}
+
+// Shortest distance of two angles round the circle.
+double circleGap(double x, double y)
+{
+    double d = std::fmod(std::fabs(x - y), TWO_PI);
+    return d < PI ? d : TWO_PI - d;
+}
+
+// The relation of B to A found by sampling the circle densely.
+GCompare sampledRelation(double a0, double la, double b0, double lb)
+{
+    const int n = 20000;
+    int onlyA = 0, onlyB = 0, both = 0;
+    for (int k = 0; k < n; ++k) {
+        const double theta = TWO_PI * (k + 0.5) / n;
+        const bool inA = onArc(theta, a0, la);
+        const bool inB = onArc(theta, b0, lb);
+        onlyA += inA && !inB;
+        onlyB += inB && !inA;
+        both += inA && inB;
+    }
+    if (both == 0)
+        return gcDisjoint;
+    if (onlyA == 0 && onlyB == 0)
+        return gcEqual;
+    if (onlyB == 0)
+        return gcContains;
+    if (onlyA == 0)
+        return gcInside;
+    return gcOverlap;
+}
+
+} // namespace
+
+TEST(AngInterv, CompareAgreesWithSampledCircle)
+{
+    // Random arcs whose ends stay well apart on the circle, so that a dense
+    // sampling decides every relation exactly.
+    std::uint64_t seed = 12345;
+    const auto next = [&seed]() {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0; // [0, 1)
+    };
+    int tried = 0;
+    for (int i = 0; tried < 3000 && i < 100000; ++i) {
+        const double a0 = -TWO_PI + 2 * TWO_PI * next();
+        const double la = TWO_PI * next();
+        const double b0 = -TWO_PI + 2 * TWO_PI * next();
+        const double lb = TWO_PI * next();
+        const double ends[4] = {a0, a0 + la, b0, b0 + lb};
+        bool apart = la < TWO_PI - 1e-3 && lb < TWO_PI - 1e-3 && la > 1e-3 && lb > 1e-3;
+        for (int p = 0; p < 4 && apart; ++p)
+            for (int q = p + 1; q < 4 && apart; ++q)
+                apart = circleGap(ends[p], ends[q]) > 1e-3;
+        if (!apart)
+            continue;
+        ++tried;
+        const GCompare expected = sampledRelation(a0, la, b0, lb);
+        const AngInterv A(a0, a0 + la);
+        EXPECT_EQ(A.compare(b0, b0 + lb, 1e-9), expected)
+            << "[" << a0 << ", " << a0 + la << "] vs [" << b0 << ", " << b0 + lb << "]";
+        EXPECT_EQ(A.overlaps(b0, b0 + lb, 1e-9), expected != gcDisjoint ? 1 : 0)
+            << "[" << a0 << ", " << a0 + la << "] vs [" << b0 << ", " << b0 + lb << "]";
+    }
+    EXPECT_EQ(tried, 3000);
 }
 
 TEST(AngInterv, IntersectionPieces)

@@ -50,12 +50,19 @@ int gkSolve2(double a, double b, double c, double& x1, double& x2)
     double D = b * b - 4.0 * a * c;
     if (std::fabs(D) < t * t) return 1;
     if (D > 0.0) {
-        double f = std::sqrt(D) / (2.0 * std::fabs(a));
-        x1 = g - f;
-        x2 = g + f;
+        gkQuadRoots(a, b, c, D, x1, x2);
         return 2;
     }
     return 0;
+}
+
+void gkQuadRoots(double a, double b, double c, double D, double& lo, double& hi)
+{
+    // The root of larger magnitude adds two terms of one sign; the other
+    // comes from the product of the roots, c/a, so that a small root is not
+    // lost by subtracting two nearly equal numbers.
+    const double q = -0.5 * (b + std::copysign(std::sqrt(D), b));
+    minMax(q / a, c / q, lo, hi);
 }
 
 Status gkSolve2x2(const double m[4], const double r[2], double& x, double& y)

@@ -62,6 +62,11 @@ double gkMinOrMaxParab3Pts(double x1, double x2, double x3, double y1, double y2
 // the largest coefficient. Two roots come in ascending order.
 int gkSolve2(double a, double b, double c, double& x1, double& x2);
 
+// The two real roots lo <= hi of a x^2 + b x + c = 0 from its positive
+// discriminant D = b^2 - 4ac (a non-zero), both with full relative accuracy
+// however different their sizes.
+void gkQuadRoots(double a, double b, double c, double D, double& lo, double& hi);
+
 // Solves m0 x + m1 y = r0, m2 x + m3 y = r1 by Cramer's rule; 20013 when the
 // determinant is too small for the quotients (x and y untouched).
 Status gkSolve2x2(const double m[4], const double r[2], double& x, double& y);

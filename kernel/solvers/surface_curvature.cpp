@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 
@@ -98,9 +99,7 @@ Status sfKurv(const Vers3d& n, const Vect3d& su, const Vect3d& sv, const Vect3d&
         if (K) *K = H * H;
         return stCurvatureFailed0;
     }
-    double s = std::sqrt(disc) / (2.0 * det);
-    k1 = H + s;
-    k2 = H - s;
+    gkQuadRoots(det, b, e, disc, k2, k1);
     if (K) *K = e / det;
 
     Status st = stOk;

@@ -139,6 +139,30 @@ TEST(ScalarHelpers, QuadraticRoots)
     }
 }
 
+TEST(ScalarHelpers, QuadraticRootsOfVeryDifferentSize)
+{
+    // a (x - p)(x - q) with roots many orders of magnitude apart: both roots
+    // keep their relative accuracy, the small one included.
+    struct Case {
+        double a, p, q;
+    } const cases[] = {
+        {1, 1e-8, 1e8}, {1, -1e8, -1e-8}, {-2, 3e-7, 4e6}, {0.5, -2.5e-9, 7e7}, {3, 1e-12, 1}, {1, -1, 1e-10},
+    };
+    for (const Case& c : cases) {
+        const double b = -c.a * (c.p + c.q), cc = c.a * c.p * c.q;
+        double x1 = 0, x2 = 0;
+        ASSERT_EQ(gkSolve2(c.a, b, cc, x1, x2), 2) << c.p << " " << c.q;
+        const double lo = c.p < c.q ? c.p : c.q, hi = c.p < c.q ? c.q : c.p;
+        EXPECT_NEAR(x1, lo, 1e-14 * std::fabs(lo)) << c.p << " " << c.q;
+        EXPECT_NEAR(x2, hi, 1e-14 * std::fabs(hi)) << c.p << " " << c.q;
+    }
+    // The reported case: x^2 - 1e8 x + 1 has the small root 1e-8 (to 1e-24).
+    double x1 = 0, x2 = 0;
+    ASSERT_EQ(gkSolve2(1, -1e8, 1, x1, x2), 2);
+    EXPECT_NEAR(x1, 1e-8, 1e-22);
+    EXPECT_NEAR(x2, 1e8, 1e-6);
+}
+
 TEST(ScalarHelpers, TwoByTwoSystem)
 {
     const double m[4] = {1, 2, 3, 4}, r[2] = {5, 6};

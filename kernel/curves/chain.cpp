@@ -1,16 +1,20 @@
 #include "kernel/curves/chain.h"
 
+#include <cmath>
 #include <ostream>
 
 #include "containers/llist.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/loader_state.h"
+#include "kernel/base/pt3d.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/pt_uv.h"
+#include "kernel/surfaces/param_srf.h"
 
 namespace {
 GkLoadRegistration regChain2d(clChain2d, &gkLoadNew<Chain2d>);
@@ -40,7 +44,55 @@ int isChainedUV(const ParamCvUV& a, const ParamCvUV& b)
     if (get2ndEnd(a, e) != stOk || get1stEnd(b, s) != stOk) return 0;
     return isCoinc(e, s);
 }
+// Older archives could hold chains whose joints miss by a little more than
+// the curves' errors, along a diagonal (each coordinate within the error,
+// the distance not). The second curve of such a joint gets an error just
+// above the gap, so that the chain is chained again.
+constexpr double JOINT_WIDEN = 1.0001;
+
+void repairJoint(const ParamCv2d& a, ParamCv2d& b)
+{
+    Pt2d P, Q;
+    if (get2ndEnd(a, P) != stOk || get1stEnd(b, Q) != stOk) return;
+    const double e = P.error() > Q.error() ? P.error() : Q.error();
+    const double d2 = sqdist(P, Q);
+    const double dx = std::fabs(P.x - Q.x), dy = std::fabs(P.y - Q.y);
+    if (d2 >= e * e && e > (dx > dy ? dx : dy)) b.setError(std::sqrt(d2) * JOINT_WIDEN);
+}
+
+void repairJoint(const ParamCvUV& a, ParamCvUV& b)
+{
+    PtUV P, Q;
+    if (get2ndEnd(a, P) != stOk || get1stEnd(b, Q) != stOk) return;
+    if (isCoinc(P, Q)) return;
+    const ParamSrf* s = P.srf() ? P.srf() : Q.srf();
+    if (!s) return;
+    Pt3d p, q;
+    if (s->eval(P.pt2d(), p) != stOk || s->eval(Q.pt2d(), q) != stOk) return;
+    const double g = maxabs(p.x - q.x, p.y - q.y, p.z - q.z);
+    if (maxErr(P, Q) > g) b.error(std::sqrt(sqdist(p, q)) * JOINT_WIDEN);
+}
+
+// Each pair of consecutive curves, and (last, first) when closed.
+template <class Chain>
+void repairJoints(const Chain& c, int closed)
+{
+    const int n = c.length();
+    for (int i = 0; i < n; ++i) {
+        if (i + 1 == n && !(closed && n > 1)) break;
+        auto* a = c[i];
+        auto* b = c[(i + 1) % n];
+        if (a && b) repairJoint(*a, *b);
+    }
+}
+
 } // namespace
+
+void gkRepairChainJoints(What* chain, int closed)
+{
+    if (const Chain2d* c = Chain2d::cast(chain)) repairJoints(*c, closed);
+    else if (const ChainUV* u = ChainUV::cast(chain)) repairJoints(*u, closed);
+}
 
 // ---------------------------------------------------------------- Chain2d
 

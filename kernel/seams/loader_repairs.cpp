@@ -1,7 +1,7 @@
 // Seams: the class-specific parts of the repairs of older archives. Each is
 // called only with objects of its classes (offset curves and the surfaces
-// built on them, curves on surfaces, surfaces of revolution, chains,
-// deformed geometry), none of which can be loaded yet, so no call reaches
+// built on them, curves on surfaces, surfaces of revolution, deformed
+// geometry), none of which can be loaded yet, so no call reaches
 // these bodies; each is replaced when its classes land.
 #include <vector>
 
@@ -10,5 +10,4 @@
 void gkRepairOffsetProfiles(const std::vector<What*>&) {}
 void gkRepairCvOnSrfFlags(What*) {}
 void gkRepairRevSrfProfile(What*) {}
-void gkRepairChainJoints(What*, int) {}
 void gkRepairDeformedError(What*) {}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/base/dbl_e.h"
+#include "kernel/intersect/pt_uv.h"
 
 double gkVectNMod(const Pt3d& p1, const Pt3d& p2, Vect3d& v)
 {
@@ -88,6 +89,12 @@ void gkVecScompDir(const Vect3d& v, const Vect3d& a, const Vect3d& b, Vect2d& ou
 int isOne(double x) { return std::fabs(1.0 - x) < 2.220446049250313e-12; }
 
 double maxabsVect(const Vect3d& v) { return maxabs(v.x, v.y, v.z); }
+
+double uvMagnitude(const PtUV& p)
+{
+    const double u = std::fabs(p.u()), v = std::fabs(p.v());
+    return u > v ? u : v;
+}
 
 double offsAlongDir(const Pt3d& p, const Pt3d& q, const Vect3d& w) { return dot(p - q, w); }
 

@@ -7,6 +7,8 @@
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 
+class PtUV;
+
 // v = p2 - p1; returns its length.
 double gkVectNMod(const Pt3d& p1, const Pt3d& p2, Vect3d& v);
 // 0 (d unchanged) when the points coincide within the larger of their
@@ -25,6 +27,8 @@ void gkVecScompDir(const Vect3d& v, const Vect3d& a, const Vect3d& b, Vect2d& ou
 
 int isOne(double x);
 double maxabsVect(const Vect3d& v);
+// The larger of |u| and |v|.
+double uvMagnitude(const PtUV& p);
 double offsAlongDir(const Pt3d& p, const Pt3d& q, const Vect3d& w);
 double offsAlongDir2d(const Pt2d& p, const Pt2d& q, const Vers2d& w);
 // Foot F of P on the line AB and s = ((P - A).unit(B - A)) / |B - A| (not

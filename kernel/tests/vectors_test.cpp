@@ -15,6 +15,7 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
+#include "kernel/intersect/pt_uv.h"
 
 namespace {
 
@@ -333,6 +334,14 @@ TEST(VectorUtilities, ComponentsInAPlane)
     EXPECT_EQ(F.vec(), Vect3d(2, 2, 2));
     EXPECT_FLOAT_EQ(static_cast<float>(F.error()), 1e-4f);
     EXPECT_EQ(s, 0.0);
+}
+
+TEST(VectorUtilities, UVMagnitudeIsTheLargerCoordinate)
+{
+    struct Case {
+        double u, v, expected;
+    } const cases[] = {{0, 0, 0}, {3, -4, 4}, {-7.5, 2, 7.5}, {-1e-300, 1e-301, 1e-300}, {2, 2, 2}};
+    for (const Case& c : cases) EXPECT_EQ(uvMagnitude(PtUV(c.u, c.v, nullptr, 1e-9)), c.expected) << c.u << " " << c.v;
 }
 
 TEST(VectorUtilities, CrossProductDerivatives)

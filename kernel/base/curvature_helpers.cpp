@@ -14,46 +14,6 @@ constexpr double MERGE_EPS = 2.220446049250313e-12;
 // 2.220446049250313e-12 squared: points nearer the line lie on it.
 constexpr double LINE_DIST_SQ = 4.930380657631324e-24;
 
-// Bottom-up merge sort of indices: pairs first, then runs of doubling width.
-// precedes(i, j) says that value i strictly precedes value j.
-template <class Precedes>
-void mergeSortIndex(int n, Precedes precedes, Array<int>& index)
-{
-    if (n <= 0)
-        return;
-    index[n - 1] = n - 1;
-    for (int i = 0; i <= n - 2; i += 2) {
-        if (precedes(i, i + 1)) {
-            index[i] = i;
-            index[i + 1] = i + 1;
-        } else {
-            index[i] = i + 1;
-            index[i + 1] = i;
-        }
-    }
-    Array<int> tmp(n);
-    for (int w = 2; w < n + 1; w *= 2) {
-        for (int lo = 0; lo < n; lo += 2 * w) {
-            const int mid = lo + w < n ? lo + w : n;
-            const int hi = lo + 2 * w < n ? lo + 2 * w : n;
-            int a = lo, b = mid, k = lo;
-            while (a < mid && b < hi) {
-                // The left element only when it strictly precedes the right one.
-                if (precedes(index[a], index[b]))
-                    tmp[k++] = index[a++];
-                else
-                    tmp[k++] = index[b++];
-            }
-            while (a < mid)
-                tmp[k++] = index[a++];
-            while (b < hi)
-                tmp[k++] = index[b++];
-        }
-        for (int i = 0; i < n; ++i)
-            index[i] = tmp[i];
-    }
-}
-
 } // namespace
 
 double kurvFromCross(double s, double c)
@@ -187,23 +147,18 @@ int comparInt(int* p, int* q) { return *p > *q ? 1 : (*p < *q ? -1 : 0); }
 
 int comparDouble(double* p, double* q) { return *p > *q ? 1 : (*p < *q ? -1 : 0); }
 
-void sortIndex(const List<double>& values, Array<int>& index)
-{
-    mergeSortIndex(values.len, [&values](int i, int j) { return values[i] < values[j]; }, index);
-}
-
 void sortIndex(const List<DblE>& values, Array<int>& index)
 {
-    mergeSortIndex(values.len, [&values](int i, int j) { return static_cast<bool>(values[i] < values[j]); }, index);
+    sortIndex(values, [](const DblE* a, const DblE* b) { return static_cast<bool>(*a < *b) ? -1 : 0; }, index);
 }
 
 void sortIndex(const List<double>& values, int (*cmp)(double*, double*), Array<int>& index)
 {
-    mergeSortIndex(
-        values.len,
-        [&values, cmp](int i, int j) {
-            double a = values[i], b = values[j];
-            return cmp(&a, &b) < 0;
+    sortIndex(
+        values,
+        [cmp](const double* a, const double* b) {
+            double x = *a, y = *b;
+            return cmp(&x, &y);
         },
         index);
 }

@@ -6,6 +6,7 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
+#include "containers/sort.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
@@ -53,10 +54,10 @@ double polyLenArr(const Array<PtUV>& pts, int count);
 int comparInt(int* p, int* q);
 int comparDouble(double* p, double* q);
 
-// Fills index[0 .. n-1] with the permutation that lists the n values in
-// ascending order (index must already hold n elements). Not stable: on a tie
-// the later run's element comes first.
-void sortIndex(const List<double>& values, Array<int>& index);
+// Index sorts over the containers' merge sort (containers/sort.h, which
+// also sorts a List<double> by value): index[0 .. n-1] receives the
+// permutation that lists the n values in ascending order (index must already
+// hold n elements). Not stable: on a tie the later run's element comes first.
 void sortIndex(const List<DblE>& values, Array<int>& index);
 // Ordering by cmp(a, b) < 0.
 void sortIndex(const List<double>& values, int (*cmp)(double*, double*), Array<int>& index);

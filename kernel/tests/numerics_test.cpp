@@ -714,7 +714,7 @@ TEST(CurvatureHelpers, SortIndexAgainstStdSort)
     for (double x : {2.0, 9.0, 4.0})
         l.append(x);
     Array<int> idx(3);
-    sortIndex(l, [](double* a, double* b) { return comparDouble(b, a); }, idx);
+    sortIndex(l, +[](double* a, double* b) { return comparDouble(b, a); }, idx);
     EXPECT_EQ(idx[0], 1);
     EXPECT_EQ(idx[1], 2);
     EXPECT_EQ(idx[2], 0);

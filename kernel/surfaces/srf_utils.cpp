@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "containers/plist.h"
+#include "containers/sort.h"
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt2d.h"
@@ -11,11 +12,13 @@
 #include "kernel/base/vect2d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/curves/line3d.h"
 #include "kernel/curves/loop.h"
 #include "kernel/curves/param_cv3d.h"
 #include "kernel/curves/param_cv_uv.h"
 #include "kernel/intersect/point_in_loop.h"
 #include "kernel/intersect/pt_uv.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/domain_queries.h"
 #include "kernel/surfaces/param_srf.h"
 #include "kernel/surfaces/uv_plim.h"
@@ -99,6 +102,60 @@ Status evalSfPts(const ParamSrf& s, BiArray<Pt3d>& pts, const Box2d* box)
     return stOk;
 }
 
+namespace {
+
+// The isoparametric polyline at the fixed value c of direction dir (0: u
+// fixed, the points running in v; 1: v fixed, running in u).
+Status isoPolyline(const ParamSrf& s, int dir, int maxKnots, int& n, double c, float pts[][3],
+                   const List<double>* extra)
+{
+    List<double> t(8);
+    const CPntSrf* nurbs = CPntSrf::cast(&s);
+    const bool linear = nurbs && (dir == 0 ? nurbs->nV() : nurbs->nU()) == 1 && !nurbs->isTrimmed();
+    if (linear) {
+        Array<double>* knots = dir == 0 ? nurbs->knotsV() : nurbs->knotsU();
+        const int nk = knots->length();
+        if (nk <= maxKnots || maxKnots < 1) {
+            for (int i = 0; i < nk; ++i) t.append((*knots)[i]);
+        } else {
+            for (int i = 0; i + 1 < maxKnots; ++i) t.append((*knots)[i]);
+            t.append((*knots)[nk - 1]);
+        }
+        delete knots;
+    } else {
+        const Box2d d = s.domain();
+        const double lo = dir == 0 ? d.v0() : d.u0(), hi = dir == 0 ? d.v1() : d.u1();
+        for (int i = 0; i < n; ++i) t.append(n > 1 ? lo + (hi - lo) * i / (n - 1) : lo);
+    }
+    if (extra)
+        for (int i = 0; i < extra->length(); ++i) t.append((*extra)[i]);
+    n = t.length();
+    if (n == 0) return stOk;
+    Array<int> order(n);
+    sortIndex(t, order);
+    for (int i = 0; i < n; ++i) {
+        const double x = t[order[i]];
+        Pt3d P;
+        if (s.eval(dir == 0 ? Pt2d(c, x) : Pt2d(x, c), P) != stOk) return stNoConvergence;
+        copyPt3dOnFl(P, pts[i]);
+    }
+    return stOk;
+}
+
+} // namespace
+
+Status gkCalcSrfIsoUPolyline(const ParamSrf& s, int maxKnots, int& n, double u, float pts[][3],
+                             const List<double>* extra)
+{
+    return isoPolyline(s, 0, maxKnots, n, u, pts, extra);
+}
+
+Status gkCalcSrfIsoVPolyline(const ParamSrf& s, int maxKnots, int& n, double v, float pts[][3],
+                             const List<double>* extra)
+{
+    return isoPolyline(s, 1, maxKnots, n, v, pts, extra);
+}
+
 void isClosed(const ParamSrf& s, int closed[2])
 {
     closed[0] = s.isClosedU() ? 1 : 0;
@@ -127,6 +184,18 @@ int isAngU(const ParamSrf& s)
 int isUVPlimReallyPlim(const UVPlim& p) { return !(p.length() == 1 && p.borderUnchanged()); }
 
 int isSrfReallyPlim(const ParamSrf& s) { return s.plim() && isUVPlimReallyPlim(*s.plim()); }
+
+int gkComputeSrfAxis(const ParamSrf& s, Pt3d& origin, Vers3d& dir, Vers3d& ref)
+{
+    Line3d axis;
+    double radius = 0.0, length = 0.0;
+    const int answer = s.computeSrfAxis(axis, ref, radius, length, nullptr);
+    if (answer & 1) {
+        origin = axis.pt(1);
+        dir = axis.vers(1);
+    }
+    return answer;
+}
 
 ParamSrf* trimmedCopy(const ParamSrf& s, UVPlim* plim, int share)
 {

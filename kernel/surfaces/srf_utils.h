@@ -6,6 +6,7 @@
 #pragma once
 
 #include "containers/bi_array.h"
+#include "containers/list.h"
 #include "kernel/base/status.h"
 
 class ParamSrf;
@@ -16,6 +17,7 @@ class PtUV;
 class Vect3d;
 class Box2d;
 class UVPlim;
+class Vers3d;
 
 Pt2d map01(const ParamSrf& s, const Pt2d& p);
 Pt2d mapTo01(const ParamSrf& s, const Pt2d& p);
@@ -32,6 +34,18 @@ Status gkEvalSrfDer(const ParamSrf& s, const Pt2d& uv, short dir, short order, V
 // u); without a box over the trimmed domain's UV box. 20017 at the first
 // point that cannot be evaluated.
 Status evalSfPts(const ParamSrf& s, BiArray<Pt3d>& pts, const Box2d* box);
+// The points of the isoparametric curve u = const (V form: v = const) as
+// float triples. The other parameter runs over the knots of an untrimmed
+// NURBS surface of degree 1 in that direction (at most maxKnots of them: the
+// first maxKnots - 1 and the last), otherwise over n values spread evenly
+// over the domain; n becomes the number of points. Values in extra are added
+// and every point comes in ascending order of the parameter. pts must hold
+// the final n points. 20017 at the first point that cannot be evaluated
+// (the points before it are written).
+Status gkCalcSrfIsoUPolyline(const ParamSrf& s, int maxKnots, int& n, double u, float pts[][3],
+                             const List<double>* extra);
+Status gkCalcSrfIsoVPolyline(const ParamSrf& s, int maxKnots, int& n, double v, float pts[][3],
+                             const List<double>* extra);
 
 void isClosed(const ParamSrf& s, int closed[2]);
 // The closure marks, a closure kept only when the trimmed domain still
@@ -42,6 +56,11 @@ int gkDegenEdg(const ParamSrf& s);
 int isAngU(const ParamSrf& s);
 int isUVPlimReallyPlim(const UVPlim& p);
 int isSrfReallyPlim(const ParamSrf& s);
+
+// The surface's axis: when the answer of ParamSrf::computeSrfAxis has its
+// lowest bit set, origin and dir are a point and the direction of the axis
+// and ref the reference direction. Answers that of computeSrfAxis.
+int gkComputeSrfAxis(const ParamSrf& s, Pt3d& origin, Vers3d& dir, Vers3d& ref);
 
 // A clone (share as clone mode) holding plim as its trimmed domain.
 ParamSrf* trimmedCopy(const ParamSrf& s, UVPlim* plim, int share);
@@ -61,7 +80,6 @@ Status findUVInNear1stCv(const ParamSrf& s, PtUV& uv, double* dist, int mode);
 
 class Mot3d;
 class Vect2d;
-class Vers3d;
 
 // The motion from world coordinates into the tangent-plane frame at origin
 // (z the normal, x along du made orthogonal to it, or y along dv when du

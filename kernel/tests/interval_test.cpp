@@ -165,23 +165,7 @@ TEST(AngInterv, CompareAcrossTwoPi)
         {5.5, 6.5, 0, 0.1, gcContains},                        // A itself crosses 2pi
         {5.5, 6.0, -0.5, 0.1, gcOverlap},                      // overlap found one turn away
         {0, PI, PI, 1.5 * PI, gcOverlap},                      // touching ends: never a touch relation
-    };
-    for (const Case& c : cases) {
-        const AngInterv A(c.a0, c.a1);
-        EXPECT_EQ(A.compare(c.b0, c.b1, tol), c.expected) << c.a0 << "," << c.a1 << " vs " << c.b0 << "," << c.b1;
-        EXPECT_EQ(A.compare(AngInterv(c.b0, c.b1), tol), c.expected);
-        // The Interval form of the call reaches the angular comparison.
-        EXPECT_EQ(static_cast<const Interval&>(A).compare(c.b0, c.b1, tol), c.expected);
-    }
-}
-
-TEST(AngInterv, CompareArcsRunningRoundTheCircle)
-{
-    const double tol = 1e-9;
-    struct Case {
-        double a0, a1, b0, b1;
-        GCompare expected;
-    } const cases[] = {
+        // Arcs running round the circle past the other one.
         {0, 1, 0.5, 6.5, gcOverlap},              // B runs round past A's start: not inside A
         {0.5, 6.5, 0, 1, gcOverlap},              // and the same seen from B
         {0, 1, 0.5, 2 * PI + 0.2, gcOverlap},     // B covers all of A but (0.2, 0.5)
@@ -202,6 +186,9 @@ TEST(AngInterv, CompareArcsRunningRoundTheCircle)
     for (const Case& c : cases) {
         const AngInterv A(c.a0, c.a1);
         EXPECT_EQ(A.compare(c.b0, c.b1, tol), c.expected) << c.a0 << "," << c.a1 << " vs " << c.b0 << "," << c.b1;
+        EXPECT_EQ(A.compare(AngInterv(c.b0, c.b1), tol), c.expected);
+        // The Interval form of the call reaches the angular comparison.
+        EXPECT_EQ(static_cast<const Interval&>(A).compare(c.b0, c.b1, tol), c.expected);
     }
 }
 

@@ -645,12 +645,10 @@ void CPntCv2d::setMaskBBox(SMBMode mode)
 
 Status CPntCv2d::fitByPolyl(int maxPts, int& nPts, Array<Pt2d>& pts, Array<double>* params, double tol) const
 {
-    const Array<double>& k = dataP->knots;
-    const int nk = k.length();
-    if (dataP->deg != 1 || isIntervInfinite() || t0() < k[0] || t1() > k[nk - 1])
-        return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol);
+    const bool inf = isIntervInfinite();
     return gkCPntPolylFit(
-        k, dataP->pol, errorP, t0(), t1(), maxPts, nPts, pts, params, [this](double t, Pt2d& p) { eval(t, p); },
+        dataP->deg, dataP->knots, dataP->pol, errorP, inf, inf ? 0.0 : t0(), inf ? 0.0 : t1(), maxPts, nPts, pts,
+        params, [this](double t, Pt2d& p) { eval(t, p); },
         [this](double t, Pt2d& p) { evalCore(t, &p, nullptr, nullptr); },
         [&]() { return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol); });
 }

@@ -7,15 +7,19 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/status.h"
 
-// k, pol: the curve's compact knots and control points; err: its error;
-// [a, b]: its interval (inside the knot range). evalA(t, p) and evalB(t, p)
-// give the curve points at the interval's ends; general() runs the general
-// fit, taken when the polyline has more points than maxPts.
+// deg, k, pol: the curve's degree, compact knots and control points; err:
+// its error; [a, b]: its interval (bounded: infinite false). evalA(t, p) and
+// evalB(t, p) give the curve points at the interval's ends; general() runs
+// the general fit, taken for other degrees, for an interval reaching beyond
+// the knot range and when the polyline has more points than maxPts.
 template <class Pt, class LtPt, class EvalA, class EvalB, class General>
-Status gkCPntPolylFit(const Array<double>& k, const Array<LtPt>& pol, double err, double a, double b, int maxPts,
-                      int& nPts, Array<Pt>& pts, Array<double>* params, EvalA evalA, EvalB evalB, General general)
+Status gkCPntPolylFit(int deg, const Array<double>& k, const Array<LtPt>& pol, double err, bool infinite, double a,
+                      double b, int maxPts, int& nPts, Array<Pt>& pts, Array<double>* params, EvalA evalA,
+                      EvalB evalB, General general)
 {
     const int nk = k.length();
+    if (deg != 1 || infinite || a < k[0] || b > k[nk - 1])
+        return general();
     int h = 0;
     while (h < nk && k[h] < a)
         ++h;

@@ -23,6 +23,7 @@
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_eval.h"
+#include "kernel/nurbs/nurbs_polyl.h"
 #include "kernel/nurbs/nurbs_span.h"
 
 namespace {
@@ -644,66 +645,12 @@ void CPntCv2d::setMaskBBox(SMBMode mode)
 
 Status CPntCv2d::fitByPolyl(int maxPts, int& nPts, Array<Pt2d>& pts, Array<double>* params, double tol) const
 {
-    const Array<double>& k = dataP->knots;
-    const int nk = k.length();
-    if (dataP->deg != 1 || isIntervInfinite() || t0() < k[0] || t1() > k[nk - 1])
-        return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol);
-    const double a = t0(), b = t1();
-    int h = 0;
-    while (h < nk && k[h] < a)
-        ++h;
-    int g = nk - 1;
-    while (g >= 0 && k[g] > b)
-        --g;
-    const int l = g - h + 1;
-    const int np = dataP->pol.length();
-    if (l == np) {
-        if (l > maxPts)
-            return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol);
-        nPts = l;
-        pts.resize(l);
-        if (params)
-            params->resize(l);
-        for (int i = 0; i < l; ++i) {
-            pts[i] = Pt2d(dataP->pol[i].x, dataP->pol[i].y, errorP);
-            if (params)
-                (*params)[i] = k[i];
-        }
-        return stOk;
-    }
-    if (l + 2 > maxPts)
-        return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol);
-    if (l < 0)
-        return stNoConvergence;
-    nPts = l;
-    pts.resize(l + 2);
-    if (params)
-        params->resize(l + 2);
-    int n = 0;
-    if (h >= nk || !isCoinc(k[h], a)) {
-        Pt2d p;
-        eval(a, p);
-        pts[n] = p;
-        if (params)
-            (*params)[n] = a;
-        ++n;
-    }
-    for (int i = h; i <= g; ++i) {
-        pts[n] = Pt2d(dataP->pol[i].x, dataP->pol[i].y, errorP);
-        if (params)
-            (*params)[n] = k[i];
-        ++n;
-    }
-    if (g < 0 || !isCoinc(k[g], b)) {
-        Pt2d p;
-        evalCore(b, &p, nullptr, nullptr);
-        pts[n] = p;
-        if (params)
-            (*params)[n] = b;
-        ++n;
-    }
-    nPts = n;
-    return stOk;
+    const bool inf = isIntervInfinite();
+    return gkCPntPolylFit(
+        dataP->deg, dataP->knots, dataP->pol, errorP, inf, inf ? 0.0 : t0(), inf ? 0.0 : t1(), maxPts, nPts, pts,
+        params, [this](double t, Pt2d& p) { eval(t, p); },
+        [this](double t, Pt2d& p) { evalCore(t, &p, nullptr, nullptr); },
+        [&]() { return ParamCv2d::fitByPolyl(maxPts, nPts, pts, params, tol); });
 }
 
 CPntCv2d* CPntCv2d::convToNurbs(double tol, Status& st, int a, int maxPts, double* err) const

@@ -126,6 +126,44 @@ public:
     // Parameters and joint numbers of the sharp joints.
     Status sharpJnts(List<int>& joints, List<double>& params, SharpType type) const;
 
+    // ---- Degree, continuity, reparameterisation and shape queries
+    // (cpnt_cv3d_ops.cpp).
+    // Raises the degree by one without changing the shape; the record is
+    // changed in place (every curve sharing it follows).
+    void enhDeg();
+    // Lowers every joint that is not sharp by one order: 0, or 8005
+    // (nothing changed) when every joint is sharp or there is none.
+    Status lowerCont();
+    // Makes the joints that are not sharp share the lowest continuity and
+    // returns it.
+    int unifCont();
+    // Raises the continuity at the joint u to cont by knot removal within
+    // tol: 0; 3001 (nothing changed) when u is no knot; 8005 when not every
+    // removal stayed within tol (the successful ones are kept).
+    Status incrJointCont(double u, int cont, double tol);
+    // Turns the objects (NURBS curves, other curves, points) or the curves
+    // into NURBS curves of one degree on one knot vector, in place (reversed
+    // to run alike when orient is set): 0, a conversion's status, or -1 when
+    // the knots cannot be matched.
+    static Status unifN(int orient, PList<Geom3d*>& objs);
+    static Status unifN(int orient, PList<CPntCv3d*>& curves);
+    // 1 with the centre and radius when the curve is an arc of a circle
+    // within its error bound. Planar C2 cubic splines of 11 to 130 points
+    // are sampled at their joints; other curves take the general test.
+    int isArc(Pt3d& centre, double& radius) const override;
+    using ParamCv3d::isArc;
+    // A degree-1 curve whose interval lies in its knot range gives its
+    // vertices (with the interval's ends when they are no vertices); other
+    // curves take the general fit. 20017 for a reversed interval.
+    Status fitByPolyl(int maxPts, int& nPts, Array<Pt3d>& pts, Array<double>* params, double tol) const override;
+    // Piecewise-linear reparameterisation: the parameter oldPars[j] moves to
+    // newPars[j] (both strictly increasing inside the interval), linearly
+    // between them and the interval's ends, which stay; the shape is
+    // unchanged (a trimmed curve is cut to its interval first). 0, or 20028
+    // (nothing changed) for lists of different lengths or parameters out of
+    // order or outside the interval.
+    Status rcrepar(const List<double>& oldPars, const List<double>& newPars);
+
 protected:
     Status planeData(PlaneData& pl) const override;
     void setMaskBBox(SMBMode mode) override;

@@ -110,89 +110,121 @@ LtPt4d bezBlossom(const LtPt4d* B, int n, const double* args, double lo, double 
     return q[0];
 }
 
+// The end control points of an extended end, by moving the end knot's
+// blossom arguments from t0 to a one copy at a time. X holds the deg + 1
+// points nearest the end (X[0] the end point), inner(i) the knot that
+// follows the end run in the blossom of X[i + 1] but not of X[i]. Point i
+// is the blossom of the end piece at (t0 x (deg - i), inner knots); after
+// the shift it is the blossom at (a x (deg - i), same inner knots). Each
+// step is an affine blend of two neighbours, the knot insertion of a into
+// the polygon continued beyond its end, so X[deg] stays exactly as it is
+// and the blend factors grow only with (a - t0) / (inner - t0).
+template <class Inner>
+bool shiftEndBlossoms(LtPt4d* X, int deg, double t0, double a, Inner inner)
+{
+    for (int j = 1; j <= deg; ++j)
+        for (int i = 0; i <= deg - j; ++i) {
+            const double k = inner(i);
+            const double d = k - t0;
+            if (!(std::fabs(d) > 0.0))
+                return false;
+            const double f0 = (k - a) / d;
+            const double f1 = (a - t0) / d;
+            X[i].x = f0 * X[i].x + f1 * X[i + 1].x;
+            X[i].y = f0 * X[i].y + f1 * X[i + 1].y;
+            X[i].z = f0 * X[i].z + f1 * X[i + 1].z;
+            X[i].w = f0 * X[i].w + f1 * X[i + 1].w;
+        }
+    return true;
+}
+
+// Extends one end of the working polygon from t0 to a. X: the deg + 1
+// points nearest the end, X[0] the end point; inner(i) as above. On
+// success X holds the new points. 20036 when a new weight falls below 0.01
+// or when the extended curve no longer reproduces the old one over its
+// domain to 1e-12 of the polygon's size: the shift back from a to t0 is a
+// convex blend (knot insertion inside the new range) and must give the old
+// points again.
+template <class Inner>
+Status extendEnd(Array<LtPt4d>& X, int deg, double t0, double a, bool rational, double tol, Inner inner)
+{
+    const Array<LtPt4d> old(X);
+    if (!shiftEndBlossoms(X.data(), deg, t0, a, inner))
+        return stSmallValue;
+    if (!rational)
+        for (int i = 0; i <= deg; ++i)
+            X[i].w = 1.0;
+    for (int i = 0; i <= deg; ++i)
+        if (!std::isfinite(X[i].x) || !std::isfinite(X[i].y) || !std::isfinite(X[i].z) || !std::isfinite(X[i].w))
+            return stSmallValue;
+    if (rational)
+        for (int i = 0; i <= deg; ++i)
+            if (X[i].w < 0.01)
+                return stSmallValue;
+    Array<LtPt4d> back(X);
+    shiftEndBlossoms(back.data(), deg, a, t0, inner);
+    if (!rational)
+        for (int i = 0; i <= deg; ++i)
+            back[i].w = 1.0;
+    for (int i = 0; i < deg; ++i) {
+        const LtPt4d& p = back[i];
+        const LtPt4d& q = old[i];
+        const double dx = p.x / p.w - q.x / q.w, dy = p.y / p.w - q.y / q.w, dz = p.z / p.w - q.z / q.w;
+        if (!(std::sqrt(dx * dx + dy * dy + dz * dz) <= tol) || !(std::fabs(p.w - q.w) <= 1e-12 * std::fabs(q.w)))
+            return stSmallValue;
+    }
+    return stOk;
+}
+
+// The accuracy an extension must keep: 1e-12 of the larger of the
+// polygon's diagonal and its largest coordinate.
+double extensionTol(const Array<LtPt4d>& H)
+{
+    double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX}, mag = 0.0;
+    for (int i = 0; i < H.length(); ++i) {
+        const double c[3] = {H[i].x / H[i].w, H[i].y / H[i].w, H[i].z / H[i].w};
+        for (int d = 0; d < 3; ++d) {
+            lo[d] = std::fmin(lo[d], c[d]);
+            hi[d] = std::fmax(hi[d], c[d]);
+            mag = std::fmax(mag, std::fabs(c[d]));
+        }
+    }
+    const double diag = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                  (hi[2] - lo[2]) * (hi[2] - lo[2]));
+    return 1e-12 * std::fmax(diag, mag);
+}
+
 // Extends the upper end of the working polygon to b.
-Status extendUpper(Array<double>& kw, Array<LtPt4d>& H, int deg, double b, bool rational)
+Status extendUpper(Array<double>& kw, Array<LtPt4d>& H, int deg, double b, bool rational, double tol)
 {
     const int nk = kw.length();
     const int np = H.length();
-    const double v = kw[nk - deg - 1];
-    const double w = kw[nk - 1];
-    const double s = (b - v) / (w - v);
-    int m = 0;
-    while (m < deg && nk - deg - 1 - m >= 0 && kw[nk - deg - 1 - m] == v)
-        ++m;
-    const int r = deg - m;
-    Array<LtPt4d> bez(deg + 1);
-    if (r > 0) {
-        // The tail: the last 3 deg - r knots and their points, with v raised
-        // to full multiplicity.
-        const int tl = 3 * deg - r;
-        Array<double> tk(tl);
-        for (int i = 0; i < tl; ++i)
-            tk[i] = kw[nk - tl + i];
-        const int tp = tl - deg + 1;
-        Array<LtPt4d> tpts(tp);
-        for (int i = 0; i < tp; ++i)
-            tpts[i] = H[np - tp + i];
-        List<double> X;
-        for (int i = 0; i < r; ++i)
-            X.append(v);
-        rcinsertHom(tk, X, deg, tpts, nullptr);
-        gkCPntBezSeg(0.0, s, tpts, bez, 0);
-    } else {
-        gkCPntBezSeg(0.0, s, H, bez, 0);
-    }
-    for (int i = 0; i < deg; ++i)
-        kw[nk - 1 - i] = b;
-    if (r > 0)
-        gkCPntClampEnds(deg, 1, r, bez, kw, np - deg - 1);
-    if (rational)
-        for (int i = 0; i <= deg; ++i)
-            if (bez[i].w < 0.01)
-                return stSmallValue;
+    Array<LtPt4d> X(deg + 1);
     for (int i = 0; i <= deg; ++i)
-        H[np - deg - 1 + i] = bez[i];
+        X[i] = H[np - 1 - i];
+    const Status st = extendEnd(X, deg, kw[nk - 1], b, rational, tol, [&](int i) { return kw[nk - 1 - deg - i]; });
+    if (st != stOk)
+        return st;
+    for (int i = 0; i < deg; ++i) {
+        kw[nk - 1 - i] = b;
+        H[np - 1 - i] = X[i];
+    }
     return stOk;
 }
 
 // Extends the lower end of the working polygon to a.
-Status extendLower(Array<double>& kw, Array<LtPt4d>& H, int deg, double a, bool rational)
+Status extendLower(Array<double>& kw, Array<LtPt4d>& H, int deg, double a, bool rational, double tol)
 {
-    const double t0 = kw[0];
-    const double u = kw[deg];
-    const double s = (a - t0) / (u - t0);
-    int m = 0;
-    while (m < deg && deg + m < kw.length() && kw[deg + m] == u)
-        ++m;
-    const int r = deg - m;
-    Array<LtPt4d> bez(deg + 1);
-    if (r > 0) {
-        const int tl = 3 * deg - r;
-        Array<double> tk(tl);
-        for (int i = 0; i < tl; ++i)
-            tk[i] = kw[i];
-        const int tp = tl - deg + 1;
-        Array<LtPt4d> tpts(tp);
-        for (int i = 0; i < tp; ++i)
-            tpts[i] = H[i];
-        List<double> X;
-        for (int i = 0; i < r; ++i)
-            X.append(u);
-        rcinsertHom(tk, X, deg, tpts, nullptr);
-        gkCPntBezSeg(s, 1.0, tpts, bez, 1);
-    } else {
-        gkCPntBezSeg(s, 1.0, H, bez, 1);
-    }
-    for (int i = 0; i < deg; ++i)
-        kw[i] = a;
-    if (r > 0)
-        gkCPntClampEnds(deg, 2, r, bez, kw, 0);
-    if (rational)
-        for (int i = 0; i <= deg; ++i)
-            if (bez[i].w < 0.01)
-                return stSmallValue;
+    Array<LtPt4d> X(deg + 1);
     for (int i = 0; i <= deg; ++i)
-        H[i] = bez[i];
+        X[i] = H[i];
+    const Status st = extendEnd(X, deg, kw[0], a, rational, tol, [&](int i) { return kw[deg + i]; });
+    if (st != stOk)
+        return st;
+    for (int i = 0; i < deg; ++i) {
+        kw[i] = a;
+        H[i] = X[i];
+    }
     return stOk;
 }
 
@@ -264,20 +296,12 @@ Status gkCPntTrimData(const CPntCv3d& cv, Array<double>& knots, Array<LtPt3d>& p
     const bool extA = a < t0 - tolA;
     const bool extB = b > t1 + tolB;
     const bool rational = w != nullptr;
-    LtPt4d first;
-    bool haveFirst = false;
+    const double tol = extA || extB ? extensionTol(H) : 0.0;
     Status st = stOk;
 
     auto upper = [&]() -> Status {
-        if (extB) {
-            if (extA && !haveFirst) {
-                Status s2 = curveHomPt(cv, a, first);
-                if (s2 != stOk)
-                    return s2;
-                haveFirst = true;
-            }
-            return extendUpper(kw, H, deg, b, rational);
-        }
+        if (extB)
+            return extendUpper(kw, H, deg, b, rational, tol);
         if (b < t1 - tolB) {
             int idx, nj;
             Status s2 = insJointHom(cv, kw, H, deg, b, 0, idx, nj);
@@ -290,7 +314,7 @@ Status gkCPntTrimData(const CPntCv3d& cv, Array<double>& knots, Array<LtPt3d>& p
     };
     auto lower = [&]() -> Status {
         if (extA)
-            return extendLower(kw, H, deg, a, rational);
+            return extendLower(kw, H, deg, a, rational, tol);
         if (a > t0 + tolA) {
             int idx, nj;
             Status s2 = insJointHom(cv, kw, H, deg, a, 0, idx, nj);
@@ -316,8 +340,6 @@ Status gkCPntTrimData(const CPntCv3d& cv, Array<double>& knots, Array<LtPt3d>& p
             st = lower();
     }
     if (st == stOk) {
-        if (extA && extB && haveFirst)
-            H[0] = first;
         const int n = H.length();
         pts.resize(n);
         if (w)

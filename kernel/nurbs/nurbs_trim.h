@@ -17,8 +17,13 @@ class LtPt3d;
 class LtPt4d;
 
 // 0, 2000 for an empty or reversed range (nothing changed), 20036 when an
-// extension of a rational curve would give a weight below 0.01 (nothing
-// changed). narc always receives the span count of the resulting knots.
+// extension of a rational curve would give a weight below 0.01, or when the
+// extended data would no longer reproduce the curve over its old range to
+// 1e-12 of the polygon's size (nothing changed). An extension keeps every
+// control point whose knots stay and recomputes the degree points at the
+// extended end by knot insertion continued beyond it, so the old part of
+// the curve keeps its shape. narc always receives the span count of the
+// resulting knots.
 Status gkCPntTrimData(const CPntCv3d& cv, Array<double>& knots, Array<LtPt3d>& pts, Array<double>* w, int& narc,
                       double a, double b);
 

@@ -325,12 +325,21 @@ private:
     CompareMethod mode_ = BinaryCompare;
 };
 
-const bool registered = [] {
-    kvRegisterStdClass<ServiceDictionary>(CLSID_Dictionary, "Scripting.Dictionary");
-    return true;
-}();
-
 } // namespace
+
+HRESULT kvNewServiceDictionaryFactory(IClassFactory** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    KvComObject<KvStdClassFactory<ServiceDictionary>>* factory = nullptr;
+    HRESULT hr = KvComObject<KvStdClassFactory<ServiceDictionary>>::createInstance(&factory);
+    if (FAILED(hr))
+        return hr;
+    factory->AddRef();
+    *out = factory;
+    return S_OK;
+}
 
 HRESULT kvCreateServiceDictionary(IDictionary** out)
 {

@@ -583,10 +583,12 @@ private:
     std::vector<LONG> cookies_;
 };
 
-const bool registered = [] {
-    kvRegisterStdClass<EventManager>(Kem::CLSID_EventManager, "Kem.EventManager");
-    kvRegisterStdClass<Helper>(Kmem::CLSID_Helper, "Kmem.Helper");
-    return true;
-}();
-
 } // namespace
+
+HRESULT kemRegisterClasses()
+{
+    HRESULT hr = kvRegisterStdClass<EventManager>(Kem::CLSID_EventManager, "Kem.EventManager");
+    if (SUCCEEDED(hr))
+        hr = kvRegisterStdClass<Helper>(Kmem::CLSID_Helper, "Kmem.Helper");
+    return hr;
+}

@@ -35,3 +35,19 @@ function(kv_link_occt target)
   target_link_libraries(${target} PRIVATE
     TKernel TKMath TKG2d TKG3d TKGeomBase TKGeomAlgo TKBRep TKTopAlgo)
 endfunction()
+
+# kv_add_fuzz_target(<name> SOURCES <files...> [INCLUDES <dirs...>]
+#                    [LIBS <libs...>]): a libFuzzer program (configure with
+# clang and -DKV_FUZZ=ON) under AddressSanitizer and
+# UndefinedBehaviorSanitizer; a sanitizer finding stops the run as a crash.
+# The readers' own sources go into SOURCES so that they carry the fuzzer's
+# coverage instrumentation.
+function(kv_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()

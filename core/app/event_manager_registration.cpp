@@ -19,9 +19,9 @@ KvComPtr<Kem::IEventManager>& manager()
     return m;
 }
 
-KvComPtr<IUnknown>& entityManager()
+KvComPtr<IKVEntityManager>& entityManager()
 {
-    static KvComPtr<IUnknown> e;
+    static KvComPtr<IKVEntityManager> e;
     return e;
 }
 
@@ -83,20 +83,24 @@ void unregisterEventManager(IDictionary* dict)
 
 HRESULT registerEntityManager(IDictionary* dict)
 {
-    KvComPtr<IUnknown> obj;
-    HRESULT hr = createEntityManagerObject(obj.put());
-    KvComPtr<IDispatch> d;
-    if (SUCCEEDED(hr))
-        hr = obj ? obj->QueryInterface(IID_IDispatch, d.putVoid()) : E_POINTER;
+    KvComPtr<IKVEntityManager> obj;
+    HRESULT hr = KvComObject<CKVEntityManager>::createInstance(kv_iid_of<IKVEntityManager>, obj.putVoid());
     if (FAILED(hr)) {
         applShowFailure("KV Failure: Entity Manager Instantiation.", hr);
         return hr;
     }
     entityManager() = obj;
-    hr = dict ? kvDictionaryAddObject(dict, "EntityManager", d.get()) : E_POINTER;
+    hr = dict ? kvDictionaryAddObject(dict, "EntityManager", obj.get()) : E_POINTER;
     if (FAILED(hr))
         applShowFailure("KV Failure: Entity Manager Registration in Dictionary.", hr);
     return hr;
+}
+
+void unregisterEntityManager(IDictionary* dict)
+{
+    if (dict)
+        kvDictionaryRemove(dict, "EntityManager");
+    entityManager().reset();
 }
 
 Kmem::IHelper* theKemHelper()
@@ -109,7 +113,7 @@ Kem::IEventManager* theKemEventManager()
     return manager().get();
 }
 
-IUnknown* theEntityManager()
+IKVEntityManager* theEntityManager()
 {
     return entityManager().get();
 }

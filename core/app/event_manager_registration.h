@@ -3,6 +3,7 @@
 // subscribes handlers and reads event arguments.
 #pragma once
 
+#include "automation/geometry/entity_manager.h"
 #include "com/service_dictionary.h"
 #include "eventmanager/kem.h"
 
@@ -15,12 +16,18 @@ struct KvComError {
 
 HRESULT registerEventManager(IDictionary* dict);
 void unregisterEventManager(IDictionary* dict);
+// Creates the one entity manager, keeps it for theEntityManager and adds it
+// to the dictionary under "EntityManager"; a failure is shown in a message
+// box and returned.
 HRESULT registerEntityManager(IDictionary* dict);
+// Removes "EntityManager" from the dictionary (whatever that answers) and
+// lets the kept entity manager go.
+void unregisterEntityManager(IDictionary* dict);
 
 // The process-wide objects, without a reference (null when not registered).
 Kmem::IHelper* theKemHelper();
 Kem::IEventManager* theKemEventManager();
-IUnknown* theEntityManager();
+IKVEntityManager* theEntityManager();
 
 // Fires the named event. args: VT_EMPTY for no argument; an array of
 // VARIANTs with expand non-zero gives one argument per element (an array of

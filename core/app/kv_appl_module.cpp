@@ -7,6 +7,8 @@
 #include "com/class_factory.h"
 #include "core/app/application.h"
 #include "core/app/kv_initializer.h"
+#include "eventmanager/kem.h"
+#include "services/connectable_service.h"
 #include "win32/message_box.h"
 #include "win32/modules.h"
 #include "win32/registry.h"
@@ -224,6 +226,11 @@ void setPaths()
 __attribute__((constructor)) void moduleAttach()
 {
     kvApplModule();
+    // The outside components the core runs on enter their classes in the
+    // class table here, by call: the core reaches them only through the
+    // table, so a call is what keeps their libraries linked in.
+    kemRegisterClasses();
+    kvRegisterServiceClasses();
 }
 
 __attribute__((destructor)) void moduleDetach()

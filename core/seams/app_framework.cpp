@@ -359,20 +359,6 @@ void kv_wait_flag_set(int flag)
     gWaitFlag = flag;
 }
 
-// The entity manager's class is not built yet.
-HRESULT createEntityManagerObject(IUnknown** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-void unregisterEntityManager(IDictionary* dict)
-{
-    if (dict && kvDictionaryExists(dict, "EntityManager"))
-        kvDictionaryRemove(dict, "EntityManager");
-}
-
 // The outside user command factory, created by its class and connected as
 // an add-in (mode 0); kept until the shut-down.
 namespace {

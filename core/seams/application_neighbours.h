@@ -119,8 +119,6 @@ void yrw_area_select(void* area);
 // ---- automation wrappers and their services --------------------------------------
 
 void kv_wait_flag_set(int flag);
-HRESULT createEntityManagerObject(IUnknown** out);
-void unregisterEntityManager(IDictionary* dict);
 HRESULT registerUserCommandFactory();
 void unregisterUserCommandFactory();
 void createFlyweightFactory();

@@ -1,6 +1,7 @@
-// Automation interfaces that the application object holds or hands out but
-// whose members belong to later parts (the documents collection, the COM
-// add-in collection, the message manager). Their own parts add the members.
+// Automation interfaces that the application object and its services hold,
+// hand out or take but whose members belong to later parts (the documents
+// collection, the COM add-in collection, the message manager, the entity
+// wrappers). Their own parts add the members.
 #pragma once
 
 #include "com/unknown.h"
@@ -18,4 +19,10 @@ protected:
 struct IMessageManager : IDispatch {
 protected:
     ~IMessageManager() = default;
+};
+
+// An entity of a document as automation clients see it.
+struct IKVEntity : IDispatch {
+protected:
+    ~IKVEntity() = default;
 };

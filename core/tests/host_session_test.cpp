@@ -100,6 +100,20 @@ std::vector<std::string> connectionTrace(const std::string& err)
     return lines;
 }
 
+// A plain session on the installed tree, as scripts/run.sh starts it, says
+// nothing on standard error: every service the start-up asks for is there,
+// and the closing sequence reports nothing either (a sanitizer report would
+// show here too).
+TEST_F(HostSession, APlainSessionPrintsNothingOnStandardError)
+{
+    home_ = baselib_home();
+    for (const char* input : {"STOP YES\n", ""}) {
+        const Result r = run("", input, "", true);
+        EXPECT_EQ(r.exitCode, 0) << input;
+        EXPECT_EQ(r.err, "") << input;
+    }
+}
+
 TEST_F(HostSession, StopYesRunsTheClosingSequenceInOrder)
 {
     const Result r = run("", "STOP YES\n", "KV_STANDIN_TRACE=1", true);

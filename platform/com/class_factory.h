@@ -11,7 +11,8 @@
 //                               when it failed, every later call answers the
 //                               same failure without trying again.
 //
-// Registering a class in one line, e.g. when a library loads:
+// Registering a class in one line, e.g. in a component's registration
+// function:
 //     kvRegisterStdClass<Widget>(CLSID_Widget, "Kelvora.Widget");
 #pragma once
 

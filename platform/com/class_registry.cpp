@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "com/bstr.h"
+#include "com/service_dictionary.h"
 
 namespace {
 
@@ -42,10 +43,24 @@ struct Table {
     KvClassLookup lookup{};
 };
 
+// The classes of this library itself: entered when the table is made, so
+// that they are there whatever the program links or calls first.
+void seedOwnClasses(Table& t) {
+    IClassFactory* dictionary = nullptr;
+    if (SUCCEEDED(kvNewServiceDictionaryFactory(&dictionary))) {
+        t.classes[CLSID_Dictionary] = ClassEntry{dictionary, "Scripting.Dictionary"};
+        t.progIds[lowerAscii("Scripting.Dictionary")] = ProgIdEntry{CLSID_Dictionary, "Scripting.Dictionary"};
+    }
+}
+
 // Never destroyed: factories may belong to libraries that are gone by the
 // time static destructors run.
 Table& table() {
-    static Table* t = new Table;
+    static Table* t = [] {
+        auto* made = new Table;
+        seedOwnClasses(*made);
+        return made;
+    }();
     return *t;
 }
 

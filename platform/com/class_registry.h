@@ -1,7 +1,9 @@
 // The process-wide class table and activation.
 //
 // Components register a class factory under a CLSID and optionally a ProgID
-// (compared case-blind) when their library loads; CoCreateInstance and
+// (compared case-blind) through a registration function that the program
+// calls at start (never from a static object alone: a library that nobody
+// references by a symbol may be left out at link time); CoCreateInstance and
 // CoGetClassObject look there first and then ask the lookup hook set with
 // kvSetClassLookup (where module loading by name plugs in). Only in-process
 // servers exist: a request for a local or remote server gets the in-process

@@ -1,9 +1,11 @@
 // SAFEARRAY descriptors and element storage.
 #include "com/safearray.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "com/unknown.h"
 
@@ -170,11 +172,9 @@ HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut) {
     if (!isOurs(psa)) return E_INVALIDARG;
     const VARTYPE vt = typeOf(psa);
     const UINT dims = psa->cDims;
-    SAFEARRAYBOUND bounds[64];
-    SAFEARRAYBOUND* b = dims <= 64 ? bounds : new SAFEARRAYBOUND[dims];
-    for (UINT d = 0; d < dims; ++d) b[d] = psa->rgsabound[dims - 1 - d];
-    SAFEARRAY* copy = allocate(vt, dims, b);
-    if (b != bounds) delete[] b;
+    std::vector<SAFEARRAYBOUND> bounds(psa->rgsabound, psa->rgsabound + dims);
+    std::reverse(bounds.begin(), bounds.end());
+    SAFEARRAY* copy = allocate(vt, dims, bounds.data());
     if (!copy) return E_OUTOFMEMORY;
 
     const std::uint64_t count = elementCount(psa);

@@ -4,6 +4,7 @@
 #include "com/class_factory.h"
 #include "com/class_registry.h"
 #include "com/com_object.h"
+#include "com/dispatch_stub.h"
 #include "com/safearray.h"
 
 #include <cmath>
@@ -83,29 +84,10 @@ IUnknown* identityOf(const VARIANT* v)
     return id;
 }
 
-class ServiceDictionary : public IDictionary {
+// Used through its dual interface only.
+class ServiceDictionary : public KvDispatchStub<IDictionary> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<IDictionary>, KvEntryVia<IDispatch, IDictionary>>;
-
-    // IDispatch: the dictionary is used through its dual interface only.
-    HRESULT GetTypeInfoCount(UINT* n) override
-    {
-        if (!n)
-            return E_POINTER;
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override
-    {
-        if (ti)
-            *ti = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     HRESULT putref_Item(VARIANT* key, VARIANT* item) override { return put_Item(key, item); }
 
@@ -325,12 +307,12 @@ private:
     CompareMethod mode_ = BinaryCompare;
 };
 
-const bool registered = [] {
-    kvRegisterStdClass<ServiceDictionary>(CLSID_Dictionary, "Scripting.Dictionary");
-    return true;
-}();
-
 } // namespace
+
+HRESULT kvNewServiceDictionaryFactory(IClassFactory** out)
+{
+    return kvMakeClassFactory<KvStdClassFactory, ServiceDictionary>(out);
+}
 
 HRESULT kvCreateServiceDictionary(IDictionary** out)
 {

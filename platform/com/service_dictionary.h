@@ -13,8 +13,9 @@
 // error (CTL_E_ELEMENTNOTFOUND) instead of quietly adding an empty entry.
 // Writing the item of a missing key (put_Item) adds it, as documented.
 //
-// KvServiceDictionary is registered under its CLSID and the ProgID
-// "Scripting.Dictionary" when this library loads.
+// The dictionary's class is in the class table from its first use, under
+// its CLSID and the ProgID "Scripting.Dictionary" (the table enters it when
+// it is created, so no link option can leave it out).
 #pragma once
 
 #include "com/com_types.h"
@@ -63,6 +64,9 @@ inline constexpr CLSID CLSID_Dictionary = kvGuidLiteral("{EE09B103-97E0-11CF-978
 
 // A new, empty dictionary (CompareMode 0), as CoCreateInstance would make it.
 KV_COM_API HRESULT kvCreateServiceDictionary(IDictionary** out);
+// A new factory of the dictionary's class, with one reference for the
+// caller (the class table's seed).
+KV_COM_API HRESULT kvNewServiceDictionaryFactory(IClassFactory** out);
 
 // Helpers for the common case of text keys and object items.
 // Adds key -> VT_DISPATCH item (a further reference is held by the entry).

@@ -6,6 +6,7 @@
 
 #include "com/class_factory.h"
 #include "com/com_object.h"
+#include "com/dispatch_stub.h"
 #include "win32/standin.h"
 
 #include <algorithm>
@@ -16,30 +17,9 @@
 
 namespace {
 
-// IDispatch of the stand-in's objects: they are used through their own
-// interfaces only.
+// The stand-in's objects are used through their own interfaces only.
 template <class I>
-class DispatchBase : public I {
-public:
-    HRESULT GetTypeInfoCount(UINT* n) override
-    {
-        if (!n)
-            return E_POINTER;
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override
-    {
-        if (ti)
-            *ti = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-};
+using DispatchBase = KvDispatchStub<I>;
 
 IUnknown* identity(IUnknown* p)
 {
@@ -583,10 +563,12 @@ private:
     std::vector<LONG> cookies_;
 };
 
-const bool registered = [] {
-    kvRegisterStdClass<EventManager>(Kem::CLSID_EventManager, "Kem.EventManager");
-    kvRegisterStdClass<Helper>(Kmem::CLSID_Helper, "Kmem.Helper");
-    return true;
-}();
-
 } // namespace
+
+HRESULT kemRegisterClasses()
+{
+    HRESULT hr = kvRegisterStdClass<EventManager>(Kem::CLSID_EventManager, "Kem.EventManager");
+    if (SUCCEEDED(hr))
+        hr = kvRegisterStdClass<Helper>(Kmem::CLSID_Helper, "Kmem.Helper");
+    return hr;
+}

@@ -130,3 +130,9 @@ KV_DEFINE_IID(Kem::IEventFactory, "{6B1E4C21-5A0D-4F2C-9B7E-2D3C8A41E012}");
 KV_DEFINE_IID(Kem::IEventManager, "{6B1E4C21-5A0D-4F2C-9B7E-2D3C8A41E013}");
 KV_DEFINE_IID(Kem::IEventHandler, "{115A9EA0-37B1-11D4-9E24-0060B0EB1D67}");
 KV_DEFINE_IID(Kmem::IHelper, "{BC5460AC-2023-11D4-9E22-0060B0EB1D67}");
+
+// Registers "Kem.EventManager" and "Kmem.Helper" in the process's class
+// table (again on a second call: the entries are replaced). The program
+// calls it at start; calling it is also what keeps this library linked in,
+// since its users otherwise reach it only through the class table.
+HRESULT kemRegisterClasses();

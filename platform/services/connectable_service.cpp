@@ -129,17 +129,27 @@ public:
     }
 };
 
-void registerNamed(const CLSID& clsid, const char* progId, const char* component)
+HRESULT registerNamedClass(const CLSID& clsid, const char* progId, const char* component)
 {
     KvComObject<NamedFactory>* f = nullptr;
-    if (FAILED(KvComObject<NamedFactory>::createInstance(&f)))
-        return;
+    HRESULT hr = KvComObject<NamedFactory>::createInstance(&f);
+    if (FAILED(hr))
+        return hr;
     f->component = component;
     KvComPtr<IClassFactory> hold(f);
-    kvRegisterClass(clsid, progId, hold.get());
+    return kvRegisterClass(clsid, progId, hold.get());
 }
 
-const bool registered = [] {
+} // namespace
+
+HRESULT kvRegisterServiceClasses()
+{
+    HRESULT first = S_OK;
+    auto registerNamed = [&first](const CLSID& clsid, const char* progId, const char* component) {
+        const HRESULT hr = registerNamedClass(clsid, progId, component);
+        if (FAILED(hr) && SUCCEEDED(first))
+            first = hr;
+    };
     registerNamed(kvGuidLiteral("{7C3A1E40-2B6D-4E91-8F0A-5D4B3C2A1001}"), "CM.ConfigMgr", "CM.ConfigMgr");
     registerNamed(kvGuidLiteral("{7C3A1E40-2B6D-4E91-8F0A-5D4B3C2A1002}"), "StyleManager.StyleManagerAddIn",
                   "StyleManager.StyleManagerAddIn");
@@ -156,7 +166,5 @@ const bool registered = [] {
     registerNamed(CLSID_InputCoordAddIn, nullptr, "InputCoord.AddIn");
     registerNamed(CLSID_InputCoordTool, nullptr, "InputCoord.Tool");
     registerNamed(CLSID_UserCommandFactory, nullptr, "UserCommandFactory");
-    return true;
-}();
-
-} // namespace
+    return first;
+}

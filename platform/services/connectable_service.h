@@ -57,3 +57,11 @@ private:
 
 // A new instance for a component name, as IUnknown.
 HRESULT kvCreateConnectableService(const char* component, IUnknown** out);
+
+// Registers the connectable services that are created by class (the
+// configuration manager, the style-manager add-in, the measure-unit
+// manager, the service plug-ins, the command manager, the input-coordinates
+// add-in and tool, the user command factory) in the process's class table;
+// a second call replaces the entries. The program calls it at start, which
+// also keeps this library linked in. Answers the first failure.
+HRESULT kvRegisterServiceClasses();

@@ -13,7 +13,8 @@ namespace {
 class Recorder : public Kem::IEventHandler {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<Kem::IEventHandler>>;
-    std::vector<std::string>* log = nullptr;
+    Recorder(std::vector<std::string>* log, std::string tag) : log(log), tag(std::move(tag)) {}
+    std::vector<std::string>* log;
     std::string tag;
     bool markHandled = false;
     Kmem::IHelper* removeWith = nullptr; // unsubscribes removeCookie when called
@@ -35,6 +36,7 @@ public:
 struct Fixture : ::testing::Test {
     void SetUp() override
     {
+        ASSERT_EQ(kemRegisterClasses(), S_OK);
         ASSERT_EQ(CoCreateInstance(Kmem::CLSID_Helper, nullptr, CLSCTX_ALL, kv_iid_of<Kmem::IHelper>,
                                    helper.putVoid()),
                   S_OK);
@@ -50,9 +52,7 @@ struct Fixture : ::testing::Test {
     KvComPtr<Recorder> recorder(const char* tag)
     {
         KvComObject<Recorder>* r = nullptr;
-        KvComObject<Recorder>::createInstance(&r);
-        r->log = &log;
-        r->tag = tag;
+        EXPECT_EQ(KvComObject<Recorder>::createInstance(&r, &log, tag), S_OK);
         return KvComPtr<Recorder>(r);
     }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,16 +16,30 @@
 
 namespace {
 
-const std::string& folder()
-{
-    static const std::string path = [] {
+// The registry folder of the run: a new temporary folder, removed with its
+// files when the run ends normally. A run that stops on a finding keeps it
+// beside the crash input.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder()
+    {
         char name[] = "/tmp/kvfuzzregXXXXXX";
         if (!::mkdtemp(name))
             std::abort();
+        path = name;
         ::setenv("KV_REGISTRY", name, 1);
-        return std::string(name);
-    }();
-    return path;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::string& folder()
+{
+    static const ScratchFolder scratch;
+    return scratch.path;
 }
 
 void walk(HKEY key, int depth)

@@ -35,116 +35,24 @@ double norm2(const V3& a) { return dot(a, a); }
 V3 cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 // One adapter per curve family: evaluation into V3, errors, records and the
-// point tests the overlap search needs.
-struct Fam2d {
-    using Cv = ParamCv2d;
-    using Rec = CC2Pt;
-    using P = Pt2d;
-    using B = Box2d;
-    static P toP(const Cv& c, const V3& v) { return Pt2d(v.x, v.y, c.error()); }
-    static B boxOf(const Cv& c)
-    {
-        Box2d b;
-        c.getBBox(b);
-        return b;
-    }
+// point tests the overlap search needs. The family D gives the conversions
+// between its points and vectors and V3 (make, v3) and the curve's box.
+template <class C, class R, class Pt, class Vx, class Bx, class D>
+struct FamBase {
+    using Cv = C;
+    using Rec = R;
+    using P = Pt;
+    using B = Bx;
+    static P toP(const Cv& c, const V3& v) { return D::make(c, v, c.error()); }
     static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
     {
-        Pt2d p;
-        Vect2d a, b;
+        Pt p;
+        Vx a, b;
         const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
         if (st != stOk) return st;
-        P = {p.x, p.y, 0.0};
-        if (d1) *d1 = {a.x, a.y, 0.0};
-        if (d2) *d2 = {b.x, b.y, 0.0};
-        return stOk;
-    }
-    static double err(const Cv& c) { return c.error(); }
-    static int isDegen(const Cv& c) { return c.isDegen(); }
-    static int isClosed(const Cv& c) { return c.isClosed(); }
-    static double t0(const Cv& c) { return c.t0(); }
-    static double t1(const Cv& c) { return c.t1(); }
-    static double tanLen0(const Cv& c) { return c.tanLen0(); }
-    static Rec rec(const Cv&, const V3& P, double e)
-    {
-        Rec r;
-        r.pt = Pt2d(P.x, P.y, e);
-        return r;
-    }
-    static V3 at(const Rec& r) { return {r.pt.x, r.pt.y, 0.0}; }
-    static int coinc(const Cv&, const V3& a, const V3& b, double tol) { return norm2(a - b) < tol * tol; }
-    static int ptPar(const Cv& c, const V3& P, double e, double& t)
-    {
-        return c.ptPar(Pt2d(P.x, P.y, e), t, 1) == stOk;
-    }
-    static int isPtOn(const Cv& c, const V3& P, double e)
-    {
-        double t = 0.0;
-        Pt2d q;
-        return c.isPtOn(Pt2d(P.x, P.y, e), t, q, nullptr);
-    }
-};
-
-struct Fam3d {
-    using Cv = ParamCv3d;
-    using Rec = CC3Pt;
-    using P = Pt3d;
-    using B = Box3d;
-    static P toP(const Cv& c, const V3& v) { return Pt3d(v.x, v.y, v.z, c.error()); }
-    static B boxOf(const Cv& c) { return c.bBox(); }
-    static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
-    {
-        Pt3d p;
-        Vect3d a, b;
-        const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
-        if (st != stOk) return st;
-        P = {p.x, p.y, p.z};
-        if (d1) *d1 = {a.x, a.y, a.z};
-        if (d2) *d2 = {b.x, b.y, b.z};
-        return stOk;
-    }
-    static double err(const Cv& c) { return c.error(); }
-    static int isDegen(const Cv& c) { return c.isDegen(); }
-    static int isClosed(const Cv& c) { return c.isClosed(); }
-    static double t0(const Cv& c) { return c.t0(); }
-    static double t1(const Cv& c) { return c.t1(); }
-    static double tanLen0(const Cv& c) { return c.tanLen0(); }
-    static Rec rec(const Cv&, const V3& P, double e)
-    {
-        Rec r;
-        r.pt = Pt3d(P.x, P.y, P.z, e);
-        return r;
-    }
-    static V3 at(const Rec& r) { return {r.pt.x, r.pt.y, r.pt.z}; }
-    static int coinc(const Cv&, const V3& a, const V3& b, double tol) { return norm2(a - b) < tol * tol; }
-    static int ptPar(const Cv& c, const V3& P, double e, double& t)
-    {
-        return c.ptPar(Pt3d(P.x, P.y, P.z, e), t, 1) == stOk;
-    }
-    static int isPtOn(const Cv& c, const V3& P, double e)
-    {
-        double t = 0.0;
-        Pt3d q;
-        return c.isPtOn(Pt3d(P.x, P.y, P.z, e), t, q, nullptr);
-    }
-};
-
-struct FamUV {
-    using Cv = ParamCvUV;
-    using Rec = CCUVPt;
-    using P = PtUV;
-    using B = Box2d;
-    static P toP(const Cv& c, const V3& v) { return PtUV(v.x, v.y, c.srf(), c.error()); }
-    static B boxOf(const Cv& c) { return c.bBox(); }
-    static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
-    {
-        PtUV p;
-        Vect2d a, b;
-        const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
-        if (st != stOk) return st;
-        P = {p.u(), p.v(), 0.0};
-        if (d1) *d1 = {a.x, a.y, 0.0};
-        if (d2) *d2 = {b.x, b.y, 0.0};
+        P = D::v3(p);
+        if (d1) *d1 = D::v3(a);
+        if (d2) *d2 = D::v3(b);
         return stOk;
     }
     static double err(const Cv& c) { return c.error(); }
@@ -156,23 +64,48 @@ struct FamUV {
     static Rec rec(const Cv& c, const V3& P, double e)
     {
         Rec r;
-        r.pt = PtUV(P.x, P.y, c.srf(), e);
+        r.pt = D::make(c, P, e);
         return r;
     }
-    static V3 at(const Rec& r) { return {r.pt.u(), r.pt.v(), 0.0}; }
-    static int coinc(const Cv& c, const V3& a, const V3& b, double tol)
-    {
-        return isCoinc(PtUV(a.x, a.y, c.srf(), tol), PtUV(b.x, b.y, c.srf(), tol), tol + 0.0);
-    }
-    static int ptPar(const Cv& c, const V3& P, double e, double& t)
-    {
-        return c.ptPar(PtUV(P.x, P.y, c.srf(), e), t, 1) == stOk;
-    }
+    static V3 at(const Rec& r) { return D::v3(r.pt); }
+    static int coinc(const Cv&, const V3& a, const V3& b, double tol) { return norm2(a - b) < tol * tol; }
+    static int ptPar(const Cv& c, const V3& P, double e, double& t) { return c.ptPar(D::make(c, P, e), t, 1) == stOk; }
     static int isPtOn(const Cv& c, const V3& P, double e)
     {
         double t = 0.0;
-        PtUV q;
-        return c.isPtOn(PtUV(P.x, P.y, c.srf(), e), t, q, nullptr);
+        Pt q;
+        return c.isPtOn(D::make(c, P, e), t, q, nullptr);
+    }
+};
+
+struct Fam2d : FamBase<ParamCv2d, CC2Pt, Pt2d, Vect2d, Box2d, Fam2d> {
+    static Pt2d make(const Cv&, const V3& v, double e) { return Pt2d(v.x, v.y, e); }
+    static V3 v3(const Pt2d& p) { return {p.x, p.y, 0.0}; }
+    static V3 v3(const Vect2d& a) { return {a.x, a.y, 0.0}; }
+    static B boxOf(const Cv& c)
+    {
+        Box2d b;
+        c.getBBox(b);
+        return b;
+    }
+};
+
+struct Fam3d : FamBase<ParamCv3d, CC3Pt, Pt3d, Vect3d, Box3d, Fam3d> {
+    static Pt3d make(const Cv&, const V3& v, double e) { return Pt3d(v.x, v.y, v.z, e); }
+    static V3 v3(const Pt3d& p) { return {p.x, p.y, p.z}; }
+    static V3 v3(const Vect3d& a) { return {a.x, a.y, a.z}; }
+    static B boxOf(const Cv& c) { return c.bBox(); }
+};
+
+struct FamUV : FamBase<ParamCvUV, CCUVPt, PtUV, Vect2d, Box2d, FamUV> {
+    static PtUV make(const Cv& c, const V3& v, double e) { return PtUV(v.x, v.y, c.srf(), e); }
+    static V3 v3(const PtUV& p) { return {p.u(), p.v(), 0.0}; }
+    static V3 v3(const Vect2d& a) { return {a.x, a.y, 0.0}; }
+    static B boxOf(const Cv& c) { return c.bBox(); }
+    // Points of the parameter plane coincide by the surface's measure.
+    static int coinc(const Cv& c, const V3& a, const V3& b, double tol)
+    {
+        return isCoinc(make(c, a, tol), make(c, b, tol), tol + 0.0);
     }
 };
 

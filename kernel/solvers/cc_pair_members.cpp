@@ -439,73 +439,68 @@ Status CCInters3d::intArcArc()
     return pints.length() > 0 ? stOk : stIntersFailed;
 }
 
+namespace {
+
+// The roots s[] of the line P + s D on the arc's circle (kind as
+// circleLineRoots) in the arc's frame; tangent tells whether a single or
+// double root marks a tangency (in space only for a line in the arc's plane).
+int arcLineRoots(const Arc2d& A, const Pt2d& P, const Vers2d& D, double tol, double* s, bool& tangent)
+{
+    const Pt2d C = A.center(1);
+    const Vers2d i = A.versi(1), j = A.sensej(1);
+    const Vect2d q(dot(P - C, i), dot(P - C, j)), d(dot(D, i), dot(D, j));
+    const int kind = circleLineRoots(d, q, A.radius(), tol, s);
+    tangent = kind != 2;
+    return kind;
+}
+
+int arcLineRoots(const Arc3d& A, const Pt3d& P, const Vers3d& D, double tol, double* s, bool& tangent)
+{
+    const Pt3d C = A.center(1);
+    const Vers3d i = A.versi(1), j = A.versj(1), k = A.versk(1);
+    const Vect3d q(dot(P - C, i), dot(P - C, j), dot(P - C, k)), d(dot(D, i), dot(D, j), dot(D, k));
+    int inPlane = 0;
+    const int kind = circleLineRoots3d(q, d, A.radius(), tol, s, inPlane);
+    tangent = kind != 2 && inPlane && std::fabs(q.z) < tol;
+    return kind;
+}
+
+// The records of the line P + s D (the line itself when given; slot ls)
+// against the arc (slot as).
+template <class P, class V, class L, class A, class Rec>
+Status lnArcPair(const P& P0, const V& D, const L* line, const A& arc, double tol, int ls, int as, int notout,
+                 List<Rec>& out)
+{
+    double s[3];
+    bool tangent = false;
+    const int kind = arcLineRoots(arc, P0, D, tol, s, tangent);
+    if (kind == 0)
+        return stIntersFailed;
+    const int start = out.length();
+    lnArcRecords(P0, D, line, arc, kind, s, tangent, tol, ls, as, notout, out);
+    return out.length() > start ? stOk : stIntersFailed;
+}
+
+} // namespace
+
 Status CCInters2d::intLnArc()
 {
     const Line2d& L = static_cast<const Line2d&>(*cv[ci]);
     const Arc2d& A = static_cast<const Arc2d&>(*cv[cj]);
-    const Pt2d P = L.pt(), C = A.center(1);
-    const Vers2d D = L.vers(), i = A.versi(1), j = A.sensej(1);
-    const Vect2d q(dot(P - C, i), dot(P - C, j)), d(dot(D, i), dot(D, j));
-    const double tol = std::fmax(L.error(), A.error());
-    double s[3];
-    const int kind = circleLineRoots(d, q, A.radius(), tol, s);
-    if (kind == 0)
-        return stIntersFailed;
-    lnArcRecords(P, D, &L, A, kind, s, kind != 2, tol, ci, cj, notout, pints);
-    return pints.length() > 0 ? stOk : stIntersFailed;
+    return lnArcPair(L.pt(), L.vers(), &L, A, std::fmax(L.error(), A.error()), ci, cj, notout, pints);
 }
 
 Status CCInters3d::intLnArc()
 {
     const Line3d& L = static_cast<const Line3d&>(*cv[ci]);
     const Arc3d& A = static_cast<const Arc3d&>(*cv[cj]);
-    const Pt3d P = L.pt(), C = A.center(1);
-    const Vers3d D = L.vers(), i = A.versi(1), j = A.versj(1), k = A.versk(1);
-    const Vect3d q(dot(P - C, i), dot(P - C, j), dot(P - C, k)), d(dot(D, i), dot(D, j), dot(D, k));
-    const double tol = std::fmax(P.error(), A.error());
-    double s[3];
-    int inPlane = 0;
-    const int kind = circleLineRoots3d(q, d, A.radius(), tol, s, inPlane);
-    if (kind == 0)
-        return stIntersFailed;
-    const bool lineInPlane = inPlane && std::fabs(q.z) < tol;
-    lnArcRecords(P, D, &L, A, kind, s, kind != 2 && lineInPlane, tol, ci, cj, notout, pints);
-    return pints.length() > 0 ? stOk : stIntersFailed;
+    const Pt3d P = L.pt();
+    return lnArcPair(P, L.vers(), &L, A, std::fmax(P.error(), A.error()), ci, cj, notout, pints);
 }
 
 Status gkIntInfLnArc2d(const Pt2d& P, const Vers2d& D, const Arc2d& A, List<CC2Pt>& out)
 {
-    const Pt2d C = A.center(1);
-    const Vers2d i = A.versi(1), j = A.sensej(1);
-    const Vect2d q(dot(P - C, i), dot(P - C, j)), d(dot(D, i), dot(D, j));
-    const double tol = std::fmax(P.error(), A.error());
-    double s[3];
-    const int kind = circleLineRoots(d, q, A.radius(), tol, s);
-    const int start = out.length();
-    auto put = [&](double si, int fl) {
-        Pt2d X = P + D * si;
-        X.error(tol);
-        double ta;
-        if (A.ptPar(X, ta, 1) != stOk)
-            return false;
-        CC2Pt r;
-        r.pt = X;
-        r.u[0] = si;
-        r.u[1] = ta;
-        r.fl = fl;
-        out.append(r);
-        return true;
-    };
-    if (kind == 1) {
-        put(s[0], ccTangent);
-    } else if (kind == 2) {
-        put(s[0], ccCrossing);
-        put(s[1], ccCrossing);
-    } else if (kind == 3 && !put(s[0], ccTangent)) {
-        put(s[1], ccCrossing);
-        put(s[2], ccCrossing);
-    }
-    return out.length() > start ? stOk : stIntersFailed;
+    return lnArcPair(P, D, static_cast<const Line2d*>(nullptr), A, std::fmax(P.error(), A.error()), 0, 1, 1, out);
 }
 
 Status CCInters2d::intGenLn()

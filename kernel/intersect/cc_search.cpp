@@ -644,6 +644,19 @@ void finishSearch(const typename F::Cv* const cv[2], int notout, const double ma
     out.append(res);
 }
 
+// The start of both searches: the intervals (10005 for an unbounded curve),
+// the single-point curves (their answer) and the samples (minOpen and
+// minClosed as sampleBoth); 3007 when the search goes on.
+template <class F>
+Status startSearch(const typename F::Cv* const cv[2], int notout, int minOpen, int minClosed, double t0[2],
+                   double t1[2], Samples& S, List<typename F::Rec>& out)
+{
+    if (!intervals<F>(cv, t0, t1)) return stIntersFailed;
+    const Status sp = singlePoints<F>(cv, notout, t0, t1, out);
+    if (sp != stNoOverlap) return sp;
+    return sampleBoth<F>(cv, t0, t1, minOpen, minClosed, S) ? stNoOverlap : stNoConvergence;
+}
+
 template <class F>
 Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out);
 
@@ -654,13 +667,11 @@ Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Re
     using Rec = typename F::Rec;
     using Cv = typename F::Cv;
     double t0[2], t1[2];
-    if (!intervals<F>(cv, t0, t1)) return stIntersFailed;
-    {
-        const Status sp = singlePoints<F>(cv, notout, t0, t1, out);
-        if (sp != stNoOverlap) return sp;
-    }
     Samples S;
-    if (!sampleBoth<F>(cv, t0, t1, 6, 8, S)) return stNoConvergence;
+    {
+        const Status st = startSearch<F>(cv, notout, 6, 8, t0, t1, S, out);
+        if (st != stNoOverlap) return st;
+    }
     const int h = S.h, s = S.s;
     const double stepH = (t1[h] - t0[h]) / (static_cast<double>(S.par[h].size()) - 1.0);
     if (S.K > 1.7 && !densify<F>(cv, t0, t1, S)) return stNoConvergence;
@@ -733,13 +744,11 @@ Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F:
 {
     using Rec = typename F::Rec;
     double t0[2], t1[2];
-    if (!intervals<F>(cv, t0, t1)) return stIntersFailed;
-    {
-        const Status sp = singlePoints<F>(cv, notout, t0, t1, out);
-        if (sp != stNoOverlap) return sp;
-    }
     Samples S;
-    if (!sampleBoth<F>(cv, t0, t1, 3, 4, S)) return stNoConvergence;
+    {
+        const Status st = startSearch<F>(cv, notout, 3, 4, t0, t1, S, out);
+        if (st != stNoOverlap) return st;
+    }
     const int h = S.h, s = S.s;
     int ns = S.ns;
     struct Cand {

@@ -49,6 +49,18 @@ int tIn(bool bounded, double a, double b, double t, double tol)
     return 0;
 }
 
+// Appends the record at pt with parameter uk in slot k, uo in the other.
+template <class Rec, class P>
+void appendRec(List<Rec>& out, const P& pt, int k, double uk, double uo, int fl)
+{
+    Rec r;
+    r.pt = pt;
+    r.u[k] = uk;
+    r.u[1 - k] = uo;
+    r.fl = fl;
+    out.append(r);
+}
+
 template <class P, class V, class L>
 struct LnView {
     explicit LnView(const L& l) : ln(l), p(l.pt()), v(l.vers()), bounded(!l.isIntervInfinite()),
@@ -128,12 +140,7 @@ Status segLnLn(const LnView<P, V, L>* ln[2], double tol, List<Rec>& out)
         const double q = ln[o]->projExt(X);
         if (tIn(true, ln[o]->a, ln[o]->b, q, tol) > 2)
             continue;
-        Rec r;
-        r.pt = X;
-        r.u[k] = u;
-        r.u[o] = q;
-        r.fl = ccCrossing;
-        out.append(r);
+        appendRec(out, X, k, u, q, ccCrossing);
         return stOk;
     }
     return stIntersFailed;
@@ -162,12 +169,7 @@ Status lnLnRecords(const Cv* const cv[2], int notout, List<Rec>& out, Inf inf)
     if (notout && !(v0.bounded && v1.bounded) &&
         (tIn(v0.bounded, v0.a, v0.b, s0, tol) > 2 || tIn(v1.bounded, v1.a, v1.b, s1, tol) > 2))
         return stIntersFailed;
-    Rec r;
-    r.pt = v0.at(s0, tol);
-    r.u[0] = s0;
-    r.u[1] = s1;
-    r.fl = ccCrossing;
-    out.append(r);
+    appendRec(out, v0.at(s0, tol), 0, s0, s1, ccCrossing);
     return stOk;
 }
 
@@ -324,14 +326,8 @@ void lnArcRecords(const P& P0, const V& D, const L* line, const A& arc, int kind
             P X = P0 + D * e;
             X.error(tol);
             double ta;
-            if (arc.ptPar(X, ta, 1) == stOk) {
-                Rec r;
-                r.pt = X;
-                r.u[ls] = e;
-                r.u[as] = ta;
-                r.fl = ccCrossing;
-                out.append(r);
-            }
+            if (arc.ptPar(X, ta, 1) == stOk)
+                appendRec(out, X, ls, e, ta, ccCrossing);
         }
     }
 }
@@ -352,12 +348,7 @@ Status pointOnCurve(const L& line, const Cv& o, int notout, int ls, List<Rec>& o
         if (!o.isPtOnExt(p, tt) || o.evalCore(tt, &q, nullptr, nullptr) != stOk)
             return stNoSolution;
     }
-    Rec r;
-    r.pt = midPt(p, q);
-    r.u[ls] = t;
-    r.u[1 - ls] = tt;
-    r.fl = ccCrossing;
-    out.append(r);
+    appendRec(out, midPt(p, q), ls, t, tt, ccCrossing);
     return stOk;
 }
 

@@ -675,7 +675,7 @@ Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Re
     const int h = S.h, s = S.s;
     const double stepH = (t1[h] - t0[h]) / (static_cast<double>(S.par[h].size()) - 1.0);
     if (S.K > 1.7 && !densify<F>(cv, t0, t1, S)) return stNoConvergence;
-    const double stepS = (t1[s] - t0[s]) / (S.ns - 1);
+    const double stepS = (t1[s] - t0[s]) / (static_cast<double>(S.par[s].size()) - 1.0);
 
     // Candidate segment pairs from the polyline proximity search (the
     // shorter curve first), runs restricted to the other curve's grown box.
@@ -693,7 +693,6 @@ Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Re
         findNearRuns(ps.data(), bh, static_cast<int>(ps.size()), srch.runsA, notout);
         findNearRuns(ph.data(), bs, static_cast<int>(ph.size()), srch.runsB, notout);
         const int nc = srch.search();
-        const std::vector<double> parS = S.par[s];
         for (int q = 0; q < nc; ++q) {
             double pos[2];
             srch.candParams(q, pos);

@@ -657,21 +657,13 @@ Status startSearch(const typename F::Cv* const cv[2], int notout, int minOpen, i
     return sampleBoth<F>(cv, t0, t1, minOpen, minClosed, S) ? stNoOverlap : stNoConvergence;
 }
 
+// The current search: candidates from the polyline proximity search.
 template <class F>
-Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out);
-
-template <class F>
-Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out)
+Status searchCurrent(const typename F::Cv* const cv[2], int notout, const double t0[2], const double t1[2], Samples& S,
+                     List<typename F::Rec>& out)
 {
-    if (GkEventVersion::getCurr() < 61) return genGenOld<F>(cv, notout, out);
     using Rec = typename F::Rec;
     using Cv = typename F::Cv;
-    double t0[2], t1[2];
-    Samples S;
-    {
-        const Status st = startSearch<F>(cv, notout, 6, 8, t0, t1, S, out);
-        if (st != stNoOverlap) return st;
-    }
     const int h = S.h, s = S.s;
     const double stepH = (t1[h] - t0[h]) / (static_cast<double>(S.par[h].size()) - 1.0);
     if (S.K > 1.7 && !densify<F>(cv, t0, t1, S)) return stNoConvergence;
@@ -739,15 +731,10 @@ Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Re
 // The search of older event versions: candidates are the local minima of
 // the nearest-sample distance along the longer curve.
 template <class F>
-Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out)
+Status searchOld(const typename F::Cv* const cv[2], int notout, const double t0[2], const double t1[2], Samples& S,
+                 List<typename F::Rec>& out)
 {
     using Rec = typename F::Rec;
-    double t0[2], t1[2];
-    Samples S;
-    {
-        const Status st = startSearch<F>(cv, notout, 3, 4, t0, t1, S, out);
-        if (st != stNoOverlap) return st;
-    }
     const int h = S.h, s = S.s;
     int ns = S.ns;
     struct Cand {
@@ -817,6 +804,19 @@ Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F:
     if (res.length() == 0) return stIntersFailed;
     finishSearch<F>(cv, notout, maxStep, res, gaps, out);
     return stOk;
+}
+
+// Documents of event versions before 61 are replayed with the older search
+// (fewer samples on the shorter curve).
+template <class F>
+Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out)
+{
+    const bool old = GkEventVersion::getCurr() < 61;
+    double t0[2], t1[2];
+    Samples S;
+    const Status st = startSearch<F>(cv, notout, old ? 3 : 6, old ? 4 : 8, t0, t1, S, out);
+    if (st != stNoOverlap) return st;
+    return old ? searchOld<F>(cv, notout, t0, t1, S, out) : searchCurrent<F>(cv, notout, t0, t1, S, out);
 }
 
 } // namespace

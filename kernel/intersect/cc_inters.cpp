@@ -32,19 +32,17 @@ BiArray<CCIntersUV::PairFn> CCIntersUV::intFunTab(3, 3, nullptr);
 
 namespace {
 
-template <class C>
-void printFrame(std::ostream& os, const C& c, const void* c0, const void* c1, int notout, int ci, int cj, int unSet)
-{
-    (void)c;
-    os << "cv[0] =" << c0 << " cv[1] =" << c1 << "\n";
-    os << "notout =" << notout << "\n";
-    os << "ci =" << ci << "\n";
-    os << "cj =" << cj << "\n";
-    os << "unSet =" << unSet << "\n";
-}
+// The bounded box pre-test of each dimension.
+bool boxesMeet(const ParamCv2d& a, const ParamCv2d& b) { return Poxable2d::bBoxOverlap(a, b); }
+bool boxesMeet(const ParamCv3d& a, const ParamCv3d& b) { return Poxable3d::bBoxOverlap(a, b); }
+bool boxesMeet(const ParamCvUV& a, const ParamCvUV& b) { return ParamCvUV::bBoxOverlap(a, b); }
 
-template <class R>
-Status readOne(int unSet, const List<R>& pints, int i, R& out)
+} // namespace
+
+// ---------------------------------------------------------------- the frame
+
+template <class Self, class Cv, class Rec>
+Status CCIntersBase<Self, Cv, Rec>::getPt(int i, Rec& out) const
 {
     if (unSet) return stNotComputed;
     if (i < 0 || i >= pints.length()) return stOutOfRange;
@@ -52,8 +50,8 @@ Status readOne(int unSet, const List<R>& pints, int i, R& out)
     return stOk;
 }
 
-template <class R>
-Status readAll(int unSet, const List<R>& pints, List<R>& out, int append)
+template <class Self, class Cv, class Rec>
+Status CCIntersBase<Self, Cv, Rec>::getPts(List<Rec>& out, int append) const
 {
     if (unSet) return stNotComputed;
     if (!append) out.clear();
@@ -61,44 +59,19 @@ Status readAll(int unSet, const List<R>& pints, List<R>& out, int append)
     return stOk;
 }
 
-} // namespace
-
-// ---------------------------------------------------------------- CCInters2d
-
-CCInters2d::CCInters2d(const ParamCv2d& c0, const ParamCv2d& c1, int n)
-    : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1), pints(8)
-{
-}
-CCInters2d::CCInters2d(const CCInters2d& o)
-    : cv{o.cv[0], o.cv[1]}, notout(o.notout), ci(o.ci), cj(o.cj), unSet(o.unSet), pints(o.pints)
-{
-}
-CCInters2d& CCInters2d::operator=(const CCInters2d& o)
-{
-    cv[0] = o.cv[0];
-    cv[1] = o.cv[1];
-    notout = o.notout;
-    ci = o.ci;
-    cj = o.cj;
-    unSet = o.unSet;
-    pints = o.pints;
-    return *this;
-}
-
-void CCInters2d::print(std::ostream& os) const
-{
-    printFrame(os, *this, cv[0], cv[1], notout, ci, cj, unSet);
-    pints.print(os);
-    intFunTab.print(os);
-    os << "\n";
-}
-
-Status CCInters2d::calc()
+template <class Self, class Cv, class Rec>
+Status CCIntersBase<Self, Cv, Rec>::begin()
 {
     if (!unSet) return stRefused;
     unSet = 0;
-    if (notout && !Poxable2d::bBoxOverlap(*cv[0], *cv[1])) return stIntersFailed;
-    const int k0 = findIndex(*cv[0]), k1 = findIndex(*cv[1]);
+    if (notout && !boxesMeet(*cv[0], *cv[1])) return stIntersFailed;
+    return stOk;
+}
+
+template <class Self, class Cv, class Rec>
+Status CCIntersBase<Self, Cv, Rec>::dispatch()
+{
+    const int k0 = Self::findIndex(*cv[0]), k1 = Self::findIndex(*cv[1]);
     if (k0 > k1) {
         ci = 1;
         cj = 0;
@@ -108,12 +81,40 @@ Status CCInters2d::calc()
     }
     // The tables are filled by the kernel's start-up; a process that has
     // not run it gets them filled here.
-    if (!intFunTab(k0, k1)) initFunTab();
-    return (this->*intFunTab(k0, k1))();
+    if (!Self::intFunTab(k0, k1)) Self::initFunTab();
+    return (static_cast<Self*>(this)->*Self::intFunTab(k0, k1))();
 }
 
-Status CCInters2d::getPt(int i, CC2Pt& out) const { return readOne(unSet, pints, i, out); }
-Status CCInters2d::getPts(List<CC2Pt>& out, int append) const { return readAll(unSet, pints, out, append); }
+template <class Self, class Cv, class Rec>
+void CCIntersBase<Self, Cv, Rec>::printFrame(std::ostream& os) const
+{
+    os << "cv[0] =" << static_cast<const void*>(cv[0]) << " cv[1] =" << static_cast<const void*>(cv[1]) << "\n";
+    os << "notout =" << notout << "\n";
+    os << "ci =" << ci << "\n";
+    os << "cj =" << cj << "\n";
+    os << "unSet =" << unSet << "\n";
+}
+
+template <class Self, class Cv, class Rec>
+void CCIntersBase<Self, Cv, Rec>::printAll(std::ostream& os) const
+{
+    printFrame(os);
+    pints.print(os);
+    Self::intFunTab.print(os);
+    os << "\n";
+}
+
+template class CCIntersBase<CCInters2d, ParamCv2d, CC2Pt>;
+template class CCIntersBase<CCInters3d, ParamCv3d, CC3Pt>;
+template class CCIntersBase<CCIntersUV, ParamCvUV, CCUVPt>;
+
+// ---------------------------------------------------------------- CCInters2d
+
+Status CCInters2d::calc()
+{
+    const Status st = begin();
+    return st != stOk ? st : dispatch();
+}
 
 int CCInters2d::findIndex(const ParamCv2d& c)
 {
@@ -210,37 +211,9 @@ Status CCInters2d::handleOverlap(int random) { return findOverlaps(cv, pints, ra
 
 // ---------------------------------------------------------------- CCInters3d
 
-CCInters3d::CCInters3d(const ParamCv3d& c0, const ParamCv3d& c1, int n)
-    : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1), pints(8)
-{
-}
-CCInters3d::CCInters3d(const CCInters3d& o)
-    : cv{o.cv[0], o.cv[1]}, notout(o.notout), ci(o.ci), cj(o.cj), unSet(o.unSet), pints(o.pints)
-{
-}
-CCInters3d& CCInters3d::operator=(const CCInters3d& o)
-{
-    cv[0] = o.cv[0];
-    cv[1] = o.cv[1];
-    notout = o.notout;
-    ci = o.ci;
-    cj = o.cj;
-    unSet = o.unSet;
-    pints = o.pints;
-    return *this;
-}
-
-void CCInters3d::print(std::ostream& os) const
-{
-    printFrame(os, *this, cv[0], cv[1], notout, ci, cj, unSet);
-    pints.print(os);
-    intFunTab.print(os);
-    os << "\n";
-}
-
 std::ostream& operator<<(std::ostream& os, const CCInters3d& c)
 {
-    printFrame(os, c, c.cv[0], c.cv[1], c.notout, c.ci, c.cj, c.unSet);
+    c.printFrame(os);
     os << "pints =";
     c.pints.print(os);
     os << "\n";
@@ -252,25 +225,9 @@ std::ostream& operator<<(std::ostream& os, const CCInters3d& c)
 
 Status CCInters3d::calc()
 {
-    if (!unSet) return stRefused;
-    unSet = 0;
-    if (notout && !Poxable3d::bBoxOverlap(*cv[0], *cv[1])) return stIntersFailed;
-    const int k0 = findIndex(*cv[0]), k1 = findIndex(*cv[1]);
-    if (k0 > k1) {
-        ci = 1;
-        cj = 0;
-    } else {
-        ci = 0;
-        cj = 1;
-    }
-    // The tables are filled by the kernel's start-up; a process that has
-    // not run it gets them filled here.
-    if (!intFunTab(k0, k1)) initFunTab();
-    return (this->*intFunTab(k0, k1))();
+    const Status st = begin();
+    return st != stOk ? st : dispatch();
 }
-
-Status CCInters3d::getPt(int i, CC3Pt& out) const { return readOne(unSet, pints, i, out); }
-Status CCInters3d::getPts(List<CC3Pt>& out, int append) const { return readAll(unSet, pints, out, append); }
 
 int CCInters3d::findIndex(const ParamCv3d& c)
 {
@@ -307,39 +264,10 @@ Status CCInters3d::handleOverlap(int random) { return findOverlaps(cv, pints, ra
 
 // ---------------------------------------------------------------- CCIntersUV
 
-CCIntersUV::CCIntersUV(const ParamCvUV& c0, const ParamCvUV& c1, int n)
-    : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1), pints(8)
-{
-}
-CCIntersUV::CCIntersUV(const CCIntersUV& o)
-    : cv{o.cv[0], o.cv[1]}, notout(o.notout), ci(o.ci), cj(o.cj), unSet(o.unSet), pints(o.pints)
-{
-}
-CCIntersUV& CCIntersUV::operator=(const CCIntersUV& o)
-{
-    cv[0] = o.cv[0];
-    cv[1] = o.cv[1];
-    notout = o.notout;
-    ci = o.ci;
-    cj = o.cj;
-    unSet = o.unSet;
-    pints = o.pints;
-    return *this;
-}
-
-void CCIntersUV::print(std::ostream& os) const
-{
-    printFrame(os, *this, cv[0], cv[1], notout, ci, cj, unSet);
-    pints.print(os);
-    intFunTab.print(os);
-    os << "\n";
-}
-
 Status CCIntersUV::calc()
 {
-    if (!unSet) return stRefused;
-    unSet = 0;
-    if (notout && !ParamCvUV::bBoxOverlap(*cv[0], *cv[1])) return stIntersFailed;
+    const Status st0 = begin();
+    if (st0 != stOk) return st0;
     const ParamSrf* s = cv[0]->srf();
     if (s && s->isDerivedFrom(clPlaneSrf) && PlaneSrf::cast(s)->isUPerpToV()) {
         ParamCv2d* c2[2];
@@ -365,22 +293,8 @@ Status CCIntersUV::calc()
         for (int i = 0; i < pts.length(); ++i) pints.append(CCUVPt(pts[i], s, pts[i].pt.error()));
         return stOk;
     }
-    const int k0 = findIndex(*cv[0]), k1 = findIndex(*cv[1]);
-    if (k0 > k1) {
-        ci = 1;
-        cj = 0;
-    } else {
-        ci = 0;
-        cj = 1;
-    }
-    // The tables are filled by the kernel's start-up; a process that has
-    // not run it gets them filled here.
-    if (!intFunTab(k0, k1)) initFunTab();
-    return (this->*intFunTab(k0, k1))();
+    return dispatch();
 }
-
-Status CCIntersUV::getPt(int i, CCUVPt& out) const { return readOne(unSet, pints, i, out); }
-Status CCIntersUV::getPts(List<CCUVPt>& out, int append) const { return readAll(unSet, pints, out, append); }
 
 int CCIntersUV::findIndex(const ParamCvUV& c)
 {

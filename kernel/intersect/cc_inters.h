@@ -22,25 +22,51 @@ class ParamCv3d;
 class ParamCvUV;
 class ParamSrf;
 
-class CCInters2d {
+// The part the three intersectors share: the two curves (held, not owned),
+// the bounded flag, the order of the pair routine's operands, the result
+// records and the reading of them. Self is the intersector; it owns the
+// dispatch table, findIndex and initFunTab.
+template <class Self, class Cv, class Rec>
+class CCIntersBase {
+public:
+    int numPts() const { return pints.length(); }
+    // 20020 before calc, 20028 for an index out of range.
+    Status getPt(int i, Rec& out) const;
+    // 20020 before calc; the records appended (append non-zero) or replacing
+    // out.
+    Status getPts(List<Rec>& out, int append) const;
+
+protected:
+    CCIntersBase(const Cv& c0, const Cv& c1, int n) : cv{&c0, &c1}, notout(n), ci(0), cj(1), unSet(1), pints(8) {}
+    // The start of calc: 20021 when called again, 10005 when the bounded box
+    // pre-test rejects the pair, else 0 (the search goes on).
+    Status begin();
+    // Orders the operands by their kinds and runs the pair routine of the
+    // table.
+    Status dispatch();
+    // The frame's fields, one per line.
+    void printFrame(std::ostream& os) const;
+    // The frame, the records and the dispatch table.
+    void printAll(std::ostream& os) const;
+
+    const Cv* cv[2];
+    int notout;
+    std::int16_t ci, cj;
+    int unSet;
+    List<Rec> pints;
+};
+
+class CCInters2d : public CCIntersBase<CCInters2d, ParamCv2d, CC2Pt> {
 public:
     // notout non-zero: only intersections inside both curves' intervals, and
     // the box pre-test applies; zero: the curves' extensions count too.
-    CCInters2d(const ParamCv2d& c0, const ParamCv2d& c1, int notout);
-    CCInters2d(const CCInters2d& o);
-    CCInters2d& operator=(const CCInters2d& o);
+    CCInters2d(const ParamCv2d& c0, const ParamCv2d& c1, int notout) : CCIntersBase(c0, c1, notout) {}
     virtual ~CCInters2d() = default;
-    virtual void print(std::ostream& os) const;
+    virtual void print(std::ostream& os) const { printAll(os); }
 
     // Runs once: 0 or the pair routine's status (10005 nothing found, also
     // when the box pre-test rejects the pair); 20021 when called again.
     Status calc();
-    int numPts() const { return pints.length(); }
-    // 20020 before calc, 20028 for an index out of range.
-    Status getPt(int i, CC2Pt& out) const;
-    // 20020 before calc; the records appended (append non-zero) or replacing
-    // out.
-    Status getPts(List<CC2Pt>& out, int append) const;
 
     // Fills the dispatch table (kernel start-up).
     static void initFunTab();
@@ -51,6 +77,7 @@ public:
     using PairFn = Status (CCInters2d::*)();
 
 private:
+    friend class CCIntersBase<CCInters2d, ParamCv2d, CC2Pt>;
     // Pair routines; cv[ci] is the lower kind, cv[cj] the other.
     Status intGenGen();
     Status intGenLn();
@@ -65,27 +92,16 @@ private:
     // The overlap search on the two curves into the results.
     Status handleOverlap(int random);
 
-    const ParamCv2d* cv[2];
-    int notout;
-    std::int16_t ci, cj;
-    int unSet;
-    List<CC2Pt> pints;
-
     static BiArray<PairFn> intFunTab;
 };
 
-class CCInters3d {
+class CCInters3d : public CCIntersBase<CCInters3d, ParamCv3d, CC3Pt> {
 public:
-    CCInters3d(const ParamCv3d& c0, const ParamCv3d& c1, int notout);
-    CCInters3d(const CCInters3d& o);
-    CCInters3d& operator=(const CCInters3d& o);
+    CCInters3d(const ParamCv3d& c0, const ParamCv3d& c1, int notout) : CCIntersBase(c0, c1, notout) {}
     virtual ~CCInters3d() = default;
-    virtual void print(std::ostream& os) const;
+    virtual void print(std::ostream& os) const { printAll(os); }
 
     Status calc();
-    int numPts() const { return pints.length(); }
-    Status getPt(int i, CC3Pt& out) const;
-    Status getPts(List<CC3Pt>& out, int append) const;
 
     static void initFunTab();
     // 0 other, 1 Line3d, 2 Arc3d.
@@ -94,18 +110,13 @@ public:
     using PairFn = Status (CCInters3d::*)();
 
 private:
+    friend class CCIntersBase<CCInters3d, ParamCv3d, CC3Pt>;
     Status intGenGen();
     Status intGenLn();
     Status intLnLn();
     Status intLnArc();
     Status intArcArc();
     Status handleOverlap(int random);
-
-    const ParamCv3d* cv[2];
-    int notout;
-    std::int16_t ci, cj;
-    int unSet;
-    List<CC3Pt> pints;
 
     static BiArray<PairFn> intFunTab;
 
@@ -115,18 +126,13 @@ private:
 // The first lines of print, then "pints =" and "intFunTab =".
 std::ostream& operator<<(std::ostream& os, const CCInters3d& c);
 
-class CCIntersUV {
+class CCIntersUV : public CCIntersBase<CCIntersUV, ParamCvUV, CCUVPt> {
 public:
-    CCIntersUV(const ParamCvUV& c0, const ParamCvUV& c1, int notout);
-    CCIntersUV(const CCIntersUV& o);
-    CCIntersUV& operator=(const CCIntersUV& o);
+    CCIntersUV(const ParamCvUV& c0, const ParamCvUV& c1, int notout) : CCIntersBase(c0, c1, notout) {}
     virtual ~CCIntersUV() = default;
-    virtual void print(std::ostream& os) const;
+    virtual void print(std::ostream& os) const { printAll(os); }
 
     Status calc();
-    int numPts() const { return pints.length(); }
-    Status getPt(int i, CCUVPt& out) const;
-    Status getPts(List<CCUVPt>& out, int append) const;
 
     static void initFunTab();
     // 0 a 2D curve of another class, 1 a domain side or a Line2d, 2 an Arc2d.
@@ -135,17 +141,12 @@ public:
     using PairFn = Status (CCIntersUV::*)();
 
 private:
+    friend class CCIntersBase<CCIntersUV, ParamCvUV, CCUVPt>;
     Status intGenGen();
     Status intGenLn();
     Status intLnLn();
     Status intLnArc();
     Status handleOverlap(int random);
-
-    const ParamCvUV* cv[2];
-    int notout;
-    std::int16_t ci, cj;
-    int unSet;
-    List<CCUVPt> pints;
 
     static BiArray<PairFn> intFunTab;
 };

@@ -21,44 +21,34 @@ enum CCPtKind : std::int32_t {
     ccOverlapEnd = 3,   // end of that stretch (always follows its start)
 };
 
-struct CC2Pt {
-    // u is left unset: whoever fills a record writes it.
-    CC2Pt() : fl(0) {}
-    CC2Pt(const CC2Pt&) = default;
-    CC2Pt& operator=(const CC2Pt&) = default;
+// The record over its point type; u is left unset: whoever fills a record
+// writes it.
+template <class P>
+struct CCPtRec {
+    CCPtRec() : fl(0) {}
     // Only so that lists can hold records: always 0.
-    int operator==(const CC2Pt&) const { return 0; }
-    int operator!=(const CC2Pt&) const { return 0; }
+    int operator==(const CCPtRec&) const { return 0; }
+    int operator!=(const CCPtRec&) const { return 0; }
 
-    Pt2d pt;
+    P pt;
     double u[2];
     std::int32_t fl;
 };
 
-struct CC3Pt {
-    CC3Pt() : fl(0) {}
-    CC3Pt(const CC3Pt&) = default;
-    CC3Pt& operator=(const CC3Pt&) = default;
-    int operator==(const CC3Pt&) const { return 0; }
-    int operator!=(const CC3Pt&) const { return 0; }
+struct CC2Pt : CCPtRec<Pt2d> {};
 
-    Pt3d pt;
-    double u[2];
-    std::int32_t fl;
-};
+struct CC3Pt : CCPtRec<Pt3d> {};
 
-struct CCUVPt {
-    CCUVPt() : fl(0) {}
-    CCUVPt(const CCUVPt&) = default;
-    CCUVPt& operator=(const CCUVPt&) = default;
+struct CCUVPt : CCPtRec<PtUV> {
+    CCUVPt() = default;
     // The 2D record's point on the surface s with the model-space error err.
-    CCUVPt(const CC2Pt& p, const ParamSrf* s, double err) : pt(p.pt, s, err), u{p.u[0], p.u[1]}, fl(p.fl) {}
-    int operator==(const CCUVPt&) const { return 0; }
-    int operator!=(const CCUVPt&) const { return 0; }
-
-    PtUV pt;
-    double u[2];
-    std::int32_t fl;
+    CCUVPt(const CC2Pt& p, const ParamSrf* s, double err)
+    {
+        pt = PtUV(p.pt, s, err);
+        u[0] = p.u[0];
+        u[1] = p.u[1];
+        fl = p.fl;
+    }
 };
 
 // "pt =", "u[0] =", "u[1] =", "fl =" with the values, one per line.

@@ -17,6 +17,7 @@
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/base/plyl_search.h"
+#include "kernel/solvers/cc_solver.h"
 #include "kernel/solvers/closed_form.h"
 #include "kernel/base/box.h"
 #include <algorithm>
@@ -34,116 +35,24 @@ double norm2(const V3& a) { return dot(a, a); }
 V3 cross(const V3& a, const V3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 // One adapter per curve family: evaluation into V3, errors, records and the
-// point tests the overlap search needs.
-struct Fam2d {
-    using Cv = ParamCv2d;
-    using Rec = CC2Pt;
-    using P = Pt2d;
-    using B = Box2d;
-    static P toP(const Cv& c, const V3& v) { return Pt2d(v.x, v.y, c.error()); }
-    static B boxOf(const Cv& c)
-    {
-        Box2d b;
-        c.getBBox(b);
-        return b;
-    }
+// point tests the overlap search needs. The family D gives the conversions
+// between its points and vectors and V3 (make, v3) and the curve's box.
+template <class C, class R, class Pt, class Vx, class Bx, class D>
+struct FamBase {
+    using Cv = C;
+    using Rec = R;
+    using P = Pt;
+    using B = Bx;
+    static P toP(const Cv& c, const V3& v) { return D::make(c, v, c.error()); }
     static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
     {
-        Pt2d p;
-        Vect2d a, b;
+        Pt p;
+        Vx a, b;
         const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
         if (st != stOk) return st;
-        P = {p.x, p.y, 0.0};
-        if (d1) *d1 = {a.x, a.y, 0.0};
-        if (d2) *d2 = {b.x, b.y, 0.0};
-        return stOk;
-    }
-    static double err(const Cv& c) { return c.error(); }
-    static int isDegen(const Cv& c) { return c.isDegen(); }
-    static int isClosed(const Cv& c) { return c.isClosed(); }
-    static double t0(const Cv& c) { return c.t0(); }
-    static double t1(const Cv& c) { return c.t1(); }
-    static double tanLen0(const Cv& c) { return c.tanLen0(); }
-    static Rec rec(const Cv&, const V3& P, double e)
-    {
-        Rec r;
-        r.pt = Pt2d(P.x, P.y, e);
-        return r;
-    }
-    static V3 at(const Rec& r) { return {r.pt.x, r.pt.y, 0.0}; }
-    static int coinc(const Cv&, const V3& a, const V3& b, double tol) { return norm2(a - b) < tol * tol; }
-    static int ptPar(const Cv& c, const V3& P, double e, double& t)
-    {
-        return c.ptPar(Pt2d(P.x, P.y, e), t, 1) == stOk;
-    }
-    static int isPtOn(const Cv& c, const V3& P, double e)
-    {
-        double t = 0.0;
-        Pt2d q;
-        return c.isPtOn(Pt2d(P.x, P.y, e), t, q, nullptr);
-    }
-};
-
-struct Fam3d {
-    using Cv = ParamCv3d;
-    using Rec = CC3Pt;
-    using P = Pt3d;
-    using B = Box3d;
-    static P toP(const Cv& c, const V3& v) { return Pt3d(v.x, v.y, v.z, c.error()); }
-    static B boxOf(const Cv& c) { return c.bBox(); }
-    static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
-    {
-        Pt3d p;
-        Vect3d a, b;
-        const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
-        if (st != stOk) return st;
-        P = {p.x, p.y, p.z};
-        if (d1) *d1 = {a.x, a.y, a.z};
-        if (d2) *d2 = {b.x, b.y, b.z};
-        return stOk;
-    }
-    static double err(const Cv& c) { return c.error(); }
-    static int isDegen(const Cv& c) { return c.isDegen(); }
-    static int isClosed(const Cv& c) { return c.isClosed(); }
-    static double t0(const Cv& c) { return c.t0(); }
-    static double t1(const Cv& c) { return c.t1(); }
-    static double tanLen0(const Cv& c) { return c.tanLen0(); }
-    static Rec rec(const Cv&, const V3& P, double e)
-    {
-        Rec r;
-        r.pt = Pt3d(P.x, P.y, P.z, e);
-        return r;
-    }
-    static V3 at(const Rec& r) { return {r.pt.x, r.pt.y, r.pt.z}; }
-    static int coinc(const Cv&, const V3& a, const V3& b, double tol) { return norm2(a - b) < tol * tol; }
-    static int ptPar(const Cv& c, const V3& P, double e, double& t)
-    {
-        return c.ptPar(Pt3d(P.x, P.y, P.z, e), t, 1) == stOk;
-    }
-    static int isPtOn(const Cv& c, const V3& P, double e)
-    {
-        double t = 0.0;
-        Pt3d q;
-        return c.isPtOn(Pt3d(P.x, P.y, P.z, e), t, q, nullptr);
-    }
-};
-
-struct FamUV {
-    using Cv = ParamCvUV;
-    using Rec = CCUVPt;
-    using P = PtUV;
-    using B = Box2d;
-    static P toP(const Cv& c, const V3& v) { return PtUV(v.x, v.y, c.srf(), c.error()); }
-    static B boxOf(const Cv& c) { return c.bBox(); }
-    static Status eval(const Cv& c, double t, V3& P, V3* d1, V3* d2)
-    {
-        PtUV p;
-        Vect2d a, b;
-        const Status st = c.evalCore(t, &p, d1 ? &a : nullptr, d2 ? &b : nullptr);
-        if (st != stOk) return st;
-        P = {p.u(), p.v(), 0.0};
-        if (d1) *d1 = {a.x, a.y, 0.0};
-        if (d2) *d2 = {b.x, b.y, 0.0};
+        P = D::v3(p);
+        if (d1) *d1 = D::v3(a);
+        if (d2) *d2 = D::v3(b);
         return stOk;
     }
     static double err(const Cv& c) { return c.error(); }
@@ -155,23 +64,48 @@ struct FamUV {
     static Rec rec(const Cv& c, const V3& P, double e)
     {
         Rec r;
-        r.pt = PtUV(P.x, P.y, c.srf(), e);
+        r.pt = D::make(c, P, e);
         return r;
     }
-    static V3 at(const Rec& r) { return {r.pt.u(), r.pt.v(), 0.0}; }
-    static int coinc(const Cv& c, const V3& a, const V3& b, double tol)
-    {
-        return isCoinc(PtUV(a.x, a.y, c.srf(), tol), PtUV(b.x, b.y, c.srf(), tol), tol + 0.0);
-    }
-    static int ptPar(const Cv& c, const V3& P, double e, double& t)
-    {
-        return c.ptPar(PtUV(P.x, P.y, c.srf(), e), t, 1) == stOk;
-    }
+    static V3 at(const Rec& r) { return D::v3(r.pt); }
+    static int coinc(const Cv&, const V3& a, const V3& b, double tol) { return norm2(a - b) < tol * tol; }
+    static int ptPar(const Cv& c, const V3& P, double e, double& t) { return c.ptPar(D::make(c, P, e), t, 1) == stOk; }
     static int isPtOn(const Cv& c, const V3& P, double e)
     {
         double t = 0.0;
-        PtUV q;
-        return c.isPtOn(PtUV(P.x, P.y, c.srf(), e), t, q, nullptr);
+        Pt q;
+        return c.isPtOn(D::make(c, P, e), t, q, nullptr);
+    }
+};
+
+struct Fam2d : FamBase<ParamCv2d, CC2Pt, Pt2d, Vect2d, Box2d, Fam2d> {
+    static Pt2d make(const Cv&, const V3& v, double e) { return Pt2d(v.x, v.y, e); }
+    static V3 v3(const Pt2d& p) { return {p.x, p.y, 0.0}; }
+    static V3 v3(const Vect2d& a) { return {a.x, a.y, 0.0}; }
+    static B boxOf(const Cv& c)
+    {
+        Box2d b;
+        c.getBBox(b);
+        return b;
+    }
+};
+
+struct Fam3d : FamBase<ParamCv3d, CC3Pt, Pt3d, Vect3d, Box3d, Fam3d> {
+    static Pt3d make(const Cv&, const V3& v, double e) { return Pt3d(v.x, v.y, v.z, e); }
+    static V3 v3(const Pt3d& p) { return {p.x, p.y, p.z}; }
+    static V3 v3(const Vect3d& a) { return {a.x, a.y, a.z}; }
+    static B boxOf(const Cv& c) { return c.bBox(); }
+};
+
+struct FamUV : FamBase<ParamCvUV, CCUVPt, PtUV, Vect2d, Box2d, FamUV> {
+    static PtUV make(const Cv& c, const V3& v, double e) { return PtUV(v.x, v.y, c.srf(), e); }
+    static V3 v3(const PtUV& p) { return {p.u(), p.v(), 0.0}; }
+    static V3 v3(const Vect2d& a) { return {a.x, a.y, 0.0}; }
+    static B boxOf(const Cv& c) { return c.bBox(); }
+    // Points of the parameter plane coincide by the surface's measure.
+    static int coinc(const Cv& c, const V3& a, const V3& b, double tol)
+    {
+        return isCoinc(make(c, a, tol), make(c, b, tol), tol + 0.0);
     }
 };
 
@@ -346,50 +280,7 @@ Status overlaps(const typename F::Cv* const cv[2], List<typename F::Rec>& out, i
     return stNoIntersPoints;
 }
 
-// ---------------------------------------------------------------- search
-
-// Refines a start pair to the nearest point pair of the two curves
-// (Gauss-Newton with a little damping). Answers the final gap and writes
-// the parameters; a negative answer when an evaluation failed.
-template <class F>
-double refinePair(const typename F::Cv* const cv[2], int notout, const double t0[2], const double t1[2], double& a,
-                  double& b)
-{
-    const double lambda = 1e-12;
-    for (int it = 0; it < 80; ++it) {
-        V3 P, Q, Da, Db;
-        if (F::eval(*cv[0], a, P, &Da, nullptr) != stOk || F::eval(*cv[1], b, Q, &Db, nullptr) != stOk) return -1.0;
-        const V3 r = P - Q;
-        // J = [Da, -Db]; normal equations.
-        const double A11 = dot(Da, Da), A12 = -dot(Da, Db), A22 = dot(Db, Db);
-        const double g1 = dot(Da, r), g2 = -dot(Db, r);
-        const double s = (A11 + A22) * lambda;
-        const double det = (A11 + s) * (A22 + s) - A12 * A12;
-        if (!(std::fabs(det) > 0.0)) break;
-        double da = -((A22 + s) * g1 - A12 * g2) / det;
-        double db = -((A11 + s) * g2 - A12 * g1) / det;
-        double na = a + da, nb = b + db;
-        if (notout) {
-            if (na < t0[0]) na = F::isClosed(*cv[0]) ? na + (t1[0] - t0[0]) : t0[0];
-            if (na > t1[0]) na = F::isClosed(*cv[0]) ? na - (t1[0] - t0[0]) : t1[0];
-            if (nb < t0[1]) nb = F::isClosed(*cv[1]) ? nb + (t1[1] - t0[1]) : t0[1];
-            if (nb > t1[1]) nb = F::isClosed(*cv[1]) ? nb - (t1[1] - t0[1]) : t1[1];
-            // Keep the clamped values inside the interval.
-            if (na < t0[0]) na = t0[0];
-            if (na > t1[0]) na = t1[0];
-            if (nb < t0[1]) nb = t0[1];
-            if (nb > t1[1]) nb = t1[1];
-        }
-        const double stepA = std::fabs(na - a), stepB = std::fabs(nb - b);
-        a = na;
-        b = nb;
-        if (stepA <= (std::fabs(a) + 1.0) * 1e-15 && stepB <= (std::fabs(b) + 1.0) * 1e-15) break;
-    }
-    V3 P, Q;
-    if (F::eval(*cv[0], a, P, nullptr, nullptr) != stOk || F::eval(*cv[1], b, Q, nullptr, nullptr) != stOk)
-        return -1.0;
-    return std::sqrt(norm2(P - Q));
-}
+// ---------------------------------------------------------------- classification
 
 template <class F>
 void classifyTangents(const typename F::Cv* const cv[2], List<typename F::Rec>& res)
@@ -471,17 +362,15 @@ Status singlePoints(const typename F::Cv* const cv[2], int notout, const double 
 // that converges there is a crossing (kind 0) and the new point is kept as
 // the solver keeps candidates. Planar instances only.
 template <class F>
-void refineTangents(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& res,
-                    std::vector<double>& gaps, double tol)
+void refineTangents(const typename F::Cv* const cv[2], int notout, const double maxStep[2],
+                    List<typename F::Rec>& res, List<double>& gaps, double tol)
 {
-    using Rec = typename F::Rec;
-    if (static_cast<int>(gaps.size()) != res.length()) return;
+    if (gaps.length() != res.length()) return;
     double t0[2], t1[2];
     for (int k = 0; k < 2; ++k) {
         t0[k] = F::t0(*cv[k]);
         t1[k] = F::t1(*cv[k]);
     }
-    const double etol = tolOf<F>(cv);
     for (int i = res.length() - 1; i >= 0; --i) {
         if (res[i].fl > 1) continue;
         const V3 at = F::at(res[i]);
@@ -529,33 +418,11 @@ void refineTangents(const typename F::Cv* const cv[2], int notout, List<typename
             if (np[k] < t0[k] || np[k] > t1[k]) inside = false;
         }
         if (!inside) continue;
-        double a = np[0], b = np[1];
-        const double gap = refinePair<F>(cv, notout, t0, t1, a, b);
-        if (gap < 0.0 || gap > etol) continue;
-        V3 P, Q;
-        F::eval(*cv[0], a, P, nullptr, nullptr);
-        F::eval(*cv[1], b, Q, nullptr, nullptr);
-        const V3 M = 0.5 * (P + Q);
-        res[i].fl = 0;
-        int same = -1;
-        for (int r = 0; r < res.length(); ++r)
-            if (F::coinc(*cv[0], F::at(res[r]), M, etol)) {
-                same = r;
-                break;
-            }
-        Rec rec = F::rec(*cv[0], M, etol);
-        rec.u[0] = a;
-        rec.u[1] = b;
-        rec.fl = 0;
-        if (same >= 0) {
-            if (gap < gaps[static_cast<size_t>(same)]) {
-                res[same] = rec;
-                gaps[static_cast<size_t>(same)] = gap;
-            }
-        } else {
-            res.append(rec);
-            gaps.push_back(gap);
-        }
+        // The second crossing, when there is one, is a new record and makes
+        // this one a crossing.
+        double u[2] = {np[0], np[1]};
+        int noOverlap = 0;
+        if (refineCCPt(cv, notout, maxStep, u, res, gaps, noOverlap, 0, 1) == stOk) res[i].fl = 0;
     }
 }
 
@@ -574,105 +441,242 @@ double refineTol(const ParamCvUV* const cv[2])
 }
 double refineTol(const ParamCv3d* const[2]) { return -1.0; }
 
-template <class F>
-Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out);
+// ---------------------------------------------------------------- search
 
+// The intervals of both curves; false when one is unbounded.
 template <class F>
-Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out)
+bool intervals(const typename F::Cv* const cv[2], double t0[2], double t1[2])
 {
-    if (GkEventVersion::getCurr() < 61) return genGenOld<F>(cv, notout, out);
-    using Rec = typename F::Rec;
-    const double tol = tolOf<F>(cv);
-    double t0[2], t1[2];
     for (int k = 0; k < 2; ++k) {
         t0[k] = F::t0(*cv[k]);
         t1[k] = F::t1(*cv[k]);
-        if (t0[k] < -kBig || t1[k] > kBig) return stIntersFailed;
+        if (t0[k] < -kBig || t1[k] > kBig) return false;
     }
-    {
-        const Status sp = singlePoints<F>(cv, notout, t0, t1, out);
-        if (sp != stNoOverlap) return sp;
+    return true;
+}
+
+// n points of curve k evenly spaced over [t0, t1] with their parameters;
+// false when an evaluation failed.
+template <class F>
+bool sampleCurve(const typename F::Cv& c, double t0, double t1, int n, std::vector<double>& par,
+                 std::vector<V3>& pts)
+{
+    par.resize(static_cast<size_t>(n));
+    pts.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        par[static_cast<size_t>(i)] = i == n - 1 ? t1 : t0 + (t1 - t0) * i / (n - 1);
+        if (F::eval(c, par[static_cast<size_t>(i)], pts[static_cast<size_t>(i)], nullptr, nullptr) != stOk)
+            return false;
     }
-    // Sampling: 31 points each, more on the longer curve when the lengths
-    // differ much.
-    auto sample = [&](int k, int n, std::vector<double>& par, std::vector<V3>& pts) {
-        par.resize(static_cast<size_t>(n));
-        pts.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            par[static_cast<size_t>(i)] = i == n - 1 ? t1[k] : t0[k] + (t1[k] - t0[k]) * i / (n - 1);
-            if (F::eval(*cv[k], par[static_cast<size_t>(i)], pts[static_cast<size_t>(i)], nullptr, nullptr) != stOk)
-                return false;
-        }
-        return true;
-    };
-    auto polyLen = [](const std::vector<V3>& p) {
-        double L = 0.0;
-        for (size_t i = 1; i < p.size(); ++i) L += std::sqrt(norm2(p[i] - p[i - 1]));
-        return L;
-    };
+    return true;
+}
+
+double polyLen(const std::vector<V3>& p)
+{
+    double L = 0.0;
+    for (size_t i = 1; i < p.size(); ++i) L += std::sqrt(norm2(p[i] - p[i - 1]));
+    return L;
+}
+
+// The samples of both curves: h is the curve with the longer polyline
+// (cv[0] on a tie), s the other, K the ratio of the lengths.
+struct Samples {
     std::vector<double> par[2];
     std::vector<V3> pts[2];
+    int h = 0, s = 1;
+    double K = 1.0, Lh = 0.0, Ls = 0.0;
+    int ns = 31;
+};
+
+// Samples both curves with 31 points; when the polylines' lengths differ by
+// more than 1.7 the shorter curve gets trunc(31 / K) points, at least minOpen
+// (minClosed, with K halved, when it is closed), and the longer as many as
+// keep that count's spacing, at most 51.
+template <class F>
+bool sampleBoth(const typename F::Cv* const cv[2], const double t0[2], const double t1[2], int minOpen,
+                int minClosed, Samples& S)
+{
     for (int k = 0; k < 2; ++k)
-        if (!sample(k, 31, par[k], pts[k])) return stNoConvergence;
-    const double L0 = polyLen(pts[0]), L1 = polyLen(pts[1]);
-    const int h = L1 > L0 ? 1 : 0, s = 1 - h;
-    const double Lh = h ? L1 : L0, Ls = h ? L0 : L1;
-    double K = Ls > 0.0 ? Lh / Ls : 1.0e9;
-    if (K > 1.7) {
-        int M = 6;
-        if (F::isClosed(*cv[s])) {
-            M = 8;
-            K *= 0.5;
-        }
-        int ns = static_cast<int>(31.0 / K);
-        int nh = 31;
-        if (ns < M) {
-            ns = M;
-            const double want = Ls > 0.0 ? M * Lh / Ls : 51.0;
-            nh = static_cast<int>(want < 51.0 ? want : 51.0);
-        }
-        if (ns != 31 && !sample(s, ns, par[s], pts[s])) return stNoConvergence;
-        if (nh != 31 && !sample(h, nh, par[h], pts[h])) return stNoConvergence;
-        // A long curve passing a much smaller one is sampled five times more
-        // finely where its polyline meets the smaller curve's box.
-        const typename F::B bs = F::boxOf(*cv[s]), bh = F::boxOf(*cv[h]);
-        const double diagS = boxDiagOf(bs), diagH = boxDiagOf(bh);
-        const double Mp = F::isClosed(*cv[h]) ? 6.0 : 8.0;
-        if (diagS > 0.0 && diagH > 0.0 && (diagH / diagS > Mp || diagS / diagH > Mp)) {
-            const size_t nhs = pts[h].size();
-            const double stepH = (t1[h] - t0[h]) / (static_cast<double>(nhs) - 1.0);
-            std::vector<double> np;
-            std::vector<V3> nq;
-            for (size_t i = 0; i < nhs; ++i) {
-                np.push_back(par[h][i]);
-                nq.push_back(pts[h][i]);
-                if (i + 1 == nhs) break;
-                double lo = 0.0, hi = 0.0;
-                if (!segBoxClip(F::toP(*cv[h], pts[h][i]), F::toP(*cv[h], pts[h][i + 1]), bs, lo, hi)) continue;
-                for (int q = 1; q <= 4; ++q) {
-                    const double t = par[h][i] + q * stepH / 5.0;
-                    V3 X;
-                    if (F::eval(*cv[h], t, X, nullptr, nullptr) != stOk) return stNoConvergence;
-                    np.push_back(t);
-                    nq.push_back(X);
-                }
-            }
-            par[h] = np;
-            pts[h] = nq;
+        if (!sampleCurve<F>(*cv[k], t0[k], t1[k], 31, S.par[k], S.pts[k])) return false;
+    const double L0 = polyLen(S.pts[0]), L1 = polyLen(S.pts[1]);
+    S.h = L1 > L0 ? 1 : 0;
+    S.s = 1 - S.h;
+    S.Lh = S.h ? L1 : L0;
+    S.Ls = S.h ? L0 : L1;
+    S.K = S.Ls > 0.0 ? S.Lh / S.Ls : 1.0e9;
+    S.ns = 31;
+    if (!(S.K > 1.7)) return true;
+    int M = minOpen;
+    if (F::isClosed(*cv[S.s])) {
+        M = minClosed;
+        S.K *= 0.5;
+    }
+    S.ns = static_cast<int>(31.0 / S.K);
+    int nh = 31;
+    if (S.ns < M) {
+        S.ns = M;
+        const double want = S.Ls > 0.0 ? M * S.Lh / S.Ls : 51.0;
+        nh = static_cast<int>(want < 51.0 ? want : 51.0);
+    }
+    if (S.ns != 31 && !sampleCurve<F>(*cv[S.s], t0[S.s], t1[S.s], S.ns, S.par[S.s], S.pts[S.s])) return false;
+    if (nh != 31 && !sampleCurve<F>(*cv[S.h], t0[S.h], t1[S.h], nh, S.par[S.h], S.pts[S.h])) return false;
+    return true;
+}
+
+// A long curve passing a much smaller one is sampled five times more finely
+// where its polyline meets the smaller curve's box.
+template <class F>
+bool densify(const typename F::Cv* const cv[2], const double t0[2], const double t1[2], Samples& S)
+{
+    const int h = S.h, s = S.s;
+    const typename F::B bs = F::boxOf(*cv[s]), bh = F::boxOf(*cv[h]);
+    const double diagS = boxDiagOf(bs), diagH = boxDiagOf(bh);
+    const double Mp = F::isClosed(*cv[h]) ? 6.0 : 8.0;
+    if (!(diagS > 0.0 && diagH > 0.0 && (diagH / diagS > Mp || diagS / diagH > Mp))) return true;
+    const size_t nhs = S.pts[h].size();
+    const double stepH = (t1[h] - t0[h]) / (static_cast<double>(nhs) - 1.0);
+    std::vector<double> np;
+    std::vector<V3> nq;
+    for (size_t i = 0; i < nhs; ++i) {
+        np.push_back(S.par[h][i]);
+        nq.push_back(S.pts[h][i]);
+        if (i + 1 == nhs) break;
+        double lo = 0.0, hi = 0.0;
+        if (!segBoxClip(F::toP(*cv[h], S.pts[h][i]), F::toP(*cv[h], S.pts[h][i + 1]), bs, lo, hi)) continue;
+        for (int q = 1; q <= 4; ++q) {
+            const double t = S.par[h][i] + q * stepH / 5.0;
+            V3 X;
+            if (F::eval(*cv[h], t, X, nullptr, nullptr) != stOk) return false;
+            np.push_back(t);
+            nq.push_back(X);
         }
     }
+    S.par[h] = np;
+    S.pts[h] = nq;
+    return true;
+}
+
+// One candidate through the solver (refineCCPtDamped when Damped is set,
+// else refineCCPt; curves in the solver's order). Near a point where the curves touch, the steps
+// shrink only by half a pass and the solver may give up, at its pass limit
+// or after its minimiser, before the points are within tolerance; a start
+// from which it stopped while still closing in (the distance at its last
+// iterate a quarter or less of the distance at the start) is continued from
+// that iterate, at most four times.
+template <class F, bool Damped>
+Status solveCandidate(const typename F::Cv* const cv[2], int notout, const double maxStep[2], double u[2],
+                      List<typename F::Rec>& res, List<double>& gaps, int& firstCandidate)
+{
+    auto gap = [&](const double* v) {
+        V3 P, Q;
+        if (F::eval(*cv[0], v[0], P, nullptr, nullptr) != stOk || F::eval(*cv[1], v[1], Q, nullptr, nullptr) != stOk)
+            return -1.0;
+        return norm2(P - Q);
+    };
+    Status st = stIntersFailed;
+    for (int run = 0; run < 5; ++run) {
+        const double before = gap(u);
+        st = Damped ? refineCCPtDamped(cv, notout, maxStep, u, res, gaps, firstCandidate, 0, 1)
+                    : refineCCPt(cv, notout, maxStep, u, res, gaps, firstCandidate, 0, 1);
+        if (st != stIntersFailed) break;
+        const double after = gap(u);
+        if (!(before > 0.0 && after >= 0.0 && after <= 0.25 * before)) break;
+    }
+    return st;
+}
+
+// The operands of the records exchanged (u[0] and u[1] swapped); an overlap
+// whose start now lies after its end is turned round so that every stretch
+// still runs in increasing u[0].
+template <class Rec>
+void exchangeOperands(List<Rec>& res)
+{
+    for (int i = res.length() - 1; i >= 0; --i) {
+        std::swap(res[i].u[0], res[i].u[1]);
+        if (res[i].fl == ccOverlapStart && i + 1 < res.length() && res[i + 1].u[0] < res[i].u[0]) {
+            std::swap(res[i], res[i + 1]);
+            res[i].fl = ccOverlapStart;
+            res[i + 1].fl = ccOverlapEnd;
+        }
+    }
+}
+
+// The end of both searches: a closed curve crossed at its seam gives the
+// point twice, so the last record goes when it coincides with the first;
+// then the tangency classification, the refinement of near-tangent points
+// (maxStep the sampling steps by curve) and the records in the order along
+// the first curve.
+template <class F>
+void finishSearch(const typename F::Cv* const cv[2], int notout, const double maxStep[2],
+                  List<typename F::Rec>& res, List<double>& gaps, List<typename F::Rec>& out)
+{
+    using Rec = typename F::Rec;
+    const double tol = tolOf<F>(cv);
+    if (res.length() >= 2 && (F::isClosed(*cv[0]) || F::isClosed(*cv[1])) &&
+        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol)) {
+        res.removeLast();
+        if (gaps.length() > res.length()) gaps.removeLast();
+    }
+    classifyTangents<F>(cv, res);
+    const double rtol = refineTol(cv);
+    if (rtol >= 0.0) refineTangents<F>(cv, notout, maxStep, res, gaps, rtol);
+    // The solver may keep a point of an earlier pass beside the final
+    // parameters: each point is taken again as the middle of the two curve
+    // points at its parameters.
+    for (int i = 0; i < res.length(); ++i) {
+        V3 P, Q;
+        if (F::eval(*cv[0], res[i].u[0], P, nullptr, nullptr) != stOk ||
+            F::eval(*cv[1], res[i].u[1], Q, nullptr, nullptr) != stOk)
+            continue;
+        Rec r = F::rec(*cv[0], 0.5 * (P + Q), tol);
+        r.u[0] = res[i].u[0];
+        r.u[1] = res[i].u[1];
+        r.fl = res[i].fl;
+        res[i] = r;
+    }
+    for (int i = 0; i < res.length(); ++i)
+        for (int k = i + 1; k < res.length(); ++k)
+            if (res[k].u[0] < res[i].u[0]) {
+                Rec t = res[i];
+                res[i] = res[k];
+                res[k] = t;
+            }
+    out.append(res);
+}
+
+// The start of both searches: the intervals (10005 for an unbounded curve),
+// the single-point curves (their answer) and the samples (minOpen and
+// minClosed as sampleBoth); 3007 when the search goes on.
+template <class F>
+Status startSearch(const typename F::Cv* const cv[2], int notout, int minOpen, int minClosed, double t0[2],
+                   double t1[2], Samples& S, List<typename F::Rec>& out)
+{
+    if (!intervals<F>(cv, t0, t1)) return stIntersFailed;
+    const Status sp = singlePoints<F>(cv, notout, t0, t1, out);
+    if (sp != stNoOverlap) return sp;
+    return sampleBoth<F>(cv, t0, t1, minOpen, minClosed, S) ? stNoOverlap : stNoConvergence;
+}
+
+// The current search: candidates from the polyline proximity search.
+template <class F>
+Status searchCurrent(const typename F::Cv* const cv[2], int notout, const double t0[2], const double t1[2], Samples& S,
+                     List<typename F::Rec>& out)
+{
+    using Rec = typename F::Rec;
+    using Cv = typename F::Cv;
+    const int h = S.h, s = S.s;
+    const double stepH = (t1[h] - t0[h]) / (static_cast<double>(S.par[h].size()) - 1.0);
+    if (S.K > 1.7 && !densify<F>(cv, t0, t1, S)) return stNoConvergence;
+    const double stepS = (t1[s] - t0[s]) / (static_cast<double>(S.par[s].size()) - 1.0);
 
     // Candidate segment pairs from the polyline proximity search (the
     // shorter curve first), runs restricted to the other curve's grown box.
-    List<Rec> res(8);
-    std::vector<double> gaps;
-    const double infl = 4.0 * (F::err(*cv[0]) + F::err(*cv[1]));
-    bool firstCandidate = true;
     std::vector<std::pair<double, double>> starts;
     {
+        const double infl = 4.0 * (F::err(*cv[0]) + F::err(*cv[1]));
         std::vector<typename F::P> ps, ph;
-        for (const V3& v : pts[s]) ps.push_back(F::toP(*cv[s], v));
-        for (const V3& v : pts[h]) ph.push_back(F::toP(*cv[h], v));
+        for (const V3& v : S.pts[s]) ps.push_back(F::toP(*cv[s], v));
+        for (const V3& v : S.pts[h]) ph.push_back(F::toP(*cv[h], v));
         typename F::B bs = F::boxOf(*cv[s]), bh = F::boxOf(*cv[h]);
         bs += infl;
         bh += infl;
@@ -684,164 +688,60 @@ Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Re
         for (int q = 0; q < nc; ++q) {
             double pos[2];
             srch.candParams(q, pos);
-            auto along = [](const std::vector<double>& p, double x) {
-                const int last = static_cast<int>(p.size()) - 1;
-                int k = static_cast<int>(std::floor(x));
-                if (k < 0) k = 0;
-                if (k > last - 1) k = last - 1;
-                const double f = x - k;
-                return p[static_cast<size_t>(k)] + f * (p[static_cast<size_t>(k + 1)] - p[static_cast<size_t>(k)]);
-            };
-            const double us = along(par[s], pos[0]), uh = along(par[h], pos[1]);
-            starts.emplace_back(s == 0 ? us : uh, s == 0 ? uh : us);
+            const int last = static_cast<int>(S.par[h].size()) - 1;
+            int k = static_cast<int>(std::floor(pos[1]));
+            if (k < 0) k = 0;
+            if (k > last - 1) k = last - 1;
+            const double f = pos[1] - k;
+            const double uh = S.par[h][static_cast<size_t>(k)] +
+                              f * (S.par[h][static_cast<size_t>(k + 1)] - S.par[h][static_cast<size_t>(k)]);
+            starts.emplace_back(t0[s] + pos[0] * stepS, uh);
         }
     }
-    const bool anyCandidate = !starts.empty();
-    for (const auto& st0 : starts) {
-        {
-            double a = st0.first;
-            double b = st0.second;
-            const double gap = refinePair<F>(cv, notout, t0, t1, a, b);
-            if (gap < 0.0 || gap > tol) continue;
-            if (notout) {
-                const double ea = Zoda::erBP * (std::fabs(t1[0] - t0[0]) + 1.0);
-                const double eb = Zoda::erBP * (std::fabs(t1[1] - t0[1]) + 1.0);
-                if (a < t0[0] - ea || a > t1[0] + ea || b < t0[1] - eb || b > t1[1] + eb) continue;
-            }
-            V3 P, Q, Da, Db;
-            F::eval(*cv[0], a, P, &Da, nullptr);
-            F::eval(*cv[1], b, Q, &Db, nullptr);
-            if (firstCandidate && res.length() == 0) {
-                firstCandidate = false;
-                const double la = std::sqrt(norm2(Da)), lb = std::sqrt(norm2(Db));
-                if (la > 0.0 && lb > 0.0 && std::sqrt(norm2(cross(Da, Db))) / (la * lb) < 0.01) {
-                    List<Rec> ov(8);
-                    if (overlaps<F>(cv, ov, 1) == stOk) {
-                        out.append(ov);
-                        return stOk;
-                    }
-                }
-            }
-            // The same point found again: keep the one with the smaller gap.
-            const V3 M = 0.5 * (P + Q);
-            const double ra = 1e-6 * (std::fabs(t1[0] - t0[0]) + 1.0);
-            const double rb = 1e-6 * (std::fabs(t1[1] - t0[1]) + 1.0);
-            int same = -1;
-            for (int q = 0; q < res.length(); ++q) {
-                const bool near = F::coinc(*cv[0], F::at(res[q]), M, tol) ||
-                                  (std::fabs(res[q].u[0] - a) < ra && std::fabs(res[q].u[1] - b) < rb);
-                if (near) {
-                    same = q;
-                    break;
-                }
-            }
-            Rec r = F::rec(*cv[0], M, tol);
-            r.u[0] = a;
-            r.u[1] = b;
-            r.fl = 0;
-            if (same >= 0) {
-                if (gap < gaps[static_cast<size_t>(same)]) {
-                    res[same] = r;
-                    gaps[static_cast<size_t>(same)] = gap;
-                }
-            } else {
-                res.append(r);
-                gaps.push_back(gap);
-            }
-        }
-    }
-    if (!anyCandidate) {
+    if (starts.empty()) {
         List<Rec> ov(8);
         overlaps<F>(cv, ov, 1);
         if (ov.length() == 0) return stIntersFailed;
         out.append(ov);
         return stOk;
     }
+    // Each candidate refined with the shorter curve first; the first point
+    // found where the curves run together opens the overlap search.
+    const Cv* const sh[2] = {cv[s], cv[h]};
+    const double shStep[2] = {stepS, stepH};
+    List<Rec> res(8);
+    List<double> gaps(16);
+    int firstCandidate = 1;
+    for (const auto& st0 : starts) {
+        double u[2] = {st0.first, st0.second};
+        if (solveCandidate<F, true>(sh, notout, shStep, u, res, gaps, firstCandidate) == stOk &&
+            res[0].fl == ccOverlapStart) {
+            if (s == 1) exchangeOperands(res);
+            out.append(res);
+            return stOk;
+        }
+    }
     if (res.length() == 0) return stIntersFailed;
-    // A closed curve crossed at its seam gives the point twice.
-    if (res.length() >= 2 && (F::isClosed(*cv[0]) || F::isClosed(*cv[1])) &&
-        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol)) {
-        res.removeLast();
-        gaps.pop_back();
-    }
-    classifyTangents<F>(cv, res);
-    const double rtol = refineTol(cv);
-    if (rtol >= 0.0) refineTangents<F>(cv, notout, res, gaps, rtol);
-    {
-        // Order along the first curve.
-        for (int i = 0; i < res.length(); ++i)
-            for (int k = i + 1; k < res.length(); ++k)
-                if (res[k].u[0] < res[i].u[0]) {
-                    Rec t = res[i];
-                    res[i] = res[k];
-                    res[k] = t;
-                }
-    }
-    out.append(res);
+    if (s == 1) exchangeOperands(res);
+    const double maxStep[2] = {s == 0 ? stepS : stepH, s == 0 ? stepH : stepS};
+    finishSearch<F>(cv, notout, maxStep, res, gaps, out);
     return stOk;
 }
 
 // The search of older event versions: candidates are the local minima of
 // the nearest-sample distance along the longer curve.
 template <class F>
-Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out)
+Status searchOld(const typename F::Cv* const cv[2], int notout, const double t0[2], const double t1[2], Samples& S,
+                 List<typename F::Rec>& out)
 {
     using Rec = typename F::Rec;
-    const double tol = tolOf<F>(cv);
-    double t0[2], t1[2];
-    for (int k = 0; k < 2; ++k) {
-        t0[k] = F::t0(*cv[k]);
-        t1[k] = F::t1(*cv[k]);
-        if (t0[k] < -kBig || t1[k] > kBig) return stIntersFailed;
-    }
-    {
-        const Status sp = singlePoints<F>(cv, notout, t0, t1, out);
-        if (sp != stNoOverlap) return sp;
-    }
-    auto sample = [&](int k, int n, std::vector<double>& par, std::vector<V3>& pts) {
-        par.resize(static_cast<size_t>(n));
-        pts.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            par[static_cast<size_t>(i)] = i == n - 1 ? t1[k] : t0[k] + (t1[k] - t0[k]) * i / (n - 1);
-            if (F::eval(*cv[k], par[static_cast<size_t>(i)], pts[static_cast<size_t>(i)], nullptr, nullptr) != stOk)
-                return false;
-        }
-        return true;
-    };
-    auto polyLen = [](const std::vector<V3>& p) {
-        double L = 0.0;
-        for (size_t i = 1; i < p.size(); ++i) L += std::sqrt(norm2(p[i] - p[i - 1]));
-        return L;
-    };
-    std::vector<double> par[2];
-    std::vector<V3> pts[2];
-    for (int k = 0; k < 2; ++k)
-        if (!sample(k, 31, par[k], pts[k])) return stNoConvergence;
-    const double L0 = polyLen(pts[0]), L1 = polyLen(pts[1]);
-    const int h = L1 > L0 ? 1 : 0, s = 1 - h;
-    const double Lh = h ? L1 : L0, Ls = h ? L0 : L1;
-    double K = Ls > 0.0 ? Lh / Ls : 1.0e9;
-    int ns = 31;
-    if (K > 1.7) {
-        int M = 3;
-        if (F::isClosed(*cv[s])) {
-            M = 4;
-            K *= 0.5;
-        }
-        ns = static_cast<int>(31.0 / K);
-        int nh = 31;
-        if (ns < M) {
-            ns = M;
-            const double want = Ls > 0.0 ? M * Lh / Ls : 51.0;
-            nh = static_cast<int>(want < 51.0 ? want : 51.0);
-        }
-        if (ns != 31 && !sample(s, ns, par[s], pts[s])) return stNoConvergence;
-        if (nh != 31 && !sample(h, nh, par[h], pts[h])) return stNoConvergence;
-    }
+    const int h = S.h, s = S.s;
+    int ns = S.ns;
     struct Cand {
         double th, ts;
     };
     std::vector<Cand> cands;
+    double stepS = 0.0;
     for (int pass = 0; pass < 2 && cands.empty(); ++pass) {
         if (pass == 1) {
             List<Rec> ov(8);
@@ -852,10 +752,10 @@ Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F:
             }
             if (ns - 1 < 2) break;
             --ns;
-            if (!sample(s, ns, par[s], pts[s])) return stNoConvergence;
+            if (!sampleCurve<F>(*cv[s], t0[s], t1[s], ns, S.par[s], S.pts[s])) return stNoConvergence;
         }
-        const int nh = static_cast<int>(pts[h].size());
-        const double stepS = (t1[s] - t0[s]) / (ns - 1);
+        const int nh = static_cast<int>(S.pts[h].size());
+        stepS = (t1[s] - t0[s]) / (ns - 1);
         int u = F::isClosed(*cv[h]) ? 0 : 2;
         double Eprev = 0.0;
         int jPrev = 0;
@@ -865,7 +765,7 @@ Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F:
             if (i < nh) {
                 Ei = DBL_MAX;
                 for (int q = 0; q < ns; ++q) {
-                    const double d = norm2(pts[h][static_cast<size_t>(i)] - pts[s][static_cast<size_t>(q)]);
+                    const double d = norm2(S.pts[h][static_cast<size_t>(i)] - S.pts[s][static_cast<size_t>(q)]);
                     if (d < Ei) {
                         Ei = d;
                         j = q;
@@ -879,7 +779,7 @@ Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F:
                 if (Ei - Eprev < -w) {
                     u = 1;
                 } else if (Ei - Eprev > w && u != 0) {
-                    cands.push_back({par[h][static_cast<size_t>(i - 1)], t0[s] + jPrev * stepS});
+                    cands.push_back({S.par[h][static_cast<size_t>(i - 1)], t0[s] + jPrev * stepS});
                     u = 0;
                 }
             }
@@ -888,73 +788,35 @@ Status genGenOld(const typename F::Cv* const cv[2], int notout, List<typename F:
         }
     }
     if (cands.empty()) return stIntersFailed;
+    const double stepH = (t1[h] - t0[h]) / (static_cast<double>(S.par[h].size()) - 1.0);
+    const double maxStep[2] = {h == 0 ? stepH : stepS, h == 0 ? stepS : stepH};
     List<Rec> res(8);
-    std::vector<double> gaps;
-    bool firstCandidate = cands.size() >= 2;
+    List<double> gaps(16);
+    int firstCandidate = cands.size() >= 2 ? 1 : 0;
     for (const Cand& c : cands) {
-        double a = h == 0 ? c.th : c.ts;
-        double b = h == 0 ? c.ts : c.th;
-        const double gap = refinePair<F>(cv, notout, t0, t1, a, b);
-        if (gap < 0.0 || gap > tol) continue;
-        V3 P, Q, Da, Db;
-        F::eval(*cv[0], a, P, &Da, nullptr);
-        F::eval(*cv[1], b, Q, &Db, nullptr);
-        if (firstCandidate && res.length() == 0) {
-            firstCandidate = false;
-            const double la = std::sqrt(norm2(Da)), lb = std::sqrt(norm2(Db));
-            if (la > 0.0 && lb > 0.0 && std::sqrt(norm2(cross(Da, Db))) / (la * lb) < 0.01) {
-                List<Rec> ov(8);
-                if (overlaps<F>(cv, ov, 1) == stOk) {
-                    out.append(ov);
-                    return stOk;
-                }
-            }
-        }
-        const V3 M = 0.5 * (P + Q);
-        const double ra = 1e-6 * (std::fabs(t1[0] - t0[0]) + 1.0);
-        const double rb = 1e-6 * (std::fabs(t1[1] - t0[1]) + 1.0);
-        int same = -1;
-        for (int q = 0; q < res.length(); ++q)
-            if (F::coinc(*cv[0], F::at(res[q]), M, tol) ||
-                (std::fabs(res[q].u[0] - a) < ra && std::fabs(res[q].u[1] - b) < rb)) {
-                same = q;
-                break;
-            }
-        Rec r = F::rec(*cv[0], M, tol);
-        r.u[0] = a;
-        r.u[1] = b;
-        r.fl = 0;
-        if (same >= 0) {
-            if (gap < gaps[static_cast<size_t>(same)]) {
-                res[same] = r;
-                gaps[static_cast<size_t>(same)] = gap;
-            }
-        } else {
-            res.append(r);
-            gaps.push_back(gap);
+        double u[2] = {h == 0 ? c.th : c.ts, h == 0 ? c.ts : c.th};
+        if (solveCandidate<F, false>(cv, notout, maxStep, u, res, gaps, firstCandidate) == stOk &&
+            res[0].fl == ccOverlapStart) {
+            out.append(res);
+            return stOk;
         }
     }
     if (res.length() == 0) return stIntersFailed;
-    if (res.length() >= 2 && (F::isClosed(*cv[0]) || F::isClosed(*cv[1])) &&
-        F::coinc(*cv[0], F::at(res[0]), F::at(res.last()), tol)) {
-        res.removeLast();
-        gaps.pop_back();
-    }
-    classifyTangents<F>(cv, res);
-    const double rtol = refineTol(cv);
-    if (rtol >= 0.0) refineTangents<F>(cv, notout, res, gaps, rtol);
-    {
-        // Order along the first curve.
-        for (int i = 0; i < res.length(); ++i)
-            for (int k = i + 1; k < res.length(); ++k)
-                if (res[k].u[0] < res[i].u[0]) {
-                    Rec t = res[i];
-                    res[i] = res[k];
-                    res[k] = t;
-                }
-    }
-    out.append(res);
+    finishSearch<F>(cv, notout, maxStep, res, gaps, out);
     return stOk;
+}
+
+// Documents of event versions before 61 are replayed with the older search
+// (fewer samples on the shorter curve).
+template <class F>
+Status genGen(const typename F::Cv* const cv[2], int notout, List<typename F::Rec>& out)
+{
+    const bool old = GkEventVersion::getCurr() < 61;
+    double t0[2], t1[2];
+    Samples S;
+    const Status st = startSearch<F>(cv, notout, old ? 3 : 6, old ? 4 : 8, t0, t1, S, out);
+    if (st != stNoOverlap) return st;
+    return old ? searchOld<F>(cv, notout, t0, t1, S, out) : searchCurrent<F>(cv, notout, t0, t1, S, out);
 }
 
 } // namespace

@@ -49,6 +49,18 @@ int tIn(bool bounded, double a, double b, double t, double tol)
     return 0;
 }
 
+// Appends the record at pt with parameter uk in slot k, uo in the other.
+template <class Rec, class P>
+void appendRec(List<Rec>& out, const P& pt, int k, double uk, double uo, int fl)
+{
+    Rec r;
+    r.pt = pt;
+    r.u[k] = uk;
+    r.u[1 - k] = uo;
+    r.fl = fl;
+    out.append(r);
+}
+
 template <class P, class V, class L>
 struct LnView {
     explicit LnView(const L& l) : ln(l), p(l.pt()), v(l.vers()), bounded(!l.isIntervInfinite()),
@@ -128,83 +140,68 @@ Status segLnLn(const LnView<P, V, L>* ln[2], double tol, List<Rec>& out)
         const double q = ln[o]->projExt(X);
         if (tIn(true, ln[o]->a, ln[o]->b, q, tol) > 2)
             continue;
-        Rec r;
-        r.pt = X;
-        r.u[k] = u;
-        r.u[o] = q;
-        r.fl = ccCrossing;
-        out.append(r);
+        appendRec(out, X, k, u, q, ccCrossing);
         return stOk;
     }
     return stIntersFailed;
 }
 
-} // namespace
-
-Status CCInters2d::intLnLn()
+// The line/line pair: segments by their end distances; otherwise the
+// infinite lines, whose parameters inf finds (false when they do not meet).
+template <class P, class V, class L, class Cv, class Rec, class Inf>
+Status lnLnRecords(const Cv* const cv[2], int notout, List<Rec>& out, Inf inf)
 {
-    const Line2d& l0 = static_cast<const Line2d&>(*cv[0]);
-    const Line2d& l1 = static_cast<const Line2d&>(*cv[1]);
+    const L& l0 = static_cast<const L&>(*cv[0]);
+    const L& l1 = static_cast<const L&>(*cv[1]);
     const double tol = std::fmax(l0.error(), l1.error());
-    const LnView<Pt2d, Vers2d, Line2d> v0(l0), v1(l1);
-    const LnView<Pt2d, Vers2d, Line2d>* ln[2] = {&v0, &v1};
+    const LnView<P, V, L> v0(l0), v1(l1);
+    const LnView<P, V, L>* ln[2] = {&v0, &v1};
     if (v0.bounded && v1.bounded) {
-        const Status st = segLnLn(ln, tol, pints);
+        const Status st = segLnLn(ln, tol, out);
         if (st != stIntersFailed)
             return st;
         if (notout)
             return stIntersFailed;
     }
     double s0, s1;
-    if (intInfLnLn2d(v0.p, v0.v, v1.p, v1.v, s0, s1) != stOk)
+    if (!inf(v0, v1, tol, s0, s1))
         return stIntersFailed;
     if (notout && !(v0.bounded && v1.bounded) &&
         (tIn(v0.bounded, v0.a, v0.b, s0, tol) > 2 || tIn(v1.bounded, v1.a, v1.b, s1, tol) > 2))
         return stIntersFailed;
-    CC2Pt r;
-    r.pt = v0.at(s0, tol);
-    r.u[0] = s0;
-    r.u[1] = s1;
-    r.fl = ccCrossing;
-    pints.append(r);
+    appendRec(out, v0.at(s0, tol), 0, s0, s1, ccCrossing);
     return stOk;
+}
+
+} // namespace
+
+Status CCInters2d::intLnLn()
+{
+    using View = LnView<Pt2d, Vers2d, Line2d>;
+    return lnLnRecords<Pt2d, Vers2d, Line2d>(cv, notout, pints,
+                                             [](const View& v0, const View& v1, double, double& s0, double& s1) {
+                                                 return intInfLnLn2d(v0.p, v0.v, v1.p, v1.v, s0, s1) == stOk;
+                                             });
 }
 
 Status CCInters3d::intLnLn()
 {
-    const Line3d& l0 = static_cast<const Line3d&>(*cv[0]);
-    const Line3d& l1 = static_cast<const Line3d&>(*cv[1]);
-    const double tol = std::fmax(l0.error(), l1.error());
-    const LnView<Pt3d, Vers3d, Line3d> v0(l0), v1(l1);
-    const LnView<Pt3d, Vers3d, Line3d>* ln[2] = {&v0, &v1};
-    if (v0.bounded && v1.bounded) {
-        const Status st = segLnLn(ln, tol, pints);
-        if (st != stIntersFailed)
-            return st;
-        if (notout)
-            return stIntersFailed;
-    }
-    // Closest points of the infinite lines.
-    const Vect3d delta = v1.p - v0.p;
-    const double a = v0.v.sqnorm(), b = dot(v0.v, v1.v), c = v1.v.sqnorm();
-    const double G = a * c - b * b;
-    const double n0 = c * dot(delta, v0.v) - b * dot(delta, v1.v), n1 = b * dot(delta, v0.v) - a * dot(delta, v1.v);
-    if (std::fabs(G) < (std::fmax(a * c, b * b) + 1.0) * 2.220446049250313e-12 || zeroDen(n0, G) || zeroDen(n1, G))
-        return stIntersFailed;
-    const double s0 = n0 / G, s1 = n1 / G;
-    if (notout && !(v0.bounded && v1.bounded) &&
-        (tIn(v0.bounded, v0.a, v0.b, s0, tol) > 2 || tIn(v1.bounded, v1.a, v1.b, s1, tol) > 2))
-        return stIntersFailed;
-    const Pt3d A = v0.at(s0, tol), B = v1.at(s1, tol);
-    if (!(sqdist(A, B) < tol * tol))
-        return stIntersFailed;
-    CC3Pt r;
-    r.pt = A;
-    r.u[0] = s0;
-    r.u[1] = s1;
-    r.fl = ccCrossing;
-    pints.append(r);
-    return stOk;
+    // Closest points of the infinite lines, which must lie within the
+    // tolerance of each other.
+    using View = LnView<Pt3d, Vers3d, Line3d>;
+    auto inf = [](const View& v0, const View& v1, double tol, double& s0, double& s1) {
+        const Vect3d delta = v1.p - v0.p;
+        const double a = v0.v.sqnorm(), b = dot(v0.v, v1.v), c = v1.v.sqnorm();
+        const double G = a * c - b * b;
+        const double n0 = c * dot(delta, v0.v) - b * dot(delta, v1.v), n1 = b * dot(delta, v0.v) - a * dot(delta, v1.v);
+        if (std::fabs(G) < (std::fmax(a * c, b * b) + 1.0) * 2.220446049250313e-12 || zeroDen(n0, G) ||
+            zeroDen(n1, G))
+            return false;
+        s0 = n0 / G;
+        s1 = n1 / G;
+        return sqdist(v0.at(s0, tol), v1.at(s1, tol)) < tol * tol;
+    };
+    return lnLnRecords<Pt3d, Vers3d, Line3d>(cv, notout, pints, inf);
 }
 
 namespace {
@@ -267,6 +264,22 @@ Status arcArcRecords(const A& Y, const A& X, int notout, int count, const P* q, 
     return out.length() > 0 ? stOk : stIntersFailed;
 }
 
+// The answer of two arcs from their circles' intersection (status st, the
+// points q): concentric circles go to the overlap search (20013 when it
+// finds nothing), otherwise the records of the common points.
+template <class A, class P, class Rec, class Overlap>
+Status circleRecords(Status st, const A& Y, const A& X, int notout, int count, const P* q, List<Rec>& out,
+                     Overlap overlap)
+{
+    if (st == stConcentric) {
+        overlap();
+        return out.length() == 0 ? stLinesCoincident : stOk;
+    }
+    if (st != stOk)
+        return st;
+    return arcArcRecords(Y, X, notout, count, q, out);
+}
+
 // Line/arc records from the roots s[] of the line P + s D on the arc's
 // circle (kind as circleLineRoots); slot ls for the line, as for the arc.
 template <class A, class P, class V, class L, class Rec>
@@ -313,16 +326,39 @@ void lnArcRecords(const P& P0, const V& D, const L* line, const A& arc, int kind
             P X = P0 + D * e;
             X.error(tol);
             double ta;
-            if (arc.ptPar(X, ta, 1) == stOk) {
-                Rec r;
-                r.pt = X;
-                r.u[ls] = e;
-                r.u[as] = ta;
-                r.fl = ccCrossing;
-                out.append(r);
-            }
+            if (arc.ptPar(X, ta, 1) == stOk)
+                appendRec(out, X, ls, e, ta, ccCrossing);
         }
     }
+}
+
+// A line shrunk to a point (slot ls) against another curve o: one record
+// where the point lies on o (on its extension too when notout is zero).
+template <class P, class L, class Cv, class Rec>
+Status pointOnCurve(const L& line, const Cv& o, int notout, int ls, List<Rec>& out)
+{
+    const double t = !line.isIntervInfinite() ? 0.5 * (line.t0() + line.t1()) : 0.0;
+    P p, q;
+    line.evalCore(t, &p, nullptr, nullptr);
+    double tt;
+    if (notout) {
+        if (!o.isPtOn(p, tt, q, nullptr))
+            return stNoSolution;
+    } else {
+        if (!o.isPtOnExt(p, tt) || o.evalCore(tt, &q, nullptr, nullptr) != stOk)
+            return stNoSolution;
+    }
+    appendRec(out, midPt(p, q), ls, t, tt, ccCrossing);
+    return stOk;
+}
+
+// Line parameters measured from the line's start (slot ls of the records
+// from n0 on) shifted back to the line's own parameters.
+template <class Rec>
+void shiftParams(List<Rec>& out, int n0, int ls, double start)
+{
+    for (int k = n0; k < out.length(); ++k)
+        out[k].u[ls] += start;
 }
 
 } // namespace
@@ -335,13 +371,7 @@ Status CCInters2d::intArcArc()
     int count = 0;
     Pt2d q[2];
     const Status st = intCirCir2d(Y.center(1), Y.radius(), X.center(1), X.radius(), tol, 0, count, q);
-    if (st == stConcentric) {
-        handleOverlap(0);
-        return pints.length() == 0 ? stLinesCoincident : stOk;
-    }
-    if (st != stOk)
-        return st;
-    return arcArcRecords(Y, X, notout, count, q, pints);
+    return circleRecords(st, Y, X, notout, count, q, pints, [this] { return handleOverlap(0); });
 }
 
 Status CCInters3d::intArcArc()
@@ -361,13 +391,7 @@ Status CCInters3d::intArcArc()
         int count = 0;
         Pt3d q[2];
         const Status st = intCirCir3d(Y.center(1), Y.radius(), X.center(1), X.radius(), tol, Y.versk(1), count, q);
-        if (st == stConcentric) {
-            handleOverlap(0);
-            return pints.length() == 0 ? stLinesCoincident : stOk;
-        }
-        if (st != stOk)
-            return st;
-        return arcArcRecords(Y, X, notout, count, q, pints);
+        return circleRecords(st, Y, X, notout, count, q, pints, [this] { return handleOverlap(0); });
     }
     const double a1 = tol / Y.radius(), a2 = tol / X.radius();
     for (int k = 0; k < L.length(); ++k) {
@@ -406,73 +430,68 @@ Status CCInters3d::intArcArc()
     return pints.length() > 0 ? stOk : stIntersFailed;
 }
 
+namespace {
+
+// The roots s[] of the line P + s D on the arc's circle (kind as
+// circleLineRoots) in the arc's frame; tangent tells whether a single or
+// double root marks a tangency (in space only for a line in the arc's plane).
+int arcLineRoots(const Arc2d& A, const Pt2d& P, const Vers2d& D, double tol, double* s, bool& tangent)
+{
+    const Pt2d C = A.center(1);
+    const Vers2d i = A.versi(1), j = A.sensej(1);
+    const Vect2d q(dot(P - C, i), dot(P - C, j)), d(dot(D, i), dot(D, j));
+    const int kind = circleLineRoots(d, q, A.radius(), tol, s);
+    tangent = kind != 2;
+    return kind;
+}
+
+int arcLineRoots(const Arc3d& A, const Pt3d& P, const Vers3d& D, double tol, double* s, bool& tangent)
+{
+    const Pt3d C = A.center(1);
+    const Vers3d i = A.versi(1), j = A.versj(1), k = A.versk(1);
+    const Vect3d q(dot(P - C, i), dot(P - C, j), dot(P - C, k)), d(dot(D, i), dot(D, j), dot(D, k));
+    int inPlane = 0;
+    const int kind = circleLineRoots3d(q, d, A.radius(), tol, s, inPlane);
+    tangent = kind != 2 && inPlane && std::fabs(q.z) < tol;
+    return kind;
+}
+
+// The records of the line P + s D (the line itself when given; slot ls)
+// against the arc (slot as).
+template <class P, class V, class L, class A, class Rec>
+Status lnArcPair(const P& P0, const V& D, const L* line, const A& arc, double tol, int ls, int as, int notout,
+                 List<Rec>& out)
+{
+    double s[3];
+    bool tangent = false;
+    const int kind = arcLineRoots(arc, P0, D, tol, s, tangent);
+    if (kind == 0)
+        return stIntersFailed;
+    const int start = out.length();
+    lnArcRecords(P0, D, line, arc, kind, s, tangent, tol, ls, as, notout, out);
+    return out.length() > start ? stOk : stIntersFailed;
+}
+
+} // namespace
+
 Status CCInters2d::intLnArc()
 {
     const Line2d& L = static_cast<const Line2d&>(*cv[ci]);
     const Arc2d& A = static_cast<const Arc2d&>(*cv[cj]);
-    const Pt2d P = L.pt(), C = A.center(1);
-    const Vers2d D = L.vers(), i = A.versi(1), j = A.sensej(1);
-    const Vect2d q(dot(P - C, i), dot(P - C, j)), d(dot(D, i), dot(D, j));
-    const double tol = std::fmax(L.error(), A.error());
-    double s[3];
-    const int kind = circleLineRoots(d, q, A.radius(), tol, s);
-    if (kind == 0)
-        return stIntersFailed;
-    lnArcRecords(P, D, &L, A, kind, s, kind != 2, tol, ci, cj, notout, pints);
-    return pints.length() > 0 ? stOk : stIntersFailed;
+    return lnArcPair(L.pt(), L.vers(), &L, A, std::fmax(L.error(), A.error()), ci, cj, notout, pints);
 }
 
 Status CCInters3d::intLnArc()
 {
     const Line3d& L = static_cast<const Line3d&>(*cv[ci]);
     const Arc3d& A = static_cast<const Arc3d&>(*cv[cj]);
-    const Pt3d P = L.pt(), C = A.center(1);
-    const Vers3d D = L.vers(), i = A.versi(1), j = A.versj(1), k = A.versk(1);
-    const Vect3d q(dot(P - C, i), dot(P - C, j), dot(P - C, k)), d(dot(D, i), dot(D, j), dot(D, k));
-    const double tol = std::fmax(P.error(), A.error());
-    double s[3];
-    int inPlane = 0;
-    const int kind = circleLineRoots3d(q, d, A.radius(), tol, s, inPlane);
-    if (kind == 0)
-        return stIntersFailed;
-    const bool lineInPlane = inPlane && std::fabs(q.z) < tol;
-    lnArcRecords(P, D, &L, A, kind, s, kind != 2 && lineInPlane, tol, ci, cj, notout, pints);
-    return pints.length() > 0 ? stOk : stIntersFailed;
+    const Pt3d P = L.pt();
+    return lnArcPair(P, L.vers(), &L, A, std::fmax(P.error(), A.error()), ci, cj, notout, pints);
 }
 
 Status gkIntInfLnArc2d(const Pt2d& P, const Vers2d& D, const Arc2d& A, List<CC2Pt>& out)
 {
-    const Pt2d C = A.center(1);
-    const Vers2d i = A.versi(1), j = A.sensej(1);
-    const Vect2d q(dot(P - C, i), dot(P - C, j)), d(dot(D, i), dot(D, j));
-    const double tol = std::fmax(P.error(), A.error());
-    double s[3];
-    const int kind = circleLineRoots(d, q, A.radius(), tol, s);
-    const int start = out.length();
-    auto put = [&](double si, int fl) {
-        Pt2d X = P + D * si;
-        X.error(tol);
-        double ta;
-        if (A.ptPar(X, ta, 1) != stOk)
-            return false;
-        CC2Pt r;
-        r.pt = X;
-        r.u[0] = si;
-        r.u[1] = ta;
-        r.fl = fl;
-        out.append(r);
-        return true;
-    };
-    if (kind == 1) {
-        put(s[0], ccTangent);
-    } else if (kind == 2) {
-        put(s[0], ccCrossing);
-        put(s[1], ccCrossing);
-    } else if (kind == 3 && !put(s[0], ccTangent)) {
-        put(s[1], ccCrossing);
-        put(s[2], ccCrossing);
-    }
-    return out.length() > start ? stOk : stIntersFailed;
+    return lnArcPair(P, D, static_cast<const Line2d*>(nullptr), A, std::fmax(P.error(), A.error()), 0, 1, 1, out);
 }
 
 Status CCInters2d::intGenLn()
@@ -480,26 +499,8 @@ Status CCInters2d::intGenLn()
     const Line2d& L = static_cast<const Line2d&>(*cv[cj]);
     const ParamCv2d& O = *cv[ci];
     const bool lineBounded = !L.isIntervInfinite();
-    if (L.isDegen()) {
-        const double t = lineBounded ? 0.5 * (L.t0() + L.t1()) : 0.0;
-        Pt2d p, q;
-        L.evalCore(t, &p, nullptr, nullptr);
-        double tt;
-        if (notout) {
-            if (!O.isPtOn(p, tt, q, nullptr))
-                return stNoSolution;
-        } else {
-            if (!O.isPtOnExt(p, tt) || O.evalCore(tt, &q, nullptr, nullptr) != stOk)
-                return stNoSolution;
-        }
-        CC2Pt r;
-        r.pt = midPt(p, q);
-        r.u[cj] = t;
-        r.u[ci] = tt;
-        r.fl = ccCrossing;
-        pints.append(r);
-        return stOk;
-    }
+    if (L.isDegen())
+        return pointOnCurve<Pt2d>(L, O, notout, cj, pints);
     // Line parameters are measured from the first end (from the base point
     // of an unbounded line) and shifted back afterwards.
     const double start = lineBounded ? L.t0() : 0.0;
@@ -510,8 +511,7 @@ Status CCInters2d::intGenLn()
     const Status st = intLnCv2d(P0, L.vers(), len, O, cj, notout && lineBounded, pints);
     if (st != stOk)
         return st;
-    for (int k = n0; k < pints.length(); ++k)
-        pints[k].u[cj] += start;
+    shiftParams(pints, n0, cj, start);
     sortLnCvInters(cj, pints);
     return stOk;
 }
@@ -521,26 +521,8 @@ Status CCIntersUV::intGenLn()
     const ParamCvUV& L = *cv[cj];
     const ParamCvUV& O = *cv[ci];
     const bool lineBounded = !L.isIntervInfinite();
-    if (L.isDegen()) {
-        const double t = lineBounded ? 0.5 * (L.t0() + L.t1()) : 0.0;
-        PtUV p, q;
-        L.evalCore(t, &p, nullptr, nullptr);
-        double tt;
-        if (notout) {
-            if (!O.isPtOn(p, tt, q, nullptr))
-                return stNoSolution;
-        } else {
-            if (!O.isPtOnExt(p, tt) || O.evalCore(tt, &q, nullptr, nullptr) != stOk)
-                return stNoSolution;
-        }
-        CCUVPt r;
-        r.pt = midPt(p, q);
-        r.u[cj] = t;
-        r.u[ci] = tt;
-        r.fl = ccCrossing;
-        pints.append(r);
-        return stOk;
-    }
+    if (L.isDegen())
+        return pointOnCurve<PtUV>(L, O, notout, cj, pints);
     int axis = 2;
     const ParamCv2d* c2 = L.cv2d();
     if (!c2) {
@@ -561,8 +543,7 @@ Status CCIntersUV::intGenLn()
     const Status st = projDirLnCvUV(P0, D, len, O, axis, cj, notout ? 0 : 3, pints, nearMiss);
     if (st != stOk)
         return st;
-    for (int k = n0; k < pints.length(); ++k)
-        pints[k].u[cj] += start;
+    shiftParams(pints, n0, cj, start);
     Vect2d T, TT;
     markLnCvTangentsUV(D, O, cj, pints, n0, T, TT);
     if (nearMiss)
@@ -584,8 +565,7 @@ Status CCInters3d::intGenLn()
     const Status st = gkIntLnCv3d(P0, L.vers(), O, pints, cj, len, (notout && lineBounded) ? iomBoth : iomNone);
     if (st != stOk)
         return st;
-    for (int k = n0; k < pints.length(); ++k)
-        pints[k].u[cj] += start;
+    shiftParams(pints, n0, cj, start);
     sortLnCvInters(cj, pints);
     return stOk;
 }

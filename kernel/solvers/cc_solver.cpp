@@ -26,17 +26,34 @@ constexpr double kHuge = 1.7976931348623157e308;
 
 inline double cross2(const Vect2d& a, const Vect2d& b) { return a.x * b.y - a.y * b.x; }
 
+// What the solver needs of a curve kind: evaluation, interval, tolerance,
+// the foot-point search, the overlap search and the point arithmetic; the
+// kinds below add the tangent-line step, the parallel test and the size of
+// a point.
+template <class C, class Pt, class Vx, class R>
+struct CcKBase {
+    using P = Pt;
+    using V = Vx;
+    using Rec = R;
+    static Status eval(const C& c, double t, P* p, V* d) { return c.evalCore(t, p, d, nullptr); }
+    static double lo(const C& c) { return c.isIntervInfinite() ? -kHuge : c.t0(); }
+    static double hi(const C& c) { return c.isIntervInfinite() ? kHuge : c.t1(); }
+    static double err(const C& c) { return c.error(); }
+    static Status projGue(const C& c, const P& q, double g, P& r, double& t) { return c.projGue(q, g, r, t); }
+    static bool within(const P& a, const P& b)
+    {
+        const double e = std::fmax(a.error(), b.error());
+        return sqdist(a, b) < e * e;
+    }
+    static auto diff(const P& a, const P& b) { return a - b; }
+    template <class W>
+    static double dotv(const V& a, const W& b) { return dot(a, b); }
+    static Status overlaps(const C* const cv[2], List<Rec>& out) { return findOverlaps(cv, out, 1); }
+};
+
 template <class C> struct CcK;
 
-template <> struct CcK<ParamCv2d> {
-    using P = Pt2d;
-    using V = Vect2d;
-    using Rec = CC2Pt;
-    static Status eval(const ParamCv2d& c, double t, P* p, V* d) { return c.evalCore(t, p, d, nullptr); }
-    static double lo(const ParamCv2d& c) { return c.isIntervInfinite() ? -kHuge : c.t0(); }
-    static double hi(const ParamCv2d& c) { return c.isIntervInfinite() ? kHuge : c.t1(); }
-    static double err(const ParamCv2d& c) { return c.error(); }
-    static Status projGue(const ParamCv2d& c, const P& q, double g, P& r, double& t) { return c.projGue(q, g, r, t); }
+template <> struct CcK<ParamCv2d> : CcKBase<ParamCv2d, Pt2d, Vect2d, CC2Pt> {
     static Status step(const P& p1, const V& d1, const P& p2, const V& d2, double& ds, double& dt)
     {
         return intInfLnLn2d(p1, d1, p2, d2, ds, dt);
@@ -46,26 +63,10 @@ template <> struct CcK<ParamCv2d> {
         const double n = std::sqrt(a.sqnorm() * b.sqnorm());
         return !(n > 0.0) || std::fabs(cross2(a, b)) / n < lim;
     }
-    static bool within(const P& a, const P& b)
-    {
-        const double e = std::fmax(a.error(), b.error());
-        return sqdist(a, b) < e * e;
-    }
     static double relSize(const P& p) { return std::fmax(std::fabs(p.x), std::fabs(p.y)) + 1.0; }
-    static Vect2d diff(const P& a, const P& b) { return a - b; }
-    static double dotv(const V& a, const Vect2d& b) { return dot(a, b); }
-    static Status overlaps(const ParamCv2d* const cv[2], List<Rec>& out) { return findOverlaps(cv, out, 1); }
 };
 
-template <> struct CcK<ParamCvUV> {
-    using P = PtUV;
-    using V = Vect2d;
-    using Rec = CCUVPt;
-    static Status eval(const ParamCvUV& c, double t, P* p, V* d) { return c.evalCore(t, p, d, nullptr); }
-    static double lo(const ParamCvUV& c) { return c.isIntervInfinite() ? -kHuge : c.t0(); }
-    static double hi(const ParamCvUV& c) { return c.isIntervInfinite() ? kHuge : c.t1(); }
-    static double err(const ParamCvUV& c) { return c.error(); }
-    static Status projGue(const ParamCvUV& c, const P& q, double g, P& r, double& t) { return c.projGue(q, g, r, t); }
+template <> struct CcK<ParamCvUV> : CcKBase<ParamCvUV, PtUV, Vect2d, CCUVPt> {
     static Status step(const P& p1, const V& d1, const P& p2, const V& d2, double& ds, double& dt)
     {
         return intInfLnLn2d(p1.pt2d(), d1, p2.pt2d(), d2, ds, dt);
@@ -73,35 +74,16 @@ template <> struct CcK<ParamCvUV> {
     static bool parallel(const V& a, const V& b, double lim) { return CcK<ParamCv2d>::parallel(a, b, lim); }
     static bool within(const P& a, const P& b) { return isCoinc(a, b, std::fmax(a.error(), b.error())) != 0; }
     static double relSize(const P& p) { return std::fmax(std::fabs(p.u()), std::fabs(p.v())) + 1.0; }
-    static Vect2d diff(const P& a, const P& b) { return a - b; }
-    static double dotv(const V& a, const Vect2d& b) { return dot(a, b); }
-    static Status overlaps(const ParamCvUV* const cv[2], List<Rec>& out) { return findOverlaps(cv, out, 1); }
 };
 
-template <> struct CcK<ParamCv3d> {
-    using P = Pt3d;
-    using V = Vect3d;
-    using Rec = CC3Pt;
-    static Status eval(const ParamCv3d& c, double t, P* p, V* d) { return c.evalCore(t, p, d, nullptr); }
-    static double lo(const ParamCv3d& c) { return c.isIntervInfinite() ? -kHuge : c.t0(); }
-    static double hi(const ParamCv3d& c) { return c.isIntervInfinite() ? kHuge : c.t1(); }
-    static double err(const ParamCv3d& c) { return c.error(); }
-    static Status projGue(const ParamCv3d& c, const P& q, double g, P& r, double& t) { return c.projGue(q, g, r, t); }
+template <> struct CcK<ParamCv3d> : CcKBase<ParamCv3d, Pt3d, Vect3d, CC3Pt> {
     static Status step(const P& p1, const V& d1, const P& p2, const V& d2, double& ds, double& dt)
     {
         const Status st = gk_int_unl_lines(p1, d1, p2, d2, ds, dt);
         return st == stIntersFailed ? stOk : st;
     }
     static bool parallel(const V& a, const V& b, double lim) { return isParal(a, b, lim) != 0; }
-    static bool within(const P& a, const P& b)
-    {
-        const double e = std::fmax(a.error(), b.error());
-        return sqdist(a, b) < e * e;
-    }
     static double relSize(const P& p) { return maxabs(p.x, p.y, p.z) + 1.0; }
-    static Vect3d diff(const P& a, const P& b) { return a - b; }
-    static double dotv(const V& a, const Vect3d& b) { return dot(a, b); }
-    static Status overlaps(const ParamCv3d* const cv[2], List<Rec>& out) { return findOverlaps(cv, out, 1); }
 };
 
 // |C1(u0) - C2(u1)|^2 over the parameter pair, for the minimiser.

@@ -32,6 +32,7 @@
 #include "kernel/intersect/cv_cv_guess.h"
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/surfaces/param_srf.h"
+#include "kernel/tests/solver_shapes.h"
 #include "uv_fixtures.h"
 
 using namespace uvfix;
@@ -582,4 +583,61 @@ TEST(CCInters3d, ArcsInParallelPlanesAndCrossingArcs)
         EXPECT_NEAR(std::fabs(r.pt.y), std::sqrt(1.0 - 0.0625), 1e-9);
         EXPECT_EQ(r.fl, 0);
     }
+}
+
+TEST(CCInters2d, CurveTouchingACircleGivesOneTangentRecord)
+{
+    // y = x^2 - 1 crosses the unit circle at (-1, 0) and (1, 0) and touches
+    // it from inside at (0, -1), where the distance between the curves
+    // grows only with the fourth power of the parameter offset.
+    using solver_test::FnCv2d;
+    FnCv2d parabola(
+        [](double t, Vect2d& p, Vect2d& d1, Vect2d& d2) {
+            p = Vect2d(t, t * t - 1.0);
+            d1 = Vect2d(1.0, 2.0 * t);
+            d2 = Vect2d(0.0, 2.0);
+        },
+        -2.0, 2.0, false, 1e-10);
+    FnCv2d circle(
+        [](double t, Vect2d& p, Vect2d& d1, Vect2d& d2) {
+            p = Vect2d(std::cos(t), std::sin(t));
+            d1 = Vect2d(-std::sin(t), std::cos(t));
+            d2 = Vect2d(-std::cos(t), -std::sin(t));
+        },
+        0.0, 2.0 * M_PI, true, 1e-10);
+    parabola.addUse();
+    circle.addUse();
+    parabola.bBox(Box2d(-2.0, 2.0, -1.0, 3.0));
+    circle.bBox(Box2d(-1.0, 1.0, -1.0, 1.0));
+    GkEventVersion::enable(true);
+    for (int version : {60, 61}) {
+        ASSERT_TRUE(GkEventVersion::setCurr(version));
+        for (int swapped = 0; swapped < 2; ++swapped) {
+            const ParamCv2d& a = swapped ? static_cast<const ParamCv2d&>(circle) : parabola;
+            const ParamCv2d& b = swapped ? static_cast<const ParamCv2d&>(parabola) : circle;
+            CCInters2d in(a, b, 1);
+            ASSERT_EQ(in.calc(), stOk) << version;
+            ASSERT_EQ(in.numPts(), 3) << version << swapped;
+            int touching = 0;
+            for (int i = 0; i < 3; ++i) {
+                CC2Pt r;
+                in.getPt(i, r);
+                const double t = r.u[swapped];
+                if (r.fl == ccTangent) {
+                    ++touching;
+                    EXPECT_NEAR(r.pt.x, 0.0, 1e-7) << version;
+                    EXPECT_NEAR(r.pt.y, -1.0, 1e-12) << version;
+                    EXPECT_NEAR(r.u[1 - swapped], 1.5 * M_PI, 1e-7) << version;
+                } else {
+                    // The solver of older versions stops within about
+                    // 1e-12 of the crossing.
+                    EXPECT_NEAR(std::fabs(r.pt.x), 1.0, 1e-11) << version;
+                    EXPECT_NEAR(r.pt.y, 0.0, 1e-11) << version;
+                    EXPECT_NEAR(t, r.pt.x, 1e-11) << version;
+                }
+            }
+            EXPECT_EQ(touching, 1) << version << swapped;
+        }
+    }
+    GkEventVersion::enable(false);
 }

@@ -19,8 +19,8 @@ struct ParameterStore : ::testing::Test {
 
 TEST_F(ParameterStore, RoundTripsByCode)
 {
-    EXPECT_EQ(yrp_set_giv(4309, 70000), 0); // a free row: settable, no range
-    EXPECT_EQ(yrp_giv(4309), 70000);
+    EXPECT_EQ(yrp_set_giv(4497, 70000), 0); // a free row: settable, no range
+    EXPECT_EQ(yrp_giv(4497), 70000);
     EXPECT_EQ(yrp_set_gdv(8200, -2.5), 0);
     double d = 0;
     EXPECT_EQ(yrp_get_gdv(8200, &d), 0);

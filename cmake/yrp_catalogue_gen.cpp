@@ -404,12 +404,15 @@ int main(int argc, char** argv)
     }
 
     std::ostringstream out;
-    out << "// Generated from " << "parameters.cat" << " by yrp_catalogue_gen; do not edit.\n"
+    out << "// Generated from parameters.cat by yrp_catalogue_gen; do not edit.\n"
         << "#include \"model/params/yrp_catalogue.h\"\n\nnamespace {\n";
     std::map<std::string, std::string> arrays; // "m t" -> array name
     for (const Table& t : tables) {
         const bool pair = t.layout == "pair";
-        const std::string name = "m" + std::to_string(t.module) + "_" + t.type;
+        std::string name = "m";
+        name += std::to_string(t.module);
+        name += '_';
+        name += t.type;
         arrays[std::to_string(t.module) + t.type] = name;
         if (t.type == "int") {
             out << "const YrpIntDef " << name << "[] = {\n";

@@ -47,86 +47,52 @@ Case& theCase()
     return c;
 }
 
-void BM_ReadByCodeOurs(benchmark::State& state)
+// Times one pass of lookup over every key; lookup returns a number.
+template <class Keys, class Lookup>
+void timeLookups(benchmark::State& state, const Keys& keys, Lookup lookup)
 {
-    Case& c = theCase();
-    if (!c.same) {
+    if (!theCase().same) {
         state.SkipWithError("results differ");
         return;
     }
     for (auto _ : state) {
         long long acc = 0;
-        for (int code : c.codes)
-            acc += yrp_giv(code);
+        for (const auto& key : keys)
+            acc += lookup(key);
         benchmark::DoNotOptimize(acc);
     }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(c.codes.size()));
+    state.SetItemsProcessed(state.iterations() * std::int64_t(keys.size()));
+}
+
+void BM_ReadByCodeOurs(benchmark::State& state)
+{
+    timeLookups(state, theCase().codes, [](int code) { return yrp_giv(code); });
 }
 
 void BM_ReadByCodeOcc(benchmark::State& state)
 {
-    Case& c = theCase();
-    if (!c.same) {
-        state.SkipWithError("results differ");
-        return;
-    }
-    for (auto _ : state) {
-        long long acc = 0;
-        for (int code : c.codes)
-            acc += c.valueByCode.Find(code);
-        benchmark::DoNotOptimize(acc);
-    }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(c.codes.size()));
+    const auto& map = theCase().valueByCode;
+    timeLookups(state, theCase().codes, [&](int code) { return map.Find(code); });
 }
 
 void BM_CodeByNameOurs(benchmark::State& state)
 {
-    Case& c = theCase();
-    if (!c.same) {
-        state.SkipWithError("results differ");
-        return;
-    }
-    for (auto _ : state) {
-        long long acc = 0;
-        for (const std::string& n : c.names)
-            acc += yrp_code_by_name(n.c_str());
-        benchmark::DoNotOptimize(acc);
-    }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(c.names.size()));
+    timeLookups(state, theCase().names, [](const std::string& n) { return yrp_code_by_name(n.c_str()); });
 }
 
-// The peer is given ready-made keys; hashing a name from a plain text (as a
-// script would hand it) is timed separately.
+// The peer is given ready-made keys; building each key from a plain text (as
+// a script would hand it) is timed separately.
 void BM_CodeByNameOcc(benchmark::State& state)
 {
-    Case& c = theCase();
-    if (!c.same) {
-        state.SkipWithError("results differ");
-        return;
-    }
-    for (auto _ : state) {
-        long long acc = 0;
-        for (const TCollection_AsciiString& n : c.occNames)
-            acc += c.codeByName.Find(n);
-        benchmark::DoNotOptimize(acc);
-    }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(c.names.size()));
+    const auto& map = theCase().codeByName;
+    timeLookups(state, theCase().occNames, [&](const TCollection_AsciiString& n) { return map.Find(n); });
 }
 
 void BM_CodeByNameOccFromText(benchmark::State& state)
 {
-    Case& c = theCase();
-    if (!c.same) {
-        state.SkipWithError("results differ");
-        return;
-    }
-    for (auto _ : state) {
-        long long acc = 0;
-        for (const std::string& n : c.names)
-            acc += c.codeByName.Find(TCollection_AsciiString(n.c_str()));
-        benchmark::DoNotOptimize(acc);
-    }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(c.names.size()));
+    const auto& map = theCase().codeByName;
+    timeLookups(state, theCase().names,
+                [&](const std::string& n) { return map.Find(TCollection_AsciiString(n.c_str())); });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace yrp {
 
@@ -58,63 +59,79 @@ int fromUser(int, int v)
     return v;
 }
 
+// Per-type pieces of the definition selectors.
 template <class V>
-int getNumAttr(NumRow<V>& r, int module, int selector, int length, int* out, void* out2)
+int writeBound(const NumRow<V>& r, int selector, void* out2)
 {
-    (void)length;
-    const int slot = unitSlot(module);
-    switch (selector) {
-    case OPT_VMIN:
-    case OPT_VMAX:
-        if (!out2)
-            return YRP_ERR_NO_POINTER;
-        *static_cast<V*>(out2) = selector == OPT_VMIN ? r.min : r.max;
-        return 0;
-    case OPT_VDEF:
-        if (!out2)
-            return YRP_ERR_NO_POINTER;
-        *static_cast<V*>(out2) = toUser(module, r.def[slot]);
-        return 0;
-    case OPT_VSAV:
-        if (!out2)
-            return YRP_ERR_NO_POINTER;
-        *static_cast<const void**>(out2) = r.saved[slot] ? &*r.saved[slot] : &r.def[slot];
-        return 0;
-    case YRP_SEL_VALUE:
-        if (!storesValues(module))
-            return YRP_ERR_WRONG_TYPE;
-        if (!out2)
-            return YRP_ERR_NO_POINTER;
-        *static_cast<void**>(out2) = &r.value;
-        return 0;
-    }
-    (void)out;
-    return YRP_ERR_NO_SELECTOR;
+    *static_cast<V*>(out2) = selector == OPT_VMIN ? r.min : r.max;
+    return 0;
 }
 
-int getTextAttr(TextRow& r, int module, int selector, int length, void* out2)
+int writeBound(const TextRow&, int, void*)
+{
+    return YRP_ERR_WRONG_TYPE; // texts have no bounds
+}
+
+template <class V>
+void writeDefault(const NumRow<V>& r, int module, int slot, int, void* out2)
+{
+    *static_cast<V*>(out2) = toUser(module, r.def[slot]);
+}
+
+void writeDefault(const TextRow& r, int, int slot, int length, void* out2)
+{
+    copyText(static_cast<char*>(out2), length > 0 ? unsigned(length) : 0u, r.def[slot]);
+}
+
+template <class V>
+const void* savedAddress(const NumRow<V>& r, int slot)
+{
+    return r.saved[slot] ? &*r.saved[slot] : &r.def[slot];
+}
+
+const void* savedAddress(const TextRow& r, int slot)
+{
+    return r.saved[slot] ? r.saved[slot]->c_str() : r.def[slot];
+}
+
+template <class V>
+void* valueAddress(NumRow<V>& r)
+{
+    return &r.value;
+}
+
+void* valueAddress(TextRow& r)
+{
+    return r.value.get();
+}
+
+// The selectors that read a row's bounds, default, saved value or value.
+template <class Row>
+int getValueAttr(Row& r, int module, int selector, int length, void* out2)
 {
     const int slot = unitSlot(module);
     switch (selector) {
     case OPT_VMIN:
     case OPT_VMAX:
-        return YRP_ERR_WRONG_TYPE;
+        if (!out2)
+            return std::is_same_v<Row, TextRow> ? YRP_ERR_WRONG_TYPE : YRP_ERR_NO_POINTER;
+        return writeBound(r, selector, out2);
     case OPT_VDEF:
         if (!out2)
             return YRP_ERR_NO_POINTER;
-        copyText(static_cast<char*>(out2), length > 0 ? unsigned(length) : 0u, r.def[slot]);
+        writeDefault(r, module, slot, length, out2);
         return 0;
     case OPT_VSAV:
         if (!out2)
             return YRP_ERR_NO_POINTER;
-        *static_cast<const void**>(out2) = r.saved[slot] ? r.saved[slot]->c_str() : r.def[slot];
+        *static_cast<const void**>(out2) = savedAddress(r, slot);
         return 0;
     case YRP_SEL_VALUE:
         if (!storesValues(module))
             return YRP_ERR_WRONG_TYPE;
         if (!out2)
             return YRP_ERR_NO_POINTER;
-        *static_cast<void**>(out2) = r.value.get();
+        *static_cast<void**>(out2) = valueAddress(r);
         return 0;
     }
     return YRP_ERR_NO_SELECTOR;
@@ -306,10 +323,10 @@ int rowGetAttr(int selector, yrParameterCode code, int length, int* out, void* o
         return 0;
     }
     if (auto* r = intRow(code))
-        return getNumAttr(*r, module, selector, length, out, out2);
+        return getValueAttr(*r, module, selector, length, out2);
     if (auto* r = realRow(code))
-        return getNumAttr(*r, module, selector, length, out, out2);
-    return getTextAttr(*textRow(code), module, selector, length, out2);
+        return getValueAttr(*r, module, selector, length, out2);
+    return getValueAttr(*textRow(code), module, selector, length, out2);
 }
 
 int rowSetAttr(int selector, yrParameterCode code, int value, void* pointer)

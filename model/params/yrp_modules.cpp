@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 using namespace yrp;
 
@@ -21,15 +22,24 @@ bool own(yrParameterCode code, int type)
     return code >= 0 && !(code & ~0x1ffff) && moduleOf(code) == M && typeOf(code) == type;
 }
 
-template <int M>
-int getInt(yrParameterCode code, int* out)
+template <class V>
+NumRow<V>* numRow(yrParameterCode code)
+{
+    if constexpr (std::is_same_v<V, int>)
+        return intRow(code);
+    else
+        return realRow(code);
+}
+
+template <int M, class V>
+int getNumber(yrParameterCode code, V* out)
 {
     if (!out)
         return YRP_ERR_NO_POINTER;
-    *out = 0;
-    if (!own<M>(code, 1))
+    *out = V(0);
+    if (!own<M>(code, std::is_same_v<V, int> ? 1 : 2))
         return YRP_ERR_WRONG_TYPE;
-    const NumRow<int>* r = intRow(code);
+    const NumRow<V>* r = numRow<V>(code);
     if (!r || !storesValues(M))
         return YRP_ERR_NO_PARAMETER; // beyond the table, or no binding yet
     *out = r->value;
@@ -37,18 +47,15 @@ int getInt(yrParameterCode code, int* out)
 }
 
 template <int M>
+int getInt(yrParameterCode code, int* out)
+{
+    return getNumber<M>(code, out);
+}
+
+template <int M>
 int getReal(yrParameterCode code, double* out)
 {
-    if (!out)
-        return YRP_ERR_NO_POINTER;
-    *out = 0.0;
-    if (!own<M>(code, 2))
-        return YRP_ERR_WRONG_TYPE;
-    const NumRow<double>* r = realRow(code);
-    if (!r || !storesValues(M))
-        return YRP_ERR_NO_PARAMETER;
-    *out = r->value;
-    return 0;
+    return getNumber<M>(code, out);
 }
 
 template <int M>

@@ -470,44 +470,50 @@ int yrp_set_gcv(yrParameterCode code, const char* text)
     return finishSet(code, r->flags);
 }
 
-int yrp_get_givs(int count, const int* codes, int* values)
+namespace {
+
+template <class V, class Read>
+int readAll(int count, const int* codes, V* values, Read read)
 {
     if (count > 0 && (!codes || !values))
         return fail(YRP_ERR_NO_POINTER, 0);
     for (int i = 0; i < count; ++i)
-        if (int e = readInt(codes[i], &values[i]))
+        if (int e = read(codes[i], &values[i]))
             return fail(e, codes[i]);
     return 0;
+}
+
+template <class V, class Set>
+int setAll(int count, const int* codes, const V* values, Set set)
+{
+    if (count > 0 && (!codes || !values))
+        return fail(YRP_ERR_NO_POINTER, 0);
+    for (int i = 0; i < count; ++i)
+        if (int e = set(codes[i], values[i]))
+            return e;
+    return 0;
+}
+
+} // namespace
+
+int yrp_get_givs(int count, const int* codes, int* values)
+{
+    return readAll(count, codes, values, readInt);
 }
 
 int yrp_set_givs(int count, const int* codes, const int* values)
 {
-    if (count > 0 && (!codes || !values))
-        return fail(YRP_ERR_NO_POINTER, 0);
-    for (int i = 0; i < count; ++i)
-        if (int e = yrp_set_giv(codes[i], values[i]))
-            return e;
-    return 0;
+    return setAll(count, codes, values, yrp_set_giv);
 }
 
 int yrp_get_gdvs(int count, const int* codes, double* values)
 {
-    if (count > 0 && (!codes || !values))
-        return fail(YRP_ERR_NO_POINTER, 0);
-    for (int i = 0; i < count; ++i)
-        if (int e = readReal(codes[i], &values[i]))
-            return fail(e, codes[i]);
-    return 0;
+    return readAll(count, codes, values, readReal);
 }
 
 int yrp_set_gdvs(int count, const int* codes, const double* values)
 {
-    if (count > 0 && (!codes || !values))
-        return fail(YRP_ERR_NO_POINTER, 0);
-    for (int i = 0; i < count; ++i)
-        if (int e = yrp_set_gdv(codes[i], values[i]))
-            return e;
-    return 0;
+    return setAll(count, codes, values, yrp_set_gdv);
 }
 
 // ---- saved-or-default readers --------------------------------------------------------

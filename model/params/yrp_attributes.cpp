@@ -138,7 +138,7 @@ int getValueAttr(Row& r, int module, int selector, int length, void* out2)
 }
 
 template <class V>
-int setNumAttr(NumRow<V>& r, yrParameterCode code, int module, int selector, void* p)
+int setValueAttr(NumRow<V>& r, yrParameterCode code, int module, int selector, void* p)
 {
     const int slot = unitSlot(module);
     switch (selector) {
@@ -174,7 +174,7 @@ int setNumAttr(NumRow<V>& r, yrParameterCode code, int module, int selector, voi
     return YRP_ERR_NO_SELECTOR;
 }
 
-int setTextAttr(TextRow& r, yrParameterCode code, int module, int selector, void* p)
+int setValueAttr(TextRow& r, yrParameterCode code, int module, int selector, void* p)
 {
     const int slot = unitSlot(module);
     switch (selector) {
@@ -322,11 +322,8 @@ int rowGetAttr(int selector, yrParameterCode code, int length, int* out, void* o
         *static_cast<YrpListener***>(out2) = listenersOf(code);
         return 0;
     }
-    if (auto* r = intRow(code))
-        return getValueAttr(*r, module, selector, length, out2);
-    if (auto* r = realRow(code))
-        return getValueAttr(*r, module, selector, length, out2);
-    return getValueAttr(*textRow(code), module, selector, length, out2);
+    return visitRow(
+        code, [&](auto& r) { return getValueAttr(r, module, selector, length, out2); }, YRP_ERR_NO_PARAMETER);
 }
 
 int rowSetAttr(int selector, yrParameterCode code, int value, void* pointer)
@@ -351,11 +348,8 @@ int rowSetAttr(int selector, yrParameterCode code, int value, void* pointer)
         attach(*listenersOf(code), pointer);
         return 0;
     }
-    if (auto* r = intRow(code))
-        return setNumAttr(*r, code, module, selector, pointer);
-    if (auto* r = realRow(code))
-        return setNumAttr(*r, code, module, selector, pointer);
-    return setTextAttr(*textRow(code), code, module, selector, pointer);
+    return visitRow(
+        code, [&](auto& r) { return setValueAttr(r, code, module, selector, pointer); }, YRP_ERR_NO_PARAMETER);
 }
 
 void clearModified(int module)

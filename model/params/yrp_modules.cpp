@@ -22,15 +22,6 @@ bool own(yrParameterCode code, int type)
     return code >= 0 && !(code & ~0x1ffff) && moduleOf(code) == M && typeOf(code) == type;
 }
 
-template <class V>
-NumRow<V>* numRow(yrParameterCode code)
-{
-    if constexpr (std::is_same_v<V, int>)
-        return intRow(code);
-    else
-        return realRow(code);
-}
-
 template <int M, class V>
 int getNumber(yrParameterCode code, V* out)
 {
@@ -74,17 +65,24 @@ int getText(yrParameterCode code, unsigned length, char* out)
     return 0;
 }
 
-template <int M>
-int setInt(yrParameterCode code, int value)
+template <int M, class V>
+int setNumber(yrParameterCode code, V value)
 {
-    if (!own<M>(code, 1))
+    constexpr bool isInt = std::is_same_v<V, int>;
+    if (!own<M>(code, isInt ? 1 : 2))
         return YRP_ERR_WRONG_TYPE;
-    NumRow<int>* r = intRow(code);
+    NumRow<V>* r = numRow<V>(code);
     if (!r)
         return YRP_ERR_NO_PARAMETER;
-    if (M == 4 && (code == PCL_RPROT || code == PRP_RPROT))
-        value = 0;
-    if (int e = checkSet(r->flags, r->min, r->max, value))
+    if constexpr (isInt) {
+        if (M == 4 && (code == PCL_RPROT || code == PRP_RPROT))
+            value = 0;
+    } else {
+        if ((r->flags & YRP_SETTABLE) && std::isnan(value))
+            return YRP_ERR_OUT_OF_RANGE; // a NaN compares with no bound
+    }
+    // Module 5's lengths must be greater than zero where negatives are refused.
+    if (int e = checkSet(r->flags, r->min, r->max, value, !isInt && M == 5))
         return e;
     if (!storesValues(M))
         return YRP_ERR_NO_PARAMETER; // checked, but nothing to store into yet
@@ -93,24 +91,15 @@ int setInt(yrParameterCode code, int value)
 }
 
 template <int M>
+int setInt(yrParameterCode code, int value)
+{
+    return setNumber<M>(code, value);
+}
+
+template <int M>
 int setReal(yrParameterCode code, double value)
 {
-    if (!own<M>(code, 2))
-        return YRP_ERR_WRONG_TYPE;
-    NumRow<double>* r = realRow(code);
-    if (!r)
-        return YRP_ERR_NO_PARAMETER;
-    if (!(r->flags & YRP_SETTABLE))
-        return YRP_ERR_NOT_SETTABLE;
-    if (std::isnan(value))
-        return YRP_ERR_OUT_OF_RANGE;
-    // Module 5's lengths must be greater than zero where negatives are refused.
-    if (int e = checkSet(r->flags, r->min, r->max, value, M == 5))
-        return e;
-    if (!storesValues(M))
-        return YRP_ERR_NO_PARAMETER;
-    storeChecked(*r, value);
-    return 0;
+    return setNumber<M>(code, value);
 }
 
 template <int M>

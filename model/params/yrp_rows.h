@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace yrp {
@@ -82,6 +83,29 @@ int unitSlot(int module);
 NumRow<int>* intRow(yrParameterCode code);
 NumRow<double>* realRow(yrParameterCode code);
 TextRow* textRow(yrParameterCode code);
+template <class V>
+NumRow<V>* numRow(yrParameterCode code)
+{
+    if constexpr (std::is_same_v<V, int>)
+        return intRow(code);
+    else
+        return realRow(code);
+}
+// Calls f with the row of a code of modules 0 to 5 (any type); fallback when
+// the code names no row.
+template <class F, class R>
+R visitRow(yrParameterCode code, F f, R fallback)
+{
+    if (code < 0 || (code & ~0x1ffff) || moduleOf(code) > 5)
+        return fallback;
+    if (auto* r = intRow(code))
+        return f(*r);
+    if (auto* r = realRow(code))
+        return f(*r);
+    if (auto* r = textRow(code))
+        return f(*r);
+    return fallback;
+}
 // Flags word of any existing row; null when the code names none.
 std::uint32_t* flagsOf(yrParameterCode code);
 YrpListener** listenersOf(yrParameterCode code);

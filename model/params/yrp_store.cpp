@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 YrpLastError yrp_last_error{0, 0};
 YrpHook yrp_pre_set_hook = nullptr;
@@ -126,41 +127,17 @@ TextRow* textRow(yrParameterCode code)
 
 std::uint32_t* flagsOf(yrParameterCode code)
 {
-    if (code < 0 || moduleOf(code) > 5 || (code & ~0x1ffff))
-        return nullptr;
-    if (auto* r = intRow(code))
-        return &r->flags;
-    if (auto* r = realRow(code))
-        return &r->flags;
-    if (auto* r = textRow(code))
-        return &r->flags;
-    return nullptr;
+    return visitRow(code, [](auto& r) { return &r.flags; }, static_cast<std::uint32_t*>(nullptr));
 }
 
 YrpListener** listenersOf(yrParameterCode code)
 {
-    if (code < 0 || moduleOf(code) > 5 || (code & ~0x1ffff))
-        return nullptr;
-    if (auto* r = intRow(code))
-        return &r->listeners;
-    if (auto* r = realRow(code))
-        return &r->listeners;
-    if (auto* r = textRow(code))
-        return &r->listeners;
-    return nullptr;
+    return visitRow(code, [](auto& r) { return &r.listeners; }, static_cast<YrpListener**>(nullptr));
 }
 
 const char* nameOf(yrParameterCode code)
 {
-    if (code < 0 || moduleOf(code) > 5 || (code & ~0x1ffff))
-        return nullptr;
-    if (auto* r = intRow(code))
-        return r->name;
-    if (auto* r = realRow(code))
-        return r->name;
-    if (auto* r = textRow(code))
-        return r->name;
-    return nullptr;
+    return visitRow(code, [](auto& r) { return r.name; }, static_cast<const char*>(nullptr));
 }
 
 int checkSetText(std::uint32_t flags, const char* text)
@@ -285,53 +262,46 @@ int beginSet(yrParameterCode code, int type, Set moduleSet)
     return finishSet(code, std::uint32_t(flags));
 }
 
-// Reads a global or module value into out (0 on failure); no record.
-int readInt(yrParameterCode code, int* out)
+// Reads a global or module number into out (0 on failure); no record.
+template <class V>
+int readNumber(yrParameterCode code, V* out)
 {
-    *out = 0;
-    if (code < 0 || typeOf(code) != 1)
+    constexpr bool isInt = std::is_same_v<V, int>;
+    *out = V(0);
+    if (code < 0 || typeOf(code) != (isInt ? 1 : 2))
         return YRP_ERR_WRONG_TYPE;
     const YrpModuleRow* row = nullptr;
     if (int e = moduleRowOf(code, row))
         return e;
     if (row) {
-        const int e = row->getInt(code, out);
+        int e = 0;
+        if constexpr (isInt)
+            e = row->getInt(code, out);
+        else
+            e = row->getReal(code, out);
         if (e)
-            *out = 0;
+            *out = V(0);
         return e;
     }
-    if (code == EP_UM_TYPE) {
-        *out = yr_unit_type();
+    if (isInt && code == EP_UM_TYPE) {
+        *out = V(yr_unit_type());
         return 0;
     }
-    const Tables& t = modules()[0];
-    const int i = indexOf(code);
-    if (i >= int(t.ints.size()))
+    const NumRow<V>* r = numRow<V>(code);
+    if (!r)
         return YRP_ERR_NO_PARAMETER;
-    *out = t.ints[std::size_t(i)].value;
+    *out = r->value;
     return 0;
+}
+
+int readInt(yrParameterCode code, int* out)
+{
+    return readNumber(code, out);
 }
 
 int readReal(yrParameterCode code, double* out)
 {
-    *out = 0.0;
-    if (code < 0 || typeOf(code) != 2)
-        return YRP_ERR_WRONG_TYPE;
-    const YrpModuleRow* row = nullptr;
-    if (int e = moduleRowOf(code, row))
-        return e;
-    if (row) {
-        const int e = row->getReal(code, out);
-        if (e)
-            *out = 0.0;
-        return e;
-    }
-    const Tables& t = modules()[0];
-    const int i = indexOf(code);
-    if (i >= int(t.reals.size()))
-        return YRP_ERR_NO_PARAMETER;
-    *out = t.reals[std::size_t(i)].value;
-    return 0;
+    return readNumber(code, out);
 }
 
 } // namespace

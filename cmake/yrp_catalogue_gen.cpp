@@ -206,6 +206,31 @@ std::string cReal(double v)
     return s;
 }
 
+// Writes the array of an integer or real table: initial, default, minimum,
+// maximum and the inch pair (the metric pair again for single layouts).
+template <class V, class Parse, class Format>
+void emitNumbers(std::ostream& out, const char* type, const std::string& name, const Table& t, Parse parse,
+                 Format format)
+{
+    out << "const " << type << " " << name << "[] = {\n";
+    for (const Row& r : t.body) {
+        V v[6];
+        for (int k = 0; k < 4; ++k)
+            parse(r.values[std::size_t(k)], v[k]);
+        if (t.layout == "pair") {
+            parse(r.values[4], v[4]);
+            parse(r.values[5], v[5]);
+        } else {
+            v[4] = v[0];
+            v[5] = v[1];
+        }
+        out << "    {\"" << r.name << "\", 0x" << std::hex << r.flags << std::dec << "u";
+        for (V x : v)
+            out << ", " << format(x);
+        out << "},\n";
+    }
+}
+
 void checkTable(Table& t, std::set<std::string>& allNames)
 {
     const Expected* want = nullptr;
@@ -415,41 +440,9 @@ int main(int argc, char** argv)
         name += t.type;
         arrays[std::to_string(t.module) + t.type] = name;
         if (t.type == "int") {
-            out << "const YrpIntDef " << name << "[] = {\n";
-            for (const Row& r : t.body) {
-                long long v[6];
-                for (int k = 0; k < 4; ++k)
-                    parseInt(r.values[k], v[k]);
-                if (pair) {
-                    parseInt(r.values[4], v[4]);
-                    parseInt(r.values[5], v[5]);
-                } else {
-                    v[4] = v[0];
-                    v[5] = v[1];
-                }
-                out << "    {\"" << r.name << "\", 0x" << std::hex << r.flags << std::dec << "u";
-                for (long long x : v)
-                    out << ", " << cInt(x);
-                out << "},\n";
-            }
+            emitNumbers<long long>(out, "YrpIntDef", name, t, parseInt, cInt);
         } else if (t.type == "real") {
-            out << "const YrpRealDef " << name << "[] = {\n";
-            for (const Row& r : t.body) {
-                double v[6];
-                for (int k = 0; k < 4; ++k)
-                    parseReal(r.values[k], v[k]);
-                if (pair) {
-                    parseReal(r.values[4], v[4]);
-                    parseReal(r.values[5], v[5]);
-                } else {
-                    v[4] = v[0];
-                    v[5] = v[1];
-                }
-                out << "    {\"" << r.name << "\", 0x" << std::hex << r.flags << std::dec << "u";
-                for (double x : v)
-                    out << ", " << cReal(x);
-                out << "},\n";
-            }
+            emitNumbers<double>(out, "YrpRealDef", name, t, parseReal, cReal);
         } else {
             out << "const YrpTextDef " << name << "[] = {\n";
             for (const Row& r : t.body) {

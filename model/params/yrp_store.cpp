@@ -514,33 +514,36 @@ const char* printableName(yrParameterCode code)
 
 } // namespace
 
+namespace {
+
+// The saved-or-default value of a code of type, or nullptr after printing
+// the error line of caller.
+const void* defaultOf(int type, const char* caller, yrParameterCode code)
+{
+    if (code < 0 || typeOf(code) != type) {
+        std::printf(" Error %d in \"%s\", parameter %d\n", YRP_ERR_WRONG_TYPE, caller, code);
+        return nullptr;
+    }
+    return savedOrDefault(caller, code);
+}
+
+} // namespace
+
 int yrp_def_giv(yrParameterCode code)
 {
-    if (code < 0 || typeOf(code) != 1) {
-        std::printf(" Error %d in \"yrp_def_giv\", parameter %d\n", YRP_ERR_WRONG_TYPE, code);
-        return 0;
-    }
-    const void* p = savedOrDefault("yrp_def_giv", code);
+    const void* p = defaultOf(1, "yrp_def_giv", code);
     return p ? *static_cast<const int*>(p) : 0;
 }
 
 double yrp_def_gdv(yrParameterCode code)
 {
-    if (code < 0 || typeOf(code) != 2) {
-        std::printf(" Error %d in \"yrp_def_gdv\", parameter %d\n", YRP_ERR_WRONG_TYPE, code);
-        return 0.0;
-    }
-    const void* p = savedOrDefault("yrp_def_gdv", code);
+    const void* p = defaultOf(2, "yrp_def_gdv", code);
     return p ? *static_cast<const double*>(p) : 0.0;
 }
 
 const char* yrp_def_gcv(yrParameterCode code)
 {
-    if (code < 0 || typeOf(code) != 3) {
-        std::printf(" Error %d in \"yrp_def_gcv\", parameter %d\n", YRP_ERR_WRONG_TYPE, code);
-        return "";
-    }
-    const void* p = savedOrDefault("yrp_def_gcv", code);
+    const void* p = defaultOf(3, "yrp_def_gcv", code);
     return p ? static_cast<const char*>(p) : "";
 }
 

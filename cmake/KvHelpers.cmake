@@ -49,4 +49,10 @@ function(kv_yrp_catalogue target)
     COMMENT "Generating the parameter tables from parameters.cat"
     VERBATIM)
   target_sources(${target} PRIVATE ${tables})
+  if(KV_TESTS)
+    add_test(NAME yrp_catalogue_checks
+      COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:yrp_catalogue_gen> -DCATALOGUE=${catalogue}
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/yrp_catalogue_check
+              -P ${PROJECT_SOURCE_DIR}/cmake/yrp_catalogue_check.cmake)
+  endif()
 endfunction()

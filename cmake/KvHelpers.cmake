@@ -51,3 +51,24 @@ function(kv_add_fuzz_target name)
                          -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
+
+# kv_yrp_catalogue(<target>): generates the parameter tables from the
+# catalogue root/files/parameters.cat at build time and adds them to target.
+# The generator checks the catalogue and fails the build on any fault.
+function(kv_yrp_catalogue target)
+  set(catalogue ${PROJECT_SOURCE_DIR}/root/files/parameters.cat)
+  set(tables ${CMAKE_CURRENT_BINARY_DIR}/yrp_catalogue_tables.cpp)
+  add_executable(yrp_catalogue_gen ${PROJECT_SOURCE_DIR}/cmake/yrp_catalogue_gen.cpp)
+  add_custom_command(OUTPUT ${tables}
+    COMMAND yrp_catalogue_gen ${catalogue} ${tables}
+    DEPENDS yrp_catalogue_gen ${catalogue}
+    COMMENT "Generating the parameter tables from parameters.cat"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${tables})
+  if(KV_TESTS)
+    add_test(NAME yrp_catalogue_checks
+      COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:yrp_catalogue_gen> -DCATALOGUE=${catalogue}
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/yrp_catalogue_check
+              -P ${PROJECT_SOURCE_DIR}/cmake/yrp_catalogue_check.cmake)
+  endif()
+endfunction()

@@ -299,12 +299,6 @@ int loadUserSettings(int)
     return 0;
 }
 
-// No attribute selectors yet.
-int yrp_set_spec(int, int, int, void*)
-{
-    return 0x10007;
-}
-
 int selBufferSize()
 {
     return 10000;

@@ -101,7 +101,6 @@ int undoStepClose();
 int applSaveUserSettings();
 int loadUserUnit();
 int loadUserSettings(int mode);
-int yrp_set_spec(int selector, int code, int value, void* pointer);
 int selBufferSize();
 
 // ---- documents and their automation ------------------------------------------------

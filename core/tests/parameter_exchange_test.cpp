@@ -55,7 +55,7 @@ struct ParameterExchange : ::testing::Test {
 
 TEST_F(ParameterExchange, IntegersDoublesAndTextsRoundTrip)
 {
-    const LONG bigInt = 4309, smallInt = 4310, real = 8300, text = 12400;
+    const LONG bigInt = 4497, smallInt = 4615, real = 8192, text = 12400; // free rows, no range
     SAFEARRAY* codes = codesOf({bigInt, smallInt, real, text}, 1); // any lower bound
     SAFEARRAY* values = valuesOf({KvVariant(std::int32_t(70000)), KvVariant(std::int16_t(-5)), KvVariant(2.75),
                                   KvVariant("C:\\parts\\ä.j5")},
@@ -98,26 +98,26 @@ TEST_F(ParameterExchange, IntegersDoublesAndTextsRoundTrip)
 
 TEST_F(ParameterExchange, ArgumentChecksAndSkippedValues)
 {
-    SAFEARRAY* two = codesOf({4309, 4310});
+    SAFEARRAY* two = codesOf({4497, 4615});
     SAFEARRAY* one = valuesOf({KvVariant(std::int32_t(1))});
     EXPECT_EQ(app->SetParameters(nullptr, one), E_POINTER);
     EXPECT_EQ(app->SetParameters(two, one), E_FAIL); // different lengths: nothing applied
-    EXPECT_EQ(yrp_giv(4309), 0);
+    EXPECT_EQ(yrp_giv(4497), 0);
     SAFEARRAY* notVariants = codesOf({5, 6});
     EXPECT_EQ(app->SetParameters(two, notVariants), E_INVALIDARG);
     // VT_BOOL and VT_EMPTY are skipped; the integer after them is applied
-    SAFEARRAY* three = codesOf({4309, 4310, 4311});
+    SAFEARRAY* three = codesOf({4497, 4615, 4616});
     SAFEARRAY* mixed = valuesOf({KvVariant(true), KvVariant(), KvVariant(std::int32_t(9))});
     EXPECT_EQ(app->SetParameters(three, mixed), S_OK);
-    EXPECT_EQ(yrp_giv(4311), 9);
+    EXPECT_EQ(yrp_giv(4616), 9);
     // a value the store refuses stops the call with E_FAIL
-    SAFEARRAY* refused = codesOf({4311, EP_UM_TYPE});
+    SAFEARRAY* refused = codesOf({4616, EP_UM_TYPE});
     SAFEARRAY* ints = valuesOf({KvVariant(std::int32_t(10)), KvVariant(std::int32_t(1))});
     EXPECT_EQ(app->SetParameters(refused, ints), E_FAIL);
-    EXPECT_EQ(yrp_giv(4311), 10); // the element before it stays applied
+    EXPECT_EQ(yrp_giv(4616), 10); // the element before it stays applied
     EXPECT_EQ(app->GetParameters(nullptr, nullptr), E_POINTER);
     // codes that are not numbers: the failure, and no half-filled array
-    SAFEARRAY* textCodes = valuesOf({KvVariant(std::int32_t(4309)), KvVariant("x")});
+    SAFEARRAY* textCodes = valuesOf({KvVariant(std::int32_t(4497)), KvVariant("x")});
     SAFEARRAY* out = reinterpret_cast<SAFEARRAY*>(&out);
     EXPECT_TRUE(FAILED(app->GetParameters(textCodes, &out)));
     EXPECT_EQ(out, nullptr);
@@ -146,9 +146,9 @@ TEST_F(ParameterExchange, ApiCodesAndUnknownCodes)
     YrStatus s;
     yr->setStringParameter(100001, "x", &s);
     EXPECT_EQ(s.value, YR_READ_ONLY);
-    yr->setIntParameter(100002, 123, &s);
+    yr->setIntParameter(100002, 1, &s); // EP_M_UM_M, a switch of 0..1
     EXPECT_TRUE(s.ok());
-    EXPECT_EQ(yrp_giv(4309), 123);
+    EXPECT_EQ(yrp_giv(4309), 1);
     yr->getIntParameter(8195, &s);
     EXPECT_EQ(s.value, YR_LOWER_LAYER);
     EXPECT_EQ(s.yrError, YRP_ERR_WRONG_TYPE);

@@ -1,8 +1,11 @@
 #include "model/params/yrp_store.h"
+#include "model/seams/params_neighbours.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,14 +16,15 @@ struct ParameterStore : ::testing::Test {
         yrp_pre_set_hook = nullptr;
         yrp_change_hook = nullptr;
         yrp_post_set_hook = nullptr;
+        cpPinPlayingVersion(-1);
         yrp_reset_store();
     }
 };
 
 TEST_F(ParameterStore, RoundTripsByCode)
 {
-    EXPECT_EQ(yrp_set_giv(4309, 70000), 0); // a free row: settable, no range
-    EXPECT_EQ(yrp_giv(4309), 70000);
+    EXPECT_EQ(yrp_set_giv(4497, 70000), 0); // a free row: settable, no range
+    EXPECT_EQ(yrp_giv(4497), 70000);
     EXPECT_EQ(yrp_set_gdv(8200, -2.5), 0);
     double d = 0;
     EXPECT_EQ(yrp_get_gdv(8200, &d), 0);
@@ -118,6 +122,203 @@ TEST_F(ParameterStore, HooksRunInOrderAndThePreSetHookSeesFailures)
     EXPECT_EQ(gHookLog, "pre ");
     EXPECT_EQ(yrp_set_giv(EP_TARGET_CNV, 3), 0);
     EXPECT_EQ(gHookLog, "pre pre post ");
+}
+
+TEST_F(ParameterStore, ReadsRecordOnlyThroughTheCheckedReaders)
+{
+    const yrParameterCode userUnit = 28745; // a module 1 text
+    yrp_last_error = {0, 0};
+    EXPECT_EQ(yrp_giv(userUnit), 0);
+    EXPECT_EQ(yrp_gdv(userUnit), 0.0);
+    EXPECT_EQ(yrp_last_error.error, 0);
+    int v = 5;
+    EXPECT_EQ(yrp_get_giv(userUnit, &v), YRP_ERR_WRONG_TYPE);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(yrp_last_error.error, YRP_ERR_WRONG_TYPE);
+    EXPECT_EQ(yrp_last_error.code, userUnit);
+    v = 5;
+    EXPECT_EQ(yrp_get_giv(0x5000, &v), YRP_ERR_NO_PARAMETER);
+    EXPECT_EQ(v, 0);
+    double d = 1;
+    EXPECT_EQ(yrp_get_gdv(8192 + YRP_REAL_ROWS, &d), YRP_ERR_NO_PARAMETER);
+    EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(yrp_set_gdv(8192 + YRP_REAL_ROWS, 1.0), YRP_ERR_NO_PARAMETER);
+    EXPECT_EQ(yrp_get_giv(EP_UM_TYPE, &v), 0); // answered by the measure-unit service
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(yrp_get_giv(EP_HT_SH_MOD, nullptr), YRP_ERR_NO_POINTER);
+}
+
+TEST_F(ParameterStore, VectorFormsStopAtTheFirstFailure)
+{
+    const int codes[] = {EP_HT_SH_MOD, EP_UM_TYPE, 8195, EP_MAXDEG_CNV};
+    int values[] = {-1, -1, -1, -1};
+    EXPECT_EQ(yrp_get_givs(4, codes, values), YRP_ERR_WRONG_TYPE);
+    EXPECT_EQ(values[0], 1763);
+    EXPECT_EQ(values[1], 0);
+    EXPECT_EQ(values[2], 0);  // the failing entry reads 0
+    EXPECT_EQ(values[3], -1); // later entries are left alone
+    EXPECT_EQ(yrp_last_error.code, 8195);
+    const int sets[] = {100, 1, 5};
+    EXPECT_EQ(yrp_set_givs(3, codes, sets), YRP_ERR_NOT_SETTABLE); // UM_TYPE
+    EXPECT_EQ(yrp_giv(EP_HT_SH_MOD), 100);
+    const int reals[] = {8193, 8194};
+    const double rv[] = {45.0, 2.0};
+    EXPECT_EQ(yrp_set_gdvs(2, reals, rv), 0);
+    double out[2] = {};
+    EXPECT_EQ(yrp_get_gdvs(2, reals, out), 0);
+    EXPECT_EQ(out[0], 45.0);
+    EXPECT_EQ(out[1], 1.0); // EP_ZOOMSTP clamps to its maximum
+}
+
+std::vector<int> gSkipSeen;
+
+TEST_F(ParameterStore, ChangeHookRewritesFieldsWhenTheValueWasAdjusted)
+{
+    gSkipSeen.clear();
+    yrp_change_hook = [](yrParameterCode) { gSkipSeen.push_back(yrp_get_skip_unchanged()); };
+    EXPECT_EQ(yrp_set_giv(EP_HT_SH_MOD, 5000), 0); // no listener: no notification
+    EXPECT_TRUE(gSkipSeen.empty());
+    ASSERT_EQ(yrp_set_callback(EP_HT_SH_MOD, 1, [](yrParameterCode) { return 0; }), 0);
+    EXPECT_EQ(yrp_set_giv(EP_HT_SH_MOD, 5000), 0); // clamped
+    EXPECT_EQ(yrp_set_giv(EP_HT_SH_MOD, 100), 0);  // exact
+    EXPECT_EQ(gSkipSeen, (std::vector<int>{0, 1}));
+    EXPECT_EQ(yrp_get_skip_unchanged(), 1);
+}
+
+TEST_F(ParameterStore, OldJournalsMapTheHatchMode)
+{
+    const struct {
+        int playing;
+        int value;
+        int stored;
+    } cases[] = {
+        {18, 0, 3}, {18, 1, 15}, {18, 3, 31}, {18, 7, 7}, {19, 0, 1}, {19, 3, 3}, {-1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        cpPinPlayingVersion(c.playing);
+        EXPECT_EQ(yrp_set_giv(EP_HT_SH_MOD, c.value), 0);
+        EXPECT_EQ(yrp_giv(EP_HT_SH_MOD), c.stored) << c.playing << " " << c.value;
+    }
+}
+
+TEST_F(ParameterStore, RememberedSetsKeepASavedValueOnlyWhenItDiffers)
+{
+    const yrParameterCode acadSpace = 4732; // flags 0x4000233, default 1
+    const void* atDefault = nullptr;
+    ASSERT_EQ(yrp_get_spec(OPT_VSAV, acadSpace, 0, nullptr, &atDefault), 0);
+    int index = -1;
+    ASSERT_EQ(yrp_code_by_name("EP_YRPMX_ACAD_SPACE", &index), acadSpace);
+    EXPECT_EQ(yrp_directory.entries[index].defaultValue, atDefault);
+    EXPECT_EQ(yrp_set_giv(acadSpace, 2), 0);
+    const void* saved = nullptr;
+    yrp_get_spec(OPT_VSAV, acadSpace, 0, nullptr, &saved);
+    EXPECT_NE(saved, atDefault);
+    EXPECT_EQ(yrp_def_giv(acadSpace), 2);
+    EXPECT_EQ(yrp_set_giv(acadSpace, 1), 0); // equal to the default: the slot empties
+    yrp_get_spec(OPT_VSAV, acadSpace, 0, nullptr, &saved);
+    EXPECT_EQ(saved, atDefault);
+    EXPECT_EQ(yrp_def_giv(acadSpace), 1);
+
+    // texts and reals by the same rule (reals within 2^-20)
+    ASSERT_EQ(yrp_set_spec(OPT_VSAV, EP_CURCMD, 0, const_cast<char*>("LINE")), 0);
+    EXPECT_STREQ(yrp_def_gcv(EP_CURCMD), "LINE");
+    ASSERT_EQ(yrp_set_spec(OPT_VSAV, EP_CURCMD, 0, const_cast<char*>("")), 0);
+    EXPECT_STREQ(yrp_def_gcv(EP_CURCMD), "");
+    double nearDefault = 30.0 + 1e-7;
+    ASSERT_EQ(yrp_set_spec(OPT_VSAV, 8193, 0, &nearDefault), 0); // EP_ROTSTP, default 30
+    yrp_get_spec(OPT_VSAV, 8193, 0, nullptr, &saved);
+    const void* realDefault = nullptr;
+    yrp_set_spec(OPT_VSAV, 8193, 0, nullptr); // the current value, 30
+    yrp_get_spec(OPT_VSAV, 8193, 0, nullptr, &realDefault);
+    EXPECT_EQ(saved, realDefault);
+    EXPECT_STREQ(yrp_def_gcv(12432), "DefaultDimStyle"); // starts empty, defaults to the style
+    char value[8] = "x";
+    yrp_get_gcv(12432, sizeof value, value);
+    EXPECT_STREQ(value, "");
+}
+
+TEST_F(ParameterStore, DocumentSettingsSetWithoutAWorkArea)
+{
+    ASSERT_EQ(yrp_set_spec(OPT_XFLG, 4497, int(YRP_DOCUMENT | YRP_SETTABLE), nullptr), 0);
+    EXPECT_EQ(yrp_set_giv(4497, 9), 0);
+    EXPECT_EQ(yrp_giv(4497), 9);
+}
+
+struct RowState {
+    std::string value;
+    int flags = 0;
+    const void* saved = nullptr;
+    std::string savedValue;
+    bool operator==(const RowState&) const = default;
+};
+
+RowState stateOf(yrParameterCode code)
+{
+    RowState s;
+    char text[64] = "";
+    const int type = (code >> 12) & 3;
+    if (type == 1)
+        s.value = std::to_string(yrp_giv(code));
+    else if (type == 2)
+        s.value = std::to_string(yrp_gdv(code));
+    else
+        yrp_get_gcv(code, sizeof text, text), s.value = text;
+    yrp_get_spec(OPT_FLGS, code, 0, &s.flags, nullptr);
+    yrp_get_spec(OPT_VSAV, code, 0, nullptr, &s.saved);
+    s.savedValue = type == 1   ? std::to_string(yrp_def_giv(code))
+                   : type == 2 ? std::to_string(yrp_def_gdv(code))
+                               : std::string(yrp_def_gcv(code));
+    return s;
+}
+
+TEST_F(ParameterStore, FailedSetsChangeNothing)
+{
+    const yrParameterCode text = 12400, real = 8196; // EP_PICK_TR: 0..100, clamps
+    ASSERT_EQ(yrp_set_spec(OPT_XFLG, text, int(YRP_NO_ZERO | YRP_SETTABLE | YRP_REMEMBER), nullptr), 0);
+    ASSERT_EQ(yrp_set_gcv(text, "kept"), 0);
+    ASSERT_EQ(yrp_set_spec(OPT_XFLG, real, int(0x4000033), nullptr), 0); // refuses, remembers
+    ASSERT_EQ(yrp_set_gdv(real, 7.5), 0);
+    ASSERT_EQ(yrp_set_spec(OPT_XFLG, EP_SPLITCLOSEDSRF_CNV, int(0x4000033), nullptr), 0);
+    ASSERT_EQ(yrp_set_giv(EP_SPLITCLOSEDSRF_CNV, 1), 0);
+    const struct {
+        yrParameterCode code;
+        int (*set)();
+        int error;
+    } cases[] = {
+        {EP_UM_TYPE, [] { return yrp_set_giv(EP_UM_TYPE, 1); }, YRP_ERR_NOT_SETTABLE},
+        {EP_SPLITCLOSEDSRF_CNV, [] { return yrp_set_giv(EP_SPLITCLOSEDSRF_CNV, 2); }, YRP_ERR_OUT_OF_RANGE},
+        {real, [] { return yrp_set_gdv(8196, 101.0); }, YRP_ERR_OUT_OF_RANGE},
+        {real, [] { return yrp_set_gdv(8196, std::nan("")); }, YRP_ERR_OUT_OF_RANGE},
+        {text, [] { return yrp_set_gcv(12400, ""); }, YRP_ERR_OUT_OF_RANGE},
+        {text, [] { return yrp_set_gcv(12400, nullptr); }, YRP_ERR_NO_POINTER},
+        {text, [] { return yrp_set_giv(12400, 1); }, YRP_ERR_WRONG_TYPE},
+    };
+    for (const auto& c : cases) {
+        const RowState before = stateOf(c.code);
+        EXPECT_EQ(c.set(), c.error) << c.code;
+        EXPECT_EQ(yrp_last_error.error, c.error);
+        EXPECT_EQ(yrp_last_error.code, c.code);
+        EXPECT_TRUE(stateOf(c.code) == before) << c.code;
+    }
+}
+
+TEST_F(ParameterStore, DefaultReadersReportClashesOnlyWhenAsked)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(yrp_def_giv_check(4732, 5), 5);
+    EXPECT_EQ(yrp_def_gdv(12288), 0.0); // a text code: error line, 0
+    EXPECT_STREQ(yrp_def_gcv(4096 + YRP_INT_ROWS), "");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, " Error 65539 in \"yrp_def_gdv\", parameter 12288\n"
+                   " Error 65539 in \"yrp_def_gcv\", parameter 6246\n");
+    ASSERT_EQ(yrp_set_giv(EP_GENOPT, 0x2000), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(yrp_def_giv_check(4732, 5), 5);
+    EXPECT_EQ(yrp_def_giv_check(4732, 1), 1);
+    EXPECT_STREQ(yrp_def_gcv_check(12292, "KVI"), "KVI");
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "yrp_def_giv - valori iniziali diversi parametro YRPMX_ACAD_SPACE: 1 5\n"
+                   "yrp_def_gcv - valori iniziali diversi parametro EDDOPT: KVI CE EB RT AB ROK | KVI\n");
 }
 
 } // namespace

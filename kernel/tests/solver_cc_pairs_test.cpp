@@ -232,7 +232,7 @@ TEST(SolverCCPairs, EntryPoints)
     // The records replace what the list held; apart boxes give 10005 and
     // an empty list.
     List<CC3Pt> list;
-    CC3Pt junk;
+    CC3Pt junk{};
     list.append(junk);
     list.append(junk);
     ASSERT_EQ(gkIntCvCv(a, b, list, 1), stOk);

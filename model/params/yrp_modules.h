@@ -1,0 +1,39 @@
+// Module parameter handler rows: codes whose module bits are 1 to 5 are
+// served by the nine operations of their module's row. Each module keeps
+// definition tables in index order (names, flags, defaults, bounds, listener
+// lists); module 4 (property-class defaults) keeps its values in its rows.
+// The value bindings of modules 1, 2, 3 and 5 to the work-area settings are
+// not built yet: their value operations check the code and the range policy
+// and answer YRP_ERR_NO_PARAMETER ("no binding for the index"), while the
+// attribute selectors, enumeration and code by name serve every row.
+#pragma once
+
+#include "model/params/yrp_store.h"
+
+struct YrpModuleRow {
+    int (*getInt)(yrParameterCode code, int* out);
+    int (*getReal)(yrParameterCode code, double* out);
+    int (*getText)(yrParameterCode code, unsigned length, char* out);
+    int (*setInt)(yrParameterCode code, int value);
+    int (*setReal)(yrParameterCode code, double value);
+    int (*setText)(yrParameterCode code, const char* text);
+    int (*getAttr)(int selector, yrParameterCode code, int length, int* number, void* out);
+    int (*setAttr)(int selector, yrParameterCode code, int word, void* value);
+    yrParameterCode (*codeByName)(const char* name);
+};
+
+// Indexed by module number; row 0 is empty (the global tables).
+extern const YrpModuleRow yrp_module_rows[6];
+
+// Module 4: the defaults of property classes and properties.
+int yrb_par_get_int(yrParameterCode code, int* out);
+int yrb_par_get_real(yrParameterCode code, double* out);
+int yrb_par_get_text(yrParameterCode code, unsigned length, char* out);
+int yrb_par_set_int(yrParameterCode code, int value);
+int yrb_par_set_real(yrParameterCode code, double value);
+int yrb_par_set_text(yrParameterCode code, const char* text);
+int yrb_par_get_attr(int selector, yrParameterCode code, int length, int* number, void* out);
+int yrb_par_set_attr(int selector, yrParameterCode code, int word, void* value);
+// "EP_" names of module 4's rows, and the 22 fixed names of the property
+// constants (which do not begin with "EP_").
+yrParameterCode yrb_par_code_by_name(const char* name);

@@ -343,11 +343,11 @@ bool HParExtRef::linksIntoArchetype() const
     const int link = items_[0];
     if (!isItemOfType(link, HistEvASSYLINK)) return false;
     void* area = HistLinkWarea(link);
-    if (!area) return false;
+    const int archetype = HistLinkArchetype(link);
+    if (!area || archetype == 0) return false;
     void* saved = yrw_area_inquire();
     yrw_area_select(area);
-    const int archetype = HistLinkArchetype(link);
-    const bool result = archetype != 0 && HistIsAncestor(items_[1], archetype) == 1;
+    const bool result = HistIsAncestor(items_[1], archetype) == 1;
     yrw_area_select(saved);
     return result;
 }

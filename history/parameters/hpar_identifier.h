@@ -7,7 +7,7 @@
 
 #include "history/parameters/hpar_hi.h"
 
-class HParRefIdentifier {
+class HParRefIdentifier final {
 public:
     HParRefIdentifier() : attrId_(0), index_(0) {}
     HParRefIdentifier(int item, int attrId, int index) : hi_(HParExtRef(item)), attrId_(attrId), index_(index) {}

@@ -1,11 +1,6 @@
-// Seam bodies until the work areas exist: no area is a drawing, none is in
-// its initial state, none is a component area.
+// Seam bodies until the work areas exist: no area is in its initial state,
+// none is a component area.
 #include "history/seams/work_areas.h"
-
-bool isDrawingWarea()
-{
-    return false;
-}
 
 int waStateWord(void*)
 {

@@ -4,7 +4,8 @@
 // already declares.
 #pragma once
 
-// The current work area, null when none; makes a work area current.
+// The current work area, null when none; makes a work area current. These
+// and isDrawingWarea are the ones the application core declares and serves.
 void* yrw_area_inquire();
 void yrw_area_select(void* area);
 

@@ -160,6 +160,11 @@ bool HParWorkAreaReady()
     return waStateWord(yrw_area_inquire()) != 1;
 }
 
+int hparArchiveVersion()
+{
+    return waFormatVersion(yrw_area_inquire());
+}
+
 namespace {
 
 HParStreamCtor kindTable[HParIdLast + 1];

@@ -9,6 +9,7 @@
 #include "containers/plist.h"
 #include "history/parameters/hpar_ext_ref.h"
 #include "history/parameters/hsmart_ptr.h"
+#include "history/seams/assembly.h"
 
 class gkstream;
 class Mot3d;
@@ -139,3 +140,19 @@ bool HParWorkAreaReady();
 
 // The item-kind filter of parentRefs.
 bool HParIsItemOfKinds(int kinds, int item);
+
+// The archive version that gates fields added by later releases: the format
+// version of the current work area (1652 for one made now, else the version
+// of the document being read).
+int hparArchiveVersion();
+
+// The history parameters keep no per-document global state: saving and
+// restoring do nothing (the entering counter is process-wide on purpose).
+class HParGlobalsManager : public GlobalsManager {
+public:
+    void save() override {}
+    void restore() override {}
+
+private:
+    [[maybe_unused]] int unused_ = 0;
+};

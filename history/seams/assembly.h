@@ -16,3 +16,13 @@ bool assyCompIsLight(AssyComp* comp);
 int assyCompDefFlag2(AssyComp* comp);
 // The component's placement in its parent.
 void assyCompPlacement(AssyComp* comp, Mot3d& out);
+
+// Base of the per-module managers of a document's global state: the
+// document asks each to save its module's state when it stops being current
+// and to restore it when it becomes current again.
+class GlobalsManager {
+public:
+    virtual ~GlobalsManager() = default;
+    virtual void save() = 0;
+    virtual void restore() = 0;
+};

@@ -200,4 +200,13 @@ TEST_F(HParArchive, CheckValidityWaitsForInitialisedWorkArea)
     EXPECT_EQ(hi.checkValidity(), 0);
 }
 
+TEST_F(HParArchive, VersionGatesFollowTheCurrentWorkArea)
+{
+    EXPECT_EQ(hparArchiveVersion(), 1652);
+    hw::Area& old = hw::newArea();
+    old.version = 1505;
+    yrw_area_select(hw::handle(old));
+    EXPECT_EQ(hparArchiveVersion(), 1505);
+}
+
 }  // namespace

@@ -5,11 +5,11 @@
 #include "history/parameters/hpar_replacer.h"
 #include "history/parameters/hpar_visitor.h"
 
-HParHi::HParHi() : HParRef(HParExtRef()) {}
+HParHi::HParHi() : HParKind(HParExtRef()) {}
 
-HParHi::HParHi(const HParExtRef& path) : HParRef(path) {}
+HParHi::HParHi(const HParExtRef& path) : HParKind(path) {}
 
-HParHi::HParHi(const HParExtRef& path, int& status) : HParRef(path)
+HParHi::HParHi(const HParExtRef& path, int& status) : HParKind(path)
 {
     status = HParRef::checkValidity();
 }
@@ -17,31 +17,6 @@ HParHi::HParHi(const HParExtRef& path, int& status) : HParRef(path)
 HParHi::HParHi(gkstream& s, int& status)
 {
     status = HParRef::read(s);
-}
-
-HParHi* HParHi::clone() const
-{
-    return new (std::nothrow) HParHi(*this);
-}
-
-int HParHi::typeId() const
-{
-    return HParIdHi;
-}
-
-bool HParHi::isType(int id) const
-{
-    return id == HParIdHi || HParRef::isType(id);
-}
-
-int HParHi::accept(HParVisitor& v)
-{
-    return v.visit(*this);
-}
-
-int HParHi::acceptConst(HParVisitor& v) const
-{
-    return v.visit(*this);
 }
 
 int HParHi::applyReplacer(HParReplacer& r)
@@ -71,34 +46,9 @@ int HParHi::replaceEndItem(HParEndHiReplacer& r)
     return st == 1051 ? 1064 : st;
 }
 
-HParHiLocal::HParHiLocal(const HParExtRef& path, int& status) : HParHi(path)
+HParHiLocal::HParHiLocal(const HParExtRef& path, int& status) : HParKind(path)
 {
     status = HParRef::checkValidity();
-}
-
-HParHiLocal* HParHiLocal::clone() const
-{
-    return new (std::nothrow) HParHiLocal(*this);
-}
-
-int HParHiLocal::typeId() const
-{
-    return HParIdHiLocal;
-}
-
-bool HParHiLocal::isType(int id) const
-{
-    return id == HParIdHiLocal || HParHi::isType(id);
-}
-
-int HParHiLocal::accept(HParVisitor& v)
-{
-    return v.visit(*this);
-}
-
-int HParHiLocal::acceptConst(HParVisitor& v) const
-{
-    return v.visit(*this);
 }
 
 bool HParHiLocal::invariant() const

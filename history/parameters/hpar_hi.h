@@ -2,9 +2,9 @@
 // HParHiLocal is an item reference within the parameter's own model.
 #pragma once
 
-#include "history/parameters/hpar_ref.h"
+#include "history/parameters/hpar_kind.h"
 
-class HParHi : public HParRef {
+class HParHi : public HParKind<HParHi, HParRef, HParIdHi> {
 public:
     // An empty relative path (not a null path).
     HParHi();
@@ -17,11 +17,6 @@ public:
     HParHi(gkstream& s, int& status);
     ~HParHi() override = default;
 
-    HParHi* clone() const override;
-    int typeId() const override;
-    bool isType(int id) const override;
-    int accept(HParVisitor& v) override;
-    int acceptConst(HParVisitor& v) const override;
     int replaceEndItem(HParEndHiReplacer& r) override;
     int applyReplacer(HParReplacer& r) override;
 
@@ -29,19 +24,13 @@ public:
     bool isValid() const;
 };
 
-class HParHiLocal : public HParHi {
+class HParHiLocal : public HParKind<HParHiLocal, HParHi, HParIdHiLocal> {
 public:
     HParHiLocal() = default;
     HParHiLocal(const HParExtRef& path, int& status);
     HParHiLocal(const HParHiLocal& other) = default;
     HParHiLocal& operator=(const HParHiLocal& other) = default;
-    HParHiLocal(gkstream& s, int& status) : HParHi(s, status) {}
-
-    HParHiLocal* clone() const override;
-    int typeId() const override;
-    bool isType(int id) const override;
-    int accept(HParVisitor& v) override;
-    int acceptConst(HParVisitor& v) const override;
+    HParHiLocal(gkstream& s, int& status) : HParKind(s, status) {}
 
     // HParHi's test, a path present and not nested.
     bool invariant() const;

@@ -15,21 +15,6 @@ HParOption::HParOption(gkstream& s, int& status) : optionValue_(0), previousOpti
     status = read(s);
 }
 
-HParOption* HParOption::clone() const
-{
-    return new (std::nothrow) HParOption(*this);
-}
-
-int HParOption::typeId() const
-{
-    return HParIdOption;
-}
-
-bool HParOption::isType(int id) const
-{
-    return id == HParIdOption || HParRef::isType(id);
-}
-
 int HParOption::write(gkstream& s) const
 {
     const int st = HParRef::write(s);
@@ -58,16 +43,6 @@ int HParOption::read(gkstream& s)
 bool HParOption::isEqual(const HParRef& other) const
 {
     return HParRef::isEqual(other) && optionValue_ == static_cast<const HParOption&>(other).optionValue_;
-}
-
-int HParOption::accept(HParVisitor& v)
-{
-    return v.visit(*this);
-}
-
-int HParOption::acceptConst(HParVisitor& v) const
-{
-    return v.visit(*this);
 }
 
 int HParOption::applyReplacer(HParReplacer& r)

@@ -2,27 +2,22 @@
 // for the items' get-parameter answers. The factory does not create it.
 #pragma once
 
-#include "history/parameters/hpar_ref.h"
+#include "history/parameters/hpar_kind.h"
 
-class HParOption : public HParRef {
+class HParOption : public HParKind<HParOption, HParRef, HParIdOption> {
 public:
     HParOption() : optionValue_(0), previousOption_(0) {}
     explicit HParOption(int value) : optionValue_(value), previousOption_(value) {}
-    HParOption(int value, const HParExtRef& path) : HParRef(path), optionValue_(value), previousOption_(value) {}
+    HParOption(int value, const HParExtRef& path) : HParKind(path), optionValue_(value), previousOption_(value) {}
     // status receives the root validity check.
     HParOption(int value, int& status);
     HParOption(const HParOption& other) = default;
     HParOption& operator=(const HParOption& other) = default;
     HParOption(gkstream& s, int& status);
 
-    HParOption* clone() const override;
-    int typeId() const override;
-    bool isType(int id) const override;
     int write(gkstream& s) const override;
     int read(gkstream& s) override;
     bool isEqual(const HParRef& other) const override;
-    int accept(HParVisitor& v) override;
-    int acceptConst(HParVisitor& v) const override;
     int applyReplacer(HParReplacer& r) override;
 
     bool isValid() const { return HParRef::isValid(); }

@@ -397,22 +397,23 @@ int HParRef::removeFromRootItem(int child) const
     return HistRemoveChild(path_->getRoot(), child);
 }
 
-int HParRef::removeFromParents(int child)
+int HParRef::forEachAbsoluteRef(int (HParRef::*link)(int) const, int child)
 {
     PList<HParRef*> refs(8);
     int st = collectRefs(refs);
     for (int i = 0; st == 0 && i < refs.length(); ++i)
-        if (!refs[i]->getExtRef()->isRelative()) st = refs[i]->removeFromRootItem(child);
+        if (!refs[i]->getExtRef()->isRelative()) st = (refs[i]->*link)(child);
     return st;
+}
+
+int HParRef::removeFromParents(int child)
+{
+    return forEachAbsoluteRef(&HParRef::removeFromRootItem, child);
 }
 
 int HParRef::addToParents(int child)
 {
-    PList<HParRef*> refs(8);
-    int st = collectRefs(refs);
-    for (int i = 0; st == 0 && i < refs.length(); ++i)
-        if (!refs[i]->getExtRef()->isRelative()) st = refs[i]->addToRootItem(child);
-    return st;
+    return forEachAbsoluteRef(&HParRef::addToRootItem, child);
 }
 
 int HParRef::commonPlacement(Mot3d& placement, int& nested, int& mode, int& passed)

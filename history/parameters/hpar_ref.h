@@ -105,6 +105,9 @@ protected:
     HParRef(const HParRef& other);
     HParRef& operator=(const HParRef& other);
 
+    // Runs the child-link operation on each collected reference whose path is
+    // absolute; stops at the first failure.
+    int forEachAbsoluteRef(int (HParRef::*link)(int) const, int child);
     // The path edits of the level, link and path replacers.
     int addLevel(const HParReplacer& r);
     int removeLevel(const HParReplacer& r);

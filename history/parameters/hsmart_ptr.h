@@ -14,8 +14,8 @@ template <class T>
 class HSmartPtr {
 public:
     HSmartPtr() : held_(nullptr) {}
-    explicit HSmartPtr(const T& object) : held_(object.clone()) {}
-    HSmartPtr(const HSmartPtr& other) : held_(other.held_ ? other.held_->clone() : nullptr) {}
+    explicit HSmartPtr(const T& object) : held_(cloneOf(&object)) {}
+    HSmartPtr(const HSmartPtr& other) : held_(cloneOf(other.held_)) {}
     ~HSmartPtr() { delete held_; }
 
     HSmartPtr& operator=(const HSmartPtr& other)
@@ -33,7 +33,7 @@ public:
     void init(const T& object)
     {
         assert(!held_ && "init on a field that holds an object");
-        held_ = object.clone();
+        held_ = cloneOf(&object);
     }
     void initNull() { held_ = nullptr; }
 
@@ -71,10 +71,14 @@ public:
 private:
     void replaceWith(const T* source)
     {
-        T* fresh = source ? source->clone() : nullptr;
+        T* fresh = cloneOf(source);
         delete held_;
         held_ = fresh;
     }
+
+    // A parameter's clone is typed as its family root but has the source's
+    // own class, so it is a T.
+    static T* cloneOf(const T* source) { return source ? static_cast<T*>(source->clone()) : nullptr; }
 
     T* held_;
 };

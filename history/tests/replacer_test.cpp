@@ -277,6 +277,27 @@ TEST_F(HParReplacement, EndItemReplacement)
     EXPECT_EQ(top->items[8].children, std::set<int>{50});
 }
 
+TEST_F(HParReplacement, ItemReferenceEndItemMovesTheChildLink)
+{
+    hw::addItem(*top, 7, HistEvSOL).children = {50};
+    hw::addItem(*top, 8, HistEvSOL);
+    HParHi p(pathOf({7}));
+    // A replacer without a work area reaches only paths without a target area.
+    HParEndHiReplacer anywhere(50, 0, nullptr, 7, 8);
+    HParReplacer wa(anywhere);
+    EXPECT_EQ(p.applyReplacer(wa), 0);
+    EXPECT_EQ(p.getItem(), 7);
+    HParHi empty;
+    EXPECT_EQ(empty.applyReplacer(wa), 0);
+
+    HParEndHiReplacer here(50, 0, yrw_area_inquire(), 7, 8);
+    HParReplacer wh(here);
+    EXPECT_EQ(p.applyReplacer(wh), 0);
+    EXPECT_EQ(p.getItem(), 8);
+    EXPECT_TRUE(top->items[7].children.empty());
+    EXPECT_EQ(top->items[8].children, std::set<int>{50});
+}
+
 TEST_F(HParReplacement, DerivedTagReplacement)
 {
     BareRef p(pathOf({7}));

@@ -132,12 +132,29 @@ HParThruLinkReplacer::~HParThruLinkReplacer()
     CTagReplacerDelete(tag_);
 }
 
+HParFaceOIndReplacer::HParFaceOIndReplacer(void* faceOwner, int checkOnly, void* area)
+    : faceOwner_(faceOwner), area_(area), checkOnly_(checkOnly), tag_(CTagReplacerNew(0, this, faceOwner))
+{
+}
+
+HParFaceOIndReplacer::HParFaceOIndReplacer(void* faceOwner, int checkOnly, int oldIndex, int newIndex)
+    : HParFaceOIndReplacer(faceOwner, checkOnly, nullptr)
+{
+    add(oldIndex, newIndex);
+}
+
+HParFaceOIndReplacer::~HParFaceOIndReplacer()
+{
+    CTagReplacerDelete(tag_);
+}
+
 // ---- HParReplacer --------------------------------------------------------------
 
 const OrdReplacer<int>* HParReplacer::ordered() const
 {
     if (!object_) return nullptr;
     switch (kind_) {
+    case 2: return faceOIndReplacer();
     case 3: return hiReplacer();
     case 4: return profIndReplacer();
     case 5: return edbIdReplacer();
@@ -196,6 +213,7 @@ CTagReplacer* HParReplacer::tagReplacer() const
 {
     if (!object_) return nullptr;
     switch (kind_) {
+    case 2: return faceOIndReplacer()->tagReplacer();
     case 3: return hiReplacer()->tagReplacer();
     case 9: return addLevReplacer()->ownTagReplacer();
     case 10: return remLevReplacer()->ownTagReplacer();
@@ -211,6 +229,7 @@ bool HParReplacer::isValid() const
     // Both lists of a replacer grow together, so their lengths always agree.
     if (!pairs()) return false;
     switch (kind_) {
+    case 2: return tagReplacer() != nullptr;
     case 3: return hiReplacer()->owner() >= 0;
     case 9: return addLevReplacer()->owner() >= 0;
     case 4: return profIndReplacer()->profileItem() > 0;

@@ -290,6 +290,28 @@ private:
     int checkOnly_;
 };
 
+// Kind 2: face indices inside the face tags of one face owner, carried by a
+// tag replacer over the owner; the work area (null: any) restricts it.
+class HParFaceOIndReplacer : public OrdReplacer<int> {
+public:
+    HParFaceOIndReplacer(void* faceOwner, int checkOnly, void* area);
+    HParFaceOIndReplacer(void* faceOwner, int checkOnly, int oldIndex, int newIndex);
+    HParFaceOIndReplacer(const HParFaceOIndReplacer&) = delete;
+    HParFaceOIndReplacer& operator=(const HParFaceOIndReplacer&) = delete;
+    ~HParFaceOIndReplacer() override;
+
+    void* faceOwner() const { return faceOwner_; }
+    void* workArea() const { return area_; }
+    int checkOnly() const { return checkOnly_; }
+    CTagReplacer* tagReplacer() const { return tag_; }
+
+private:
+    void* faceOwner_;
+    void* area_;
+    int checkOnly_;
+    CTagReplacer* tag_;
+};
+
 // Kinds 13 and 14: no settings of their own.
 class HParEdgeOintersPReplacer : public Replacer<int> {};
 class HParDerivedReplacer : public Replacer<int> {};
@@ -298,6 +320,7 @@ class HParDerivedReplacer : public Replacer<int> {};
 class HParReplacer {
 public:
     HParReplacer() : object_(nullptr), kind_(0) {}
+    explicit HParReplacer(HParFaceOIndReplacer& r) : object_(&r), kind_(2) {}
     explicit HParReplacer(HParHiReplacer& r) : object_(&r), kind_(3) {}
     explicit HParReplacer(HParProfIndReplacer& r) : object_(&r), kind_(4) {}
     explicit HParReplacer(HParEdbIdReplacer& r) : object_(&r), kind_(5) {}
@@ -316,6 +339,7 @@ public:
 
     int kind() const { return kind_; }
 
+    HParFaceOIndReplacer* faceOIndReplacer() const { return as<HParFaceOIndReplacer>(2); }
     HParHiReplacer* hiReplacer() const { return as<HParHiReplacer>(3); }
     HParProfIndReplacer* profIndReplacer() const { return as<HParProfIndReplacer>(4); }
     HParEdbIdReplacer* edbIdReplacer() const { return as<HParEdbIdReplacer>(5); }

@@ -95,6 +95,24 @@ TEST_F(HParReplacement, ItemReplacerRemakesItsTagReplacerWithTheMode)
     EXPECT_TRUE(HParReplacer(copy).isValid());
     HParHiReplacer negativeOwner(-1, 0);
     EXPECT_FALSE(HParReplacer(negativeOwner).isValid());
+
+    // Tag replacers of the other kinds that carry one.
+    int owner = 0;
+    HParFaceOIndReplacer faces(&owner, 1, 3, 4);
+    HParReplacer wf(faces);
+    EXPECT_TRUE(wf.isValid());
+    EXPECT_EQ(wf.tagReplacer(), faces.tagReplacer());
+    HiRemLevReplacer rem(nullptr, 3, 0, 0);
+    EXPECT_EQ(HParReplacer(rem).tagReplacer(), rem.ownTagReplacer());
+    EXPECT_NE(rem.ownTagReplacer(), rem.tagReplacer());
+    HParThruLinkReplacer link(-1);
+    EXPECT_FALSE(HParReplacer(link).isValid());
+    HParEndHiReplacer end(0, 1, nullptr);
+    EXPECT_FALSE(HParReplacer(end).hasAnchor());
+    HiAddLevReplacer anchored(5, 7);
+    EXPECT_TRUE(HParReplacer(anchored).hasAnchor());
+    HParDeriveTagReplacer noSource(0, 0, nullptr, 0);
+    EXPECT_FALSE(HParReplacer(noSource).isValid());
 }
 
 TEST_F(HParReplacement, ReplaceItemByMode)

@@ -1,0 +1,11 @@
+#include "history/parameters/hpar_kinds.h"
+
+#include "history/parameters/hpar_hi.h"
+
+// Kinds are added here as they are built; the ids of kinds not built yet read
+// as 5006. HParOption (73) is never created by the factory.
+void hparRegisterBuiltKinds()
+{
+    HParRegisterKind(HParIdHi, &hparConstruct<HParHi>);
+    HParRegisterKind(HParIdHiLocal, &hparConstruct<HParHiLocal>);
+}

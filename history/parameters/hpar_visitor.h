@@ -1,0 +1,247 @@
+// HParVisitor: the double dispatch over the history parameter kinds. Each
+// kind's accept calls the first (modifying) visit of its pair and its
+// acceptConst the second (inspecting) one. The default visits do nothing and
+// return 1; a visitor overrides the visits it needs.
+#pragma once
+
+class HParExtRef;
+
+class HParAnchorArs;
+class HParAnchorRef;
+class HParArc;
+class HParArc3Pts;
+class HParArcOnCv;
+class HParAxis;
+class HParAxis2Pts;
+class HParAxisOnCv;
+class HParAxisProfArs;
+class HParAxisPtArs;
+class HParAxisPtVers;
+class HParAxisSymb;
+class HParConstraint;
+class HParContainer;
+class HParCv;
+class HParCvAutomotiveGrid;
+class HParCvEdge;
+class HParCvEdgeO;
+class HParCvHev;
+class HParCvOnProfProj;
+class HParCvOnSrfBnd;
+class HParCvOnView;
+class HParCvSectEdge;
+class HParCvSectInters;
+class HParCvSectTrim;
+class HParCvSilh;
+class HParCvSymb;
+class HParCvThread;
+class HParDim;
+class HParDimAM;
+class HParDimAMAngle;
+class HParDimAMAngle2Vers;
+class HParDimAMArea;
+class HParDimAMDist;
+class HParDimAMDist2Cvs;
+class HParDimAMDist2Pts;
+class HParDimAMDist2Srfs;
+class HParDimAMDistArcRad;
+class HParDimAMDistCvLen;
+class HParDimAMDistCylRad;
+class HParDimAMDistPtCv;
+class HParDimAMDistPtSrf;
+class HParDimAMFromAM;
+class HParDimAMFromDrivDim;
+class HParDimAMVol;
+class HParDimHi;
+class HParDimVarInd;
+class HParEcl;
+class HParEdge;
+class HParEdgeO;
+class HParEdgeOnFeat;
+class HParFace;
+class HParFaceK;
+class HParFaceO;
+class HParFaceS;
+class HParHi;
+class HParHiLocal;
+class HParLine;
+class HParLineOnCv;
+class HParOption;
+class HParPln;
+class HParPln3Pts;
+class HParPlnArs;
+class HParPlnOnPln;
+class HParPlnOnSrf;
+class HParPlnPlnAxis;
+class HParPlnPlnAxisAng;
+class HParPlnPlnAxisNorm;
+class HParPlnPlnParalDist;
+class HParPlnPlnParalPt;
+class HParPlnPtAxis;
+class HParProfCv;
+class HParPt;
+class HParPtDatum;
+class HParPtExtrem;
+class HParPtInters;
+class HParPtOnCv;
+class HParPtOnCvCenter;
+class HParPtOnCvParam;
+class HParPtOnCvProj;
+class HParPtOnSrf;
+class HParPtOnSrfParam;
+class HParPtOnSrfProj;
+class HParPtOnView;
+class HParPtProf;
+class HParPtSymb;
+class HParPtVrtx;
+class HParRLaw;
+class HParRef;
+class HParSFDim;
+class HParSFDimHi;
+class HParSFGeom;
+class HParSFHi;
+class HParSFRef;
+class HParSrf;
+class HParSrfFace;
+class HParSrfFaceS;
+class HParSrfHev;
+class HParSrfSymb;
+class HParStaticCrv;
+class HParStaticSrf;
+class HParVar;
+class HParVers;
+class HParVers2Pts;
+class HParVersArs;
+class HParVersOnCv;
+class HParVersOnSrf;
+class HParVersSymb;
+class HParVrtx;
+
+// The 113 pairs in dispatch order; R marks the four pairs no kind calls.
+#define HPAR_VISITOR_PAIRS(K, R) \
+    K(HParPtProf) \
+    K(HParStaticCrv) \
+    R(1) \
+    R(2) \
+    R(3) \
+    R(4) \
+    K(HParDimAM) \
+    K(HParCvOnProfProj) \
+    K(HParAxisSymb) \
+    K(HParVersSymb) \
+    K(HParCvSymb) \
+    K(HParPtSymb) \
+    K(HParSFDimHi) \
+    K(HParStaticSrf) \
+    K(HParRLaw) \
+    K(HParOption) \
+    K(HParAnchorRef) \
+    K(HParCvSectEdge) \
+    K(HParVar) \
+    K(HParSFDim) \
+    K(HParSFGeom) \
+    K(HParSFRef) \
+    K(HParPtExtrem) \
+    K(HParCvSilh) \
+    K(HParPtInters) \
+    K(HParPtOnView) \
+    K(HParCvOnView) \
+    K(HParVersArs) \
+    K(HParSrf) \
+    K(HParPtOnCvParam) \
+    K(HParPtOnCvCenter) \
+    K(HParPlnArs) \
+    K(HParLine) \
+    K(HParHiLocal) \
+    K(HParEcl) \
+    K(HParDimVarInd) \
+    K(HParDimHi) \
+    K(HParCv) \
+    K(HParAxisProfArs) \
+    K(HParArc) \
+    K(HParCvAutomotiveGrid) \
+    K(HParCvSectTrim) \
+    K(HParDim) \
+    K(HParDimAMDist2Cvs) \
+    K(HParDimAMDistCylRad) \
+    K(HParDimAMDistArcRad) \
+    K(HParDimAMDist2Srfs) \
+    K(HParDimAMDistPtSrf) \
+    K(HParDimAMDistPtCv) \
+    K(HParDimAMDist2Pts) \
+    K(HParDimAMAngle2Vers) \
+    K(HParDimAMDistCvLen) \
+    K(HParDimAMVol) \
+    K(HParDimAMArea) \
+    K(HParDimAMAngle) \
+    K(HParDimAMDist) \
+    K(HParDimAMFromDrivDim) \
+    K(HParDimAMFromAM) \
+    K(HParContainer) \
+    K(HParConstraint) \
+    K(HParSrfSymb) \
+    K(HParPlnOnPln) \
+    K(HParPlnPlnAxisNorm) \
+    K(HParPlnPlnAxisAng) \
+    K(HParPlnPlnAxis) \
+    K(HParPlnPlnParalDist) \
+    K(HParPlnOnSrf) \
+    K(HParCvOnSrfBnd) \
+    K(HParCvHev) \
+    K(HParCvSectInters) \
+    K(HParCvThread) \
+    K(HParAnchorArs) \
+    K(HParVersOnSrf) \
+    K(HParVers2Pts) \
+    K(HParPtDatum) \
+    K(HParPtOnSrfParam) \
+    K(HParPtOnCvProj) \
+    K(HParPlnPtAxis) \
+    K(HParPlnPlnParalPt) \
+    K(HParPln3Pts) \
+    K(HParPln) \
+    K(HParAxisPtVers) \
+    K(HParAxisPtArs) \
+    K(HParAxis2Pts) \
+    K(HParArc3Pts) \
+    K(HParPtOnCv) \
+    K(HParVersOnCv) \
+    K(HParLineOnCv) \
+    K(HParAxisOnCv) \
+    K(HParArcOnCv) \
+    K(HParAxis) \
+    K(HParVers) \
+    K(HParSrfFaceS) \
+    K(HParSrfFace) \
+    K(HParSrfHev) \
+    K(HParPtOnSrfProj) \
+    K(HParPtOnSrf) \
+    K(HParPtVrtx) \
+    K(HParVrtx) \
+    K(HParPt) \
+    K(HParFaceS) \
+    K(HParFaceK) \
+    K(HParFaceO) \
+    K(HParFace) \
+    K(HParEdgeO) \
+    K(HParEdge) \
+    K(HParProfCv) \
+    K(HParEdgeOnFeat) \
+    K(HParCvEdgeO) \
+    K(HParCvEdge) \
+    K(HParSFHi) \
+    K(HParHi) \
+    K(HParRef)
+
+class HParVisitor {
+public:
+#define HPAR_VISIT_KIND(T)                                                                                     \
+    virtual int visit(T&) { return 1; }                                                                         \
+    virtual int visit(const T&) { return 1; }
+#define HPAR_VISIT_RESERVED(n)                                                                                 \
+    virtual int reservedVisit##n() { return 1; }                                                                \
+    virtual int reservedVisitConst##n() { return 1; }
+    HPAR_VISITOR_PAIRS(HPAR_VISIT_KIND, HPAR_VISIT_RESERVED)
+#undef HPAR_VISIT_KIND
+#undef HPAR_VISIT_RESERVED
+    virtual ~HParVisitor() = default;
+};

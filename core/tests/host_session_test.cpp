@@ -51,6 +51,9 @@ protected:
         home_ = folder_.path() + "/home";
         registry_ = folder_.path() + "/registry";
         fs::create_directories(home_ + "/lfiles");
+        // The user's folder chain exists already, as at any later start.
+        data_ = folder_.path() + "/data";
+        fs::create_directories(data_ + "/Ostrand/Kelvora/2005.2");
         for (const char* f : {"yr.msg", "kelvapp.msg", "yr.crt"})
             fs::copy_file(baselib_home() + "/lfiles/" + f, home_ + "/lfiles/" + f);
         std::ofstream(home_ + "/lfiles/yr.crt", std::ios::app) << "NOHANDLER 0x3 1 0\n";
@@ -65,7 +68,8 @@ protected:
         const std::string in = folder_.path() + "/stdin", out = folder_.path() + "/stdout",
                           err = folder_.path() + "/stderr";
         std::ofstream(in, std::ios::binary) << input;
-        const std::string host = "env KV_HOME='" + home_ + "' KV_REGISTRY='" + registry_ + "' " + extra + " '" +
+        const std::string host = "env KV_HOME='" + home_ + "' KV_REGISTRY='" + registry_ + "' XDG_DATA_HOME='" +
+                                 data_ + "' " + extra + " '" +
                                  hostProgram() + "' " + args;
         const std::string command = piped ? "cat '" + in + "' | " + host + " >'" + out + "' 2>'" + err + "'"
                                           : host + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
@@ -82,6 +86,7 @@ protected:
     TempFolder folder_;
     std::string home_;
     std::string registry_;
+    std::string data_;
 };
 
 // The trace lines of the connections and disconnections, in order.

@@ -97,10 +97,8 @@ void readStartValues()
     const char* lang = yr_reg_option_value("LANGUAGE", nullptr, nullptr);
     if (lang && *lang) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(lang[0])));
-        if (c >= 'A' && c <= 'Z') {
+        if (c >= 'A' && c <= 'Z')
             applLanguageLetter = c;
-            applCharsetKind = 0;
-        }
     }
     if (applLanguageLetter == 'J') {
         applCharsetKind = 1;

@@ -38,9 +38,13 @@ bool joined(yrParameterCode folder, const char* name, std::size_t limit, std::st
     if (yrp_get_gcv(folder, sizeof dir, dir) != 0)
         dir[0] = '\0';
     out = dir;
-    if (!out.empty() && out.back() != '/')
+    if (!out.empty() && out.back() != '/' && out.back() != '\\')
         out += '/';
     out += name;
+    // Folder texts may keep '\\' separators; the file calls take '/'.
+    for (char& c : out)
+        if (c == '\\')
+            c = '/';
     return out.size() < limit;
 }
 

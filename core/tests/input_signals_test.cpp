@@ -181,6 +181,27 @@ TEST(FatalSignalDeathTest, TooManyNestedReportsEndAtOnce)
         ::testing::ExitedWithCode(1), "^$");
 }
 
+int raiseSegv()
+{
+    ::raise(SIGSEGV);
+    return 5;
+}
+
+// A storage fault is not offered to go on, even with a user to ask: a copy
+// is saved in the user folder and the session ends.
+TEST(FatalSignalDeathTest, AStorageFaultOnlySavesACopyAndQuits)
+{
+    EXPECT_EXIT(
+        {
+            unattendedSession('E');
+            yrp_set_giv(EP_TEST_MODE, 0);
+            kvMessageBoxQueueAnswer(IDYES);
+            applRunUnderRecoveryPoint(raiseSegv);
+        },
+        ::testing::ExitedWithCode(1),
+        "Illegal storage access\\)\n[^[]*kv-trace: kv_appl yrw_area_save /home/u/Ostrand/Kelvora/2005.2/to_recover.j5");
+}
+
 TEST(FatalSignals, ContinueAfterATermination)
 {
     yrp_reset_store();
@@ -203,11 +224,23 @@ TEST(FatalSignals, ContinueAfterATermination)
     yrp_reset_store();
 }
 
+void hostFrame(int)
+{
+}
+
 TEST(FatalSignals, OnlyInstalledInModeZeroWithTheHandlerOn)
 {
+    // The host's frame holds the signals before the start-up.
+    struct sigaction frame {}, before {}, after {};
+    frame.sa_handler = hostFrame;
+    sigemptyset(&frame.sa_mask);
+    ::sigaction(SIGFPE, &frame, &before);
     errorHandlerOff = 0;
     exceptionMode = 1;
     EXPECT_FALSE(applInstallSignalHandlers());
+    ::sigaction(SIGFPE, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, &hostFrame);
+    ::sigaction(SIGFPE, &before, nullptr);
     exceptionMode = 0;
     errorHandlerOff = 1;
     EXPECT_FALSE(applInstallSignalHandlers());

@@ -397,9 +397,16 @@ TEST_F(StartValues, ErrorHandlerLanguageAndCharacterSet)
     EXPECT_EQ(applLanguageLetter, 'J');
     EXPECT_EQ(applQueryCharsetKind(), 1);
 
-    gccenput("YR_ERRHANDLER", "off");
+    // No "Options\\ERRHANDLER": the environment value switches the handler
+    // off, and the command line's parse says where that came from.
+    gccenput("YR_ERRHANDLER", "OFF");
     init();
     EXPECT_EQ(errorHandlerOff, 1);
+    char* argv[] = {const_cast<char*>("kelvapp"), nullptr};
+    ::testing::internal::CaptureStdout();
+    applParseCommandLine(1, argv);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n  Warning: Error handler deactivated thru env variable YR_ERRHANDLER=OFF\n\n");
     gccenput("YR_ERRHANDLER", "1");
     yr_reg_user_set_SZ_value("Options", "EXCEPT_MODE", "0");
     init();

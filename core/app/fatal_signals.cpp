@@ -163,15 +163,7 @@ const char* applSignalText(int signal, int fpe, char* buffer, int size)
 
 const char* applRecoveryFilePath(char* buffer, int size)
 {
-    char user[YRP_TEXT_SIZE] = "";
-    yrp_get_gcv(EP_DIRUSER, sizeof user, user);
-    std::string path = user;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    path += "to_recover.j5";
+    const std::string path = applFolderFile(EP_DIRUSER, "to_recover.j5");
     std::snprintf(buffer, static_cast<std::size_t>(size), "%s", path.c_str());
     return buffer;
 }

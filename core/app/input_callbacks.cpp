@@ -221,12 +221,7 @@ int applOfferSpeechTraining()
         return 0;
     const int saved = speechState(speech);
     speechSetState(speech, 0);
-    char install[YRP_TEXT_SIZE] = "";
-    yrp_get_gcv(EP_DIRROOT, sizeof install, install);
-    std::string program = std::string(install) + "/bin/training_" + applLanguageLetter + ".exe";
-    for (char& c : program)
-        if (c == '\\')
-            c = '/';
+    const std::string program = applFolderFile(EP_DIRROOT, std::string("bin/training_") + applLanguageLetter + ".exe");
     // The folder may come from the command line: it is run quoted, and not
     // at all when it could leave the quotes.
     if (program.find('\'') == std::string::npos) {

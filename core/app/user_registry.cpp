@@ -427,15 +427,7 @@ int applSaveWindowPlacement(const char* text)
 
 int applExportUserSettings()
 {
-    char install[YRP_TEXT_SIZE] = "";
-    yrp_get_gcv(EP_DIRROOT, sizeof install, install);
-    std::string file = install;
-    for (char& c : file)
-        if (c == '\\')
-            c = '/';
-    if (!file.empty() && file.back() != '/')
-        file += '/';
-    file += "Kelvora.reg";
+    const std::string file = applFolderFile(EP_DIRROOT, "Kelvora.reg");
     std::remove(file.c_str());
     // The registry stand-in writes the export itself: no editor program is
     // started, and the folder text never reaches a shell.

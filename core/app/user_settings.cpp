@@ -168,6 +168,16 @@ std::string defaultUserFolder(const std::string& install)
 
 } // namespace
 
+std::string applFolderFile(int folder, const std::string& name)
+{
+    char text[YRP_TEXT_SIZE] = "";
+    yrp_get_gcv(folder, sizeof text, text);
+    std::string path = withSlashes(text);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + name;
+}
+
 int applQueryCharsetKind()
 {
     return applCharsetKind;

@@ -30,6 +30,9 @@ void applInitUserSettings(int argc, char** argv);
 // The install folder from the program's path ("/" separators; a drive root
 // keeps its "\"); "/cad/" + code without a "bin" component.
 void applFindInstallFolder(const char* programPath, char* result, int size);
+// The file name inside one of the three folders (the global text parameter
+// folder), with '/' separators for the file calls.
+std::string applFolderFile(int folder, const std::string& name);
 // The character-set kind handed to the base runtime (-1 when never set).
 int applQueryCharsetKind();
 // Sets the language letter and the character-set kind as the language

@@ -269,6 +269,21 @@ TEST_F(UserRegistry, AFailedRestoreKeepsTheSaveKey)
     RegCloseKey(k);
 }
 
+TEST_F(UserRegistry, ExportWritesTheUserKeyIntoTheInstallFolder)
+{
+    TempFolder install;
+    yrp_reset_store();
+    yrp_set_gcv(EP_DIRROOT, (install.path() + "/").c_str());
+    std::ofstream(install.path() + "/Kelvora.reg") << "old";
+    yr_reg_user_set_SZ_value("Options", "LANGUAGE", "G");
+    EXPECT_EQ(applExportUserSettings(), 0);
+    std::ifstream in(install.path() + "/Kelvora.reg");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("kv-registry 1\n", 0), 0u) << text;
+    EXPECT_NE(text.find("val \"LANGUAGE\" sz \"G\""), std::string::npos) << text;
+    yrp_reset_store();
+}
+
 TEST_F(UserRegistry, WindowPlacementReplacesTheLastFourFields)
 {
     ASSERT_EQ(applRegistryStartup(), 0);

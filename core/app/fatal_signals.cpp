@@ -109,6 +109,8 @@ void applOnSignal(int signal, int fpe)
 {
     applLastSignal = signal;
     applLastFpeCode = fpe;
+    if (gInstalled)
+        applInstallSignalHandlers();
     if (!gRecoveryPoint)
         return;
     siglongjmp(*gRecoveryPoint, 1);

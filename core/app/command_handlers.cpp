@@ -1,7 +1,9 @@
 #include "core/app/command_handlers.h"
 
 #include "baselib/baselib.h"
+#include "core/app/command_line.h"
 #include "core/app/command_loop.h"
+#include "core/app/user_registry.h"
 #include "core/app/startup_services.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
@@ -77,7 +79,7 @@ int applClosingSequence()
         applSaveUserSettings();
     gcsipar(200, 1, 0);
     if (applUsesTemporaryUserKey())
-        applRestoreUserProfile();
+        applRestoreUserSettings();
     else if (!noSave && applBetaOption())
         applExportUserSettings();
     applFreeStartupTables();

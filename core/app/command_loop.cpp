@@ -2,6 +2,7 @@
 
 #include "baselib/baselib.h"
 #include "core/app/command_handlers.h"
+#include "core/app/fatal_signals.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
 #include "scenelib/scenelib.h"
@@ -154,7 +155,9 @@ void applCommandLoopPass(CommandLoopState& st)
             char current[1024];
             yrp_get_gcv(EP_CURCMD, sizeof current, current);
             startCommandByName(current);
-            st.status = handler();
+            // Under a recovery point: a fatal signal in the command is
+            // reported and, when the session goes on, ends the command.
+            st.status = applRunUnderRecoveryPoint(handler);
             endCommandByName(current);
         }
         st.selectionFirst = yrp_giv(EP_NEW_COMMAND);

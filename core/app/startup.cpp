@@ -4,6 +4,9 @@
 #include "com/class_registry.h"
 #include "com/safearray.h"
 #include "core/app/application.h"
+#include "core/app/command_line.h"
+#include "core/app/user_registry.h"
+#include "core/app/user_settings.h"
 #include "core/app/startup_services.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
@@ -14,6 +17,7 @@
 #include "win32/message_box.h"
 
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -82,7 +86,7 @@ int applLoadConfiguration()
         return 0;
 
     const std::string home = baselib_home();
-    const bool training = applTrainingMode != 0;
+    const bool training = applCbtMode != 0;
     SAFEARRAY* custom = SafeArrayCreateVector(VT_VARIANT, 0, 5);
     if (custom) {
         const KvVariant items[5] = {KvVariant("Kelvora"), KvVariant(applVersionText.c_str()),
@@ -127,12 +131,15 @@ const char* applSettingsLanguageSwitch(char letter)
 
 int applRunSettingsTool()
 {
-    if (!applFirstStartOfUser || applTestOption || applTrainingMode)
+    if (!applUserSettingsInitialised() || applTestOption || applCbtMode != 0)
         return 0;
     if ((winio_startOptions() & 4) && !applNoLoadOption)
         return 0;
-    const std::string line =
-        baselib_home() + "/bin/kvSettings.exe " + applSettingsLanguageSwitch(applLanguageLetter);
+    // An installation without the tool does not start it.
+    const std::string tool = baselib_home() + "/bin/kvSettings.exe";
+    if (::access(tool.c_str(), X_OK) != 0)
+        return 0;
+    const std::string line = tool + " " + applSettingsLanguageSwitch(applLanguageLetter);
     const GcRunOptions options{0, 0, 1};
     return gcrun(line.c_str(), &options, 3);
 }

@@ -5,6 +5,7 @@
 #include "baselib/baselib.h"
 #include "com/class_registry.h"
 #include "core/app/application.h"
+#include "core/app/user_settings.h"
 #include "core/seams/application_neighbours.h"
 #include "core/seams/interim_services.h"
 #include "kernel/base/gk_init.h"
@@ -104,28 +105,7 @@ void applFirePreshutdown(const char*, const char*)
 }
 
 // Start-up share of the application core.
-int yrDebugOption = 0;
-int applTimingOption = 0;
-std::string applOptionPrc;
-std::string applOptionIni;
 int autosaveRecoveryInProgress = 0;
-int applRegistrationOption = 0;
-int applTrainingMode = 0;
-int applFirstStartOfUser = 0;
-int applTestOption = 0;
-int applNoLoadOption = 0;
-char applLanguageLetter = 'E';
-std::string applVersionText = "2005.2.102.32";
-
-int applInitUserSettings(int, char**)
-{
-    return 0;
-}
-
-int applParseCommandLine(int, char**)
-{
-    return 0;
-}
 
 // Autosave is off until it is built.
 int applAutosaveStart()
@@ -220,26 +200,6 @@ void disconnectServiceProviders()
 {
 }
 
-bool applUsesTemporaryUserKey()
-{
-    return false;
-}
-
-bool applBetaOption()
-{
-    return false;
-}
-
-int applRestoreUserProfile()
-{
-    return 0;
-}
-
-int applExportUserSettings()
-{
-    return 0;
-}
-
 int applFreeStartupTables()
 {
     return 0;
@@ -314,6 +274,18 @@ HRESULT createDocumentsCollection(IDocuments** out)
 }
 
 int docDisplayUpdateFlag = 1;
+
+// The insertable class of the documents is an OLE embedding registration,
+// absent on Linux: both answer failure.
+int registerInsertableClass()
+{
+    return 1;
+}
+
+int unregisterInsertableClass()
+{
+    return 1;
+}
 
 HRESULT registerCustomContextMenu()
 {

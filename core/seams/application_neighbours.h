@@ -45,20 +45,7 @@ int applExceptionCleanupOrExit(int exc, void** stack, int entries);
 void applFirePreshutdown(const char* name, const char* path);
 // Start-up share: user settings, command line, autosave, the main
 // initialisation of the first document, service providers.
-extern int yrDebugOption;
-extern int applTimingOption;
-extern std::string applOptionPrc;
-extern std::string applOptionIni;
 extern int autosaveRecoveryInProgress;
-extern int applRegistrationOption;
-extern int applTrainingMode;
-extern int applFirstStartOfUser;
-extern int applTestOption;
-extern int applNoLoadOption;
-extern char applLanguageLetter;
-extern std::string applVersionText;
-int applInitUserSettings(int argc, char** argv);
-int applParseCommandLine(int argc, char** argv);
 int applAutosaveStart();
 int applAutosaveStep();
 void applAutosaveKeepFlag(int answer);
@@ -68,10 +55,6 @@ HRESULT initPinhubService();
 void termPinhubService();
 int connectServiceProviders();
 void disconnectServiceProviders();
-bool applUsesTemporaryUserKey();
-bool applBetaOption();
-int applRestoreUserProfile();
-int applExportUserSettings();
 int applFreeStartupTables();
 void queueStartupCommand(int flag);
 
@@ -107,6 +90,9 @@ int selBufferSize();
 
 HRESULT createDocumentsCollection(IDocuments** out);
 extern int docDisplayUpdateFlag;
+// Registry keys of the documents' insertable OLE class; 0 on success.
+int registerInsertableClass();
+int unregisterInsertableClass();
 HRESULT registerCustomContextMenu();
 void unregisterCustomContextMenu();
 int applDataTransferShutdown();

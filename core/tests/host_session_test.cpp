@@ -51,6 +51,9 @@ protected:
         home_ = folder_.path() + "/home";
         registry_ = folder_.path() + "/registry";
         fs::create_directories(home_ + "/lfiles");
+        // The user's folder chain exists already, as at any later start.
+        data_ = folder_.path() + "/data";
+        fs::create_directories(data_ + "/Ostrand/Kelvora/2005.2");
         for (const char* f : {"yr.msg", "kelvapp.msg", "yr.crt"})
             fs::copy_file(baselib_home() + "/lfiles/" + f, home_ + "/lfiles/" + f);
         std::ofstream(home_ + "/lfiles/yr.crt", std::ios::app) << "NOHANDLER 0x3 1 0\n";
@@ -65,7 +68,8 @@ protected:
         const std::string in = folder_.path() + "/stdin", out = folder_.path() + "/stdout",
                           err = folder_.path() + "/stderr";
         std::ofstream(in, std::ios::binary) << input;
-        const std::string host = "env KV_HOME='" + home_ + "' KV_REGISTRY='" + registry_ + "' " + extra + " '" +
+        const std::string host = "env KV_HOME='" + home_ + "' KV_REGISTRY='" + registry_ + "' XDG_DATA_HOME='" +
+                                 data_ + "' " + extra + " '" +
                                  hostProgram() + "' " + args;
         const std::string command = piped ? "cat '" + in + "' | " + host + " >'" + out + "' 2>'" + err + "'"
                                           : host + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
@@ -82,6 +86,7 @@ protected:
     TempFolder folder_;
     std::string home_;
     std::string registry_;
+    std::string data_;
 };
 
 // The trace lines of the connections and disconnections, in order.
@@ -112,6 +117,40 @@ TEST_F(HostSession, APlainSessionPrintsNothingOnStandardError)
         EXPECT_EQ(r.exitCode, 0) << input;
         EXPECT_EQ(r.err, "") << input;
     }
+}
+
+// A bad command line ends the session at once with a failure status.
+TEST_F(HostSession, BadArgumentsEndTheSessionWithAFailure)
+{
+    const struct {
+        const char* args;
+        const char* text;
+    } cases[] = {
+        {"-urkey k n", "Error in argument: [-urkey] !\a\n"},
+        {"x.txt", "Unrecognized argument: [x.txt] !\a\n"},
+        {"a.j5 b.j5", "Only one filename admitted in command line (b.j5) !\a\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args, "STOP YES\n", "KV_FATAL_WAIT=0");
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.out.find(c.text), std::string::npos) << c.args << ": " << r.out;
+        EXPECT_EQ(r.out.find("STOP"), std::string::npos) << c.args; // no command was read
+    }
+}
+
+// The first start of a user on an installation with machine defaults copies
+// them into the user's key and records the build.
+TEST_F(HostSession, AFirstStartCopiesTheMachineDefaults)
+{
+    std::filesystem::create_directories(home_ + "/files");
+    std::filesystem::copy_file(baselib_home() + "/files/machine_defaults.reg", home_ + "/files/machine_defaults.reg");
+    const Result r = run("", "STOP YES\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string user = registryFile("HKCU.reg");
+    EXPECT_NE(user.find("key \"Software\\\\Ostrand\\\\Kelvora\\\\2005.2\\\\Options\""), std::string::npos) << user;
+    EXPECT_NE(user.find("val \"Build\" sz \"32\""), std::string::npos) << user;
+    EXPECT_EQ(user.find("__loc"), std::string::npos) << user;
+    EXPECT_NE(registryFile("HKLM.reg").find("Display__loc"), std::string::npos);
 }
 
 TEST_F(HostSession, StopYesRunsTheClosingSequenceInOrder)

@@ -4,6 +4,9 @@
 #include "baselib/baselib.h"
 #include "core/app/kv_appl_module.h"
 #include "core/app/startup.h"
+#include "core/app/command_line.h"
+#include "core/app/user_registry.h"
+#include "core/app/user_settings.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
 #include "test_support.h"
@@ -53,15 +56,15 @@ protected:
         std::ofstream(tool_) << "#!/bin/sh\necho \"[$*]\" > \"" << home_.path() << "/args\"\nexit 7\n";
         ::chmod(tool_.c_str(), 0755);
         ::setenv("KV_HOME", home_.path().c_str(), 1);
-        saved_ = {applFirstStartOfUser, applTestOption, applTrainingMode, applNoLoadOption, applLanguageLetter};
+        saved_ = {applUserSettingsInitialised(), applTestOption, applCbtMode, applNoLoadOption, applLanguageLetter};
         savedOptions_ = winio_startOptions();
     }
     void TearDown() override
     {
         ::unsetenv("KV_HOME");
-        applFirstStartOfUser = saved_.first;
+        applSetUserSettingsInitialised(saved_.first);
         applTestOption = saved_.test;
-        applTrainingMode = saved_.training;
+        applCbtMode = saved_.training;
         applNoLoadOption = saved_.noLoad;
         applLanguageLetter = saved_.letter;
         winio_setStartOptions(savedOptions_);
@@ -104,9 +107,9 @@ TEST_F(SettingsTool, StartsOnlyOnAUsersFirstStart)
         {1, 0, 0, 4, 1, 'E', 7, "[-l0x0009]\n"}, // ... unless "noload"
     };
     for (const auto& c : cases) {
-        applFirstStartOfUser = c.first;
+        applSetUserSettingsInitialised(c.first);
         applTestOption = c.test;
-        applTrainingMode = c.training;
+        applCbtMode = c.training;
         winio_setStartOptions(c.startOptions);
         applNoLoadOption = c.noLoad;
         applLanguageLetter = c.letter;

@@ -126,6 +126,12 @@ int gcsipar(int key, int value, int extra);
 int gcqipar(int key);
 // System queries: 6 is the operating system name ("LINUX"); 0 on success.
 int gcqsys(int query, char* out, int length);
+// System queries also answer 13, the per-user base folder
+// ("$XDG_DATA_HOME" or "~/.local/share"), and 2, the login name.
+// The multi-byte character-set kind of texts (0 single-byte, 1 Japanese, 2
+// Chinese and Korean); 0 or -1 for a kind outside 0 to 2.
+int jcset(int kind);
+int jcqset();
 // Seconds since midnight, with fractions.
 double tcdiff();
 // Starts a program (command line run by /bin/sh); with mode 3 waits for it

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <pwd.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,12 +52,57 @@ int gcqipar(int key)
     return it == systemParameters().end() ? 0 : it->second;
 }
 
+namespace {
+
+int giveText(const std::string& text, char* out, int length)
+{
+    if (text.empty() || static_cast<int>(text.size()) >= length)
+        return 1;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return 0;
+}
+
+int gCharsetKind = 0;
+
+} // namespace
+
 int gcqsys(int query, char* out, int length)
 {
-    if (query != 6 || !out || length < 6)
+    if (!out || length <= 0)
         return 1;
-    std::memcpy(out, "LINUX", 6);
+    switch (query) {
+    case 6:
+        return giveText("LINUX", out, length);
+    case 13: {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        if (data && *data)
+            return giveText(data, out, length);
+        const char* home = std::getenv("HOME");
+        return home && *home ? giveText(std::string(home) + "/.local/share", out, length) : 1;
+    }
+    case 2: {
+        const char* user = std::getenv("USER");
+        if (user && *user)
+            return giveText(user, out, length);
+        const passwd* pw = ::getpwuid(::getuid());
+        return pw && pw->pw_name ? giveText(pw->pw_name, out, length) : 1;
+    }
+    default:
+        return 1;
+    }
+}
+
+int jcset(int kind)
+{
+    if (kind < 0 || kind > 2)
+        return -1;
+    gCharsetKind = kind;
     return 0;
+}
+
+int jcqset()
+{
+    return gCharsetKind;
 }
 
 double tcdiff()

@@ -881,6 +881,25 @@ LONG kvRegExportTree(HKEY key, const char* subKey, const char* filePath)
     return out ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
+LONG kvRegImportFile(HKEY root, const char* filePath)
+{
+    if (!validKey(root) || !root->predefined)
+        return ERROR_INVALID_HANDLE;
+    if (!filePath)
+        return ERROR_INVALID_PARAMETER;
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in)
+        return ERROR_FILE_NOT_FOUND;
+    Node imported;
+    if (!parse(in, imported))
+        return ERROR_BADDB;
+    return modify(root->root, [&](Node& tree, bool& changed) {
+        copyTree(imported, tree);
+        changed = true;
+        return ERROR_SUCCESS;
+    });
+}
+
 bool kvRegGetString(HKEY key, const char* subKey, const char* name, std::string& out)
 {
     HKEY k = nullptr;

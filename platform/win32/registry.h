@@ -69,6 +69,12 @@ LONG RegQueryInfoKeyA(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* valu
 // (the export of the settings); ERROR_WRITE_FAULT when it cannot be written.
 LONG kvRegExportTree(HKEY key, const char* subKey, const char* filePath);
 
+// Merges the keys and values of a file in the registry file format (as
+// written by kvRegExportTree) into root (values overwritten). ERROR_FILE_NOT_FOUND
+// when the file cannot be read, ERROR_BADDB when it is malformed (nothing is
+// changed then).
+LONG kvRegImportFile(HKEY root, const char* filePath);
+
 // Convenience for the system's own code: a text value, or false.
 bool kvRegGetString(HKEY key, const char* subKey, const char* name, std::string& out);
 LONG kvRegSetString(HKEY key, const char* subKey, const char* name, const std::string& value);

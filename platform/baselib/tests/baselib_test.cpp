@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -198,6 +199,25 @@ TEST(Baselib, CallbacksAndEnvironment)
     EXPECT_EQ(io_que_chr(0, 101, 2, lang), 0);
     EXPECT_STREQ(lang, "I");
     EXPECT_EQ(io_que_chr(0, 102, 2, lang), 104);
+}
+
+TEST(SystemQueries, UserBaseFolderLoginAndCharacterSet)
+{
+    char out[256];
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    ASSERT_EQ(gcqsys(13, out, sizeof out), 0);
+    EXPECT_STREQ(out, "/data/home");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("USER", "someone", 1);
+    ASSERT_EQ(gcqsys(2, out, sizeof out), 0);
+    EXPECT_STREQ(out, "someone");
+    EXPECT_NE(gcqsys(2, out, 4), 0); // no room: nothing given
+    EXPECT_NE(gcqsys(99, out, sizeof out), 0);
+    EXPECT_EQ(jcset(2), 0);
+    EXPECT_EQ(jcqset(), 2);
+    EXPECT_EQ(jcset(3), -1);
+    EXPECT_EQ(jcqset(), 2);
+    jcset(0);
 }
 
 } // namespace

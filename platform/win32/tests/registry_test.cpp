@@ -186,4 +186,30 @@ TEST_F(RegistryTest, KeyDeletedUnderAnOpenHandle)
     RegCloseKey(k);
 }
 
+// A file in the registry format merges into a root; a malformed one changes
+// nothing.
+TEST_F(RegistryTest, ImportMergesAFileAndRefusesADamagedOne)
+{
+    const std::string folder = kvRegistryFolder();
+    const std::string file = folder + "/import.txt";
+    {
+        std::ofstream out(file);
+        out << "kv-registry 1\nkey \"Software\\\\Maker\\\\App\\\\Options\"\nval \"LANGUAGE\" sz \"E\"\n";
+    }
+    ASSERT_EQ(kvRegSetString(HKEY_LOCAL_MACHINE, "Software\\Maker\\App\\Options", "KEEP", "1"), ERROR_SUCCESS);
+    ASSERT_EQ(kvRegImportFile(HKEY_LOCAL_MACHINE, file.c_str()), ERROR_SUCCESS);
+    std::string v;
+    EXPECT_TRUE(kvRegGetString(HKEY_LOCAL_MACHINE, "Software\\Maker\\App\\Options", "LANGUAGE", v));
+    EXPECT_EQ(v, "E");
+    EXPECT_TRUE(kvRegGetString(HKEY_LOCAL_MACHINE, "Software\\Maker\\App\\Options", "KEEP", v));
+    {
+        std::ofstream out(file);
+        out << "kv-registry 1\nkey \"Software\\\\Other\"\nval \"X\" sz \"1\"\ngarbage\n";
+    }
+    EXPECT_EQ(kvRegImportFile(HKEY_LOCAL_MACHINE, file.c_str()), ERROR_BADDB);
+    HKEY k = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Other", &k), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(kvRegImportFile(HKEY_LOCAL_MACHINE, (folder + "/missing").c_str()), ERROR_FILE_NOT_FOUND);
+}
+
 } // namespace

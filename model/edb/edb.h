@@ -45,9 +45,9 @@ struct EdbStruct {
     std::uint32_t value;     // value word (display attributes, state bits)
     std::uint32_t dispFlags; // display flags
     std::int32_t handle;
-    IYdlStruct* link;        // the posting in the scene container, null when not posted
     std::int16_t mask;       // value mask: type code and state bits; negative = erased
     std::int16_t nrel;       // relation count
+    IYdlStruct* link;        // the posting in the scene container, null when not posted
     unsigned char* rel;      // relation table: padded handle array, then the type bytes
     EdbData* data;           // data block, null when empty
     What* what;              // geometric object, null when none
@@ -62,6 +62,9 @@ struct EdbTempEntry {
 struct EdbTable {
     std::int32_t count = 0;
     EdbStruct** pages = nullptr; // page-pointer array, grown by 32
+    // The handle of each page's first record, beside the page pointers, so
+    // that the page search reads one small array instead of every page.
+    std::int32_t* pageFirst = nullptr;
     std::int32_t lastHandle = 0;
     std::int32_t openHandle = 0;
     std::int32_t openIndex = 0;

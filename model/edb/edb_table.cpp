@@ -7,6 +7,7 @@
 #include "model/seams/display_neighbours.h"
 #include "model/seams/work_area.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@ EdbTable::~EdbTable()
     for (int p = 0; p < pageCount; ++p)
         std::free(pages[p]);
     std::free(pages);
+    std::free(pageFirst);
     std::free(temps);
 }
 
@@ -43,16 +45,16 @@ namespace edb {
 
 // The 0-based position of a positive handle in the table, -1 when absent:
 // a binary search over the pages by their first handles, then a guess by
-// interpolation inside the page refined by bisection.
+// interpolation inside the page refined by a bounded bisection.
 int findPosition(const EdbTable& t, int handle)
 {
-    if (t.count <= 0 || handle > t.lastHandle || handle < t.pages[0][0].handle)
+    if (t.count <= 0 || handle > t.lastHandle || handle < t.pageFirst[0])
         return -1;
     const int lastPage = (t.count - 1) / EDB_PAGE;
     int lo = 0, hi = lastPage + 1;
     while (lo + 1 < hi) {
         const int mid = (lo + hi) / 2;
-        const int first = t.pages[mid][0].handle;
+        const int first = t.pageFirst[mid];
         if (first == handle)
             return mid * EDB_PAGE;
         if (first < handle)
@@ -73,16 +75,35 @@ int findPosition(const EdbTable& t, int handle)
         if (guess >= 0 && guess <= n - 1)
             probe = static_cast<int>(guess);
     }
+    // Handles are nearly evenly spaced, so the record lies close to the
+    // guess: widen a window around it in doubling steps, then bisect inside
+    // the window (this touches few records of a page that is not cached).
     int low = 0, high = n - 1;
+    if (page[probe].handle < handle) {
+        int step = 1;
+        low = probe + 1;
+        while (low + step - 1 < high && page[low + step - 1].handle < handle) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(high, low + step - 1);
+    } else if (page[probe].handle > handle) {
+        int step = 1;
+        high = probe - 1;
+        while (high - step + 1 > low && page[high - step + 1].handle > handle) {
+            high -= step;
+            step *= 2;
+        }
+        low = std::max(low, high - step + 1);
+    }
     while (page[probe].handle != handle) {
-        if (page[probe].handle < handle)
-            low = probe;
-        else
-            high = probe;
-        const int next = (low + high) / 2;
-        if (next == probe)
+        if (low > high)
             return -1;
-        probe = next;
+        probe = low + (high - low) / 2;
+        if (page[probe].handle < handle)
+            low = probe + 1;
+        else if (page[probe].handle > handle)
+            high = probe - 1;
     }
     return lo * EDB_PAGE + probe;
 }
@@ -156,16 +177,21 @@ int edb_str_append(int* index)
     if (t->count % EDB_PAGE == 0) {
         const int pageCount = t->count / EDB_PAGE;
         if (pageCount % EDB_PAGE_GROWTH == 0) {
-            auto* grown = static_cast<EdbStruct**>(
-                std::realloc(t->pages, sizeof(EdbStruct*) * std::size_t(pageCount + EDB_PAGE_GROWTH)));
+            const std::size_t room = std::size_t(pageCount + EDB_PAGE_GROWTH);
+            auto* grown = static_cast<EdbStruct**>(std::realloc(t->pages, sizeof(EdbStruct*) * room));
             if (!grown)
                 return EDB_ERR_MEMORY;
             t->pages = grown;
+            auto* firsts = static_cast<std::int32_t*>(std::realloc(t->pageFirst, sizeof(std::int32_t) * room));
+            if (!firsts)
+                return EDB_ERR_MEMORY;
+            t->pageFirst = firsts;
         }
         auto* page = static_cast<EdbStruct*>(std::calloc(EDB_PAGE, sizeof(EdbStruct)));
         if (!page)
             return EDB_ERR_MEMORY;
         t->pages[pageCount] = page;
+        t->pageFirst[pageCount] = t->lastHandle;
     }
     EdbStruct& s = t->pages[t->count / EDB_PAGE][t->count % EDB_PAGE];
     std::memset(static_cast<void*>(&s), 0, sizeof s);

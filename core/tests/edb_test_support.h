@@ -78,6 +78,18 @@ struct EdbFixture : ::testing::Test {
         edb_set_change_hook(nullptr);
         yrw_area_select(nullptr);
     }
+    // An entity with a value mask in another work area and an assembly
+    // temporary here standing for it; the temporary's handle.
+    int makeLeafTemp(TestArea& leafArea, TestAssyTemp& assy, int mask)
+    {
+        yrw_area_select(&leafArea.area);
+        assy.leafArea = &leafArea.area;
+        assy.leaf = make(mask);
+        yrw_area_select(&main.area);
+        int t = 0;
+        EXPECT_EQ(edb_temp_new_handle(&assy, &t), 0);
+        return t;
+    }
     // Creates an entity with a value mask; its handle.
     static int make(int mask = 41, std::uint32_t value = 0x0000000F)
     {

@@ -178,16 +178,11 @@ TEST_F(EntityParameters, AssemblyTemporaryIsAnsweredInItsLeafWorkArea)
     const int comp = make(165);
 
     TestArea leafArea;
-    yrw_area_select(&leafArea.area);
-    const int leaf = make(41);
-    yrw_area_select(&main.area);
     TestAssyTemp assy;
-    assy.leafArea = &leafArea.area;
-    assy.leaf = leaf;
+    const int t = makeLeafTemp(leafArea, assy, 41);
+    const int leaf = assy.leaf;
     assy.path = {comp, leaf};
     assy.scale = 3.5;
-    int t = 0;
-    ASSERT_EQ(edb_temp_new_handle(&assy, &t), 0);
 
     int v = 0;
     gAnswer = YRP_ERR_NOT_ANSWERED;
@@ -247,14 +242,8 @@ int countingBox(int, int type, float box[6])
 TEST_F(EntityParameters, BoxCodesOfATemporaryComputeTheBoxOnce)
 {
     TestArea leafArea;
-    yrw_area_select(&leafArea.area);
-    const int leaf = make(101);
-    yrw_area_select(&main.area);
     TestAssyTemp assy;
-    assy.leafArea = &leafArea.area;
-    assy.leaf = leaf;
-    int t = 0;
-    ASSERT_EQ(edb_temp_new_handle(&assy, &t), 0);
+    const int t = makeLeafTemp(leafArea, assy, 101);
     entGetBox3dHook = countingBox;
 
     const int codes[] = {24586, 24587, 24588, 24589, 24590, 24591};

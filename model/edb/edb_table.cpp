@@ -206,16 +206,25 @@ int edb_str_append(int* index)
 
 // ---- opening and defining ----------------------------------------------------------
 
-int edb_str_open(int handle)
+namespace {
+// Makes the structure of a positive handle the open one; null when unknown.
+EdbStruct* selectOpen(int handle)
 {
     EdbTable* t = edb_current_table();
     EdbStruct* s = t ? edb::lookup(*t, handle) : nullptr;
-    if (!s)
-        return EDB_ERR_HANDLE;
-    t->open = s;
-    t->openHandle = handle;
-    t->openIndex = edb_handle_index(handle);
-    return ydl_str_open(s);
+    if (s) {
+        t->open = s;
+        t->openHandle = handle;
+        t->openIndex = edb_handle_index(handle);
+    }
+    return s;
+}
+} // namespace
+
+int edb_str_open(int handle)
+{
+    EdbStruct* s = selectOpen(handle);
+    return s ? ydl_str_open(s) : EDB_ERR_HANDLE;
 }
 
 int edb_str_close()
@@ -233,14 +242,7 @@ int edb_str_close()
 
 int edb_str_select(int handle)
 {
-    EdbTable* t = edb_current_table();
-    EdbStruct* s = t ? edb::lookup(*t, handle) : nullptr;
-    if (!s)
-        return EDB_ERR_HANDLE;
-    t->open = s;
-    t->openHandle = handle;
-    t->openIndex = edb_handle_index(handle);
-    return 0;
+    return selectOpen(handle) ? 0 : EDB_ERR_HANDLE;
 }
 
 int edb_str_define(int mask, std::uint32_t value)

@@ -44,7 +44,11 @@ public:
     }
     void add(IYdlStruct* e) override { elements.push_back(e); }
     void remove(IYdlStruct* e) override { std::erase(elements, e); }
-    void clear() override { ++clears; }
+    void clear() override
+    {
+        ++clears;
+        elements.clear();
+    }
     int kind() override { return elementKind; }
     YdlOwner* owner() override { return &own; }
 };

@@ -360,6 +360,37 @@ TEST_F(EntityDatabase, BoxesAndSceneElements)
     edb_str_set_display(h, nullptr);
 }
 
+TEST_F(EntityDatabase, SceneContainersRebindAndSwap)
+{
+    TestArea other;
+    RecordingYdl sceneA, sceneB, elemA, elemB1, elemB2, display;
+    main.table.scene = &sceneA;
+    other.table.scene = &sceneB;
+    sceneA.add(&elemA);
+    sceneB.add(&elemB1);
+    sceneB.add(&elemB2);
+    edb_area_swap_scenes(&main.area, &other.area);
+    EXPECT_EQ(main.table.scene, &sceneB);
+    EXPECT_EQ(other.table.scene, &sceneA);
+    EXPECT_EQ(sceneB.elements, std::vector<IYdlStruct*>{&elemA});
+    EXPECT_EQ(sceneA.elements, (std::vector<IYdlStruct*>{&elemB1, &elemB2}));
+    EXPECT_EQ(elemB1.refs, 1u);
+    edb_area_swap_scenes(&main.area, nullptr);
+    EXPECT_EQ(main.table.scene, &sceneB);
+
+    const int h = make();
+    edb_str_set_display(h, &display);
+    edb_area_rebind(&other.area); // another area: the current one is kept
+    EXPECT_EQ(sceneA.own.area, &other.area);
+    EXPECT_EQ(yrw_area_inquire(), &main.area);
+    edb_area_rebind(&main.area);
+    EXPECT_EQ(display.own.area, &main.area);
+    EXPECT_EQ(sceneB.own.area, &main.area);
+    edb_str_set_display(h, nullptr);
+    main.table.scene = nullptr;
+    other.table.scene = nullptr;
+}
+
 // ---- data blocks --------------------------------------------------------------------------
 
 TEST_F(EntityDatabase, DataBlockWriteRule)

@@ -177,6 +177,14 @@ int edb_strs_set_blanked(int n, const int* handles, int kind, int flag);
 int edb_inq_bbox(float box[6]);
 int edb_area_inq_bbox(yrw_area_s* area, float box[6]);
 IYdlStruct* edb_area_scene(yrw_area_s* area);
+// Writes the work area into the owner record of its scene container and of
+// every structure's display structure (after work areas were copied or
+// moved).
+void edb_area_rebind(yrw_area_s* area);
+// Exchanges the scene containers of two work areas and moves the elements
+// so that each container again holds its own work area's elements; nothing
+// when either has no container.
+void edb_area_swap_scenes(yrw_area_s* a, yrw_area_s* b);
 
 // ---- temporary entities --------------------------------------------------------------
 int edb_temp_new_handle(TempEnt* entity, int* handle);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -469,6 +470,44 @@ int edb_area_inq_bbox(yrw_area_s* area, float box[6])
 int edb_inq_bbox(float box[6])
 {
     return edb_area_inq_bbox(yrw_area_inquire(), box);
+}
+
+void edb_area_rebind(yrw_area_s* area)
+{
+    if (!area || !area->edbTable)
+        return;
+    edb::AreaSwitch current(area);
+    if (IYdlStruct* scene = area->edbTable->scene)
+        if (YdlOwner* owner = scene->owner())
+            owner->area = area;
+    for (int i = 1; i <= area->edbTable->count; ++i)
+        if (IYdlStruct* display = edb_str_at(i)->display)
+            if (YdlOwner* owner = display->owner())
+                owner->area = area;
+}
+
+void edb_area_swap_scenes(yrw_area_s* a, yrw_area_s* b)
+{
+    IYdlStruct* fromA = edb_area_scene(a);
+    IYdlStruct* fromB = edb_area_scene(b);
+    if (!fromA || !fromB)
+        return;
+    a->edbTable->scene = fromB;
+    b->edbTable->scene = fromA;
+    // fromB (now a's) holds b's elements and fromA (now b's) holds a's.
+    std::vector<IYdlStruct*> saved;
+    for (int i = 0; i < fromB->count(); ++i)
+        saved.push_back(fromB->elementAt(i));
+    for (IYdlStruct* e : saved)
+        e->addRef(); // kept alive while no container holds them
+    fromB->clear();
+    for (int i = 0; i < fromA->count(); ++i)
+        fromB->add(fromA->elementAt(i));
+    fromA->clear();
+    for (IYdlStruct* e : saved) {
+        fromA->add(e);
+        e->release();
+    }
 }
 
 int edb_mid_get_n()

@@ -71,6 +71,7 @@ struct EdbTable {
     EdbStruct* open = nullptr;
     std::int32_t cachedHandle = 0;
     EdbStruct* cached = nullptr;
+    std::int32_t cachedPage = 0; // page of the cached structure
     EdbTempEntry* temps = nullptr;
     std::int32_t tempCount = 0;
     std::int32_t tempCapacity = 0;

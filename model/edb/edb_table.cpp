@@ -52,6 +52,11 @@ int findPosition(const EdbTable& t, int handle)
         return -1;
     const int lastPage = (t.count - 1) / EDB_PAGE;
     int lo = 0, hi = lastPage + 1;
+    // Lookups often stay in the page of the previous one.
+    const int near = t.cached ? t.cachedPage : -1;
+    if (near >= 0 && near <= lastPage && t.pageFirst[near] <= handle &&
+        (near == lastPage || handle < t.pageFirst[near + 1]))
+        lo = near, hi = near + 1;
     while (lo + 1 < hi) {
         const int mid = (lo + hi) / 2;
         const int first = t.pageFirst[mid];
@@ -124,6 +129,7 @@ EdbStruct* lookup(EdbTable& t, int handle)
         return nullptr;
     t.cachedHandle = handle;
     t.cached = &t.pages[pos / EDB_PAGE][pos % EDB_PAGE];
+    t.cachedPage = pos / EDB_PAGE;
     return t.cached;
 }
 
@@ -276,6 +282,7 @@ int edb_str_create(const void* data, int size, int* handle, int* index)
     EdbStruct* s = t->open;
     t->cachedHandle = s->handle;
     t->cached = s;
+    t->cachedPage = (*index - 1) / EDB_PAGE;
     if (size > 0) {
         if (const int rc = edb_block_alloc(size, &s->data))
             return rc;
@@ -326,6 +333,7 @@ int edb_str_inq_id(int index)
         return 0;
     t->cachedHandle = s->handle;
     t->cached = s;
+    t->cachedPage = (index - 1) / EDB_PAGE;
     return s->handle;
 }
 

@@ -252,7 +252,7 @@ int scanCommand()
     std::vector<short> values(static_cast<std::size_t>(capacity));
     bool stringSeen = false;
     bool switched = false;
-    void* rememberedArea = nullptr;
+    yrw_area_s* rememberedArea = nullptr;
     for (;;) {
         yr_msg_out(allMessage(510));
         int state = 0, count = 0;
@@ -269,7 +269,7 @@ int scanCommand()
                 void* model = drwGetModelEntity();
                 rememberedArea = yrw_area_inquire();
                 if (model) {
-                    yrw_area_select(model);
+                    yrw_area_select(static_cast<yrw_area_s*>(model));
                     switched = true;
                 } else {
                     yr_err_warn(66083);

@@ -305,13 +305,20 @@ void shutdownDocumentServices()
 {
 }
 
-void* yrw_area_inquire()
-{
-    return nullptr;
+// No work-area layer yet: the current work area is the one last selected
+// (tests select doubles of their own).
+namespace {
+yrw_area_s* gCurrentArea = nullptr;
 }
 
-void yrw_area_select(void*)
+yrw_area_s* yrw_area_inquire()
 {
+    return gCurrentArea;
+}
+
+void yrw_area_select(yrw_area_s* area)
+{
+    gCurrentArea = area;
 }
 
 // ---- automation wrappers and their services ---------------------------------------

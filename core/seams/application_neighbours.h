@@ -98,8 +98,9 @@ void unregisterCustomContextMenu();
 int applDataTransferShutdown();
 void shutdownDocumentServices();
 // The current work area (null when none) and its selection.
-void* yrw_area_inquire();
-void yrw_area_select(void* area);
+struct yrw_area_s;
+yrw_area_s* yrw_area_inquire();
+void yrw_area_select(yrw_area_s* area);
 
 // ---- automation wrappers and their services --------------------------------------
 

@@ -24,7 +24,8 @@ void cpPinPlayingVersion(int version);
 
 // ---- work areas -----------------------------------------------------------------------
 // The current work area, null when none is open.
-void* yrw_area_inquire();
+struct yrw_area_s;
+yrw_area_s* yrw_area_inquire();
 // The modification word of a work area's document record; null while work
 // areas have no record.
 std::uint32_t* yrwAreaModificationWord(void* area);

@@ -1,0 +1,533 @@
+// The entity table: pages of structure records, handle lookup, record
+// creation, the temporary-entity table and the change hook.
+#include "model/edb/edb.h"
+#include "model/edb/edb_internal.h"
+
+#include "model/seams/assembly_neighbours.h"
+#include "model/seams/display_neighbours.h"
+#include "model/seams/work_area.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+EdbChangeHook gChangeHook = nullptr;
+} // namespace
+
+EdbTable::~EdbTable()
+{
+    for (int i = 0; i < count; ++i) {
+        EdbStruct& s = pages[i / EDB_PAGE][i % EDB_PAGE];
+        if (s.display)
+            s.display->release();
+        std::free(s.rel);
+        std::free(s.data);
+    }
+    const int pageCount = count ? (count - 1) / EDB_PAGE + 1 : 0;
+    for (int p = 0; p < pageCount; ++p)
+        std::free(pages[p]);
+    std::free(pages);
+    std::free(pageFirst);
+    std::free(temps);
+}
+
+EdbTable* edb_current_table()
+{
+    yrw_area_s* area = yrw_area_inquire();
+    return area ? area->edbTable : nullptr;
+}
+
+namespace edb {
+
+// The 0-based position of a positive handle in the table, -1 when absent:
+// a binary search over the pages by their first handles, then a guess by
+// interpolation inside the page refined by a bounded bisection.
+int findPosition(const EdbTable& t, int handle)
+{
+    if (t.count <= 0 || handle > t.lastHandle || handle < t.pageFirst[0])
+        return -1;
+    const int lastPage = (t.count - 1) / EDB_PAGE;
+    int lo = 0, hi = lastPage + 1;
+    // Lookups often stay in the page of the previous one.
+    const int near = t.cached ? t.cachedPage : -1;
+    if (near >= 0 && near <= lastPage && t.pageFirst[near] <= handle &&
+        (near == lastPage || handle < t.pageFirst[near + 1]))
+        lo = near, hi = near + 1;
+    while (lo + 1 < hi) {
+        const int mid = (lo + hi) / 2;
+        const int first = t.pageFirst[mid];
+        if (first == handle)
+            return mid * EDB_PAGE;
+        if (first < handle)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    const EdbStruct* page = t.pages[lo];
+    const int n = lo < lastPage || t.count % EDB_PAGE == 0 ? EDB_PAGE : t.count % EDB_PAGE;
+    const int first = page[0].handle;
+    const int last = page[n - 1].handle;
+    if (handle > last)
+        return -1;
+    // The product overflows 32 bits once handles were reserved far ahead.
+    int probe = (n - 1) / 2;
+    if (last != first) {
+        const long long guess = static_cast<long long>(handle - first) * (n - 1) / (last - first);
+        if (guess >= 0 && guess <= n - 1)
+            probe = static_cast<int>(guess);
+    }
+    // Handles are nearly evenly spaced, so the record lies close to the
+    // guess: widen a window around it in doubling steps, then bisect inside
+    // the window (this touches few records of a page that is not cached).
+    int low = 0, high = n - 1;
+    if (page[probe].handle < handle) {
+        int step = 1;
+        low = probe + 1;
+        while (low + step - 1 < high && page[low + step - 1].handle < handle) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(high, low + step - 1);
+    } else if (page[probe].handle > handle) {
+        int step = 1;
+        high = probe - 1;
+        while (high - step + 1 > low && page[high - step + 1].handle > handle) {
+            high -= step;
+            step *= 2;
+        }
+        low = std::max(low, high - step + 1);
+    }
+    while (page[probe].handle != handle) {
+        if (low > high)
+            return -1;
+        probe = low + (high - low) / 2;
+        if (page[probe].handle < handle)
+            low = probe + 1;
+        else if (page[probe].handle > handle)
+            high = probe - 1;
+    }
+    return lo * EDB_PAGE + probe;
+}
+
+bool validHandle(const EdbTable& t, int handle)
+{
+    return handle != 0 && handle >= t.lowestTemp && handle <= t.lastHandle;
+}
+
+EdbStruct* lookup(EdbTable& t, int handle)
+{
+    if (handle <= 0 || !validHandle(t, handle))
+        return nullptr;
+    if (handle == t.cachedHandle && t.cached)
+        return t.cached;
+    const int pos = findPosition(t, handle);
+    if (pos < 0)
+        return nullptr;
+    t.cachedHandle = handle;
+    t.cached = &t.pages[pos / EDB_PAGE][pos % EDB_PAGE];
+    t.cachedPage = pos / EDB_PAGE;
+    return t.cached;
+}
+
+EdbStruct* lookupCurrent(int handle)
+{
+    EdbTable* t = edb_current_table();
+    return t ? lookup(*t, handle) : nullptr;
+}
+
+} // namespace edb
+
+int edb_handle_index(int handle)
+{
+    const EdbTable* t = edb_current_table();
+    if (!t || handle <= 0)
+        return 0;
+    const int pos = edb::findPosition(*t, handle);
+    return pos < 0 ? 0 : pos + 1;
+}
+
+EdbStruct* edb_str_at(int index)
+{
+    const EdbTable* t = edb_current_table();
+    if (!t || index < 1 || index > t->count)
+        return nullptr;
+    return &t->pages[(index - 1) / EDB_PAGE][(index - 1) % EDB_PAGE];
+}
+
+EdbStruct* edb_str_find(int handle)
+{
+    return edb::lookupCurrent(handle);
+}
+
+EdbStruct* edb_open_struct()
+{
+    const EdbTable* t = edb_current_table();
+    return t ? t->open : nullptr;
+}
+
+int edb_inq_n_ptabind()
+{
+    const EdbTable* t = edb_current_table();
+    return t ? t->count : 0;
+}
+
+int edb_str_append(int* index)
+{
+    EdbTable* t = edb_current_table();
+    if (!t || t->count == INT_MAX)
+        return EDB_ERR_MEMORY;
+    if (t->count % EDB_PAGE == 0) {
+        const int pageCount = t->count / EDB_PAGE;
+        if (pageCount % EDB_PAGE_GROWTH == 0) {
+            const std::size_t room = std::size_t(pageCount + EDB_PAGE_GROWTH);
+            auto* grown = static_cast<EdbStruct**>(std::realloc(t->pages, sizeof(EdbStruct*) * room));
+            if (!grown)
+                return EDB_ERR_MEMORY;
+            t->pages = grown;
+            auto* firsts = static_cast<std::int32_t*>(std::realloc(t->pageFirst, sizeof(std::int32_t) * room));
+            if (!firsts)
+                return EDB_ERR_MEMORY;
+            t->pageFirst = firsts;
+        }
+        auto* page = static_cast<EdbStruct*>(std::calloc(EDB_PAGE, sizeof(EdbStruct)));
+        if (!page)
+            return EDB_ERR_MEMORY;
+        t->pages[pageCount] = page;
+        t->pageFirst[pageCount] = t->lastHandle;
+    }
+    EdbStruct& s = t->pages[t->count / EDB_PAGE][t->count % EDB_PAGE];
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    s.value = EDB_VALUE_NEW;
+    s.handle = t->lastHandle;
+    ++t->count;
+    t->open = &s;
+    t->openIndex = t->count;
+    *index = t->count;
+    return 0;
+}
+
+// ---- opening and defining ----------------------------------------------------------
+
+namespace {
+// Makes the structure of a positive handle the open one; null when unknown.
+EdbStruct* selectOpen(int handle)
+{
+    EdbTable* t = edb_current_table();
+    EdbStruct* s = t ? edb::lookup(*t, handle) : nullptr;
+    if (s) {
+        t->open = s;
+        t->openHandle = handle;
+        t->openIndex = edb_handle_index(handle);
+    }
+    return s;
+}
+} // namespace
+
+int edb_str_open(int handle)
+{
+    EdbStruct* s = selectOpen(handle);
+    return s ? ydl_str_open(s) : EDB_ERR_HANDLE;
+}
+
+int edb_str_close()
+{
+    if (const int rc = ydl_str_close())
+        return rc;
+    EdbTable* t = edb_current_table();
+    if (!t || !t->open)
+        return EDB_ERR_HANDLE;
+    t->open = nullptr;
+    t->openHandle = 0;
+    t->openIndex = 0;
+    return 0;
+}
+
+int edb_str_select(int handle)
+{
+    return selectOpen(handle) ? 0 : EDB_ERR_HANDLE;
+}
+
+int edb_str_define(int mask, std::uint32_t value)
+{
+    EdbTable* t = edb_current_table();
+    if (!t || !t->open)
+        return EDB_ERR_HANDLE;
+    if (const int rc = ydl_str_begin())
+        return rc;
+    t->open->mask = static_cast<std::int16_t>(mask);
+    t->open->value = value;
+    t->open->dispFlags = 0;
+    return 0;
+}
+
+int edb_str_create(const void* data, int size, int* handle, int* index)
+{
+    EdbTable* t = edb_current_table();
+    if (!t)
+        return EDB_ERR_HANDLE;
+    if (t->lastHandle == INT_MAX) {
+        *handle = 0;
+        *index = 0;
+        return EDB_ERR_HANDLES_OUT;
+    }
+    ++t->lastHandle;
+    *handle = t->lastHandle;
+    t->openHandle = t->lastHandle;
+    if (const int rc = edb_str_append(index))
+        return rc;
+    EdbStruct* s = t->open;
+    t->cachedHandle = s->handle;
+    t->cached = s;
+    t->cachedPage = (*index - 1) / EDB_PAGE;
+    if (size > 0) {
+        if (const int rc = edb_block_alloc(size, &s->data))
+            return rc;
+        if (data)
+            if (const int rc = edb_block_write(&s->data, data, size, 0))
+                return rc;
+    }
+    edb_change_notify(s->handle, s->mask);
+    return 0;
+}
+
+int edb_handles_reserve(int n)
+{
+    EdbTable* t = edb_current_table();
+    if (!t || n < 0)
+        return EDB_ERR_HANDLE;
+    if (n == 0)
+        return 0;
+    if (t->lastHandle >= INT_MAX - n)
+        return EDB_ERR_HANDLES_OUT;
+    t->lastHandle += n;
+    return 0;
+}
+
+int edb_inq_next_handle()
+{
+    const EdbTable* t = edb_current_table();
+    return t ? t->lastHandle + 1 : 0;
+}
+
+int edb_inq_open_handle()
+{
+    const EdbTable* t = edb_current_table();
+    return t ? t->openHandle : 0;
+}
+
+int edb_inq_last_handle()
+{
+    const EdbTable* t = edb_current_table();
+    return t ? t->cachedHandle : 0;
+}
+
+int edb_str_inq_id(int index)
+{
+    EdbTable* t = edb_current_table();
+    EdbStruct* s = edb_str_at(index);
+    if (!s)
+        return 0;
+    t->cachedHandle = s->handle;
+    t->cached = s;
+    t->cachedPage = (index - 1) / EDB_PAGE;
+    return s->handle;
+}
+
+// ---- temporary entities --------------------------------------------------------------
+
+int edb_temp_append(TempEnt* entity)
+{
+    EdbTable* t = edb_current_table();
+    if (!t)
+        return EDB_ERR_HANDLE;
+    if (t->tempCount == t->tempCapacity) {
+        if (t->tempCapacity > INT_MAX - EDB_TEMP_GROWTH)
+            return EDB_ERR_MEMORY;
+        auto* grown = static_cast<EdbTempEntry*>(
+            std::realloc(t->temps, sizeof(EdbTempEntry) * std::size_t(t->tempCapacity + EDB_TEMP_GROWTH)));
+        if (!grown)
+            return EDB_ERR_MEMORY;
+        t->temps = grown;
+        t->tempCapacity += EDB_TEMP_GROWTH;
+    }
+    t->temps[t->tempCount++] = EdbTempEntry{t->lowestTemp, entity};
+    return 0;
+}
+
+int edb_temp_new_handle(TempEnt* entity, int* handle)
+{
+    EdbTable* t = edb_current_table();
+    if (!t)
+        return EDB_ERR_HANDLE;
+    if (t->lowestTemp == INT_MIN)
+        return EDB_ERR_HANDLES_OUT;
+    --t->lowestTemp;
+    *handle = t->lowestTemp;
+    return edb_temp_append(entity);
+}
+
+EdbTempEntry* edb_temp_find(int handle)
+{
+    EdbTable* t = edb_current_table();
+    if (!t || handle >= 0 || handle < t->lowestTemp || t->tempCount == 0)
+        return nullptr;
+    EdbTempEntry* e = t->temps;
+    if (e[0].handle == handle)
+        return &e[0];
+    const int lastIndex = t->tempCount - 1;
+    if (e[lastIndex].handle == handle)
+        return &e[lastIndex];
+    int low = 0, high = lastIndex, probe = high / 2;
+    while (e[probe].handle != handle) {
+        if (handle < e[probe].handle)
+            low = probe;
+        else
+            high = probe;
+        const int next = (low + high) / 2;
+        if (next == probe)
+            return nullptr;
+        probe = next;
+    }
+    return &e[probe];
+}
+
+EdbTempEntry* edb_temp_at(int index)
+{
+    EdbTable* t = edb_current_table();
+    if (!t || index < 0 || index >= t->tempCount)
+        return nullptr;
+    return &t->temps[index];
+}
+
+TempEnt* getTempEnt(int handle)
+{
+    const EdbTempEntry* e = edb_temp_find(handle);
+    return e ? e->entity : nullptr;
+}
+
+int edb_temp_count()
+{
+    const EdbTable* t = edb_current_table();
+    return t ? t->tempCount : 0;
+}
+
+int edb_temp_handle_at(int index)
+{
+    const EdbTempEntry* e = edb_temp_at(index);
+    return e ? e->handle : 0;
+}
+
+TempEnt* edb_temp_ent_at(int index)
+{
+    const EdbTempEntry* e = edb_temp_at(index);
+    return e ? e->entity : nullptr;
+}
+
+int edb_temp_forget(int handle)
+{
+    EdbTempEntry* e = edb_temp_find(handle);
+    if (!e)
+        return EDB_ERR_HANDLE;
+    e->entity = nullptr;
+    return 0;
+}
+
+void edb_temp_compact()
+{
+    EdbTable* t = edb_current_table();
+    if (!t || !t->temps)
+        return;
+    int kept = 0;
+    for (int i = 0; i < t->tempCount; ++i)
+        kept += t->temps[i].entity != nullptr;
+    const int capacity = (kept / EDB_TEMP_GROWTH + 1) * EDB_TEMP_GROWTH;
+    auto* fresh = static_cast<EdbTempEntry*>(std::malloc(sizeof(EdbTempEntry) * std::size_t(capacity)));
+    if (!fresh)
+        return; // the old table stays as it is
+    int n = 0;
+    for (int i = 0; i < t->tempCount; ++i)
+        if (t->temps[i].entity)
+            fresh[n++] = t->temps[i];
+    std::free(t->temps);
+    t->temps = fresh;
+    t->tempCount = n;
+    t->tempCapacity = capacity;
+}
+
+void edb_temp_mark()
+{
+    if (EdbTable* t = edb_current_table())
+        t->tempMark = t->lowestTemp;
+}
+
+int edb_temp_since_mark()
+{
+    const EdbTable* t = edb_current_table();
+    return t ? std::abs(t->lowestTemp - t->tempMark) : 0;
+}
+
+// ---- change hook and modified mark -----------------------------------------------------
+
+void edb_set_change_hook(EdbChangeHook hook)
+{
+    gChangeHook = hook;
+}
+
+void edb_change_notify(int handle, int mask)
+{
+    if (gChangeHook)
+        gChangeHook(handle, static_cast<std::int16_t>(mask));
+}
+
+// Entities that existed when the work area was set up (up to its base
+// index) never mark it modified. With a base index of 0 every entity counts
+// as new.
+void edb_str_mark_modified(int handle)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    if (!area)
+        return;
+    const EdbStruct* base = area->baseIndex > 0 ? edb_str_at(area->baseIndex) : nullptr;
+    if (area->baseIndex > 0 && !base)
+        return;
+    if (!base || handle > base->handle)
+        yrw_area_mark_modified();
+}
+
+// ---- statistics -------------------------------------------------------------------------
+
+int edb_stats_report(char** text)
+{
+    const EdbTable* t = edb_current_table();
+    if (!t)
+        return EDB_ERR_HANDLE;
+    char* out = new (std::nothrow) char[1024];
+    if (!out)
+        return EDB_ERR_MEMORY;
+    const long long pages = t->pages ? (t->count - 1) / EDB_PAGE + 1 : 0;
+    const long long pointerTables = pages * 1024 + 68;
+    const long long records = static_cast<long long>(t->count) * 36;
+    long long relations = 0, data = 0, unused = 0;
+    for (int i = 0; i < t->count; ++i) {
+        const EdbStruct& s = t->pages[i / EDB_PAGE][i % EDB_PAGE];
+        if (s.rel)
+            relations += s.nrel * 5LL + 8;
+        if (s.data) {
+            data += s.data->capacity + 8LL;
+            unused += s.data->capacity - s.data->used;
+        }
+    }
+    const long long temps = t->temps ? t->tempCapacity * 8LL : 0;
+    std::snprintf(out, 1024,
+                  "\n  Pointer Tables : %lld\n  Records : %lld\n  Relations : %lld\n  Data : %lld not used : %lld"
+                  "\n  Temp Ents : %lld\n  ---------------------------- \n  Total memory : %lld\n"
+                  "\n  Number of records : %d\n",
+                  pointerTables, records, relations, data, unused, temps,
+                  pointerTables + records + relations + data + temps, t->count);
+    *text = out;
+    return 0;
+}

@@ -1,0 +1,212 @@
+// Seams of the display layer, the scene library, the assembly layer, the
+// topology cells and the history that the entity database and the entity
+// parameters call. The display context keeps the open structure's display
+// structure as the display layer will; the rest answer "none" or the
+// failure their owners document.
+#include "model/seams/assembly_neighbours.h"
+#include "model/seams/display_neighbours.h"
+#include "model/seams/history_neighbours.h"
+
+#include "model/edb/edb.h"
+
+#include <algorithm>
+#include <cfloat>
+
+// ---- display context ---------------------------------------------------------------
+
+namespace {
+struct DisplayContext {
+    IYdlStruct* current = nullptr;
+    bool open = false;
+    bool building = false;
+};
+DisplayContext gDisplay;
+
+void setCurrent(IYdlStruct* s)
+{
+    if (s)
+        s->addRef();
+    if (gDisplay.current)
+        gDisplay.current->release();
+    gDisplay.current = s;
+}
+
+// The scene library's bit of a display flags word.
+constexpr std::uint32_t kSkipFalseMirror = 0x00200000;
+} // namespace
+
+int ydl_str_open(EdbStruct* structure)
+{
+    if (!structure->display)
+        return EDB_ERR_NO_DISPLAY;
+    setCurrent(structure->display);
+    gDisplay.open = true;
+    gDisplay.building = false;
+    return 0;
+}
+
+int ydl_str_close()
+{
+    if (!gDisplay.open)
+        return EDB_ERR_NOT_OPEN;
+    setCurrent(nullptr);
+    gDisplay.open = false;
+    gDisplay.building = false;
+    return 0;
+}
+
+int ydl_str_begin()
+{
+    if (gDisplay.building)
+        return EDB_ERR_BUILDING;
+    EdbStruct* s = edb_open_struct();
+    if (!s)
+        return EDB_ERR_NOT_OPEN;
+    if (s->display) {
+        s->display->clear();
+    } else {
+        s->display = ydl_new_entity_element(s); // the structure holds the new reference
+    }
+    setCurrent(s->display);
+    gDisplay.open = true;
+    gDisplay.building = true;
+    return 0;
+}
+
+IYdlStruct* ydl_current_struct()
+{
+    return gDisplay.current;
+}
+
+void ydl_context_reset()
+{
+    setCurrent(nullptr);
+    gDisplay = DisplayContext{};
+}
+
+IYdlStruct* ydl_new_entity_element(EdbStruct*)
+{
+    return nullptr;
+}
+
+// ---- scene library --------------------------------------------------------------------
+
+int eph_get_entity_skip_false_mirror(std::uint32_t flags)
+{
+    return (flags & kSkipFalseMirror) != 0;
+}
+
+void eph_set_entity_skip_false_mirror(std::uint32_t* flags, int on)
+{
+    if (on)
+        *flags |= kSkipFalseMirror;
+    else
+        *flags &= ~kSkipFalseMirror;
+}
+
+void eph_mat_bbox(const double m[16], const float in[6], float out[6])
+{
+    double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {in[corner & 1], in[2 + ((corner >> 1) & 1)], in[4 + ((corner >> 2) & 1)]};
+        for (int r = 0; r < 3; ++r) {
+            const double v = m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3];
+            lo[r] = std::min(lo[r], v);
+            hi[r] = std::max(hi[r], v);
+        }
+    }
+    for (int r = 0; r < 3; ++r) {
+        out[2 * r] = static_cast<float>(lo[r]);
+        out[2 * r + 1] = static_cast<float>(hi[r]);
+    }
+}
+
+// ---- entity boxes and the document ---------------------------------------------------
+
+int (*entGetBox3dHook)(int handle, int typeCode, float box[6]) = nullptr;
+
+int entGetBox3d(int handle, int typeCode, float box[6])
+{
+    return entGetBox3dHook ? entGetBox3dHook(handle, typeCode, box) : EDB_ERR_EMPTY_BOX;
+}
+
+IYdlStruct* docTempDisplayElement()
+{
+    return nullptr;
+}
+
+void check(const int*)
+{
+}
+
+// ---- assembly ---------------------------------------------------------------------------
+
+bool isAssyTempEnt(const TempEnt* entity)
+{
+    return entity && entity->isKind(0);
+}
+
+int (*assyMakeTempEntHook)(const std::vector<int>& path, int* handle) = nullptr;
+
+int assyMakeTempEnt(const std::vector<int>& path, int* handle)
+{
+    return assyMakeTempEntHook ? assyMakeTempEntHook(path, handle) : 1;
+}
+
+int assyTempEntPlacement(const AssyTempEnt*, double[16])
+{
+    return 1;
+}
+
+// ---- topology cells and history -----------------------------------------------------------
+
+int EclGetCurrentBody(int)
+{
+    return 0;
+}
+
+int EclGetRootCell(int, int*)
+{
+    return 1026;
+}
+
+int EclGetValue(int, int, int*)
+{
+    return 1026;
+}
+
+int HistGetValue(int, int, int*)
+{
+    return 1040;
+}
+
+int HistSetValue(int, int, int)
+{
+    return 1040;
+}
+
+int histItemGetEntity(int)
+{
+    return 0;
+}
+
+int sget_rel_hev(int)
+{
+    return 0;
+}
+
+int HistNameGet(int, char**, int*)
+{
+    return 1;
+}
+
+int HistNameRename(int, const char*)
+{
+    return 1;
+}
+
+int HistNameAdd(const char*, int, int*)
+{
+    return 1;
+}

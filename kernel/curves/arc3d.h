@@ -12,6 +12,7 @@
 #pragma once
 
 #include "kernel/base/pt3d.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/conic.h"
 
@@ -51,10 +52,14 @@ public:
     Vers3d vj;      // direction from the centre to the point of parameter pi/2
 };
 
-class Arc3d : public Conic3d {
+class Arc3d : public SharedRecordHolder<Arc3d, Conic3d, ArcDat3d, RecordStore::inPlaceWhenSole> {
     GK_CLASS_IDENTITY(Arc3d, Conic3d, clArc3d)
+    using Holder = SharedRecordHolder<Arc3d, Conic3d, ArcDat3d, RecordStore::inPlaceWhenSole>;
 
 public:
+    // The domain is stored as an angular interval.
+    static constexpr int angularDomain = 1;
+
     // The full circle of the placeholder radius 12.3456789 in the XY plane.
     Arc3d();
     // The full circle of radius r about the origin in the XY plane.
@@ -66,19 +71,13 @@ public:
     Arc3d(int unused, int n, const float pts[][4], const _arc_s& a);
     Arc3d(const Arc3d& a, int mode = 1);
     Arc3d(Loader* l, Status& st);
-    ~Arc3d() override;
-    Arc3d& operator=(const Arc3d& a);
+    Arc3d& operator=(const Arc3d&) = default;
 
     // What
     int invariant() const override;
     void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
     // Geom3d
     void move(const Mot3d& m) override;
     void transl(const Vect3d& v) override;
@@ -136,7 +135,7 @@ public:
     // The nearest point of the full circle and its angle (the farthest one
     // too when t2 and foot2 are given); 9000 for a point on the axis.
     Status projExt(const Pt3d& p, double& t, Pt3d& foot, double* t2, Pt3d* foot2) const;
-    const ArcDat3d* dat() const { return data; }
+    const ArcDat3d* dat() const { return dataP; }
 
     // Construction functions: each redefines arc in place and returns 0, or
     // fails before arc is changed.
@@ -160,7 +159,6 @@ protected:
     double conicAngTol(double t) const override;
 
 private:
-    Status operator()(Loader* l);
     void allocArc3d(double r);
     Status arcProj(const Pt3d& p, double& t, Pt3d& foot, int bounded, int nearestOnly) const;
     // Rebuilds the arc of an older record from start, end, a third control
@@ -168,7 +166,6 @@ private:
     // no arc can be made. The error is raised to the record's tolerance.
     Status rebuildFromRecord(const Pt3d& S, const Pt3d& E, const Pt3d& M, const Pt3d& c, double r);
 
-    ArcDat3d* data;
 };
 
 std::ostream& operator<<(std::ostream& os, const Arc3d& a);

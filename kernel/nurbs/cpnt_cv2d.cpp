@@ -56,64 +56,36 @@ inline bool evaluable(const CPntCvDat2d* r)
 
 // ---------------------------------------------------------------- construction
 
-CPntCv2d::CPntCv2d() : dataP(nullptr) {}
+CPntCv2d::CPntCv2d() = default;
 
-CPntCv2d::CPntCv2d(const Array<Pt2d>& pts) : dataP(nullptr)
+CPntCv2d::CPntCv2d(const Array<Pt2d>& pts)
 {
-    dataP = new CPntCvDat2d(pts);
+    holdRecord(new CPntCvDat2d(pts));
     init(pts);
 }
 
 CPntCv2d::CPntCv2d(short deg, const Array<Pt2d>& pts, const Array<double>& k, const Array<double>* w)
-    : dataP(nullptr)
 {
-    dataP = new CPntCvDat2d(deg, pts, k, w);
+    holdRecord(new CPntCvDat2d(deg, pts, k, w));
     init(pts);
 }
 
 void CPntCv2d::init(const Array<Pt2d>& pts)
 {
-    dataP->addUse();
     if (dataP->knots.length() > 0)
         interv(knotsInterval());
     calcAndSetError(pts);
     setMaskBBox(smbMaskAndBox);
 }
 
-CPntCv2d::CPntCv2d(const CPntCv2d& o, int mode) : ParamCv2d(o, mode), dataP(nullptr)
-{
-    if (mode == 1)
-        dataP = o.dataP;
-    else if (o.dataP)
-        dataP = static_cast<CPntCvDat2d*>(o.dataP->clone(mode == 0 ? 0 : 2));
-    if (dataP)
-        dataP->addUse();
-}
+CPntCv2d::CPntCv2d(const CPntCv2d& o, int mode) : Holder(o, mode) {}
 
-CPntCv2d::CPntCv2d(Loader* l, Status& st) : dataP(nullptr)
-{
-    LList<unsigned int> ids;
-    st = ParamCv2d::operator()(l, ids, 0);
-    if (st != stOk)
-        return;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int id = 0;
-    *in >> id;
-    if (!in->good()) {
-        st = stReadError;
-        return;
-    }
-    ids.append(id);
-    LoaderP::from(l)->toChangeAdd(this, ids);
-}
+CPntCv2d::CPntCv2d(Loader* l, Status& st) { st = loadHolder(l); }
 
 CPntCv2d::~CPntCv2d()
 {
     dropEvalData();
     gkUnsetEvSpan(gkEvSpans2d(), this);
-    What* r = dataP;
-    dataP = nullptr;
-    What::deleteObj(r);
 }
 
 CPntCv2d& CPntCv2d::operator=(const CPntCv2d& o)
@@ -121,8 +93,7 @@ CPntCv2d& CPntCv2d::operator=(const CPntCv2d& o)
     if (this == &o)
         return *this;
     dropEvalData();
-    ParamCv2d::operator=(o);
-    What::assignObj(dataP, o.dataP);
+    Holder::operator=(o);
     return *this;
 }
 
@@ -177,60 +148,6 @@ void CPntCv2d::accept(GkVisitor& v)
     v.visitCPntCv2d(this);
 }
 
-Status CPntCv2d::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        *out << static_cast<int>(clCPntCv2d);
-        if (!out->good())
-            return stWriteError;
-    }
-    Status st = ParamCv2d::store(s, 0);
-    if (st != stOk)
-        return st;
-    *out << s->toSaveAdd(dataP);
-    return out->good() ? stOk : stWriteError;
-}
-
-void CPntCv2d::clean()
-{
-    ParamCv2d::clean();
-    dataP = nullptr;
-}
-
-Status CPntCv2d::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamCv2d::update(l, ids);
-    if (st != stOk || dataP)
-        return st;
-    if (ids.len == 0)
-        return stReadError;
-    const unsigned int id = ids.head->elem;
-    ids.removeFirst();
-    CPntCvDat2d* rec = nullptr;
-    // The id must name a 2D curve record: anything else is a damaged archive.
-    st = LoaderP::from(l)->getNewAddrAs(id, rec);
-    if (st != stOk)
-        return st;
-    What::assignObj(dataP, rec);
-    return stOk;
-}
-
-What* CPntCv2d::clone(int mode) const
-{
-    int m = mode;
-    if (What* c = cloneOrGetAlreadyClonedSh(m))
-        return c;
-    return new CPntCv2d(*this, m);
-}
-
-void CPntCv2d::getSharedObject(PList<What*>& shared) const
-{
-    ParamCv2d::getSharedObject(shared);
-    shared.append(dataP);
-}
-
 // ---------------------------------------------------------------- transformations
 
 void CPntCv2d::move(const Mot2d& m)
@@ -276,7 +193,7 @@ Geom2d* CPntCv2d::scale(const Vect2d& f) const
 {
     CPntCv2d* c = new CPntCv2d(*this, 1);
     CPntCvDat2d* r = static_cast<CPntCvDat2d*>(dataP->scale(f));
-    What::assignObj(c->dataP, r);
+    c->holdRecord(r);
     c->maskP = maskP;
     c->calcAndSetBBox();
     return c;

@@ -87,64 +87,36 @@ void gatherSpan(const CPntCvDat3d* r, int s, double* buf)
 
 // ------------------------------------------------------------ construction
 
-CPntCv3d::CPntCv3d() : dataP(nullptr) {}
+CPntCv3d::CPntCv3d() = default;
 
-CPntCv3d::CPntCv3d(const Array<Pt3d>& pts) : dataP(nullptr)
+CPntCv3d::CPntCv3d(const Array<Pt3d>& pts)
 {
-    dataP = new CPntCvDat3d(pts);
+    holdRecord(new CPntCvDat3d(pts));
     init(pts);
 }
 
 CPntCv3d::CPntCv3d(short deg, const Array<Pt3d>& pts, const Array<double>& k, const Array<double>* w)
-    : dataP(nullptr)
 {
-    dataP = new CPntCvDat3d(deg, pts, k, w);
+    holdRecord(new CPntCvDat3d(deg, pts, k, w));
     init(pts);
 }
 
 void CPntCv3d::init(const Array<Pt3d>& pts)
 {
-    dataP->addUse();
     if (dataP->knots.length() > 0)
         interv(knotsInterval());
     calcAndSetError(pts);
     setMaskBBox(smbMaskAndBox);
 }
 
-CPntCv3d::CPntCv3d(const CPntCv3d& o, int mode) : BoxData<ParamCv3d>(o, mode), dataP(nullptr)
-{
-    if (mode == 1)
-        dataP = o.dataP;
-    else if (o.dataP)
-        dataP = static_cast<CPntCvDat3d*>(o.dataP->clone(mode == 0 ? 0 : 2));
-    if (dataP)
-        dataP->addUse();
-}
+CPntCv3d::CPntCv3d(const CPntCv3d& o, int mode) : Holder(o, mode) {}
 
-CPntCv3d::CPntCv3d(Loader* l, Status& st) : dataP(nullptr)
-{
-    LList<unsigned int> ids;
-    st = ParamCv3d::operator()(l, ids, 0);
-    if (st != stOk)
-        return;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int id = 0;
-    *in >> id;
-    if (!in->good()) {
-        st = stReadError;
-        return;
-    }
-    ids.append(id);
-    LoaderP::from(l)->toChangeAdd(this, ids);
-}
+CPntCv3d::CPntCv3d(Loader* l, Status& st) { st = loadHolder(l); }
 
 CPntCv3d::~CPntCv3d()
 {
     dropEvalData();
     gkUnsetEvSpan(gkEvSpans3d(), this);
-    What* r = dataP;
-    dataP = nullptr;
-    What::deleteObj(r);
 }
 
 CPntCv3d& CPntCv3d::operator=(const CPntCv3d& o)
@@ -152,8 +124,7 @@ CPntCv3d& CPntCv3d::operator=(const CPntCv3d& o)
     if (this == &o)
         return *this;
     dropEvalData();
-    BoxData<ParamCv3d>::operator=(o);
-    What::assignObj(dataP, o.dataP);
+    Holder::operator=(o);
     return *this;
 }
 
@@ -217,61 +188,6 @@ std::ostream& operator<<(std::ostream& os, const CPntCv3d& c)
     return os;
 }
 
-Status CPntCv3d::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        *out << static_cast<int>(clCPntCv3d);
-        if (!out->good())
-            return stWriteError;
-    }
-    Status st = ParamCv3d::store(s, 0);
-    if (st != stOk)
-        return st;
-    *out << s->toSaveAdd(dataP);
-    return out->good() ? stOk : stWriteError;
-}
-
-void CPntCv3d::clean()
-{
-    ParamCv3d::clean();
-    dataP = nullptr;
-}
-
-Status CPntCv3d::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamCv3d::update(l, ids);
-    if (st != stOk || dataP)
-        return st;
-    if (ids.len == 0)
-        return stReadError;
-    const unsigned int id = ids.head->elem;
-    ids.removeFirst();
-    CPntCvDat3d* rec = nullptr;
-    st = LoaderP::from(l)->getNewAddrAs(id, rec);
-    if (st != stOk)
-        return st;
-    // The stored record must fit the stored interval; the evaluation and
-    // the box rely only on the record itself.
-    What::assignObj(dataP, rec);
-    return stOk;
-}
-
-What* CPntCv3d::clone(int mode) const
-{
-    int m = mode;
-    if (What* c = cloneOrGetAlreadyClonedSh(m))
-        return c;
-    return new CPntCv3d(*this, m);
-}
-
-void CPntCv3d::getSharedObject(PList<What*>& shared) const
-{
-    ParamCv3d::getSharedObject(shared);
-    shared.append(dataP);
-}
-
 // ------------------------------------------------------------ transformations
 
 void CPntCv3d::move(const Mot3d& m)
@@ -313,7 +229,7 @@ Geom3d* CPntCv3d::scale(const Vect3d& f, Status* st) const
 {
     CPntCv3d* c = new CPntCv3d(*this, 1);
     CPntCvDat3d* r = static_cast<CPntCvDat3d*>(dataP->scale(f, st));
-    What::assignObj(c->dataP, r);
+    c->holdRecord(r);
     c->setMaskBBox(smbMaskAndBox);
     return c;
 }

@@ -34,6 +34,45 @@
 
 enum class RecordStore { byReference, inPlaceWhenSole };
 
+// The record side: cloning (a record held by several holders is copied once
+// within a clone-reusing scope), storing (header, What part, then
+// Derived::storeBody) and the checked load for the loading constructor.
+template <class Derived, class Base>
+class SharedRecord : public Base {
+public:
+    using Base::Base;
+
+    What* clone(int mode) const override
+    {
+        if (What* done = this->cloneOrGetAlreadyCloned(mode)) return done;
+        return new Derived(static_cast<const Derived&>(*this));
+    }
+
+    Status store(Saver* s, int header) const override
+    {
+        gkstream* out = s->getstream();
+        if (header) {
+            *out << this->getStoreId(s);
+            if (!out->good()) return stWriteError;
+            *out << static_cast<int>(Derived::classTag);
+            if (!out->good()) return stWriteError;
+        }
+        Status st = What::store(s, 0);
+        if (st != stOk) return st;
+        return static_cast<const Derived*>(this)->storeBody(s);
+    }
+
+protected:
+    // Reads the record (Derived::operator()) and refuses, with 5004, a
+    // record that breaks its invariant.
+    Status loadRecord(Loader* l)
+    {
+        Status st = (*static_cast<Derived*>(this))(l);
+        if (st == stOk && !this->invariant()) st = stReadError;
+        return st;
+    }
+};
+
 template <class Derived, class Base, class Rec, RecordStore how = RecordStore::byReference>
 class SharedRecordHolder : public Base {
 public:

@@ -48,14 +48,13 @@ ArcDat2d::ArcDat2d(const LtPt2d& c, double r, const Vers2d& u, int rev) : center
 {
 }
 
-ArcDat2d::ArcDat2d(const ArcDat2d& o) : Geom2d(o), center(o.center), radius(o.radius), vi(o.vi), reversed(o.reversed)
+ArcDat2d::ArcDat2d(const ArcDat2d& o) : Record(o), center(o.center), radius(o.radius), vi(o.vi), reversed(o.reversed)
 {
 }
 
 ArcDat2d::ArcDat2d(Loader* l, Status& st) : center(), radius(0.0), vi(Vers2d::WorldX()), reversed(0)
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status ArcDat2d::operator()(Loader* l)
@@ -103,18 +102,10 @@ void ArcDat2d::print(std::ostream& os) const
     os << "reversed: " << reversed << "\n";
 }
 
-Status ArcDat2d::store(Saver* s, int header) const
+Status ArcDat2d::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clArcDat2d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
-    st = center.store(s, 0);
+    Status st = center.store(s, 0);
     if (st != stOk) return st;
     *out << radius;
     if (!out->good()) return stWriteError;
@@ -122,12 +113,6 @@ Status ArcDat2d::store(Saver* s, int header) const
     if (st != stOk) return st;
     *out << static_cast<int>(reversed);
     return out->good() ? stOk : stWriteError;
-}
-
-What* ArcDat2d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
-    return new ArcDat2d(*this);
 }
 
 void ArcDat2d::move(const Mot2d& m)

@@ -18,8 +18,9 @@
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/conic.h"
 
-class ArcDat2d : public Geom2d {
+class ArcDat2d : public SharedRecord<ArcDat2d, Geom2d> {
     GK_CLASS_IDENTITY(ArcDat2d, Geom2d, clArcDat2d)
+    using Record = SharedRecord<ArcDat2d, Geom2d>;
 
 public:
     // Centre at the origin, reference direction world X, counter-clockwise.
@@ -32,8 +33,8 @@ public:
     // Use count and radius not negative.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
+    // The fields after the What part.
+    Status storeBody(Saver* s) const;
     void move(const Mot2d& m) override;
     // Centre and direction reflected; the sense flag is the arc's business.
     void mirror(const AppVers2d& axis) override;

@@ -63,12 +63,11 @@ ArcDat3d::ArcDat3d(const LtPt3d& c, double r, const Vers3d& i, const Vers3d& j)
 {
 }
 
-ArcDat3d::ArcDat3d(const ArcDat3d& o) : Geom3d(o), center(o.center), radius(o.radius), vi(o.vi), vj(o.vj) {}
+ArcDat3d::ArcDat3d(const ArcDat3d& o) : Record(o), center(o.center), radius(o.radius), vi(o.vi), vj(o.vj) {}
 
 ArcDat3d::ArcDat3d(Loader* l, Status& st) : center(), radius(0.0), vi(Vers3d::WorldX()), vj(Vers3d::WorldX())
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status ArcDat3d::operator()(Loader* l)
@@ -119,18 +118,10 @@ void ArcDat3d::print(std::ostream& os) const
     vj.print(os);
 }
 
-Status ArcDat3d::store(Saver* s, int header) const
+Status ArcDat3d::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clArcDat3d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
-    st = center.store(s, 0);
+    Status st = center.store(s, 0);
     if (st != stOk) return st;
     *out << radius;
     if (!out->good()) return stWriteError;
@@ -138,8 +129,6 @@ Status ArcDat3d::store(Saver* s, int header) const
     if (st != stOk) return st;
     return vj.store(s, 0);
 }
-
-What* ArcDat3d::clone(int) const { return new ArcDat3d(*this); }
 
 void ArcDat3d::move(const Mot3d& m)
 {

@@ -18,8 +18,9 @@
 
 struct _arc_s;
 
-class ArcDat3d : public Geom3d {
+class ArcDat3d : public SharedRecord<ArcDat3d, Geom3d> {
     GK_CLASS_IDENTITY(ArcDat3d, Geom3d, clArcDat3d)
+    using Record = SharedRecord<ArcDat3d, Geom3d>;
 
 public:
     // Centre at the origin, axes world X and Y.
@@ -32,8 +33,8 @@ public:
     // Use count and radius not negative, axes perpendicular within 2^-20.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
+    // The fields after the What part.
+    Status storeBody(Saver* s) const;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // A uniformly scaled copy, or the ellipse record of the scaled circle.

@@ -41,12 +41,11 @@ LineDat2d::LineDat2d(const LtPt2d& p, const Vect2d& v) : pt(p), dir(v) {}
 
 LineDat2d::LineDat2d(const Pt2d& p1, const Pt2d& p2) : pt(p1.x, p1.y), dir(p2 - p1) {}
 
-LineDat2d::LineDat2d(const LineDat2d& o) : Geom2d(o), pt(o.pt), dir(o.dir) {}
+LineDat2d::LineDat2d(const LineDat2d& o) : Record(o), pt(o.pt), dir(o.dir) {}
 
 LineDat2d::LineDat2d(Loader* l, Status& st) : pt(), dir(Vers2d::WorldX())
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status LineDat2d::operator()(Loader* l)
@@ -80,25 +79,11 @@ void LineDat2d::print(std::ostream& os) const
     pt.vec().print(os);
 }
 
-Status LineDat2d::store(Saver* s, int header) const
+Status LineDat2d::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clLineDat2d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
     *out << pt.x << pt.y << dir.x << dir.y;
     return out->good() ? stOk : stWriteError;
-}
-
-What* LineDat2d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
-    return new LineDat2d(*this);
 }
 
 void LineDat2d::move(const Mot2d& m)

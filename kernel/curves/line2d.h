@@ -20,8 +20,9 @@
 
 class Box2d;
 
-class LineDat2d : public Geom2d {
+class LineDat2d : public SharedRecord<LineDat2d, Geom2d> {
     GK_CLASS_IDENTITY(LineDat2d, Geom2d, clLineDat2d)
+    using Record = SharedRecord<LineDat2d, Geom2d>;
 
 public:
     // Base point at the origin, direction world X.
@@ -37,8 +38,8 @@ public:
     LineDat2d& operator=(const LineDat2d&) = delete;
 
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
+    // The fields after the What part.
+    Status storeBody(Saver* s) const;
     void move(const Mot2d& m) override;
     void mirror(const AppVers2d& axis) override;
     // A new record: base and direction scaled component-wise, the direction

@@ -94,12 +94,11 @@ LineDat3d::LineDat3d(const LtPt3d& p, const Vect3d& v) : pt(p), dir(dirOf(v)) {}
 
 LineDat3d::LineDat3d(const Pt3d& p1, const Pt3d& p2) : pt(p1.coord()), dir(dirOf(p2 - p1)) {}
 
-LineDat3d::LineDat3d(const LineDat3d& o) : Geom3d(o), pt(o.pt), dir(o.dir) {}
+LineDat3d::LineDat3d(const LineDat3d& o) : Record(o), pt(o.pt), dir(o.dir) {}
 
 LineDat3d::LineDat3d(Loader* l, Status& st) : pt(), dir(Vers3d::WorldX())
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status LineDat3d::operator()(Loader* l)
@@ -141,25 +140,11 @@ void LineDat3d::print(std::ostream& os) const
     dir.print(os);
 }
 
-Status LineDat3d::store(Saver* s, int header) const
+Status LineDat3d::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clLineDat3d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
     *out << pt.x << pt.y << pt.z << dir.x << dir.y << dir.z;
     return out->good() ? stOk : stWriteError;
-}
-
-What* LineDat3d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
-    return new LineDat3d(*this);
 }
 
 void LineDat3d::move(const Mot3d& m)

@@ -22,8 +22,9 @@
 #include "kernel/base/shared_record.h"
 #include "kernel/curves/param_cv3d.h"
 
-class LineDat3d : public Geom3d {
+class LineDat3d : public SharedRecord<LineDat3d, Geom3d> {
     GK_CLASS_IDENTITY(LineDat3d, Geom3d, clLineDat3d)
+    using Record = SharedRecord<LineDat3d, Geom3d>;
 
 public:
     // Base point at the origin, direction world X.
@@ -41,8 +42,8 @@ public:
     // Use count not negative and a unit direction.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
+    // The fields after the What part.
+    Status storeBody(Saver* s) const;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // A new record from the scaled point and the scaled, renormalised

@@ -43,7 +43,6 @@ public:
     // Drops the cached evaluation data first: the visitor may change the
     // curve.
     void accept(GkVisitor& v) override;
-    // Forgets the record without releasing it.
 
     // Geom3d
     void move(const Mot3d& m) override;

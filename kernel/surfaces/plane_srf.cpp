@@ -67,12 +67,11 @@ PlaneSrfDat::PlaneSrfDat() : orig(), u(Vers3d::WorldX()), v(Vers3d::WorldY()) {}
 
 PlaneSrfDat::PlaneSrfDat(const LtPt3d& o, const Vers3d& u_, const Vers3d& v_) : orig(o), u(u_), v(v_) {}
 
-PlaneSrfDat::PlaneSrfDat(const PlaneSrfDat& o) : Geom3d(o), orig(o.orig), u(o.u), v(o.v) {}
+PlaneSrfDat::PlaneSrfDat(const PlaneSrfDat& o) : Record(o), orig(o.orig), u(o.u), v(o.v) {}
 
 PlaneSrfDat::PlaneSrfDat(Loader* l, Status& st) : orig(), u(Vers3d::WorldX()), v(Vers3d::WorldX())
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status PlaneSrfDat::operator()(Loader* l)
@@ -117,25 +116,11 @@ void PlaneSrfDat::print(std::ostream& os) const
     v.print(os);
 }
 
-Status PlaneSrfDat::store(Saver* s, int header) const
+Status PlaneSrfDat::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clPlaneSrfDat);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
     *out << orig.x << orig.y << orig.z << u.x << u.y << u.z << v.x << v.y << v.z;
     return out->good() ? stOk : stWriteError;
-}
-
-What* PlaneSrfDat::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
-    return new PlaneSrfDat(*this);
 }
 
 void PlaneSrfDat::move(const Mot3d& m)

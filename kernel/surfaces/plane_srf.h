@@ -20,8 +20,9 @@
 class PtUV;
 class Poxable3d;
 
-class PlaneSrfDat : public Geom3d {
+class PlaneSrfDat : public SharedRecord<PlaneSrfDat, Geom3d> {
     GK_CLASS_IDENTITY(PlaneSrfDat, Geom3d, clPlaneSrfDat)
+    using Record = SharedRecord<PlaneSrfDat, Geom3d>;
 
 public:
     // O at the origin, U = X, V = Y.
@@ -35,8 +36,8 @@ public:
     // Unit U and V, not parallel.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
+    // The fields after the What part.
+    Status storeBody(Saver* s) const;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // O scaled component-wise, U and V scaled and normalised.

@@ -41,6 +41,8 @@ template <class Derived, class Base>
 class SharedRecord : public Base {
 public:
     using Base::Base;
+    // Records are shared or copied, never assigned.
+    SharedRecord& operator=(const SharedRecord&) = delete;
 
     What* clone(int mode) const override
     {

@@ -28,13 +28,10 @@ public:
     ArcDat2d(const LtPt2d& c, double r, const Vers2d& u, int rev);
     ArcDat2d(const ArcDat2d& o);
     ArcDat2d(Loader* l, Status& st);
-    ArcDat2d& operator=(const ArcDat2d&) = delete;
 
     // Use count and radius not negative.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    // The fields after the What part.
-    Status storeBody(Saver* s) const;
     void move(const Mot2d& m) override;
     // Centre and direction reflected; the sense flag is the arc's business.
     void mirror(const AppVers2d& axis) override;
@@ -43,7 +40,9 @@ public:
     // 20021 when already scaled in the current shared-transformation pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
 
     // Replaces centre, radius and direction; the sense flag stays.
     void set(const LtPt2d& c, double r, const Vers2d& u);

@@ -28,13 +28,10 @@ public:
     ArcDat3d(const LtPt3d& c, double r, const Vers3d& i, const Vers3d& j);
     ArcDat3d(const ArcDat3d& o);
     ArcDat3d(Loader* l, Status& st);
-    ArcDat3d& operator=(const ArcDat3d&) = delete;
 
     // Use count and radius not negative, axes perpendicular within 2^-20.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    // The fields after the What part.
-    Status storeBody(Saver* s) const;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // A uniformly scaled copy, or the ellipse record of the scaled circle.
@@ -42,7 +39,9 @@ public:
     // 20021 when already scaled in the current shared-transformation pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
 
     void set(const LtPt3d& c, double r, const Vers3d& i, const Vers3d& j);
     void get(LtPt3d& c, double& r, Vers3d& i, Vers3d& j) const;

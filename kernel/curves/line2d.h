@@ -35,11 +35,8 @@ public:
     // Point, direction and application pointer copied; use count 0.
     LineDat2d(const LineDat2d& o);
     LineDat2d(Loader* l, Status& st);
-    LineDat2d& operator=(const LineDat2d&) = delete;
 
     void print(std::ostream& os) const override;
-    // The fields after the What part.
-    Status storeBody(Saver* s) const;
     void move(const Mot2d& m) override;
     void mirror(const AppVers2d& axis) override;
     // A new record: base and direction scaled component-wise, the direction
@@ -49,7 +46,9 @@ public:
     // was already transformed in the current shared-transformation pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
     // Turns the direction around.
     void negate() { dir = Vers2d(-dir.x, -dir.y); }
 

@@ -37,13 +37,10 @@ public:
     // Point, direction and application pointer copied; use count 0.
     LineDat3d(const LineDat3d& o);
     LineDat3d(Loader* l, Status& st);
-    LineDat3d& operator=(const LineDat3d&) = delete;
 
     // Use count not negative and a unit direction.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    // The fields after the What part.
-    Status storeBody(Saver* s) const;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // A new record from the scaled point and the scaled, renormalised
@@ -53,7 +50,9 @@ public:
     // shared-transformation pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
 
     LtPt3d pt;   // the point at parameter 0
     Vers3d dir;  // unit direction of increasing parameter

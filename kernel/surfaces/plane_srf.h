@@ -31,13 +31,10 @@ public:
     // Fields and application pointer copied; use count 0.
     PlaneSrfDat(const PlaneSrfDat& o);
     PlaneSrfDat(Loader* l, Status& st);
-    PlaneSrfDat& operator=(const PlaneSrfDat&) = delete;
 
     // Unit U and V, not parallel.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    // The fields after the What part.
-    Status storeBody(Saver* s) const;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // O scaled component-wise, U and V scaled and normalised.
@@ -45,7 +42,9 @@ public:
     // O times f; 20021 when already transformed in the current pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
 
     LtPt3d orig;
     Vers3d u;

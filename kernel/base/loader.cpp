@@ -331,6 +331,11 @@ Status LoaderP::endLoad()
             if (steps & (1u << k)) gkRunLoaderRepairStep(k, objects);
     }
 
+    // Every loaded object, complete now, must be a valid object: a record
+    // whose values break its class's invariant (a reversed domain, a
+    // negative radius, a non-finite point) fails the whole load.
+    if (!loadedObjectsValid()) return releaseAfterFailure(stReadError);
+
     // Take back the loader's use; an object nobody took keeps a count of 0.
     for (What* w : state_->recorded)
         if (w) w->removeUse();
@@ -346,6 +351,15 @@ Status LoaderP::endLoad()
     state_->resolved.clear();
     for (What* w : unreachable) w->delIfUnused();
     return stOk;
+}
+
+bool LoaderP::loadedObjectsValid() const
+{
+    for (What* w : state_->recorded)
+        if (w && !w->invariant()) return false;
+    for (auto& e : state_->tbu)
+        if (!e.first->invariant()) return false;
+    return true;
 }
 
 Status LoaderP::releaseAfterFailure(Status st)

@@ -80,6 +80,9 @@ protected:
     Status loadObject();
 
 private:
+    // Whether every object recorded or registered for the reference pass
+    // passes its invariant.
+    bool loadedObjectsValid() const;
     // After a failed load: takes back the loader's uses and frees the objects
     // nobody else holds.
     Status releaseAfterFailure(Status st);

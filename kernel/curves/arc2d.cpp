@@ -89,7 +89,11 @@ Status ArcDat2d::operator()(Loader* l)
     return stOk;
 }
 
-int ArcDat2d::invariant() const { return What::invariant() && radius >= 0.0; }
+int ArcDat2d::invariant() const
+{
+    return What::invariant() && radius >= 0.0 && std::isfinite(radius) && std::isfinite(center.x) &&
+           std::isfinite(center.y) && vi.invariant();
+}
 
 void ArcDat2d::print(std::ostream& os) const
 {

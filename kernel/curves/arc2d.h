@@ -29,7 +29,8 @@ public:
     ArcDat2d(const ArcDat2d& o);
     ArcDat2d(Loader* l, Status& st);
 
-    // Use count and radius not negative.
+    // Use count and radius not negative, a finite centre and a unit
+    // reference direction.
     int invariant() const override;
     void print(std::ostream& os) const override;
     void move(const Mot2d& m) override;

@@ -103,7 +103,9 @@ Status ArcDat3d::operator()(Loader* l)
 
 int ArcDat3d::invariant() const
 {
-    return What::invariant() && radius >= 0.0 && std::fabs(dot(vi, vj)) < Zoda::erB();
+    return What::invariant() && radius >= 0.0 && std::isfinite(radius) && std::isfinite(center.x) &&
+           std::isfinite(center.y) && std::isfinite(center.z) && vi.invariant() && vj.invariant() &&
+           std::fabs(dot(vi, vj)) < Zoda::erB();
 }
 
 void ArcDat3d::print(std::ostream& os) const

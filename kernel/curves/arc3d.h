@@ -29,7 +29,8 @@ public:
     ArcDat3d(const ArcDat3d& o);
     ArcDat3d(Loader* l, Status& st);
 
-    // Use count and radius not negative, axes perpendicular within 2^-20.
+    // Use count and radius not negative, a finite centre, unit axes
+    // perpendicular within 2^-20.
     int invariant() const override;
     void print(std::ostream& os) const override;
     void move(const Mot3d& m) override;

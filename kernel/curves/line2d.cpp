@@ -72,6 +72,11 @@ Status LineDat2d::operator()(Loader* l)
     return stOk;
 }
 
+int LineDat2d::invariant() const
+{
+    return What::invariant() && std::isfinite(pt.x) && std::isfinite(pt.y) && dir.invariant();
+}
+
 void LineDat2d::print(std::ostream& os) const
 {
     Geom::print(os);

@@ -36,6 +36,8 @@ public:
     LineDat2d(const LineDat2d& o);
     LineDat2d(Loader* l, Status& st);
 
+    // Use count not negative, a finite base point and a unit direction.
+    int invariant() const override;
     void print(std::ostream& os) const override;
     void move(const Mot2d& m) override;
     void mirror(const AppVers2d& axis) override;

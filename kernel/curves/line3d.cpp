@@ -129,7 +129,10 @@ Status LineDat3d::operator()(Loader* l)
     return stOk;
 }
 
-int LineDat3d::invariant() const { return What::invariant() && dir.invariant(); }
+int LineDat3d::invariant() const
+{
+    return What::invariant() && std::isfinite(pt.x) && std::isfinite(pt.y) && std::isfinite(pt.z) && dir.invariant();
+}
 
 void LineDat3d::print(std::ostream& os) const
 {

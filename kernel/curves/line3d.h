@@ -38,7 +38,7 @@ public:
     LineDat3d(const LineDat3d& o);
     LineDat3d(Loader* l, Status& st);
 
-    // Use count not negative and a unit direction.
+    // Use count not negative, a finite base point and a unit direction.
     int invariant() const override;
     void print(std::ostream& os) const override;
     void move(const Mot3d& m) override;

@@ -31,6 +31,7 @@
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/plane_data.h"
+#include "kernel/surfaces/srf_utils.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ Status PlaneSrfDat::operator()(Loader* l)
 
 int PlaneSrfDat::invariant() const
 {
-    return What::invariant() && u.invariant() && v.invariant() && !isParal(u, v, Zoda::erBP);
+    return What::invariant() && std::isfinite(orig.x) && std::isfinite(orig.y) && std::isfinite(orig.z) &&
+           u.invariant() && v.invariant() && !isParal(u, v, Zoda::erBP);
 }
 
 void PlaneSrfDat::print(std::ostream& os) const
@@ -201,12 +203,8 @@ int PlaneSrf::invariant() const
 {
     if (!dataP || !ParamSrf::invariant() || !dataP->invariant()) return 0;
     if (isClosedU() || isClosedV()) return 0;
-    // No side of a bounded domain collapses to a point.
-    if (!isDomainInfinite()) {
-        const Box2d b = domain();
-        if (!(b.u1() - b.u0() > error()) || !(b.v1() - b.v0() > error())) return 0;
-    }
-    return 1;
+    // No side of the domain is marked degenerate.
+    return !gkDegenEdg(*this);
 }
 
 void PlaneSrf::print(std::ostream& os) const

@@ -32,7 +32,7 @@ public:
     PlaneSrfDat(const PlaneSrfDat& o);
     PlaneSrfDat(Loader* l, Status& st);
 
-    // Unit U and V, not parallel.
+    // A finite origin; unit U and V, not parallel.
     int invariant() const override;
     void print(std::ostream& os) const override;
     void move(const Mot3d& m) override;

@@ -103,6 +103,14 @@ CPntCv3d::CPntCv3d(short deg, const Array<Pt3d>& pts, const Array<double>& k, co
 
 void CPntCv3d::init(const Array<Pt3d>& pts)
 {
+    // Arrays that disagree (fewer weights or knots than the points and the
+    // degree need) make an unusable curve: no interval, box or mask is
+    // derived from them, evaluation answers a failure and the invariant
+    // refuses the curve.
+    if (!evaluable(dataP)) {
+        calcAndSetError(pts);
+        return;
+    }
     if (dataP->knots.length() > 0)
         interv(knotsInterval());
     calcAndSetError(pts);
@@ -194,14 +202,16 @@ void CPntCv3d::move(const Mot3d& m)
 {
     dropEvalData();
     dataP->move(m);
-    setMaskBBox(smbBox);
+    if (evaluable(dataP))
+        setMaskBBox(smbBox);
 }
 
 void CPntCv3d::transf(const Transf3d& t)
 {
     dropEvalData();
     dataP->transf(t);
-    setMaskBBox(smbBox);
+    if (evaluable(dataP))
+        setMaskBBox(smbBox);
 }
 
 void CPntCv3d::transl(const Vect3d& v)
@@ -230,7 +240,8 @@ Geom3d* CPntCv3d::scale(const Vect3d& f, Status* st) const
     CPntCv3d* c = new CPntCv3d(*this, 1);
     CPntCvDat3d* r = static_cast<CPntCvDat3d*>(dataP->scale(f, st));
     c->holdRecord(r);
-    c->setMaskBBox(smbMaskAndBox);
+    if (evaluable(r))
+        c->setMaskBBox(smbMaskAndBox);
     return c;
 }
 

@@ -34,6 +34,16 @@
 
 enum class RecordStore { byReference, inPlaceWhenSole };
 
+// The header of a stored object: its stored id and its class tag.
+inline Status storeHeader(Saver* s, const What& w, Classes tag)
+{
+    gkstream* out = s->getstream();
+    *out << w.getStoreId(s);
+    if (!out->good()) return stWriteError;
+    *out << static_cast<int>(tag);
+    return out->good() ? stOk : stWriteError;
+}
+
 // The record side: cloning (a record held by several holders is copied once
 // within a clone-reusing scope), storing (header, What part, then
 // Derived::storeBody) and the checked load for the loading constructor.
@@ -52,13 +62,7 @@ public:
 
     Status store(Saver* s, int header) const override
     {
-        gkstream* out = s->getstream();
-        if (header) {
-            *out << this->getStoreId(s);
-            if (!out->good()) return stWriteError;
-            *out << static_cast<int>(Derived::classTag);
-            if (!out->good()) return stWriteError;
-        }
+        if (header && storeHeader(s, *this, Derived::classTag) != stOk) return stWriteError;
         Status st = What::store(s, 0);
         if (st != stOk) return st;
         return static_cast<const Derived*>(this)->storeBody(s);
@@ -103,13 +107,8 @@ public:
 
     Status store(Saver* s, int header) const override
     {
+        if (header && storeHeader(s, *this, Derived::classTag) != stOk) return stWriteError;
         gkstream* out = s->getstream();
-        if (header) {
-            *out << this->getStoreId(s);
-            if (!out->good()) return stWriteError;
-            *out << static_cast<int>(Derived::classTag);
-            if (!out->good()) return stWriteError;
-        }
         Status st = Base::store(s, 0);
         if (st != stOk) return st;
         if (how == RecordStore::inPlaceWhenSole && dataP->getUsedCount() == 1) {

@@ -21,6 +21,7 @@
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/visitor.h"
+#include "kernel/curves/curve_twins.h"
 #include "kernel/curves/arc_proj.h"
 #include "kernel/curves/arc_scale.h"
 
@@ -321,14 +322,6 @@ int Arc2d::contains(double t, double tol) const
     return intervP->contains(t, tol);
 }
 
-int Arc2d::contains(const Pt2d& p) const
-{
-    const double e = max(error(), p.error());
-    const double r = dataP->radius;
-    if (!(std::fabs((p - center(1)).norm() - r) < e)) return 0;
-    return contains(ptAngle(p), r > 0.0 ? e / r : DBL_MAX);
-}
-
 double Arc2d::minDist(const Pt2d& p, Pt2d* foot, double* t, int flag) const
 {
     if (flag && !foot && !t) return std::fabs((p - center(1)).norm() - dataP->radius);
@@ -373,18 +366,10 @@ void Arc2d::sharpPts(List<double>&, SharpType) const {}
 
 Status Arc2d::fitByPolyl(int nMax, int& n, Array<Pt2d>& pts, Array<double>* params, double tol) const
 {
-    const double a = t0(), b = t1();
-    n = gkFitArcByPlyl(dataP->radius, b - a, tol, nMax);
-    if (n < 2) n = 2;
-    pts.resize(n);
-    if (params) params->resize(n);
-    for (int i = 0; i < n; ++i) {
-        const double t = a + i * (b - a) / (n - 1);
-        evalCore(t, &pts[i], nullptr, nullptr);
-        if (params) (*params)[i] = t;
-    }
-    return stOk;
+    return curve_twins::arcFitByPolyl(*this, dataP->radius, nMax, n, pts, params, tol);
 }
+
+int Arc2d::contains(const Pt2d& p) const { return curve_twins::arcContains(*this, dataP->radius, p); }
 
 Pt2d Arc2d::center(int) const { return Pt2d(dataP->center, error()); }
 

@@ -27,6 +27,7 @@
 #include "kernel/curves/arc_scale.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/curve_twins.h"
 
 namespace {
 
@@ -361,14 +362,6 @@ int Arc3d::contains(double t, double tol) const
     return intervP->contains(t, tol);
 }
 
-int Arc3d::contains(const Pt3d& p) const
-{
-    const double e = max(error(), p.error());
-    const double r = dataP->radius;
-    if (!(std::fabs((p - center(1)).norm() - r) < e)) return 0;
-    return contains(ptAngle(p), r > 0.0 ? e / r : DBL_MAX);
-}
-
 double Arc3d::minDist(const Pt3d& p, Pt3d* foot, double* t, int flag) const
 {
     if (flag && !foot && !t) {
@@ -411,18 +404,10 @@ void Arc3d::sharpPts(List<double>&, SharpType) const {}
 
 Status Arc3d::fitByPolyl(int nMax, int& n, Array<Pt3d>& pts, Array<double>* params, double tol) const
 {
-    const double a = t0(), b = t1();
-    n = gkFitArcByPlyl(dataP->radius, b - a, tol, nMax);
-    if (n < 2) n = 2;
-    pts.resize(n);
-    if (params) params->resize(n);
-    for (int i = 0; i < n; ++i) {
-        const double t = a + i * (b - a) / (n - 1);
-        evalCore(t, &pts[i], nullptr, nullptr);
-        if (params) (*params)[i] = t;
-    }
-    return stOk;
+    return curve_twins::arcFitByPolyl(*this, dataP->radius, nMax, n, pts, params, tol);
 }
+
+int Arc3d::contains(const Pt3d& p) const { return curve_twins::arcContains(*this, dataP->radius, p); }
 
 Pt3d Arc3d::center(int) const { return Pt3d(dataP->center, error()); }
 

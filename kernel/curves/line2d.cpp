@@ -20,6 +20,7 @@
 #include "kernel/base/visitor.h"
 #include "kernel/construct/to_nurbs.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/curve_twins.h"
 #include "kernel/intersect/point_set_tests.h"
 
 namespace {
@@ -321,17 +322,7 @@ void Line2d::reverse()
     setLnMask();
 }
 
-TestTIntv Line2d::isTIn(double t, double tol) const
-{
-    if (!intervP) return ttInside;
-    const double a = intervP->t0(), b = intervP->t1();
-    if (t < 0.5 * (a + b)) {
-        if (std::fabs(t - a) < tol) return ttAtStart;
-        return t > a ? ttInside : ttBefore;
-    }
-    if (std::fabs(t - b) < tol) return ttAtEnd;
-    return t < b ? ttInside : ttAfter;
-}
+TestTIntv Line2d::isTIn(double t, double tol) const { return curve_twins::lineIsTIn(intervP, t, tol); }
 
 TestTIntv Line2d::isTIn(double t, const Pt2d& p) const { return isTIn(t, p.error()); }
 
@@ -423,40 +414,21 @@ double Line2d::minDist(const Pt2d& p, Pt2d* q, double* t, int ext) const
     return std::fabs((p.y - dataP->pt.y) * dataP->dir.x - (p.x - dataP->pt.x) * dataP->dir.y);
 }
 
+Status Line2d::fitByPolyl(int, int& n, Array<Pt2d>& pts, Array<double>* params, double) const
+{
+    return curve_twins::lineFitByPolyl(*this, n, pts, params);
+}
+
+CPntCv2d* Line2d::convToNurbs(double, Status& st, int, int, double*) const
+{
+    return curve_twins::lineConvToNurbs(*this, st, &gkNewCPntCv2d);
+}
+
 int Line2d::nPtTab(ParCvNPtTabFlag flag) const
 {
     if (flag == pcnProj) return 3;
     if (flag == pcnCoarse) return 2;
     return 20;
-}
-
-Status Line2d::fitByPolyl(int, int& n, Array<Pt2d>& pts, Array<double>* params, double) const
-{
-    Pt2d a, b;
-    if (getEnds(*this, a, b) != stOk) return stNoConvergence;
-    n = 2;
-    pts.resize(2);
-    pts[0] = a;
-    pts[1] = b;
-    if (params) {
-        params->resize(2);
-        (*params)[0] = t0();
-        (*params)[1] = t1();
-    }
-    return stOk;
-}
-
-CPntCv2d* Line2d::convToNurbs(double, Status& st, int, int, double*) const
-{
-    Array<Pt2d> pts(2);
-    if (getEnds(*this, pts[0], pts[1]) != stOk) {
-        st = stFailure;
-        return nullptr;
-    }
-    Array<double> knots(2);
-    knots[0] = t0();
-    knots[1] = t1();
-    return gkNewCPntCv2d(1, pts, knots, nullptr, error(), st);
 }
 
 Status Line2d::yr40get(float* const box, int& n, float* const knots, float (*const pts)[2]) const

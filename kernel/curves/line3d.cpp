@@ -22,6 +22,7 @@
 #include "kernel/base/visitor.h"
 #include "kernel/construct/to_nurbs.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/curve_twins.h"
 #include "kernel/intersect/csi_pt.h"
 #include "kernel/legacy/legacy_records.h"
 #include "kernel/surfaces/plane_data.h"
@@ -404,17 +405,7 @@ void Line3d::reverse()
     }
 }
 
-TestTIntv Line3d::isTIn(double t, double tol) const
-{
-    if (!intervP) return ttInside;
-    const double a = intervP->t0(), b = intervP->t1();
-    if (t < 0.5 * (a + b)) {
-        if (std::fabs(t - a) < tol) return ttAtStart;
-        return t > a ? ttInside : ttBefore;
-    }
-    if (std::fabs(t - b) < tol) return ttAtEnd;
-    return t < b ? ttInside : ttAfter;
-}
+TestTIntv Line3d::isTIn(double t, double tol) const { return curve_twins::lineIsTIn(intervP, t, tol); }
 
 TestTIntv Line3d::isTIn(double t, const Pt3d& p) const { return isTIn(t, p.error()); }
 
@@ -506,6 +497,16 @@ double Line3d::minDist(const Pt3d& p, Pt3d* q, double* t, int ext) const
     return std::sqrt(sqDistPtExtLn(p, *this));
 }
 
+Status Line3d::fitByPolyl(int, int& n, Array<Pt3d>& pts, Array<double>* params, double) const
+{
+    return curve_twins::lineFitByPolyl(*this, n, pts, params);
+}
+
+CPntCv3d* Line3d::convToNurbs(double, Status& st, int, int, double*) const
+{
+    return curve_twins::lineConvToNurbs(*this, st, &gkNewCPntCv3d);
+}
+
 int Line3d::nPtTab(ParCvNPtTabFlag flag) const
 {
     switch (flag) {
@@ -515,35 +516,6 @@ int Line3d::nPtTab(ParCvNPtTabFlag flag) const
     case pcnFine: return 25;
     default: return 20;
     }
-}
-
-Status Line3d::fitByPolyl(int, int& n, Array<Pt3d>& pts, Array<double>* params, double) const
-{
-    Pt3d a, b;
-    if (getEnds(*this, a, b) != stOk) return stNoConvergence;
-    n = 2;
-    pts.resize(2);
-    pts[0] = a;
-    pts[1] = b;
-    if (params) {
-        params->resize(2);
-        (*params)[0] = t0();
-        (*params)[1] = t1();
-    }
-    return stOk;
-}
-
-CPntCv3d* Line3d::convToNurbs(double, Status& st, int, int, double*) const
-{
-    Array<Pt3d> pts(2);
-    if (getEnds(*this, pts[0], pts[1]) != stOk) {
-        st = stFailure;
-        return nullptr;
-    }
-    Array<double> knots(2);
-    knots[0] = t0();
-    knots[1] = t1();
-    return gkNewCPntCv3d(1, pts, knots, nullptr, error(), st);
 }
 
 Status Line3d::xSect(const PlaneData& pl, List<CSIPt>& pts, int flag) const

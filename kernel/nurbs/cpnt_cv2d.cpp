@@ -20,12 +20,15 @@
 #include "kernel/construct/to_nurbs.h"
 #include "kernel/curves/sharp_joints.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_cv_twins.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
 
 namespace {
+
+using cpnt_cv_twins::evaluable;
 
 GkLoadRegistration regCv2d(clCPntCv2d, &gkLoadNew<CPntCv2d>);
 
@@ -44,12 +47,6 @@ inline int directSpan(const CPntCvDat2d* r, double x)
     double lo, hi;
     gkCPntFindSpan(x, r->knots, np, r->deg, s, lo, hi);
     return s;
-}
-
-inline bool evaluable(const CPntCvDat2d* r)
-{
-    const int np = r->pol.length();
-    return r->deg >= 1 && np > r->deg && r->knots.length() == np + r->deg - 1 && (!r->w || r->w->length() == np);
 }
 
 }  // namespace
@@ -202,15 +199,7 @@ Geom2d* CPntCv2d::scale(const Vect2d& f) const
 void CPntCv2d::reverse()
 {
     dropEvalData();
-    if (dataP->narc != 1)
-        gkCPntRevKnots(dataP->deg, dataP->knots);
-    dataP->reversePts();
-    if (!isIntervInfinite()) {
-        const Array<double>& k = dataP->knots;
-        const double c = k[0] + k[k.length() - 1];
-        const double a = t0(), b = t1();
-        intervP->change(c - b, c - a);
-    }
+    cpnt_cv_twins::reverse(*dataP, intervP);
 }
 
 void CPntCv2d::reparam(const Interval& i)
@@ -252,13 +241,7 @@ Status CPntCv2d::ctrlPts(const Array<Pt2d>& pts, const Array<double>* w)
 
 // ---------------------------------------------------------------- accessors
 
-bool CPntCv2d::getWeights(Array<double>& w) const
-{
-    if (!dataP->w)
-        return false;
-    w = *dataP->w;
-    return true;
-}
+bool CPntCv2d::getWeights(Array<double>& w) const { return cpnt_cv_twins::getWeights(*dataP, w); }
 
 Array<Pt2d>* CPntCv2d::ctrlPts() const
 {
@@ -286,20 +269,9 @@ Array<LtPt3d>* CPntCv2d::homCtrlPts() const
     return h;
 }
 
-Interval CPntCv2d::knotsInterval() const
-{
-    const Array<double>& k = dataP->knots;
-    return Interval(k[0], k[k.length() - 1]);
-}
+Interval CPntCv2d::knotsInterval() const { return cpnt_cv_twins::knotsInterval(*dataP); }
 
-int CPntCv2d::isTrimmed() const
-{
-    if (isIntervInfinite())
-        return 0;
-    const double a = t0(), b = t1();
-    const double tol = (std::fmax(std::fabs(a), std::fabs(b)) + 1.0) * 2.220446049250313e-12;
-    return intervP->compare(knotsInterval(), tol) != gcEqual;
-}
+int CPntCv2d::isTrimmed() const { return cpnt_cv_twins::isTrimmed(intervP, *dataP); }
 
 bool CPntCv2d::knotIterator(int& index, double& value) const
 {
@@ -315,14 +287,7 @@ bool CPntCv2d::knotIterator(int& index, double& value) const
     return true;
 }
 
-int CPntCv2d::constTanLen() const
-{
-    if (dataP->pol.length() != 2)
-        return 0;
-    if (dataP->w && !isCoinc((*dataP->w)[0], (*dataP->w)[1]))
-        return 0;
-    return 1;
-}
+int CPntCv2d::constTanLen() const { return cpnt_cv_twins::constTanLen(*dataP); }
 
 int CPntCv2d::nPtTab(ParCvNPtTabFlag kind) const
 {

@@ -14,6 +14,7 @@
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
+#include "kernel/nurbs/cpnt_cv_twins.h"
 #include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
@@ -21,6 +22,8 @@
 #include "kernel/surfaces/plane_data.h"
 
 namespace {
+
+using cpnt_cv_twins::evaluable;
 
 GkLoadRegistration regCv3d(clCPntCv3d, &gkLoadNew<CPntCv3d>);
 
@@ -44,15 +47,6 @@ inline int directSpan(const CPntCvDat3d* r, double w)
     return s;
 }
 
-// Degree, point count, knot count and weight count agree, so that every
-// span the evaluation may touch exists. A record that fails this (built
-// from inconsistent arrays, which the constructors do not check) is not
-// evaluated.
-inline bool evaluable(const CPntCvDat3d* r)
-{
-    const int np = r->pol.length();
-    return r->deg >= 1 && np > r->deg && r->knots.length() == np + r->deg - 1 && (!r->w || r->w->length() == np);
-}
 
 inline void setVect(Vect3d* v, const double* c)
 {
@@ -248,15 +242,7 @@ Geom3d* CPntCv3d::scale(const Vect3d& f, Status* st) const
 void CPntCv3d::reverse()
 {
     dropEvalData();
-    if (dataP->narc != 1)
-        gkCPntRevKnots(dataP->deg, dataP->knots);
-    dataP->reversePts();
-    if (!isIntervInfinite()) {
-        const Array<double>& k = dataP->knots;
-        const double c = k[0] + k[k.length() - 1];
-        const double a = t0(), b = t1();
-        intervP->change(c - b, c - a);
-    }
+    cpnt_cv_twins::reverse(*dataP, intervP);
 }
 
 void CPntCv3d::reparam(const Interval& i)
@@ -304,13 +290,7 @@ void CPntCv3d::getKnots(Array<double>& k) const { k = dataP->knots; }
 
 Array<double>* CPntCv3d::weights() const { return dataP->w ? new Array<double>(*dataP->w) : nullptr; }
 
-bool CPntCv3d::getWeights(Array<double>& w) const
-{
-    if (!dataP->w)
-        return false;
-    w = *dataP->w;
-    return true;
-}
+bool CPntCv3d::getWeights(Array<double>& w) const { return cpnt_cv_twins::getWeights(*dataP, w); }
 
 Array<Pt3d>* CPntCv3d::ctrlPts() const
 {
@@ -329,29 +309,11 @@ void CPntCv3d::getCtrlPts(Array<Pt3d>& pts) const
 
 Array<LtPt4d>* CPntCv3d::homCtrlPts() const { return dataP->homCtrlPts(); }
 
-Interval CPntCv3d::knotsInterval() const
-{
-    const Array<double>& k = dataP->knots;
-    return Interval(k[0], k[k.length() - 1]);
-}
+Interval CPntCv3d::knotsInterval() const { return cpnt_cv_twins::knotsInterval(*dataP); }
 
-int CPntCv3d::isTrimmed() const
-{
-    if (isIntervInfinite())
-        return 0;
-    const double a = t0(), b = t1();
-    const double tol = (std::fmax(std::fabs(a), std::fabs(b)) + 1.0) * 2.220446049250313e-12;
-    return intervP->compare(knotsInterval(), tol) != gcEqual;
-}
+int CPntCv3d::isTrimmed() const { return cpnt_cv_twins::isTrimmed(intervP, *dataP); }
 
-int CPntCv3d::constTanLen() const
-{
-    if (dataP->pol.length() != 2)
-        return 0;
-    if (dataP->w && !isCoinc((*dataP->w)[0], (*dataP->w)[1]))
-        return 0;
-    return 1;
-}
+int CPntCv3d::constTanLen() const { return cpnt_cv_twins::constTanLen(*dataP); }
 
 int CPntCv3d::nPtTab(ParCvNPtTabFlag kind) const
 {

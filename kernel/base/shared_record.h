@@ -25,6 +25,8 @@
 //   only holder, its stored id otherwise.
 #pragma once
 
+#include <iosfwd>
+
 #include "containers/llist.h"
 #include "containers/plist.h"
 #include "kernel/base/gkstream.h"
@@ -97,6 +99,16 @@ public:
     {
         if (What* done = this->cloneOrGetAlreadyClonedSh(mode)) return done;
         return new Derived(static_cast<const Derived&>(*this), mode);
+    }
+
+    // A record, the base part's invariant and the record's.
+    int invariant() const override { return dataP && Base::invariant() && dataP->invariant(); }
+
+    // The base part, then the record.
+    void print(std::ostream& os) const override
+    {
+        Base::print(os);
+        if (dataP) dataP->print(os);
     }
 
     void getSharedObject(PList<What*>& shared) const override

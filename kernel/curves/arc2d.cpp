@@ -191,14 +191,6 @@ Arc2d::Arc2d(const Arc2d& a, int mode) : Holder(a, mode) {}
 
 Arc2d::Arc2d(Loader* l, Status& st) : Holder() { st = loadHolder(l); }
 
-int Arc2d::invariant() const { return dataP && Conic2d::invariant() && dataP->invariant(); }
-
-void Arc2d::print(std::ostream& os) const
-{
-    ParamCv2d::print(os);
-    if (dataP) dataP->print(os);
-}
-
 void Arc2d::accept(GkVisitor& v) const { v.visitArc2d(this); }
 
 void Arc2d::accept(GkVisitor& v) { v.visitArc2d(this); }

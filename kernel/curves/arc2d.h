@@ -77,8 +77,6 @@ public:
     Arc2d& operator=(const Arc2d&) = default;
 
     // What
-    int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
     // Geom2d

@@ -209,14 +209,6 @@ Arc3d::Arc3d(const Arc3d& a, int mode) : Holder(a, mode) {}
 
 Arc3d::Arc3d(Loader* l, Status& st) : Holder() { st = loadHolder(l); }
 
-int Arc3d::invariant() const { return dataP && Conic3d::invariant() && dataP->invariant(); }
-
-void Arc3d::print(std::ostream& os) const
-{
-    ParamCv3d::print(os);
-    if (dataP) dataP->print(os);
-}
-
 void Arc3d::accept(GkVisitor& v) const { v.visitArc3d(this); }
 
 void Arc3d::accept(GkVisitor& v) { v.visitArc3d(this); }

@@ -75,8 +75,6 @@ public:
     Arc3d& operator=(const Arc3d&) = default;
 
     // What
-    int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
     // Geom3d

@@ -221,7 +221,7 @@ Status Line2d::update(Loader* l, LList<unsigned int>& ids)
 
 int Line2d::invariant() const
 {
-    if (!dataP || !ParamCv2d::invariant()) return 0;
+    if (!Holder::invariant()) return 0;
     if ((lnMask & lnHoriz) && (lnMask & lnVert)) return 0;
     if (error() < 0.0) return 0;
     return isLine() && !isClosed();

@@ -262,8 +262,7 @@ Status Line3d::update(Loader* l, LList<unsigned int>& ids)
 
 int Line3d::invariant() const
 {
-    if (!dataP || !ParamCv3d::invariant()) return 0;
-    if (!dataP->dir.invariant()) return 0;
+    if (!Holder::invariant()) return 0;
     return isLine() && !isClosed();
 }
 

@@ -128,15 +128,6 @@ CPntCv2d* gkNewCPntCv2d(const Array<Pt2d>& pts, Status& st)
 
 // ---------------------------------------------------------------- What
 
-int CPntCv2d::invariant() const { return dataP && ParamCv2d::invariant() && dataP->invariant(); }
-
-void CPntCv2d::print(std::ostream& os) const
-{
-    ParamCv2d::print(os);
-    if (dataP)
-        dataP->print(os);
-}
-
 void CPntCv2d::accept(GkVisitor& v) const { v.visitCPntCv2d(this); }
 
 void CPntCv2d::accept(GkVisitor& v)

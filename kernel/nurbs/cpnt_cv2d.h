@@ -33,8 +33,6 @@ public:
     CPntCv2d& operator=(const CPntCv2d& o);
 
     // Zoda / What
-    int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
 

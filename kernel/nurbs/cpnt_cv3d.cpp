@@ -151,9 +151,7 @@ void CPntCv3d::dropEvalData() const
 
 int CPntCv3d::invariant() const
 {
-    if (!dataP)
-        return 0;
-    if (!ParamCv3d::invariant() || !dataP->invariant())
+    if (!Holder::invariant())
         return 0;
     if (isPlnr()) {
         if (!dataP->plane)
@@ -167,13 +165,6 @@ int CPntCv3d::invariant() const
             return 0;
     }
     return 1;
-}
-
-void CPntCv3d::print(std::ostream& os) const
-{
-    ParamCv3d::print(os);
-    if (dataP)
-        dataP->print(os);
 }
 
 void CPntCv3d::accept(GkVisitor& v) const { v.visitCPntCv3d(this); }

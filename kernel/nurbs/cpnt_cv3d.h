@@ -38,7 +38,6 @@ public:
 
     // Zoda / What
     int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     // Drops the cached evaluation data first: the visitor may change the
     // curve.

@@ -99,7 +99,7 @@ void CPntSrf::calcAndSetError(const BiArray<Pt3d>& net)
 
 int CPntSrf::invariant() const
 {
-    if (!dataP || !dataP->invariant() || !ParamSrf::invariant() || isDomainInfinite())
+    if (!Holder::invariant() || isDomainInfinite())
         return 0;
     if (!isTrimmed()) {
         const double tol = error();

@@ -201,16 +201,10 @@ PlaneSrf::~PlaneSrf() { AuxStorage_removeAll(this); }
 
 int PlaneSrf::invariant() const
 {
-    if (!dataP || !ParamSrf::invariant() || !dataP->invariant()) return 0;
+    if (!Holder::invariant()) return 0;
     if (isClosedU() || isClosedV()) return 0;
     // No side of the domain is marked degenerate.
     return !gkDegenEdg(*this);
-}
-
-void PlaneSrf::print(std::ostream& os) const
-{
-    ParamSrf::print(os);
-    if (dataP) dataP->print(os);
 }
 
 void PlaneSrf::accept(GkVisitor& v) const { v.visitPlaneSrf(this); }

@@ -70,7 +70,6 @@ public:
 
     // What
     int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
     // Geom3d

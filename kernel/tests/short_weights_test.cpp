@@ -10,38 +10,42 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 
-TEST(ShortWeights, Curve3dIsUnusableNotOverread)
+namespace {
+
+// A cubic curve on five points with only two weights: unusable, and built
+// without reading past the weights.
+template <class Cv, class P>
+Cv* shortWeightsCurve()
 {
-    Array<Pt3d> pts(5);
-    for (int i = 0; i < 5; ++i) pts[i] = Pt3d(i, i * i, 1.0);
+    Array<P> pts(5);
+    for (int i = 0; i < 5; ++i) {
+        pts[i].x = i;
+        pts[i].y = i * i;
+    }
     const double k[7] = {0, 0, 0, 0.5, 1, 1, 1};
     Array<double> knots(7);
     for (int i = 0; i < 7; ++i) knots[i] = k[i];
-    Array<double> w(2);
-    w[0] = w[1] = 1.0;
-    CPntCv3d c(3, pts, knots, &w);
-    Pt3d p;
-    EXPECT_NE(c.evalCore(0.5, &p, nullptr, nullptr), stOk);
-    EXPECT_FALSE(c.invariant());
-    // Moving it reads no more than the construction did.
-    c.move(Mot3d());
-    c.transf(Transf3d());
-    EXPECT_NE(c.evalCore(0.5, &p, nullptr, nullptr), stOk);
+    Array<double> w(2, 1.0);
+    Cv* c = new Cv(3, pts, knots, &w);
+    What::initObj(c);
+    P p;
+    EXPECT_NE(c->evalCore(0.5, &p, nullptr, nullptr), stOk);
+    EXPECT_FALSE(c->invariant());
+    return c;
 }
 
-TEST(ShortWeights, Curve2dIsUnusableNotOverread)
+} // namespace
+
+TEST(ShortWeights, CurvesAreUnusableNotOverread)
 {
-    Array<Pt2d> pts(5);
-    for (int i = 0; i < 5; ++i) pts[i] = Pt2d(i, i * i);
-    const double k[7] = {0, 0, 0, 0.5, 1, 1, 1};
-    Array<double> knots(7);
-    for (int i = 0; i < 7; ++i) knots[i] = k[i];
-    Array<double> w(2);
-    w[0] = w[1] = 1.0;
-    CPntCv2d c(3, pts, knots, &w);
-    Pt2d p;
-    EXPECT_NE(c.evalCore(0.5, &p, nullptr, nullptr), stOk);
-    EXPECT_FALSE(c.invariant());
+    What::deleteObj(shortWeightsCurve<CPntCv2d, Pt2d>());
+    CPntCv3d* c = shortWeightsCurve<CPntCv3d, Pt3d>();
+    // Moving it reads no more than the construction did.
+    c->move(Mot3d());
+    c->transf(Transf3d());
+    Pt3d p;
+    EXPECT_NE(c->evalCore(0.5, &p, nullptr, nullptr), stOk);
+    What::deleteObj(c);
 }
 
 TEST(ShortWeights, SurfaceIsUnusableNotOverread)

@@ -191,8 +191,10 @@ Status LoaderP::getNewAddr(unsigned int id, What*& w) const
 void LoaderP::toChangeAdd(What* w, LList<unsigned int>& ids)
 {
     if (ids.len == 0 && currentArchiveFlag) return;
-    state_->tbu.emplace_back(w, ids);
+    toUpdateAdd(w, ids);
 }
+
+void LoaderP::toUpdateAdd(What* w, LList<unsigned int>& ids) { state_->tbu.emplace_back(w, ids); }
 
 Status LoaderP::update()
 {
@@ -331,11 +333,6 @@ Status LoaderP::endLoad()
             if (steps & (1u << k)) gkRunLoaderRepairStep(k, objects);
     }
 
-    // Every loaded object, complete now, must be a valid object: a record
-    // whose values break its class's invariant (a reversed domain, a
-    // negative radius, a non-finite point) fails the whole load.
-    if (!loadedObjectsValid()) return releaseAfterFailure(stReadError);
-
     // Take back the loader's use; an object nobody took keeps a count of 0.
     for (What* w : state_->recorded)
         if (w) w->removeUse();
@@ -351,15 +348,6 @@ Status LoaderP::endLoad()
     state_->resolved.clear();
     for (What* w : unreachable) w->delIfUnused();
     return stOk;
-}
-
-bool LoaderP::loadedObjectsValid() const
-{
-    for (What* w : state_->recorded)
-        if (w && !w->invariant()) return false;
-    for (auto& e : state_->tbu)
-        if (!e.first->invariant()) return false;
-    return true;
 }
 
 Status LoaderP::releaseAfterFailure(Status st)

@@ -15,7 +15,8 @@
 // Base its geometric base class (the part stored before the record
 // reference) and Rec the record class. The holder's own data after the
 // reference (if any) is written by Derived::storeOwn and read by
-// Derived::loadOwn; both default to nothing. An arc-like holder whose domain
+// Derived::loadOwn; both default to nothing. Derived::recordResolved
+// completes a loaded holder once its record is resolved. An arc-like holder whose domain
 // is stored as an angular interval sets angularDomain in Derived.
 //
 // How the record is written:
@@ -135,20 +136,25 @@ public:
         return static_cast<const Derived*>(this)->storeOwn(s);
     }
 
-    // Resolves the base part's references, then the record's: the stored id
-    // must name a record of class Rec (5004 otherwise, 5002 for an unknown
-    // id).
+    // Resolves the base part's references, then the record's (the stored id
+    // must name a record of class Rec: 5004 otherwise, 5002 for an unknown
+    // id), lets Derived complete the object (recordResolved) and checks the
+    // complete object: one that breaks its invariant fails the load with
+    // 5004.
     Status update(Loader* l, LList<unsigned int>& ids) override
     {
         Status st = Base::update(l, ids);
-        if (st != stOk || dataP) return st;
-        if (ids.len == 0) return stReadError;
-        Rec* rec = nullptr;
-        st = LoaderP::from(l)->template getNewAddrAs<Rec>(ids.head->elem, rec);
-        ids.removeFirst();
         if (st != stOk) return st;
-        holdRecord(rec);
-        return stOk;
+        if (!dataP) {
+            if (ids.len == 0) return stReadError;
+            Rec* rec = nullptr;
+            st = LoaderP::from(l)->template getNewAddrAs<Rec>(ids.head->elem, rec);
+            ids.removeFirst();
+            if (st != stOk) return st;
+            holdRecord(rec);
+        }
+        static_cast<Derived*>(this)->recordResolved();
+        return this->invariant() ? stOk : stReadError;
     }
 
     // The held record and its invariant (0 without a record).
@@ -203,13 +209,17 @@ protected:
         }
         st = static_cast<Derived*>(this)->loadOwn(l);
         if (st != stOk) return st;
-        LoaderP::from(l)->toChangeAdd(this, ids);
+        // Always registered: the update pass checks the complete object.
+        LoaderP::from(l)->toUpdateAdd(this, ids);
         return stOk;
     }
 
     // The holder's data after the record reference: none by default.
     Status storeOwn(Saver*) const { return stOk; }
     Status loadOwn(Loader*) { return stOk; }
+    // Completes a loaded holder once its record is there: nothing by
+    // default.
+    void recordResolved() {}
 
     Rec* dataP = nullptr;
 

@@ -210,13 +210,10 @@ Status Line2d::storeOwn(Saver* s) const
     return out->good() ? stOk : stWriteError;
 }
 
-Status Line2d::update(Loader* l, LList<unsigned int>& ids)
+void Line2d::recordResolved()
 {
-    // The motion is resolved whether the record came in place or not.
-    Status st = Holder::update(l, ids);
-    if (st != stOk) return st;
+    // Archives older than 0.3 get the mask recomputed.
     if (Zoda::loadVers() < 0.3f) setMaskBBox(smbMask);
-    return stOk;
 }
 
 int Line2d::invariant() const

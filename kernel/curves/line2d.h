@@ -91,7 +91,6 @@ public:
     void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
     // Geom2d
     void move(const Mot2d& m) override;
     void transl(const Vect2d& v) override;
@@ -158,6 +157,7 @@ protected:
     void setMaskBBox(SMBMode mode) override;
 
 private:
+    void recordResolved();
     // The line mask after the record.
     Status storeOwn(Saver* s) const;
     Status loadOwn(Loader* l);

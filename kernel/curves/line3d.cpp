@@ -252,12 +252,10 @@ Line3d::Line3d(const Line3d& src, int mode) : Holder(src, mode) {}
 
 Line3d::Line3d(Loader* l, Status& st) : Holder() { st = loadHolder(l); }
 
-Status Line3d::update(Loader* l, LList<unsigned int>& ids)
+void Line3d::recordResolved()
 {
-    Status st = Holder::update(l, ids);
-    if (st != stOk) return st;
+    // Archives older than 0.3 get the mask recomputed.
     if (Zoda::loadVers() < 0.3f) setMaskBBox(smbMask);
-    return stOk;
 }
 
 int Line3d::invariant() const

@@ -61,6 +61,7 @@ public:
 class Line3d : public SharedRecordHolder<Line3d, ParamCv3d, LineDat3d, RecordStore::inPlaceWhenSole> {
     GK_CLASS_IDENTITY(Line3d, ParamCv3d, clLine3d)
     using Holder = SharedRecordHolder<Line3d, ParamCv3d, LineDat3d, RecordStore::inPlaceWhenSole>;
+    friend Holder;
 
 public:
     // The unbounded line through the origin along X.
@@ -87,7 +88,6 @@ public:
     void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
     // Geom3d
     void move(const Mot3d& m) override;
     void transl(const Vect3d& v) override;
@@ -157,6 +157,7 @@ protected:
     int extOverlapsP(const ParamCv3d& other) const override;
 
 private:
+    void recordResolved();
     int isPtOnP(const Pt3d& p, double& t, int ext, Pt3d& q) const;
     void newRecord(const LtPt3d& p, const Vers3d& v);
     void endsError(const Pt3d& a, const Pt3d& b, double err);

@@ -179,6 +179,24 @@ const std::vector<DamageCase>& cases()
              if (d) const_cast<PlaneSrfDat*>(p->dat())->orig.z = kNaN;
              return storeRoots({p});
          }},
+        {"inverted 3D curve box", 1,
+         [](bool d) {
+             CPntCv3d* c = rational3d();
+             if (d) c->setBBox(4.0, -1.0, -1.0, 3.0, -1.0, 2.0);
+             return storeRoots({c});
+         }},
+        {"NaN 3D curve box", 1,
+         [](bool d) {
+             CPntCv3d* c = rational3d();
+             if (d) c->setBBox(-1.0, 4.0, -1.0, kNaN, -1.0, 2.0);
+             return storeRoots({c});
+         }},
+        {"inverted 2D curve box", 1,
+         [](bool d) {
+             CPntCv2d* c = rational2d();
+             if (d) c->setBBox(-1.0, 4.0, 3.0, -1.0);
+             return storeRoots({c});
+         }},
         {"negative 3D NURBS weight", 1,
          [](bool d) {
              CPntCv3d* c = rational3d();

@@ -1,12 +1,15 @@
-// The holder of a shared geometry record.
+// Shared geometry records and their holders.
 //
 // Lines, arcs, planes and the control-point curves and surfaces keep their
 // geometry in a separate record (LineDat2d, ArcDat3d, CPntCvDat3d, ...) held
 // by use count, so that copies made with mode 1 and assignment share it and a
 // record shared by several holders is stored once. SharedRecordHolder is the
 // one implementation of that holding: the copy (share or clone), assignment,
-// release, clean, the shared-object list, cloning, storing and loading of
-// the record reference and the resolution of the reference after loading.
+// release, clean, the shared-object list, cloning, the default invariant and
+// print, storing and loading of the record reference, and the update pass
+// that resolves the reference and checks the complete object (a holder that
+// breaks its invariant fails the load with 5004). SharedRecord is the record
+// side: cloning, storing and the checked load.
 //
 //     class Line2d : public SharedRecordHolder<Line2d, ParamCv2d, LineDat2d,
 //                                             RecordStore::inPlaceWhenSole>
@@ -15,8 +18,8 @@
 // Base its geometric base class (the part stored before the record
 // reference) and Rec the record class. The holder's own data after the
 // reference (if any) is written by Derived::storeOwn and read by
-// Derived::loadOwn; both default to nothing. Derived::recordResolved
-// completes a loaded holder once its record is resolved. An arc-like holder whose domain
+// Derived::loadOwn; Derived::recordResolved completes a loaded holder once
+// its record is there; all three default to nothing. A holder whose domain
 // is stored as an angular interval sets angularDomain in Derived.
 //
 // How the record is written:
@@ -156,9 +159,6 @@ public:
         static_cast<Derived*>(this)->recordResolved();
         return this->invariant() ? stOk : stReadError;
     }
-
-    // The held record and its invariant (0 without a record).
-    int recordInvariant() const { return dataP && dataP->invariant(); }
 
 protected:
     static constexpr int angularDomain = 0;

@@ -27,6 +27,9 @@ public:
     // A single Bezier arc through the control points.
     explicit CPntCv3d(const Array<Pt3d>& pts);
     // Degree, control points, compact knots and weights (null: polynomial).
+    // Arrays that disagree (fewer weights or knots than the points and the
+    // degree need) give an unusable curve: evaluation answers a failure and
+    // the invariant refuses it.
     CPntCv3d(short deg, const Array<Pt3d>& pts, const Array<double>& knots, const Array<double>* w);
     // Mode 0 copies the record, 1 shares it, 2 and 3 clone it within a
     // cloning pass (a record held by several curves is copied once).

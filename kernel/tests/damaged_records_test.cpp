@@ -203,6 +203,12 @@ const std::vector<DamageCase>& cases()
              if (d) (*const_cast<CPntCvDat3d*>(c->data())->w)[1] = -0.5;
              return storeRoots({c});
          }},
+        {"NaN 3D NURBS weight", 1,
+         [](bool d) {
+             CPntCv3d* c = rational3d();
+             if (d) (*const_cast<CPntCvDat3d*>(c->data())->w)[0] = kNaN;
+             return storeRoots({c});
+         }},
         {"negative 2D NURBS weight", 1,
          [](bool d) {
              CPntCv2d* c = rational2d();

@@ -1,0 +1,561 @@
+// Spline fitting of curves (adaptive interpolation at curve samples, with
+// refinement of the spans out of tolerance) and of point sequences (a
+// growing subset of the points interpolated until all are within
+// tolerance).
+#include "kernel/algorithms/spline_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "containers/array.h"
+#include "containers/list.h"
+#include "containers/plist.h"
+#include "kernel/algorithms/spline_interp.h"
+#include "kernel/base/geom.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/base/vect2d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/curves/curve_functions.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/nurbs_compat.h"
+#include "kernel/solvers/proj_curve.h"
+
+namespace {
+
+constexpr double kEpsP = 2.220446049250313e-12;
+constexpr double kErB = 9.5367431640625e-07;
+
+// Status values internal to the adaptive fit.
+constexpr Status kFirstPass = stRefused;   // converged on the first pass (20021)
+constexpr Status kNeedsRefine = stFitFailed;  // refinement needed with haveCurve (20015)
+
+template <class P> struct Ft;
+template <> struct Ft<Pt3d> {
+    using V = Vect3d;
+    using Dir = Vers3d;
+    using Cv = ParamCv3d;
+    using Spl = CPntCv3d;
+    using Ln = Line3d;
+};
+template <> struct Ft<Pt2d> {
+    using V = Vect2d;
+    using Dir = Vers2d;
+    using Cv = ParamCv2d;
+    using Spl = CPntCv2d;
+    using Ln = Line2d;
+};
+
+Status tanCurv(const ParamCv3d& c, double t, Vect3d& T, Vect3d& K) { return evalTangKurv(c, t, T, K); }
+Status tanCurv(const ParamCv2d& c, double t, Vect2d& T, Vect2d& K)
+{
+    Vers2d v;
+    const Status st = evalTangKurv(c, t, v, K);
+    if (st != stNoConvergence) T = v;
+    return st;
+}
+
+CPntCv3d* splByParams(const List<Pt3d>& p, const Array<double>& u, Status& st, const Vect3d* a, const Vect3d* b,
+                      const Vect3d* c, const Vect3d* d)
+{
+    return splineByParams3d(p, u, st, a, b, c, d);
+}
+CPntCv2d* splByParams(const List<Pt2d>& p, const Array<double>& u, Status& st, const Vect2d* a, const Vect2d* b,
+                      const Vect2d* c, const Vect2d* d)
+{
+    return splineByParams2d(p, u, st, a, b, c, d);
+}
+
+template <class P> void release(P* obj)
+{
+    if (obj) What::deleteObj(obj);
+}
+
+template <class P> typename Ft<P>::Spl* degenSpline(const P& p)
+{
+    using Spl = typename Ft<P>::Spl;
+    return static_cast<Spl*>(gkCreaDegenCv(p));
+}
+
+void raiseErr(ParamCv3d* c, double tol)
+{
+    if (c && c->error() < tol) c->setError(tol);
+}
+void raiseErr(ParamCv2d* c, double tol)
+{
+    if (c && c->error() < tol) c->setError(tol);
+}
+
+template <class P> void listToArray(const List<double>& l, Array<double>& a)
+{
+    a.resize(l.length());
+    for (int i = 0; i < l.length(); ++i) a[i] = l[i];
+}
+
+// The adaptive interpolation of cv at the samples (see fitCvBySpline).
+template <class P>
+Status fitSplAdapt(const typename Ft<P>::Cv& cv, double tol, int derivMode, int secondDer, int haveCurve,
+                   int maxCtrl, double* devOut, List<double>& samples, typename Ft<P>::Spl*& out)
+{
+    using V = typename Ft<P>::V;
+    using Dir = typename Ft<P>::Dir;
+    using Spl = typename Ft<P>::Spl;
+    out = nullptr;
+    // 1. The sample points, dropping those within tol of the previous one.
+    List<P> pts;
+    List<double> pars;
+    for (int i = 0; i < samples.length(); ++i) {
+        P p;
+        if (cv.evalCore(samples[i], &p, nullptr, nullptr) != stOk) return stNoConvergence;
+        if (pts.length() > 0 && (p - pts.last()).norm() < tol) continue;
+        pts.append(p);
+        pars.append(samples[i]);
+    }
+    samples = pars;
+    if (pts.length() < 2) {
+        if (pts.length() == 0) return stNoConvergence;
+        out = degenSpline(pts[0]);
+        return stOk;
+    }
+    // 2. End conditions.
+    const bool useSec = secondDer && maxCtrl >= 6;
+    const int maxPts = useSec ? maxCtrl - 4 : maxCtrl - 2;
+    const double lo = samples[0], hi = samples.last();
+    V t0, t1, k0, k1;
+    bool hasT0 = false, hasT1 = false, hasK0 = false, hasK1 = false;
+    if (derivMode) {
+        P q;
+        if (cv.evalCore(lo, &q, &t0, useSec ? &k0 : nullptr) != stOk) return stNoConvergence;
+        if (cv.evalCore(hi, &q, &t1, useSec ? &k1 : nullptr) != stOk) return stNoConvergence;
+        hasT0 = hasT1 = true;
+        hasK0 = hasK1 = useSec;
+    } else {
+        const Status s0 = tanCurv(cv, lo, t0, k0);
+        const Status s1 = tanCurv(cv, hi, t1, k1);
+        hasT0 = s0 == stOk || s0 == stZeroCurvature;
+        hasT1 = s1 == stOk || s1 == stZeroCurvature;
+        hasK0 = useSec && s0 == stOk;
+        hasK1 = useSec && s1 == stOk;
+    }
+    Status result = stOk;
+    for (int pass = 1;; ++pass) {
+        // a. Interpolate.
+        Spl* spl = nullptr;
+        Array<double> kappa;
+        Status st = stOk;
+        if (derivMode) {
+            Array<double> u;
+            listToArray<P>(pars, u);
+            spl = splByParams(pts, u, st, &t0, &t1, hasK0 ? &k0 : nullptr, hasK1 ? &k1 : nullptr);
+            kappa = u;
+        } else {
+            Array<double> knots;
+            Dir d0(t0), d1(t1);
+            V c0 = k0, c1 = k1;
+            spl = gkSpline(splCircle, splCircle, pts, knots, st, hasT0 ? &d0 : nullptr, hasT1 ? &d1 : nullptr,
+                           hasK0 ? &c0 : nullptr, hasK1 ? &c1 : nullptr);
+            Array<double> kk;
+            if (spl && splineKnotsByChord(pts, kk) == stOk) {
+                kappa.resize(pts.length());
+                for (int i = 0; i < pts.length(); ++i) kappa[i] = kk[i + 2];
+            } else if (spl) {
+                st = stFailure;
+            }
+        }
+        if (!spl || st != stOk) {
+            release(spl);
+            return stFailure;
+        }
+        // b. Check every span against the curve.
+        int ns = 1;
+        if (pass == 1) {
+            ns = std::max(3, (30 + pts.length() - 1) / pts.length());
+            if (ns % 2 == 0) ++ns;
+        }
+        const int mid = ns / 2;
+        const int nOld = pts.length();
+        bool allPass = true, budget = false;
+        int shift = 0;  // points inserted before the current span
+        for (int k = 0; k + 1 < nOld && !budget; ++k) {
+            const int a = k + shift;
+            const double tk = pars[a], tk1 = pars[a + 1];
+            const double range[2] = {kappa[k], kappa[k + 1]};
+            bool haveCand = false, spanFails = false;
+            double candT = 0.0;
+            P candP;
+            double dev = 0.0;
+            for (int v = 0; v < ns && !spanFails; ++v) {
+                const int m = v == 0 ? mid + 1 : (v <= mid ? v : v + 1);
+                const double t = tk + m * (tk1 - tk) / (ns + 1);
+                const double s = kappa[k] + m * (kappa[k + 1] - kappa[k]) / (ns + 1);
+                P C;
+                if (cv.evalCore(t, &C, nullptr, nullptr) != stOk) continue;
+                if (!haveCand) haveCand = true, candT = t, candP = C;
+                P S;
+                double sf = s;
+                if (projCvIterate(C, *spl, s, S, sf, 0, 0, range) != stOk) continue;
+                const double d = (C - S).norm();
+                if (d < tol || (C - pts[a]).norm() < tol || (C - pts[a + 1]).norm() < tol) continue;
+                spanFails = true;
+                dev = d;
+            }
+            if (!spanFails) continue;
+            allPass = false;
+            if (pts.length() >= maxPts) {
+                if (devOut) *devOut = dev;
+                result = stFitTolerance;
+                budget = true;
+                break;
+            }
+            if (haveCurve) break;
+            pts.insert(a + 1, candP);
+            pars.insert(a + 1, candT);
+            ++shift;
+        }
+        samples = pars;
+        if (budget) {
+            out = spl;
+            return stFitTolerance;
+        }
+        if (allPass) {
+            out = spl;
+            return pass == 1 ? kFirstPass : result;
+        }
+        release(spl);
+        if (haveCurve) return kNeedsRefine;
+    }
+}
+
+template <class P>
+typename Ft<P>::Cv* fitCurve(const typename Ft<P>::Cv& cv, Status& status, double tol, int maxCtrl, int derivMode,
+                             double* devOut, int keepSpline, int secondDer)
+{
+    using Cv = typename Ft<P>::Cv;
+    using Spl = typename Ft<P>::Spl;
+    using Ln = typename Ft<P>::Ln;
+    if (!(tol > 0.0) || maxCtrl < 4) {
+        status = stFailure;
+        return nullptr;
+    }
+    if (cv.isLine() || cv.isDegen()) {
+        P a, b;
+        status = getEnds(cv, a, b);
+        if (status != stOk) return nullptr;
+        Cv* res = nullptr;
+        if (keepSpline) {
+            Array<P> two(2);
+            two[0] = a, two[1] = b;
+            res = new Spl(two);
+        } else {
+            res = creaLnOrCPCv(a, b);
+        }
+        raiseErr(res, tol);
+        return res;
+    }
+    const double lo = cv.t0(), hi = cv.t1();
+    if (!std::isfinite(lo) || !std::isfinite(hi) || std::fabs(lo) > 1e300 || std::fabs(hi) > 1e300) {
+        status = stFailure;
+        return nullptr;
+    }
+    int n = std::max(2, std::min(maxCtrl - 2, 8));
+    const int nMin = cv.isClosed() ? n : std::max(4, n / 2);
+    Spl* best = nullptr;
+    status = stOk;
+    for (;;) {
+        List<double> samples;
+        for (int i = 0; i < n; ++i) samples.append(i == n - 1 ? hi : lo + i * (hi - lo) / (n - 1));
+        Spl* spl = nullptr;
+        const Status r = fitSplAdapt<P>(cv, tol, derivMode, secondDer, best != nullptr, maxCtrl, devOut, samples, spl);
+        if (r == stOk || r == kFirstPass || r == stFitTolerance) {
+            release(best);
+            best = spl;
+            status = r == kFirstPass ? stOk : r;
+            if (best->isLine() && !keepSpline) {
+                release(best);
+                P a, b;
+                getEnds(cv, a, b);
+                Ln* ln = new Ln(a, b, kEpsP, 0.0);
+                raiseErr(ln, tol);
+                return ln;
+            }
+            if (r == kFirstPass && n >= nMin && n > 2) {
+                n /= 2;
+                continue;
+            }
+            raiseErr(best, tol);
+            return best;
+        }
+        if (r == kNeedsRefine) {
+            raiseErr(best, tol);
+            return best;
+        }
+        status = r;
+        release(best);
+        return nullptr;
+    }
+}
+
+template <class P>
+Status splCore(const typename Ft<P>::Cv& cv, List<double>& samples, typename Ft<P>::Spl*& out, int maxCtrl,
+               double tol)
+{
+    out = nullptr;
+    Status r = fitSplAdapt<P>(cv, tol, 0, 0, 0, maxCtrl, nullptr, samples, out);
+    if (r == kFirstPass) r = stOk;
+    if (r == stOk || r == stFitTolerance) raiseErr(out, tol);
+    return r;
+}
+
+// ------------------------------------------------------------ point sequences
+
+template <class P> bool chordParallel(const typename Ft<P>::V* d, const typename Ft<P>::V& chord)
+{
+    if (!d) return true;
+    // Squared sine of the angle by Lagrange's identity (2D and 3D alike).
+    const double aa = dot(*d, *d), bb = dot(chord, chord), ab = dot(*d, chord);
+    const double lim = Geom::angTolP;
+    return aa * bb - ab * ab < lim * lim * aa * bb;
+}
+
+template <class V> bool normalise(const V& v, V& out)
+{
+    const double l = std::sqrt(dot(v, v));
+    if (!(l >= kErB)) return false;
+    out = v / l;
+    return true;
+}
+
+// The core of fitPtsBySpline: the subset grows by the worst point of every
+// interval out of tolerance.
+template <class P>
+typename Ft<P>::Spl* fitPtsSubset(const Array<double>* params, const List<P>& pts, const typename Ft<P>::V* bT,
+                                  const typename Ft<P>::V* eT, const typename Ft<P>::V* bS,
+                                  const typename Ft<P>::V* eS, bool unitTangents, Status& st, double tol)
+{
+    using V = typename Ft<P>::V;
+    using Dir = typename Ft<P>::Dir;
+    using Spl = typename Ft<P>::Spl;
+    const int N = pts.length();
+    st = stFailure;
+    if (N < 2 || (params && params->length() != N)) return nullptr;
+    const bool bothT = bT && eT;
+    const bool closedSeq = pts[0] == pts[N - 1];
+    bool closedShort = false;
+    int m = 2;
+    if (N > 2) {
+        if (N / 20 > 3) {
+            m = N / 20;
+        } else {
+            m = 3;
+            if (!bothT && closedSeq) {
+                if (N >= 4)
+                    m = 4;
+                else
+                    closedShort = true;
+            }
+        }
+    }
+    List<int> subset;
+    for (int i = 0; i < m; ++i) subset.append(int(i * double(N - 1) / (m - 1) + 0.5));
+    Array<double> u;
+    bool computed = false;
+    if (params) {
+        u = *params;
+    } else {
+        computed = true;
+        u.resize(N);
+        u[0] = 0.0;
+        for (int i = 1; i < N; ++i) u[i] = u[i - 1] + (pts[i] - pts[i - 1]).norm();
+    }
+    for (int i = 0; i + 1 < N; ++i)
+        if (!(u[i] < u[i + 1])) return nullptr;
+    V bt, et;
+    bool hasB = bT != nullptr, hasE = eT != nullptr;
+    if (hasB) bt = *bT;
+    if (hasE) et = *eT;
+    if (unitTangents || computed || closedShort) {
+        if (hasB) hasB = normalise(*bT, bt);
+        if (hasE) hasE = normalise(*eT, et);
+    }
+    auto fitSubset = [&](const List<int>& idx) -> Spl* {
+        List<P> sp;
+        Array<double> su(idx.length());
+        for (int i = 0; i < idx.length(); ++i) sp.append(pts[idx[i]]), su[i] = u[idx[i]];
+        Status s = stOk;
+        Spl* c = nullptr;
+        Array<double> knots(su.length() + 4);
+        for (int i = 0; i < knots.length(); ++i) knots[i] = su[std::min(std::max(i - 2, 0), su.length() - 1)];
+        if (bS || eS) {
+            c = splByParams(sp, su, s, hasB ? &bt : nullptr, hasE ? &et : nullptr, hasB ? bS : nullptr,
+                            hasE ? eS : nullptr);
+        } else if (closedShort || unitTangents) {
+            Dir db(bt), de(et);
+            const gkSplineMode md = closedShort ? splNatural : splCircle;
+            c = gkSpline(md, md, sp, knots, s, hasB ? &db : nullptr, hasE ? &de : nullptr, (V*)nullptr, (V*)nullptr);
+        } else {
+            c = gkSpline(sp, knots, s, hasB ? &bt : nullptr, hasE ? &et : nullptr);
+        }
+        if (s != stOk) {
+            release(c);
+            return nullptr;
+        }
+        return c;
+    };
+    for (int fit = 0;; ++fit) {
+        Spl* spl = fitSubset(subset);
+        if (!spl) return nullptr;
+        List<int> grown;
+        bool grew = false;
+        for (int i = 0; i + 1 < subset.length(); ++i) {
+            grown.append(subset[i]);
+            int worst = -1;
+            double wd = -1.0;
+            for (int j = subset[i] + 1; j < subset[i + 1]; ++j) {
+                P q;
+                if (spl->evalCore(u[j], &q, nullptr, nullptr) != stOk) {
+                    release(spl);
+                    return nullptr;
+                }
+                const double d = (q - pts[j]).sqnorm();
+                if (d > wd) wd = d, worst = j;
+            }
+            if (worst >= 0 && !(wd < tol * tol)) {
+                grown.append(worst);
+                grew = true;
+            }
+        }
+        grown.append(subset.last());
+        if (!grew) {
+            st = stOk;
+            return spl;
+        }
+        release(spl);
+        subset = grown;
+        if (fit + 1 >= 21) {
+            List<int> all;
+            for (int i = 0; i < N; ++i) all.append(i);
+            const bool keepUnit = unitTangents;
+            unitTangents = false;
+            const bool keepShort = closedShort;
+            closedShort = false;
+            Spl* c = fitSubset(all);
+            unitTangents = keepUnit, closedShort = keepShort;
+            if (!c) return nullptr;
+            st = stOk;
+            return c;
+        }
+    }
+}
+
+template <class P>
+typename Ft<P>::Cv* fitPts(const List<P>& pts, Array<double>* params, const typename Ft<P>::V* bT,
+                           const typename Ft<P>::V* eT, Status& st, PtFitMode mode, double tol,
+                           const typename Ft<P>::V* bS, const typename Ft<P>::V* eS)
+{
+    using Cv = typename Ft<P>::Cv;
+    using Ln = typename Ft<P>::Ln;
+    st = stFailure;
+    const int N = pts.length();
+    if (N < 2 || !(tol > 0.0)) return nullptr;
+    if (N == 2) {
+        if (pts[0] == pts[1]) {
+            st = stOk;
+            return gkCreaDegenCv(pts[0]);
+        }
+        const auto chord = pts[1] - pts[0];
+        if (chordParallel<P>(bT, chord) && chordParallel<P>(eT, chord)) {
+            st = stOk;
+            return new Ln(pts[0], pts[1], kEpsP, 0.0);
+        }
+    }
+    const bool unitT = !(mode == pfmFullDerivs || bS || eS);
+    auto* spl = fitPtsSubset(params, pts, bT, eT, bS, eS, unitT, st, tol);
+    if (!spl) {
+        st = stFailure;
+        return nullptr;
+    }
+    double avg = 0.0;
+    for (int i = 0; i < N; ++i) avg += pts[i].error();
+    avg /= N;
+    spl->setError(std::max(tol, avg));
+    if (spl->isLine() && (mode == pfmLineIfStraight || spl->na() == 1)) {
+        release(spl);
+        Cv* ln = new Ln(pts[0], pts[N - 1], kEpsP, 0.0);
+        return ln;
+    }
+    return spl;
+}
+
+}  // namespace
+
+ParamCv3d* fitCvBySpline(const ParamCv3d& cv, Status& status, double tol, int maxCtrl, int derivMode,
+                         double* devOut, int keepSpline, int secondDer)
+{
+    return fitCurve<Pt3d>(cv, status, tol, maxCtrl, derivMode, devOut, keepSpline, secondDer);
+}
+ParamCv2d* fitCvBySpline(const ParamCv2d& cv, Status& status, double tol, int maxCtrl, int derivMode,
+                         double* devOut, int keepSpline, int secondDer)
+{
+    return fitCurve<Pt2d>(cv, status, tol, maxCtrl, derivMode, devOut, keepSpline, secondDer);
+}
+
+Status fitCvBySplCore(const ParamCv3d& cv, List<double>& samples, CPntCv3d*& out, int maxCtrl, double tol, int)
+{
+    return splCore<Pt3d>(cv, samples, out, maxCtrl, tol);
+}
+Status fitCvBySplCore(const ParamCv2d& cv, List<double>& samples, CPntCv2d*& out, int maxCtrl, double tol, int)
+{
+    return splCore<Pt2d>(cv, samples, out, maxCtrl, tol);
+}
+
+Status gkNurbsToSpline(const ParamCv3d& cv, PList<ParamCv3d*>& out, double tol)
+{
+    if (isSpline(cv)) return stOutOfRange;
+    List<double> bounds;
+    bounds.append(cv.t0());
+    if (cv.isDerivedFrom(clCPntCv3d)) {
+        List<int> joints;
+        List<double> params;
+        const Status js = static_cast<const CPntCv3d&>(cv).sharpJnts(joints, params, shTangent);
+        if (js != stOk) return js;
+        for (int i = 0; i < params.length(); ++i)
+            if (params[i] > bounds.last() && params[i] < cv.t1()) bounds.append(params[i]);
+    }
+    bounds.append(cv.t1());
+    Status first = stOk;
+    for (int i = 0; i + 1 < bounds.length(); ++i) {
+        ParamCv3d* piece = nullptr;
+        if (bounds.length() > 2) {
+            piece = static_cast<ParamCv3d*>(cv.clone(0));
+            if (piece->trim(bounds[i], bounds[i + 1]) != stOk) {
+                What::deleteObj(piece);
+                if (first == stOk) first = stFailure;
+                continue;
+            }
+        }
+        Status st = stOk;
+        ParamCv3d* fit = fitCvBySpline(piece ? *piece : cv, st, tol, 10000, 0, nullptr, 0, 0);
+        if (piece) What::deleteObj(piece);
+        if (st == stOk && fit) {
+            out.append(fit);
+        } else {
+            if (fit) What::deleteObj(fit);
+            if (first == stOk) first = st != stOk ? st : stFailure;
+        }
+    }
+    return first;
+}
+
+ParamCv3d* fitPtsBySpline(const List<Pt3d>& pts, Array<double>* params, const Vect3d* begTan, const Vect3d* endTan,
+                          Status& st, PtFitMode mode, double tol, const Vect3d* begSecond, const Vect3d* endSecond)
+{
+    return fitPts(pts, params, begTan, endTan, st, mode, tol, begSecond, endSecond);
+}
+ParamCv2d* fitPtsBySpline(const List<Pt2d>& pts, Array<double>* params, const Vect2d* begTan, const Vect2d* endTan,
+                          Status& st, PtFitMode mode, double tol, const Vect2d* begSecond, const Vect2d* endSecond)
+{
+    return fitPts(pts, params, begTan, endTan, st, mode, tol, begSecond, endSecond);
+}

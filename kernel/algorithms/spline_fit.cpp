@@ -11,6 +11,7 @@
 #include "containers/list.h"
 #include "containers/plist.h"
 #include "kernel/algorithms/spline_interp.h"
+#include "kernel/base/event_version.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
@@ -19,10 +20,13 @@
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/pt_uv.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/solvers/proj_curve.h"
+#include "kernel/surfaces/param_srf.h"
 
 namespace {
 
@@ -328,19 +332,31 @@ template <class V> bool normalise(const V& v, V& out)
     return true;
 }
 
-// The core of fitPtsBySpline: the subset grows by the worst point of every
-// interval out of tolerance.
-template <class P>
-typename Ft<P>::Spl* fitPtsSubset(const Array<double>* params, const List<P>& pts, const typename Ft<P>::V* bT,
-                                  const typename Ft<P>::V* eT, const typename Ft<P>::V* bS,
-                                  const typename Ft<P>::V* eS, bool unitTangents, Status& st, double tol)
+// Cumulative chord lengths of the points (the default parameters).
+template <class Q> void chordParams(const List<Q>& pts, Array<double>& u)
+{
+    u.resize(pts.length());
+    if (pts.length() == 0) return;
+    u[0] = 0.0;
+    for (int i = 1; i < pts.length(); ++i) u[i] = u[i - 1] + (pts[i] - pts[i - 1]).norm();
+}
+
+// The core of the point fits: the subset grows by the worst point of every
+// interval out of tolerance. u holds one parameter per point (computed:
+// chord lengths made by the caller); sqDev(spline, j, d) gives the squared
+// deviation of point j from the spline at u[j] (false: evaluation failed).
+template <class P, class Dev>
+typename Ft<P>::Spl* fitPtsSubset(const Array<double>& u, bool computed, const List<P>& pts,
+                                  const typename Ft<P>::V* bT, const typename Ft<P>::V* eT,
+                                  const typename Ft<P>::V* bS, const typename Ft<P>::V* eS, bool unitTangents,
+                                  Status& st, double tol, Dev sqDev)
 {
     using V = typename Ft<P>::V;
     using Dir = typename Ft<P>::Dir;
     using Spl = typename Ft<P>::Spl;
     const int N = pts.length();
     st = stFailure;
-    if (N < 2 || (params && params->length() != N)) return nullptr;
+    if (N < 2 || u.length() != N) return nullptr;
     const bool bothT = bT && eT;
     const bool closedSeq = pts[0] == pts[N - 1];
     bool closedShort = false;
@@ -360,16 +376,6 @@ typename Ft<P>::Spl* fitPtsSubset(const Array<double>* params, const List<P>& pt
     }
     List<int> subset;
     for (int i = 0; i < m; ++i) subset.append(int(i * double(N - 1) / (m - 1) + 0.5));
-    Array<double> u;
-    bool computed = false;
-    if (params) {
-        u = *params;
-    } else {
-        computed = true;
-        u.resize(N);
-        u[0] = 0.0;
-        for (int i = 1; i < N; ++i) u[i] = u[i - 1] + (pts[i] - pts[i - 1]).norm();
-    }
     for (int i = 0; i + 1 < N; ++i)
         if (!(u[i] < u[i + 1])) return nullptr;
     V bt, et;
@@ -414,12 +420,11 @@ typename Ft<P>::Spl* fitPtsSubset(const Array<double>* params, const List<P>& pt
             int worst = -1;
             double wd = -1.0;
             for (int j = subset[i] + 1; j < subset[i + 1]; ++j) {
-                P q;
-                if (spl->evalCore(u[j], &q, nullptr, nullptr) != stOk) {
+                double d = 0.0;
+                if (!sqDev(*spl, j, d)) {
                     release(spl);
                     return nullptr;
                 }
-                const double d = (q - pts[j]).sqnorm();
                 if (d > wd) wd = d, worst = j;
             }
             if (worst >= 0 && !(wd < tol * tol)) {
@@ -472,7 +477,19 @@ typename Ft<P>::Cv* fitPts(const List<P>& pts, Array<double>* params, const type
         }
     }
     const bool unitT = !(mode == pfmFullDerivs || bS || eS);
-    auto* spl = fitPtsSubset(params, pts, bT, eT, bS, eS, unitT, st, tol);
+    if (params && params->length() != N) return nullptr;
+    Array<double> u;
+    if (params)
+        u = *params;
+    else
+        chordParams(pts, u);
+    auto dev = [&](const typename Ft<P>::Spl& c, int j, double& d) {
+        P q;
+        if (c.evalCore(u[j], &q, nullptr, nullptr) != stOk) return false;
+        d = (q - pts[j]).sqnorm();
+        return true;
+    };
+    auto* spl = fitPtsSubset<P>(u, params == nullptr, pts, bT, eT, bS, eS, unitT, st, tol, dev);
     if (!spl) {
         st = stFailure;
         return nullptr;
@@ -558,4 +575,88 @@ ParamCv2d* fitPtsBySpline(const List<Pt2d>& pts, Array<double>* params, const Ve
                           Status& st, PtFitMode mode, double tol, const Vect2d* begSecond, const Vect2d* endSecond)
 {
     return fitPts(pts, params, begTan, endTan, st, mode, tol, begSecond, endSecond);
+}
+
+ParamCvUV* fitPtsOnSrf(const List<Pt3d>& pts3, Array<double>* params, const List<PtUV>& uvs, const Vect2d* begTan,
+                       const Vect2d* endTan, Status& st, PtFitMode mode, double tol, const Vect2d* begSecond,
+                       const Vect2d* endSecond, int unitTangents)
+{
+    st = stFailure;
+    const int N = uvs.length();
+    if (N < 2 || pts3.length() != N || !(tol > 0.0) || (params && params->length() != N)) return nullptr;
+    const ParamSrf* srf = uvs[0].srf();
+    if (!srf) return nullptr;
+    if (mode != pfmFullDerivs && !GkEventVersion::rightUVSplDerLen()) {
+        begSecond = endSecond = nullptr;
+        unitTangents = 1;
+    }
+    List<Pt2d> p2;
+    double avg = 0.0;
+    for (int i = 0; i < N; ++i) {
+        p2.append(Pt2d(uvs[i].pt2d().x, uvs[i].pt2d().y, uvs[i].error()));
+        avg += uvs[i].error();
+    }
+    avg /= N;
+    ParamCv2d* c2 = nullptr;
+    if (N == 2) {
+        const Vect2d chord = p2[1] - p2[0];
+        auto zeroOrParal = [&](const Vect2d* s) {
+            return !s || dot(*s, *s) < kEpsP * kEpsP || chordParallel<Pt2d>(s, chord);
+        };
+        if (p2[0] == p2[1])
+            c2 = gkCreaDegenCv(p2[0]);
+        else if (chordParallel<Pt2d>(begTan, chord) && chordParallel<Pt2d>(endTan, chord) && zeroOrParal(begSecond) &&
+                 zeroOrParal(endSecond))
+            c2 = new Line2d(p2[0], p2[1], kEpsP, 0.0);
+    }
+    if (!c2) {
+        Array<double> u;
+        if (params)
+            u = *params;
+        else
+            chordParams(pts3, u);
+        auto dev = [&](const CPntCv2d& c, int j, double& d) {
+            Pt3d q;
+            if (evalCvOnSrf(c, *srf, u[j], q, nullptr) != stOk) return false;
+            d = (q - pts3[j]).sqnorm();
+            return true;
+        };
+        CPntCv2d* spl = fitPtsSubset<Pt2d>(u, params == nullptr, p2, begTan, endTan, begSecond, endSecond,
+                                           unitTangents != 0, st, tol, dev);
+        if (!spl) {
+            st = stFailure;
+            return nullptr;
+        }
+        c2 = spl;
+        if (spl->isLine() && (mode == pfmLineIfStraight || spl->na() == 1)) {
+            // The straight parameter-plane line, when its image stays within
+            // tol of every point.
+            GKFastMode fast;
+            fast.enable();
+            Line2d* L = new Line2d(p2[0], p2[N - 1], kEpsP, 0.0);
+            ParamCv3d* img = srf->creaCv3d(*L);
+            bool ok = img != nullptr;
+            if (ok) {
+                Pt3d Q;
+                double t = 0.5 * (img->t0() + img->t1());
+                ok = img->projGue(pts3[N / 2], t, Q, t) == stOk && (Q - pts3[N / 2]).norm() < tol;
+                double prev = img->t0();
+                for (int i = 1; ok && i + 1 < N; ++i) {
+                    const double guess = prev + (img->t1() - prev) / (N - i);
+                    ok = img->projGue(pts3[i], guess, Q, t) == stOk && (Q - pts3[i]).norm() < tol;
+                    prev = t;
+                }
+                What::deleteObj(img);
+            }
+            fast.reset();
+            if (ok) {
+                release(spl);
+                c2 = L;
+            } else {
+                What::deleteObj(L);
+            }
+        }
+    }
+    st = stOk;
+    return new ParamCvUV(c2, srf, std::max(tol, avg));
 }

@@ -10,8 +10,10 @@ class ParamCv2d;
 class ParamCv3d;
 class CPntCv2d;
 class CPntCv3d;
+class ParamCvUV;
 class Pt2d;
 class Pt3d;
+class PtUV;
 class Vect2d;
 class Vect3d;
 template <class T> class Array;
@@ -57,3 +59,14 @@ ParamCv3d* fitPtsBySpline(const List<Pt3d>& pts, Array<double>* params, const Ve
                           Status& st, PtFitMode mode, double tol, const Vect3d* begSecond, const Vect3d* endSecond);
 ParamCv2d* fitPtsBySpline(const List<Pt2d>& pts, Array<double>* params, const Vect2d* begTan, const Vect2d* endTan,
                           Status& st, PtFitMode mode, double tol, const Vect2d* begSecond, const Vect2d* endSecond);
+
+// The spline fit of points on a surface: interpolation of their (u, v)
+// (derivatives in the parameter plane), deviations measured in 3D against
+// pts3 (parameters optional: 3D chord lengths). unitTangents: only the
+// directions of the first derivatives matter. Unless mode is 2, data of
+// versions without the right derivative lengths drop the second
+// derivatives and use unit tangents. A new UV curve on the points'
+// surface, or null with -1.
+ParamCvUV* fitPtsOnSrf(const List<Pt3d>& pts3, Array<double>* params, const List<PtUV>& uvs, const Vect2d* begTan,
+                       const Vect2d* endTan, Status& st, PtFitMode mode, double tol, const Vect2d* begSecond,
+                       const Vect2d* endSecond, int unitTangents);

@@ -17,6 +17,10 @@
 #include "containers/plist.h"
 #include "kernel/algorithms/spline_fit.h"
 #include "kernel/base/classes.h"
+#include "kernel/base/event_version.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/tests/solver_shapes.h"
@@ -254,6 +258,56 @@ TEST(SplineFit, PointSequences)
         EXPECT_LT((q - p2[i]).norm(), 1e-6) << i;
     }
     release(c2);
+}
+
+// Points on a surface: the (u, v) are interpolated, the deviations measured
+// in 3D; data of versions without the right derivative lengths drop the
+// second derivatives.
+TEST(SplineFit, PointsOnSurfaceUnderBothVersionAnswers)
+{
+    PlaneSrf* pl = new PlaneSrf(Pt3d(0, 0, 0), Vect3d(4, 0, 1), Vect3d(0, 3, 0));
+    pl->addUse();
+    List<Pt3d> p3;
+    List<PtUV> uvs;
+    for (int i = 0; i < 40; ++i) {
+        const double s = i / 39.0;
+        const Pt2d w(0.1 + 0.8 * s, 0.5 + 0.3 * std::sin(3 * s));
+        Pt3d P;
+        ASSERT_EQ(pl->evalCore(w, &P, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), stOk);
+        p3.append(P);
+        uvs.append(PtUV(w, pl, 1e-12));
+    }
+    Array<double> u(40);
+    u[0] = 0.0;
+    for (int i = 1; i < 40; ++i) u[i] = u[i - 1] + (p3[i] - p3[i - 1]).norm();
+    const Vect2d T(0.8, 0.9), S(0.0, 50.0);
+    const double tol = 1e-5;
+    const int saved = GkEventVersion::splineMode();
+    for (int sw : {1, 2}) {
+        GkEventVersion::splineMode(sw);
+        const bool right = GkEventVersion::rightUVSplDerLen();
+        EXPECT_EQ(right, sw == 2);
+        Status st = stFailure;
+        ParamCvUV* r = fitPtsOnSrf(p3, nullptr, uvs, &T, nullptr, st, pfmDirections, tol, &S, nullptr, 0);
+        ASSERT_EQ(st, stOk);
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->cv2d(), nullptr);
+        for (int i = 0; i < 40; ++i) {
+            Pt3d q;
+            ASSERT_EQ(evalCvOnSrf(*r->cv2d(), *pl, u[i], q, nullptr), stOk);
+            EXPECT_LT((q - p3[i]).norm(), tol) << sw << " " << i;
+        }
+        Pt2d p;
+        Vect2d d1, d2;
+        ASSERT_EQ(r->cv2d()->evalCore(0.0, &p, &d1, &d2), stOk);
+        if (right)
+            EXPECT_LT((d2 - S).norm(), 1e-6);
+        else
+            EXPECT_GT((d2 - S).norm(), 1.0);
+        What::deleteObj(r);
+    }
+    GkEventVersion::splineMode(saved);
+    What::deleteObj(pl);
 }
 
 }  // namespace

@@ -64,6 +64,39 @@ double curveStep(const Vect3d& T, const Vect3d& A, const Vect3d& h, bool floorDe
     return num / den;
 }
 
+// The monitor of a descent: classifies the new squared distance against
+// the last accepted one (clear decrease, increase, stagnation) and says
+// whether to stop. A second increase in a row stops; stagnation stops when
+// the caller's test (iteration cap or perpendicular gap) holds; a squared
+// distance below distTol stops in the decrease band, or in every band with
+// touchAnyBand. The accepted value moves on when there is neither a stop
+// nor an increase.
+struct Monitor {
+    double prevSq;
+    bool increased = false;
+
+    explicit Monitor(double start) : prevSq(start) {}
+
+    bool operator()(double sq, double decrease, double distTol, bool touchAnyBand, bool stagnationStop)
+    {
+        const double ratio = sq / prevSq;
+        bool stop = false;
+        if (ratio <= decrease) {
+            if (!touchAnyBand && sq < distTol) stop = true;
+            increased = false;
+        } else if (ratio > 1.0) {
+            if (increased) stop = true;
+            increased = true;
+        } else {
+            increased = false;
+            if (stagnationStop) stop = true;
+        }
+        if (touchAnyBand && sq < distTol) stop = true;
+        if (!stop && !increased) prevSq = sq;
+        return stop;
+    }
+};
+
 double normPar(double t, double lo, double hi) { return (t - lo) / (hi - lo); }
 
 // Whether t lies within 1% of c's interval of an earlier candidate.
@@ -198,8 +231,9 @@ int d1PtCv(double angTol, double distTol, int k, const ParamCv3d& c, const Pt3d&
     const int maxIter = k > 0 ? 15 : 40;
     const double lo = c.t0(), hi = c.t1();
     const int closed = c.isClosed();
-    double prevSq = 1e11, prevStep = 0.0, saved = t;
-    bool increased = false;
+    double prevStep = 0.0, saved = t;
+    Monitor mon(1e11);
+    bool& increased = mon.increased;
     int iter = 0, cnt = 0;
     Vect3d T, A;
     if (!evCv(c, t, q, nullptr, nullptr)) return -1;
@@ -208,22 +242,11 @@ int d1PtCv(double angTol, double distTol, int k, const ParamCv3d& c, const Pt3d&
         const Vect3d d = q - P;
         const double sq = d.sqnorm();
         dist = sq;
-        const double ratio = sq / prevSq;
-        bool stop = false;
-        if (ratio <= 1.0 - distTol) {
-            increased = false;
-        } else if (ratio > 1.0) {
-            if (increased) stop = true;
-            increased = true;
-        } else {
-            increased = false;
-            const double td = dot(T, d);
-            if (td * td < angTol * sq * T.sqnorm() || iter >= maxIter) stop = true;
-        }
-        if (sq < distTol) stop = true;
-        if (!stop && !increased) prevSq = sq;
+        const double td = dot(T, d);
+        const bool stop =
+            mon(sq, 1.0 - distTol, distTol, true, td * td < angTol * sq * T.sqnorm() || iter >= maxIter);
         if (increased) {
-            dist = prevSq;
+            dist = mon.prevSq;
             t = saved;
         } else {
             saved = t;
@@ -258,35 +281,24 @@ int d1CvCv(double angTol, double distTol, int k, const ParamCv3d& c1, const Para
            const BiArray<double>& table, double best, Array<double>& params, Pt3d& p1, Pt3d& p2, double& dist)
 {
     const int maxIter = k > 0 ? 15 : 50;
-    double prevSq = DBL_MAX, prevStep1 = 0.0, prevStep2 = 0.0;
+    double prevStep1 = 0.0, prevStep2 = 0.0;
+    Monitor mon(DBL_MAX);
+    bool& increased = mon.increased;
     int sameDir = 0, iter = 0, cnt1 = 0, cnt2 = 0;
     List<double> e1, e2;
     for (int j = 0; j < k && j < table.rows(); ++j) e1.append(table(j, 0)), e2.append(table(j, 1));
     double t1 = params[0], t2 = params[1], s1 = t1, s2 = t2;
-    bool increased = false;
     Vect3d T1, T2, A1, A2;
     for (;;) {
         if (!evCv(c1, t1, p1, &T1, nullptr) || !evCv(c2, t2, p2, &T2, nullptr)) return -1;
         const Vect3d d = p2 - p1;
         const double sq = d.sqnorm();
         dist = sq;
-        const double ratio = sq / prevSq;
-        bool stop = false;
-        if (ratio <= 1.0 - distTol) {
-            if (sq < distTol) stop = true;
-            increased = false;
-        } else if (ratio > 1.0) {
-            if (increased) stop = true;
-            increased = true;
-        } else {
-            increased = false;
-            if (iter >= maxIter) stop = true;
-            const double a = dot(T1, d), b = dot(T2, d);
-            if (a * a < angTol * sq * T1.sqnorm() && b * b < angTol * sq * T2.sqnorm()) stop = true;
-        }
-        if (!stop && !increased) prevSq = sq;
+        const double a = dot(T1, d), b = dot(T2, d);
+        const bool perp = a * a < angTol * sq * T1.sqnorm() && b * b < angTol * sq * T2.sqnorm();
+        const bool stop = mon(sq, 1.0 - distTol, distTol, false, iter >= maxIter || perp);
         if (increased) {
-            dist = prevSq;
+            dist = mon.prevSq;
             t1 = s1, t2 = s2;
         } else {
             s1 = t1, s2 = t2;
@@ -568,10 +580,10 @@ int d1PtSrf(double angTol, double distTol, int k, const ParamSrf& s, double best
 {
     const int maxIter = k > 0 ? 15 : 50;
     const Box2d box = s.getUVBox(1);
-    double prevSq = 1e11;
+    Monitor mon(1e11);
+    bool& increased = mon.increased;
     Pt2d saved = uv;
     Vect2d prevDuv(0.0, 0.0);
-    bool increased = false;
     int iter = 0, remL = -1, remJ = -1;
     Vers3d N;
     Vect3d Su, Sv;
@@ -580,22 +592,10 @@ int d1PtSrf(double angTol, double distTol, int k, const ParamSrf& s, double best
         const Vect3d d = q - P;
         const double sq = d.sqnorm();
         dist = sq;
-        const double ratio = sq / prevSq;
-        bool stop = false;
-        if (ratio <= 0.998) {
-            if (sq < distTol) stop = true;
-            increased = false;
-        } else if (ratio > 1.0) {
-            if (increased) stop = true;
-            increased = true;
-        } else {
-            increased = false;
-            const double nd = dot(N, d);
-            if (iter >= maxIter || nd * nd > (1.0 - angTol) * sq) stop = true;
-        }
-        if (!stop && !increased) prevSq = sq;
+        const double nd = dot(N, d);
+        bool stop = mon(sq, 0.998, distTol, false, iter >= maxIter || nd * nd > (1.0 - angTol) * sq);
         if (increased) {
-            dist = prevSq;
+            dist = mon.prevSq;
             uv = saved;
         } else {
             saved = uv;
@@ -649,10 +649,11 @@ int d1CvSrf(double angTol, double distTol, int k, const ParamCv3d& c, const Para
     CvSrfState S{angTol, distTol, k, c, s, table, best, t, uv, p1, p2, dist, t, uv, -1, -1, {}, {}, {}, {}, {}};
     const double startT = t;
     const Pt2d startUV = uv;
-    double prevSq = 1e11, prevDt = 0.0;
+    double prevDt = 0.0;
     Vect2d prevDuv(0.0, 0.0);
     int iter = 0;
-    bool increased = false;
+    Monitor mon(1e11);
+    bool& increased = mon.increased;
     if (!S.evalAll()) return -1;
     // Opening move.
     const int moved = S.tangentLine(nullptr, nullptr);
@@ -671,23 +672,11 @@ int d1CvSrf(double angTol, double distTol, int k, const ParamCv3d& c, const Para
         const Vect3d d = p2 - p1;
         const double sq = d.sqnorm();
         dist = sq;
-        const double ratio = sq / prevSq;
-        bool stop = false;
-        if (ratio <= 1.0 - distTol) {
-            if (sq < distTol) stop = true;
-            increased = false;
-        } else if (ratio > 1.0) {
-            if (increased) stop = true;
-            increased = true;
-        } else {
-            increased = false;
-            if (iter >= maxIter) stop = true;
-            const double nd = dot(S.N, d), td = dot(S.T, d);
-            if (nd * nd > (1.0 - angTol) * sq && td * td < angTol * sq * S.T.sqnorm()) stop = true;
-        }
-        if (!stop && !increased) prevSq = sq;
+        const double nd = dot(S.N, d), td = dot(S.T, d);
+        const bool perp = nd * nd > (1.0 - angTol) * sq && td * td < angTol * sq * S.T.sqnorm();
+        const bool stop = mon(sq, 1.0 - distTol, distTol, false, iter >= maxIter || perp);
         if (increased) {
-            dist = prevSq;
+            dist = mon.prevSq;
             t = S.savedT, uv = S.savedUV;
         } else {
             S.savedT = t, S.savedUV = uv;
@@ -874,11 +863,11 @@ int d1SrfSrf(double cosTol, double distTol, int k, const ParamSrf& s1, const Par
     Pt2d uv1(quad[0], quad[1]), uv2(quad[2], quad[3]);
     const int maxIter = k > 0 ? 15 : 50;
     const Box2d box1 = s1.getUVBox(1);
-    double prevSq = 1e11;
+    Monitor mon(1e11);
+    bool& increased = mon.increased;
     Pt2d sv1 = uv1, sv2 = uv2;
     Vect2d prevDuv1(0.0, 0.0), prevDuv2(0.0, 0.0);
     int iter = 0, rl1 = -1, rj1 = -1, rl2 = -1, rj2 = -1;
-    bool increased = false;
     Vers3d N1, N2;
     Vect3d Su1, Sv1, Su2, Sv2;
     int result = 0;
@@ -893,22 +882,11 @@ int d1SrfSrf(double cosTol, double distTol, int k, const ParamSrf& s1, const Par
         const Vect3d d = p2 - p1;
         const double sq = d.sqnorm();
         dist = sq;
-        const double ratio = sq / prevSq;
-        if (ratio <= 1.0 - distTol) {
-            increased = false;
-        } else if (ratio > 1.0) {
-            if (increased) stop = true;
-            increased = true;
-        } else {
-            increased = false;
-            if (iter >= maxIter) stop = true;
-            const double a = dot(N1, d), b = dot(N2, d);
-            if (a * a > cosTol * sq && b * b > cosTol * sq) stop = true;
-        }
-        if (sq < distTol) stop = true;
-        if (!stop && !increased) prevSq = sq;
+        const double a = dot(N1, d), b = dot(N2, d);
+        const bool aligned = a * a > cosTol * sq && b * b > cosTol * sq;
+        stop = mon(sq, 1.0 - distTol, distTol, true, iter >= maxIter || aligned);
         if (increased) {
-            dist = prevSq;
+            dist = mon.prevSq;
             uv1 = sv1, uv2 = sv2;
         } else {
             sv1 = uv1, sv2 = uv2;

@@ -84,11 +84,7 @@ template <class P> typename Ft<P>::Spl* degenSpline(const P& p)
     return static_cast<Spl*>(gkCreaDegenCv(p));
 }
 
-void raiseErr(ParamCv3d* c, double tol)
-{
-    if (c && c->error() < tol) c->setError(tol);
-}
-void raiseErr(ParamCv2d* c, double tol)
+template <class C> void raiseErr(C* c, double tol)
 {
     if (c && c->error() < tol) c->setError(tol);
 }

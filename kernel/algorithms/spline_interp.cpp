@@ -728,6 +728,20 @@ Status plainChecked(const List<P>& pts, const Array<double>& knots, Array<P>& ct
 }
 
 template <class P>
+typename Tr<P>::Cv* plainCurve(const List<P>& pts, const Array<double>& knots, Status& st,
+                               const typename Tr<P>::V* bT, const typename Tr<P>::V* eT)
+{
+    Array<P> ctrl(std::max(pts.length() + 2, 0));
+    st = plainChecked(pts, knots, ctrl, bT, eT);
+    if (st != stOk) return nullptr;
+    if (knots.length() != pts.length() + 4) {
+        st = stFailure;
+        return nullptr;
+    }
+    return newCurve(ctrl, knots);
+}
+
+template <class P>
 typename Tr<P>::Cv* byParams(const List<P>& pts, const Array<double>& u, Status& st, const typename Tr<P>::V* bT,
                              const typename Tr<P>::V* eT, const typename Tr<P>::V* bS, const typename Tr<P>::V* eS)
 {
@@ -823,26 +837,12 @@ Status gkSpline(const List<Pt3d>& pts, Array<double>& knots, Array<Pt3d>& ctrl, 
 CPntCv2d* gkSpline(const List<Pt2d>& pts, const Array<double>& knots, Status& st, const Vect2d* begTan,
                    const Vect2d* endTan)
 {
-    Array<Pt2d> ctrl(std::max(pts.length() + 2, 0));
-    st = plainChecked(pts, knots, ctrl, begTan, endTan);
-    if (st != stOk) return nullptr;
-    if (knots.length() != pts.length() + 4) {
-        st = stFailure;
-        return nullptr;
-    }
-    return newCurve(ctrl, knots);
+    return plainCurve(pts, knots, st, begTan, endTan);
 }
 CPntCv3d* gkSpline(const List<Pt3d>& pts, const Array<double>& knots, Status& st, const Vect3d* begTan,
                    const Vect3d* endTan)
 {
-    Array<Pt3d> ctrl(std::max(pts.length() + 2, 0));
-    st = plainChecked(pts, knots, ctrl, begTan, endTan);
-    if (st != stOk) return nullptr;
-    if (knots.length() != pts.length() + 4) {
-        st = stFailure;
-        return nullptr;
-    }
-    return newCurve(ctrl, knots);
+    return plainCurve(pts, knots, st, begTan, endTan);
 }
 
 CPntCv2d* splineByParams2d(const List<Pt2d>& pts, const Array<double>& params, Status& st, const Vect2d* begTan,

@@ -97,6 +97,55 @@ struct Monitor {
     }
 };
 
+// Inserts a start row with squared distance d into the ranked table (kept
+// holds the rows' distances, ascending; equal values keep their order): the
+// rows behind move down and the last drops out.
+void rankInsert(Array<double>& kept, BiArray<double>& table, double d, const double* row)
+{
+    const int keep = kept.length();
+    int at = keep - 1;
+    while (at > 0 && kept[at - 1] > d) --at;
+    for (int r = keep - 1; r > at; --r) {
+        kept[r] = kept[r - 1];
+        for (int col = 0; col < table.cols(); ++col) table(r, col) = table(r - 1, col);
+    }
+    kept[at] = d;
+    for (int col = 0; col < table.cols(); ++col) table(at, col) = row[col];
+}
+
+// Runs the descent of every start row in turn (run(i, row, q1, q2, d): the
+// row in and out, the end points and their squared distance; 0 for a
+// descent that ended normally), writes converged rows back and keeps the
+// best. A distance below distTol ends the loop (reported as 0 exactly with
+// zeroOnTouch). The best row's index, or -1 (dist 1e12) when none
+// converged.
+template <class Run>
+int bestCandidate(BiArray<double>& table, double distTol, bool zeroOnTouch, double& dist, Pt3d& p1, Pt3d& p2, Run run)
+{
+    dist = kNoDist;
+    int best = -1;
+    Array<double> row(table.cols());
+    for (int i = 0; i < table.rows(); ++i) {
+        for (int c = 0; c < table.cols(); ++c) row[c] = table(i, c);
+        Pt3d q1, q2;
+        double d = 0.0;
+        if (run(i, row, q1, q2, d) != 0 || !std::isfinite(d)) continue;
+        for (int c = 0; c < table.cols(); ++c) table(i, c) = row[c];
+        if (d < dist) {
+            dist = d, best = i, p1 = q1, p2 = q2;
+            if (d < distTol) {
+                if (zeroOnTouch) dist = 0.0;
+                break;
+            }
+        }
+    }
+    if (best < 0 || dist > 9e11) {
+        dist = kNoDist;
+        return -1;
+    }
+    return best;
+}
+
 double normPar(double t, double lo, double hi) { return (t - lo) / (hi - lo); }
 
 // Whether t lies within 1% of c's interval of an earlier candidate.
@@ -375,26 +424,12 @@ int gkCvCvDist(double angTol, double distTol, int n, const ParamCv3d& c1, const 
         p1 = q1, p2 = q2;
         return 0;
     }
-    dist = kNoDist;
-    int best = -1;
     Pt3d b1, b2;
-    for (int i = 0; i < n; ++i) {
-        Array<double> pair(2);
-        pair[0] = table(i, 0), pair[1] = table(i, 1);
-        Pt3d q1, q2;
-        double d = 0.0;
-        const int r = d1CvCv(angTol, distTol, i, c1, c2, table, dist, pair, q1, q2, d);
-        if (r != 0 || !std::isfinite(d)) continue;
-        table(i, 0) = pair[0], table(i, 1) = pair[1];
-        if (d < dist) {
-            dist = d, best = i, b1 = q1, b2 = q2;
-            if (d < distTol) break;
-        }
-    }
-    if (best < 0 || dist > 9e11) {
-        dist = kNoDist;
-        return stNoConvergence;
-    }
+    const int best = bestCandidate(table, distTol, false, dist, b1, b2,
+                                   [&](int i, Array<double>& pair, Pt3d& q1, Pt3d& q2, double& d) {
+                                       return d1CvCv(angTol, distTol, i, c1, c2, table, dist, pair, q1, q2, d);
+                                   });
+    if (best < 0) return stNoConvergence;
     p1 = b1, p2 = b2;
     if (params.length() < 2) params.resize(2);
     params[0] = table(best, 0), params[1] = table(best, 1);
@@ -461,14 +496,8 @@ void cvSrfGuess(double tol, const ParamCv3d& c, const ParamSrf& s, BiArray<doubl
                 }
         }
         if (!found || !(bd < kept[keep - 1])) continue;
-        int at = keep - 1;
-        while (at > 0 && kept[at - 1] > bd) --at;
-        for (int r = keep - 1; r > at; --r) {
-            kept[r] = kept[r - 1];
-            for (int col = 0; col < 3; ++col) table(r, col) = table(r - 1, col);
-        }
-        kept[at] = bd;
-        table(at, 0) = t, table(at, 1) = cu, table(at, 2) = cv;
+        const double row[3] = {t, cu, cv};
+        rankInsert(kept, table, bd, row);
     }
     touching = kept[0] < tol ? 1 : 0;
 }
@@ -732,33 +761,19 @@ int gkCvSrfDist(double angTol, double distTol, int n, const ParamCv3d& c, const 
         dist = 0.0, t = table(0, 0), uv = w, p1 = q1, p2 = q2;
         return 0;
     }
-    dist = kNoDist;
-    int best = -1;
     Pt3d b1, b2;
-    Pt2d buv;
-    for (int i = 0; i < n; ++i) {
-        double ti = table(i, 0);
-        Pt2d w(table(i, 1), table(i, 2));
-        Pt3d q1, q2;
-        double d = 0.0;
-        const int r = d1CvSrf(angTol, distTol, i, c, s, table, dist, ti, w, q1, q2, d);
-        if (r != 0 || !std::isfinite(d)) continue;
-        table(i, 0) = ti, table(i, 1) = w.x, table(i, 2) = w.y;
-        if (d < dist) {
-            dist = d, best = i, b1 = q1, b2 = q2, buv = w;
-            if (d < distTol) {
-                dist = 0.0;
-                break;
-            }
-        }
-    }
-    if (best < 0 || dist > 9e11) {
-        dist = kNoDist;
-        return stNoConvergence;
-    }
+    const int best = bestCandidate(table, distTol, true, dist, b1, b2,
+                                   [&](int i, Array<double>& row, Pt3d& q1, Pt3d& q2, double& d) {
+                                       Pt2d w(row[1], row[2]);
+                                       const int r = d1CvSrf(angTol, distTol, i, c, s, table, dist, row[0], w, q1,
+                                                             q2, d);
+                                       row[1] = w.x, row[2] = w.y;
+                                       return r;
+                                   });
+    if (best < 0) return stNoConvergence;
     p1 = b1, p2 = b2;
     t = table(best, 0);
-    uv = buv;
+    uv = Pt2d(table(best, 1), table(best, 2));
     return 0;
 }
 
@@ -842,16 +857,10 @@ void srfSrfGuess(double tol, const Array<Pt2d>& uv1, const Array<Pt2d>& uv2, con
                     if (d < bd) bd = d, bk = a, bl = b;
                 }
             if (bk < 0) continue;
-            int at = keep - 1;
-            while (at > 0 && kept[at - 1] > bd) --at;
-            for (int r = keep - 1; r > at; --r) {
-                kept[r] = kept[r - 1];
-                for (int col = 0; col < 4; ++col) table(r, col) = table(r - 1, col);
-            }
-            kept[at] = bd;
             const Pt2d& a1 = uv1[i * m + j];
             const Pt2d& a2 = uv2[bk * m + bl];
-            table(at, 0) = a1.x, table(at, 1) = a1.y, table(at, 2) = a2.x, table(at, 3) = a2.y;
+            const double row[4] = {a1.x, a1.y, a2.x, a2.y};
+            rankInsert(kept, table, bd, row);
         }
     touching = kept[0] < tol ? 1 : 0;
 }
@@ -1004,29 +1013,12 @@ int gkSrfSrfDist(double angTol, double distTol, int n, const ParamSrf& s1, const
         for (int c = 0; c < 4; ++c) params[c] = table(0, c);
         return 0;
     }
-    dist = kNoDist;
-    int best = -1;
     Pt3d b1, b2;
-    for (int i = 0; i < n; ++i) {
-        Array<double> quad(4);
-        for (int c = 0; c < 4; ++c) quad[c] = table(i, c);
-        Pt3d q1, q2;
-        double d = 0.0;
-        const int r = d1SrfSrf(1.0 - angTol, distTol, i, s1, s2, table, dist, quad, q1, q2, d);
-        if (r != 0 || !std::isfinite(d)) continue;
-        for (int c = 0; c < 4; ++c) table(i, c) = quad[c];
-        if (d < dist) {
-            dist = d, best = i, b1 = q1, b2 = q2;
-            if (d < distTol) {
-                dist = 0.0;
-                break;
-            }
-        }
-    }
-    if (best < 0 || dist > 9e11) {
-        dist = kNoDist;
-        return stNoConvergence;
-    }
+    const int best = bestCandidate(table, distTol, true, dist, b1, b2,
+                                   [&](int i, Array<double>& quad, Pt3d& q1, Pt3d& q2, double& d) {
+                                       return d1SrfSrf(1.0 - angTol, distTol, i, s1, s2, table, dist, quad, q1, q2, d);
+                                   });
+    if (best < 0) return stNoConvergence;
     p1 = b1, p2 = b2;
     if (params.length() < 4) params.resize(4);
     for (int c = 0; c < 4; ++c) params[c] = table(best, c);

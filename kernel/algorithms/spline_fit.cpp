@@ -229,13 +229,63 @@ Status fitSplAdapt(const typename Ft<P>::Cv& cv, double tol, int derivMode, int 
     }
 }
 
+bool finiteRange(double lo, double hi)
+{
+    return std::isfinite(lo) && std::isfinite(hi) && std::fabs(lo) <= 1e300 && std::fabs(hi) <= 1e300 && lo < hi;
+}
+
+// The outer loop of the curve fits: evenly spaced start samples, halved
+// while a fit needs no refinement; a straight result becomes the line from
+// a to b unless keepSpline. adapt(samples, haveCurve, spline) runs the
+// adaptive interpolation.
+template <class P, class Adapt>
+typename Ft<P>::Cv* fitLoop(double lo, double hi, bool closed, const P& a, const P& b, Status& status, double tol,
+                            int maxCtrl, int keepSpline, Adapt adapt)
+{
+    using Spl = typename Ft<P>::Spl;
+    using Ln = typename Ft<P>::Ln;
+    int n = std::max(2, std::min(maxCtrl - 2, 8));
+    const int nMin = closed ? n : std::max(4, n / 2);
+    Spl* best = nullptr;
+    status = stOk;
+    for (;;) {
+        List<double> samples;
+        for (int i = 0; i < n; ++i) samples.append(i == n - 1 ? hi : lo + i * (hi - lo) / (n - 1));
+        Spl* spl = nullptr;
+        const Status r = adapt(samples, best != nullptr, spl);
+        if (r == stOk || r == kFirstPass || r == stFitTolerance) {
+            release(best);
+            best = spl;
+            status = r == kFirstPass ? stOk : r;
+            if (best->isLine() && !keepSpline) {
+                release(best);
+                Ln* ln = new Ln(a, b, kEpsP, 0.0);
+                raiseErr(ln, tol);
+                return ln;
+            }
+            if (r == kFirstPass && n >= nMin && n > 2) {
+                n /= 2;
+                continue;
+            }
+            raiseErr(best, tol);
+            return best;
+        }
+        if (r == kNeedsRefine) {
+            raiseErr(best, tol);
+            return best;
+        }
+        status = r;
+        release(best);
+        return nullptr;
+    }
+}
+
 template <class P>
 typename Ft<P>::Cv* fitCurve(const typename Ft<P>::Cv& cv, Status& status, double tol, int maxCtrl, int derivMode,
                              double* devOut, int keepSpline, int secondDer)
 {
     using Cv = typename Ft<P>::Cv;
     using Spl = typename Ft<P>::Spl;
-    using Ln = typename Ft<P>::Ln;
     if (!(tol > 0.0) || maxCtrl < 4) {
         status = stFailure;
         return nullptr;
@@ -256,46 +306,20 @@ typename Ft<P>::Cv* fitCurve(const typename Ft<P>::Cv& cv, Status& status, doubl
         return res;
     }
     const double lo = cv.t0(), hi = cv.t1();
-    if (!std::isfinite(lo) || !std::isfinite(hi) || std::fabs(lo) > 1e300 || std::fabs(hi) > 1e300) {
+    P a, b;
+    if (!finiteRange(lo, hi)) {
         status = stFailure;
         return nullptr;
     }
-    int n = std::max(2, std::min(maxCtrl - 2, 8));
-    const int nMin = cv.isClosed() ? n : std::max(4, n / 2);
-    Spl* best = nullptr;
-    status = stOk;
-    for (;;) {
-        List<double> samples;
-        for (int i = 0; i < n; ++i) samples.append(i == n - 1 ? hi : lo + i * (hi - lo) / (n - 1));
-        Spl* spl = nullptr;
-        const Status r = fitSplAdapt<P>(cv, tol, derivMode, secondDer, best != nullptr, maxCtrl, devOut, samples, spl);
-        if (r == stOk || r == kFirstPass || r == stFitTolerance) {
-            release(best);
-            best = spl;
-            status = r == kFirstPass ? stOk : r;
-            if (best->isLine() && !keepSpline) {
-                release(best);
-                P a, b;
-                getEnds(cv, a, b);
-                Ln* ln = new Ln(a, b, kEpsP, 0.0);
-                raiseErr(ln, tol);
-                return ln;
-            }
-            if (r == kFirstPass && n >= nMin && n > 2) {
-                n /= 2;
-                continue;
-            }
-            raiseErr(best, tol);
-            return best;
-        }
-        if (r == kNeedsRefine) {
-            raiseErr(best, tol);
-            return best;
-        }
-        status = r;
-        release(best);
+    if (getEnds(cv, a, b) != stOk) {
+        status = stNoConvergence;
         return nullptr;
     }
+    return fitLoop<P>(lo, hi, cv.isClosed(), a, b, status, tol, maxCtrl, keepSpline,
+                      [&](List<double>& samples, int haveCurve, typename Ft<P>::Spl*& spl) {
+                          return fitSplAdapt<P>(cv, tol, derivMode, secondDer, haveCurve, maxCtrl, devOut, samples,
+                                                spl);
+                      });
 }
 
 template <class P>

@@ -322,6 +322,128 @@ typename Ft<P>::Cv* fitCurve(const typename Ft<P>::Cv& cv, Status& status, doubl
                       });
 }
 
+
+// ------------------------------------------------------------ UV curves
+
+// The adaptive fit of a curve in a surface's parameter plane: the (u, v)
+// are interpolated at the curve's own parameters with its (u, v) end
+// derivatives; the spline's samples are mapped onto the surface and their
+// feet searched on the curve's 3D image img, so tolerances compare 3D
+// distances.
+Status fitSplAdaptUV(const ParamCvUV& cv, const ParamCv3d& img, double tol, int secondDer, int haveCurve,
+                     int maxCtrl, double* devOut, List<double>& samples, CPntCv2d*& out)
+{
+    out = nullptr;
+    const ParamSrf& srf = *cv.srf();
+    const double lo = cv.t0(), hi = cv.t1(), i0 = img.t0(), i1 = img.t1();
+    auto to3d = [&](double t) { return i0 + (t - lo) * (i1 - i0) / (hi - lo); };
+    auto fromImg = [&](double t) { return lo + (t - i0) * (hi - lo) / (i1 - i0); };
+    auto onSrf = [&](const Pt2d& w, Pt3d& P) {
+        return srf.evalCore(w, &P, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == stOk;
+    };
+    List<Pt2d> pts;
+    List<Pt3d> p3;
+    List<double> pars;
+    for (int i = 0; i < samples.length(); ++i) {
+        PtUV w;
+        Pt3d P;
+        if (cv.evalCore(samples[i], &w, nullptr, nullptr) != stOk || !onSrf(w.pt2d(), P)) return stNoConvergence;
+        if (pts.length() > 0) {
+            const bool drop = samples.length() == 2 ? (w.pt2d() == pts.last()) != 0 : (P - p3.last()).norm() < tol;
+            if (drop) continue;
+        }
+        pts.append(w.pt2d());
+        p3.append(P);
+        pars.append(samples[i]);
+    }
+    samples = pars;
+    if (pts.length() < 2) {
+        if (pts.length() == 0) return stNoConvergence;
+        out = degenSpline(pts[0]);
+        return stOk;
+    }
+    const bool useSec = secondDer && maxCtrl >= 6;
+    const int maxPts = useSec ? maxCtrl - 4 : maxCtrl - 2;
+    PtUV w;
+    Vect2d t0, t1, k0, k1;
+    if (cv.evalCore(lo, &w, &t0, useSec ? &k0 : nullptr) != stOk ||
+        cv.evalCore(hi, &w, &t1, useSec ? &k1 : nullptr) != stOk)
+        return stNoConvergence;
+    Status result = stOk;
+    for (int pass = 1;; ++pass) {
+        Array<double> u;
+        listToArray<Pt2d>(pars, u);
+        Status st = stOk;
+        CPntCv2d* spl = splineByParams2d(pts, u, st, &t0, &t1, useSec ? &k0 : nullptr, useSec ? &k1 : nullptr);
+        if (!spl) return stFailure;
+        int ns = 1;
+        if (pass == 1) {
+            ns = std::max(3, (30 + pts.length() - 1) / pts.length());
+            if (ns % 2 == 0) ++ns;
+        }
+        const int mid = ns / 2;
+        const int nOld = pts.length();
+        bool allPass = true, budget = false;
+        int shift = 0;
+        for (int k = 0; k + 1 < nOld && !budget; ++k) {
+            const int a = k + shift;
+            const double tk = u[k], tk1 = u[k + 1];
+            const double range[2] = {to3d(tk), to3d(tk1)};
+            bool spanFails = false, haveCand = false;
+            double candT = 0.0, dev = 0.0;
+            for (int v = 0; v < ns && !spanFails; ++v) {
+                const int m = v == 0 ? mid + 1 : (v <= mid ? v : v + 1);
+                const double sp = tk + m * (tk1 - tk) / (ns + 1);
+                Pt2d q;
+                Pt3d Q, F;
+                if (spl->evalCore(sp, &q, nullptr, nullptr) != stOk || !onSrf(q, Q)) continue;
+                double tf = to3d(sp);
+                if (projCvIterate(Q, img, tf, F, tf, 0, 0, range) != stOk) {
+                    if (v == 0) break;  // the middle sample has no foot: the span passes
+                    continue;
+                }
+                if (!haveCand) haveCand = true, candT = fromImg(tf);
+                const double d = (Q - F).norm();
+                if (d < tol || (Q - p3[a]).norm() < tol || (Q - p3[a + 1]).norm() < tol) continue;
+                spanFails = true;
+                dev = d;
+            }
+            if (!spanFails) continue;
+            allPass = false;
+            if (pts.length() >= maxPts) {
+                if (devOut) *devOut = dev;
+                result = stFitTolerance;
+                budget = true;
+                break;
+            }
+            if (haveCurve) break;
+            PtUV cw;
+            Pt3d CP;
+            if (!haveCand || cv.evalCore(candT, &cw, nullptr, nullptr) != stOk || !onSrf(cw.pt2d(), CP) ||
+                !(candT > pars[a] && candT < pars[a + 1])) {
+                // No usable refinement point: the fit cannot get closer.
+                release(spl);
+                return stNoConvergence;
+            }
+            pts.insert(a + 1, cw.pt2d());
+            p3.insert(a + 1, CP);
+            pars.insert(a + 1, candT);
+            ++shift;
+        }
+        samples = pars;
+        if (budget) {
+            out = spl;
+            return stFitTolerance;
+        }
+        if (allPass) {
+            out = spl;
+            return pass == 1 ? kFirstPass : result;
+        }
+        release(spl);
+        if (haveCurve) return kNeedsRefine;
+    }
+}
+
 template <class P>
 Status splCore(const typename Ft<P>::Cv& cv, List<double>& samples, typename Ft<P>::Spl*& out, int maxCtrl,
                double tol)
@@ -537,6 +659,51 @@ ParamCv2d* fitCvBySpline(const ParamCv2d& cv, Status& status, double tol, int ma
                          double* devOut, int keepSpline, int secondDer)
 {
     return fitCurve<Pt2d>(cv, status, tol, maxCtrl, derivMode, devOut, keepSpline, secondDer);
+}
+
+ParamCvUV* fitCvBySpline(const ParamCvUV& cv, Status& status, double tol, int maxCtrl, int, double* devOut,
+                         int keepSpline, int secondDer)
+{
+    status = stFailure;
+    const ParamSrf* srf = cv.srf();
+    if (!srf || !(tol > 0.0) || maxCtrl < 4) return nullptr;
+    const double err = std::max<double>(tol, cv.error());
+    PtUV a, b;
+    if (getEnds(cv, a, b) != stOk) {
+        status = stNoConvergence;
+        return nullptr;
+    }
+    ParamCv2d* res = nullptr;
+    if (cv.isLine() || cv.isDegen()) {
+        if (keepSpline) {
+            Array<Pt2d> two(2);
+            two[0] = a.pt2d(), two[1] = b.pt2d();
+            res = new CPntCv2d(two);
+        } else {
+            res = creaLnOrCPCv(a.pt2d(), b.pt2d());
+        }
+        status = stOk;
+    } else {
+        const double lo = cv.t0(), hi = cv.t1();
+        if (!finiteRange(lo, hi)) return nullptr;
+        // The 3D image of the curve, built in the kernel's fast mode.
+        ParamCv3d* img = nullptr;
+        {
+            GKFastMode fast;
+            fast.enable();
+            img = gkCreaCv3dFromUV(cv);
+        }
+        if (!img) return nullptr;
+        img->addUse();
+        res = fitLoop<Pt2d>(lo, hi, cv.isClosed(), a.pt2d(), b.pt2d(), status, tol, maxCtrl, keepSpline,
+                            [&](List<double>& samples, int haveCurve, CPntCv2d*& spl) {
+                                return fitSplAdaptUV(cv, *img, tol, secondDer, haveCurve, maxCtrl, devOut, samples,
+                                                     spl);
+                            });
+        What::deleteObj(img);
+        if (!res) return nullptr;
+    }
+    return new ParamCvUV(res, srf, err);
 }
 
 Status fitCvBySplCore(const ParamCv3d& cv, List<double>& samples, CPntCv3d*& out, int maxCtrl, double tol, int)

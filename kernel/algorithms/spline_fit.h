@@ -33,6 +33,12 @@ ParamCv3d* fitCvBySpline(const ParamCv3d& cv, Status& status, double tol, int ma
                          double* devOut, int keepSpline, int secondDer);
 ParamCv2d* fitCvBySpline(const ParamCv2d& cv, Status& status, double tol, int maxCtrl, int derivMode,
                          double* devOut, int keepSpline, int secondDer);
+// The same for a curve in a surface's parameter plane: interpolation of its
+// (u, v) at its own parameters (derivMode is not used), deviations in 3D on
+// the surface; a new UV curve on the same surface with error max(tol, the
+// curve's error). -1 when the curve has no 3D image to measure against.
+ParamCvUV* fitCvBySpline(const ParamCvUV& cv, Status& status, double tol, int maxCtrl, int derivMode,
+                         double* devOut, int keepSpline, int secondDer);
 
 // The adaptive fit on caller-given sample parameters (in: the start samples;
 // out: the parameters of the interpolation points). The last argument is

@@ -23,6 +23,7 @@
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/solvers/proj_curve.h"
 #include "kernel/tests/solver_shapes.h"
 
 using solver_test::FnCv2d;
@@ -307,6 +308,42 @@ TEST(SplineFit, PointsOnSurfaceUnderBothVersionAnswers)
         What::deleteObj(r);
     }
     GkEventVersion::splineMode(saved);
+    What::deleteObj(pl);
+}
+
+// A curve in a plane's parameter plane: the fit follows its 3D image.
+TEST(SplineFit, CurveInParameterPlane)
+{
+    PlaneSrf* pl = new PlaneSrf(Pt3d(0, 0, 0), Vect3d(4, 0, 1), Vect3d(0, 3, 0));
+    pl->addUse();
+    // A quintic wave in the parameter plane (its image on the plane is exact).
+    Array<Pt2d> cp(6);
+    for (int i = 0; i < 6; ++i) cp[i] = Pt2d(0.1 + 0.16 * i, 0.5 + ((i % 2) ? 0.35 : -0.35));
+    CPntCv2d* f = new CPntCv2d(cp);
+    ParamCvUV* c = new ParamCvUV(f, pl, 1e-10);
+    c->addUse();
+    const double tol = 1e-4;
+    Status st = stFailure;
+    ParamCvUV* r = fitCvBySpline(*c, st, tol, 500, 0, nullptr, 0, 0);
+    ASSERT_EQ(st, stOk);
+    ASSERT_NE(r, nullptr);
+    EXPECT_GE(r->error(), tol * 0.999);
+    ParamCv3d* img = gkCreaCv3dFromUV(*c);
+    ASSERT_NE(img, nullptr);
+    img->addUse();
+    for (int i = 0; i <= 400; ++i) {
+        const double t = r->t0() + (r->t1() - r->t0()) * i / 400.0;
+        Pt2d w;
+        ASSERT_EQ(r->cv2d()->evalCore(t, &w, nullptr, nullptr), stOk);
+        Pt3d P, foot;
+        ASSERT_EQ(pl->evalCore(w, &P, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), stOk);
+        double tf = 0.0;
+        ASSERT_EQ(projCvGlobal(*img, P, 1, tf, foot, 0, 0), stOk);
+        EXPECT_LT((P - foot).norm(), 1.5 * tol) << i;
+    }
+    What::deleteObj(img);
+    What::deleteObj(r);
+    What::deleteObj(c);
     What::deleteObj(pl);
 }
 

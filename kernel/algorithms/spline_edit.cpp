@@ -18,6 +18,11 @@
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/base/geom.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/surfaces/param_srf.h"
+#include "kernel/surfaces/srf_utils.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 
@@ -209,8 +214,51 @@ typename Ed<P>::Cv* addPoint(const typename Ed<P>::Spl& S, double t, Status& st,
 
 template <class P> double norm2(const typename Ed<P>::V& v) { return std::sqrt(dot(v, v)); }
 
+// Points as 3D points for lengths: 3D points as they are, plane points on
+// the surface when one is given (else in the plane).
+Pt3d image(const Pt3d& p, const ParamSrf*) { return p; }
+Pt3d image(const Pt2d& p, const ParamSrf* srf)
+{
+    Pt3d q(p.x, p.y, 0.0);
+    if (srf) srf->evalCore(p, &q, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return q;
+}
+
+// Length of the polyline through the images of the spline at its
+// interpolation parameters K[2] .. K[nk - 3].
+template <class P> double polyLength(const typename Ed<P>::Spl& c, const Array<double>& K, const ParamSrf* srf)
+{
+    double L = 0.0;
+    Pt3d prev;
+    for (int i = 2; i <= K.length() - 3; ++i) {
+        P p;
+        c.evalCore(K[i], &p, nullptr, nullptr);
+        const Pt3d q = image(p, srf);
+        if (i > 2) L += (q - prev).norm();
+        prev = q;
+    }
+    return L;
+}
+
+// Length of the image of the straight segment from a along d (unit) of
+// length e.
 template <class P>
-typename Ed<P>::Cv* extend(const typename Ed<P>::Cv& S0, int end, double e, Status& st, gkExtSplineMode m)
+double segImageLength(const P& a, const typename Ed<P>::V& d, double e, const ParamSrf* srf)
+{
+    if (!srf) return e;
+    double L = 0.0;
+    Pt3d prev = image(a, srf);
+    for (int i = 1; i <= 64; ++i) {
+        const Pt3d q = image(P(a + d * (e * i / 64.0)), srf);
+        L += (q - prev).norm();
+        prev = q;
+    }
+    return L;
+}
+
+template <class P>
+typename Ed<P>::Cv* extend(const typename Ed<P>::Cv& S0, int end, double e, Status& st, gkExtSplineMode m,
+                           const ParamSrf* srf)
 {
     using V = typename Ed<P>::V;
     using Spl = typename Ed<P>::Spl;
@@ -233,16 +281,27 @@ typename Ed<P>::Cv* extend(const typename Ed<P>::Cv& S0, int end, double e, Stat
     W->getKnots(K);
     const int nk = K.length();
     const int n = W->na() + 1;
-    const double L = W->length();
-    if (W->n() != 3 || nk < 6 || !(L > 0.0) || L * 1023.0 / n < e) {
+    P Pe;
+    V d1e, endDer;
+    if (W->evalCore(t1, &Pe, &d1e, nullptr) != stOk || !(norm2<P>(d1e) > 0.0)) {
+        release(W);
+        st = stNoConvergence;
+        return nullptr;
+    }
+    // On a surface the decisions take lengths on the surface.
+    const double L = srf ? polyLength<P>(*W, K, srf) : W->length();
+    if (srf && isAngU(*srf) && std::fabs(d1e[1]) < Geom::angTol() * norm2<P>(d1e)) e = std::min(e, 2.0 * M_PI);
+    const double e3 = segImageLength<P>(Pe, d1e / norm2<P>(d1e), e, srf);
+    const double err = srf ? srf->error() : W->error();
+    if (W->n() != 3 || nk < 6 || !(L > 0.0) || L * 1023.0 / n < e3) {
         release(W);
         st = stFailure;
         return nullptr;
     }
-    const int k = int(e * n / L);
+    const int k = int(e3 * n / L);
     const int c = k + 1;
-    const double s = e / c;
-    const double h = std::max(L / 30.0, s);
+    const double s = e / c, s3 = e3 / c;
+    const double h = std::max(L / 30.0, s3);
     // Resampled interpolation parameters.
     List<double> N;
     N.append(K[0]), N.append(K[1]);
@@ -264,14 +323,7 @@ typename Ed<P>::Cv* extend(const typename Ed<P>::Cv& S0, int end, double e, Stat
     } else {
         for (int i = 0; i < 3; ++i) W->evalCore(K[nk - 5 + i], &A3[i], nullptr, nullptr);
     }
-    if (s / L * 100.0 < 0.25 || (c == 1 && m == extSplCircle && 2.0 * W->error() >= s)) m = extSplLine;
-    P Pe;
-    V d1e, endDer;
-    if (W->evalCore(t1, &Pe, &d1e, nullptr) != stOk) {
-        release(W);
-        st = stNoConvergence;
-        return nullptr;
-    }
+    if (s3 / L * 100.0 < 0.25 || (c == 1 && m == extSplCircle && 2.0 * err >= s3)) m = extSplLine;
     List<P> ext;
     if (m == extSplCircle) {
         Arc arc;
@@ -308,8 +360,9 @@ typename Ed<P>::Cv* extend(const typename Ed<P>::Cv& S0, int end, double e, Stat
         pts.append(p);
     }
     for (int q = 0; q < c; ++q) pts.append(ext[q]);
-    const double r = (N[T + 1] - N[T]) / norm2<P>(V(pts[T - 2] - pts[T - 1]));
-    for (int j = T + 2; j <= T + c + 1; ++j) N.append(N[j - 1] + r * norm2<P>(V(pts[j - 3] - pts[j - 2])));
+    auto chord = [&](int i, int j) { return (image(pts[i], srf) - image(pts[j], srf)).norm(); };
+    const double r = (N[T + 1] - N[T]) / chord(T - 2, T - 1);
+    for (int j = T + 2; j <= T + c + 1; ++j) N.append(N[j - 1] + r * chord(j - 3, j - 2));
     N.append(N.last()), N.append(N.last());
     Array<double> knots(N.length());
     for (int i = 0; i < N.length(); ++i) knots[i] = N[i];
@@ -329,7 +382,8 @@ typename Ed<P>::Cv* extend(const typename Ed<P>::Cv& S0, int end, double e, Stat
 }
 
 template <class P>
-typename Ed<P>::Cv* merge(const typename Ed<P>::Cv& A0, const typename Ed<P>::Cv& B, Status& st, int keep)
+typename Ed<P>::Cv* merge(const typename Ed<P>::Cv& A0, const typename Ed<P>::Cv& B, Status& st, int keep,
+                          const ParamSrf* srf)
 {
     using V = typename Ed<P>::V;
     using Dir = typename Ed<P>::Dir;
@@ -344,7 +398,18 @@ typename Ed<P>::Cv* merge(const typename Ed<P>::Cv& A0, const typename Ed<P>::Cv
     A.getKnots(KA);
     const int nkA = KA.length();
     const int nA = A.na() + 1;
-    const double LA = A.length(), LB = B.length();
+    double LA = A.length(), LB = B.length();
+    if (srf) {
+        // On a surface: the polyline through A's interpolation points and
+        // the distance of B's end points, both on the surface.
+        LA = polyLength<P>(A, KA, srf);
+        P b0, b1;
+        if (B.evalCore(B.t0(), &b0, nullptr, nullptr) != stOk || B.evalCore(B.t1(), &b1, nullptr, nullptr) != stOk) {
+            st = stNoConvergence;
+            return nullptr;
+        }
+        LB = (image(b1, srf) - image(b0, srf)).norm();
+    }
     if (!(LA > 0.0) || !(LB > 0.0) || nkA < 6) {
         st = stFailure;
         return nullptr;
@@ -467,19 +532,80 @@ ParamCv2d* gkSplineAddPoint(const CPntCv2d& s, double t, Status& st, int cut, in
 
 ParamCv3d* gkSplineExtend(const ParamCv3d& s, int end, double e, Status& st, int, gkExtSplineMode mode)
 {
-    return extend<Pt3d>(s, end, e, st, mode);
+    return extend<Pt3d>(s, end, e, st, mode, nullptr);
 }
 ParamCv2d* gkSplineExtend(const ParamCv2d& s, int end, double e, Status& st, int, gkExtSplineMode mode,
-                          const ParamSrf*)
+                          const ParamSrf* srf)
 {
-    return extend<Pt2d>(s, end, e, st, mode);
+    return extend<Pt2d>(s, end, e, st, mode, srf);
 }
 
 ParamCv3d* gkSplineMerge(const ParamCv3d& a, const ParamCv3d& b, Status& st, int keepParams)
 {
-    return merge<Pt3d>(a, b, st, keepParams);
+    return merge<Pt3d>(a, b, st, keepParams, nullptr);
 }
-ParamCv2d* gkSplineMerge(const ParamCv2d& a, const ParamCv2d& b, Status& st, int keepParams, const ParamSrf*)
+ParamCv2d* gkSplineMerge(const ParamCv2d& a, const ParamCv2d& b, Status& st, int keepParams, const ParamSrf* srf)
 {
-    return merge<Pt2d>(a, b, st, keepParams);
+    return merge<Pt2d>(a, b, st, keepParams, srf);
+}
+
+namespace {
+
+// The 2D result on the UV curve's surface (error the larger of the
+// surface's and the curve's); null, with the result released, for any
+// non-zero status.
+ParamCvUV* onSurface(ParamCv2d* r, Status st, const ParamCvUV& c)
+{
+    if (st != stOk) {
+        if (r) What::deleteObj(r);
+        return nullptr;
+    }
+    if (!r) return nullptr;
+    return new ParamCvUV(r, c.srf(), std::max<double>(c.srf()->error(), c.error()));
+}
+
+const CPntCv2d* splineOf(const ParamCvUV& c)
+{
+    const ParamCv2d* c2 = c.cv2d();
+    return c2 && c2->isDerivedFrom(clCPntCv2d) ? static_cast<const CPntCv2d*>(c2) : nullptr;
+}
+
+}  // namespace
+
+ParamCvUV* gkSplineAddPoint(const ParamCvUV& s, double t, Status& st, int cut, int side, PtUV* pt)
+{
+    const CPntCv2d* c2 = splineOf(s);
+    if (!c2 || !s.srf()) {
+        st = stFailure;
+        return nullptr;
+    }
+    Pt2d p = pt ? pt->pt2d() : Pt2d();
+    ParamCv2d* r = addPoint<Pt2d>(*c2, t, st, cut, side, pt ? &p : nullptr);
+    return onSurface(r, st, s);
+}
+
+ParamCvUV* gkSplineExtend(const ParamCvUV& s, int end, double e, Status& st, int, gkExtSplineMode mode)
+{
+    const CPntCv2d* c2 = splineOf(s);
+    if (!c2 || !s.srf()) {
+        st = stFailure;
+        return nullptr;
+    }
+    ParamCv2d* r = extend<Pt2d>(*c2, end, e, st, mode, s.srf());
+    return onSurface(r, st, s);
+}
+
+ParamCvUV* gkSplineMerge(const ParamCvUV& a, const ParamCvUV& b, Status& st, int keepParams)
+{
+    const CPntCv2d* c2 = splineOf(a);
+    if (!c2 || !b.cv2d() || !a.srf()) {
+        st = stFailure;
+        return nullptr;
+    }
+    ParamCv2d* r = merge<Pt2d>(*c2, *b.cv2d(), st, keepParams, a.srf());
+    if (st == stOk && r) {
+        const double err = std::max<double>(a.error(), b.error());
+        return new ParamCvUV(r, a.srf(), err);
+    }
+    return onSurface(r, st, a);
 }

@@ -9,7 +9,12 @@
 #include "containers/list.h"
 #include "kernel/algorithms/spline_edit.h"
 #include "kernel/algorithms/spline_interp.h"
+#include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/curves/param_cv_uv.h"
+#include "kernel/intersect/pt_uv.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 
 namespace {
@@ -137,6 +142,60 @@ TEST(SplineEdit, MergeTouchingCurves)
     EXPECT_EQ(st, stChainNoEnds);
     EXPECT_EQ(m, nullptr);
     What::deleteObj(a);
+}
+
+// The UV forms work on the 2D spline and hand out curves on the same
+// surface; lengths are measured on the surface.
+TEST(SplineEdit, CurvesOnSurface)
+{
+    PlaneSrf* pl = new PlaneSrf(Pt3d(0, 0, 0), Vect3d(4, 0, 1), Vect3d(0, 3, 0));
+    pl->addUse();
+    List<Pt2d> pts;
+    for (int i = 0; i < 7; ++i) pts.append(Pt2d(0.1 + 0.1 * i, 0.5 + 0.2 * std::sin(i)));
+    Status st = stFailure;
+    CPntCv2d* s2 = gkSpline(splCircle, splCircle, pts, st, nullptr, nullptr);
+    ASSERT_EQ(st, stOk);
+    ParamCvUV* a = new ParamCvUV(s2, pl, 1e-9);
+    a->addUse();
+    Array<double> k;
+    s2->getKnots(k);
+    // A point added inside a span.
+    const double t = 0.5 * (k[4] + k[5]);
+    PtUV w(Pt2d(0.37, 0.61), pl, 1e-12);
+    ParamCvUV* r = gkSplineAddPoint(*a, t, st, 0, 0, &w);
+    ASSERT_EQ(st, stOk);
+    Pt2d q;
+    ASSERT_EQ(r->cv2d()->evalCore(t, &q, nullptr, nullptr), stOk);
+    EXPECT_LT((q - w.pt2d()).norm(), 1e-12);
+    EXPECT_EQ(r->srf(), pl);
+    What::deleteObj(r);
+    // A cut leaving one point gives no UV curve.
+    EXPECT_EQ(gkSplineAddPoint(*a, a->t0(), st, 1, 0, nullptr), nullptr);
+    EXPECT_EQ(st, stNoSolution);
+    // A straight extension ends at P + e u in the parameter plane.
+    Pt2d P;
+    Vect2d d;
+    ASSERT_EQ(s2->evalCore(s2->t1(), &P, &d, nullptr), stOk);
+    r = gkSplineExtend(*a, 0, 0.2, st, 0, extSplLine);
+    ASSERT_EQ(st, stOk);
+    ASSERT_EQ(r->cv2d()->evalCore(r->cv2d()->t1(), &q, nullptr, nullptr), stOk);
+    EXPECT_LT((q - (P + d * (0.2 / d.norm()))).norm(), 1e-9);
+    What::deleteObj(r);
+    // A touching straight piece merged after the end.
+    ParamCvUV* b = new ParamCvUV(new Line2d(P, Pt2d(P.x + 0.1, P.y - 0.1), 0.0, 0.0), pl, 1e-9);
+    b->addUse();
+    r = gkSplineMerge(*a, *b, st, 1);
+    ASSERT_EQ(st, stOk);
+    for (int i = 2; i < k.length() - 2; ++i) {
+        Pt2d x, y;
+        r->cv2d()->evalCore(k[i], &x, nullptr, nullptr);
+        s2->evalCore(k[i], &y, nullptr, nullptr);
+        EXPECT_LT((x - y).norm(), 1e-12) << i;
+    }
+    What::deleteObj(r);
+    What::deleteObj(b);
+    What::deleteObj(a);
+    What::deleteObj(pl);
 }
 
 }  // namespace

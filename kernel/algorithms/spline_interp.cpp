@@ -324,19 +324,14 @@ template <class P> Status chordKnots(const List<P>& pts, Array<double>& knots)
 void knotsFromParams(const Array<double>& u, bool bSec, bool eSec, Array<double>& k)
 {
     const int n = u.length();
-    k.resize(0);
-    List<double> l(n + 6);
-    l.append(u[0]);
-    l.append(u[0]);
-    l.append(u[0]);
-    if (bSec) l.append(u[1] * 0.3333333333333333 + u[0] * 0.6666666666666667);
-    for (int i = 1; i + 1 < n; ++i) l.append(u[i]);
-    if (eSec) l.append(u[n - 2] * 0.3333333333333333 + u[n - 1] * 0.6666666666666667);
-    l.append(u[n - 1]);
-    l.append(u[n - 1]);
-    l.append(u[n - 1]);
-    k.resize(l.length());
-    for (int i = 0; i < l.length(); ++i) k[i] = l[i];
+    Array<double> r(n + 4 + (bSec ? 1 : 0) + (eSec ? 1 : 0));
+    int j = 0;
+    for (int i = 0; i < 3; ++i) r[j++] = u[0];
+    if (bSec) r[j++] = u[1] * 0.3333333333333333 + u[0] * 0.6666666666666667;
+    for (int i = 1; i + 1 < n; ++i) r[j++] = u[i];
+    if (eSec) r[j++] = u[n - 2] * 0.3333333333333333 + u[n - 1] * 0.6666666666666667;
+    for (int i = 0; i < 3; ++i) r[j++] = u[n - 1];
+    k = r;
 }
 
 bool paramsRise(const Array<double>& u)

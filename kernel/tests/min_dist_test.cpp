@@ -330,4 +330,35 @@ TEST(MinDist, RandomCurveSurfacePairsAgainstOpenCascade)
     EXPECT_LT(local, 25);
 }
 
+// Nearest points on the boundary of the domain: the surface point is held
+// at the boundary and the distance continues on the boundary curve.
+TEST(MinDist, NearestOnDomainBoundary)
+{
+    auto flat = [](double x0, double y0, double z) {
+        BiArray<Pt3d> net(4, 4);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) net(j, i) = Pt3d(x0 + 4.0 * i / 3, y0 + 4.0 * j / 3, z);
+        const Array<double> k = cubicKnots(4);
+        return new CPntSrf(3, 3, net, k, k, nullptr, 1e-12);
+    };
+    CPntSrf* s1 = flat(0, 0, 0);
+    CPntSrf* s2 = flat(6, 0, 1);
+    // A segment beside the patch, above its edge x = 4.
+    Line3d seg(Pt3d(6, -1, 1), Pt3d(6, 5, 1), 0.0, 0.0);
+    double dist = -1, t = 0;
+    Pt3d p1, p2;
+    Pt2d uv;
+    ASSERT_EQ(gkCvSrfDist(kAng, kDistTol, 10, seg, *s1, dist, p1, p2, t, uv), 0);
+    EXPECT_NEAR(dist, 5.0, 1e-8);
+    EXPECT_NEAR(p2.x, 4.0, 1e-9);
+    // Two patches side by side at different heights.
+    Array<double> par;
+    ASSERT_EQ(gkSrfSrfDist(kAng, kDistTol, 10, *s1, *s2, dist, p1, p2, par), 0);
+    EXPECT_NEAR(dist, 5.0, 1e-8);
+    EXPECT_NEAR(p1.x, 4.0, 1e-9);
+    EXPECT_NEAR(p2.x, 6.0, 1e-9);
+    What::deleteObj(s1);
+    What::deleteObj(s2);
+}
+
 }  // namespace

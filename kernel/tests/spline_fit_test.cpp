@@ -244,6 +244,20 @@ TEST(SplineFit, PointSequences)
     ASSERT_EQ(st, stOk);
     EXPECT_TRUE(l->isA(clLine3d));
     release(l);
+    // Noise with a tight tolerance: the subset grows until the spline
+    // passes through (nearly) every point.
+    List<Pt3d> noisy;
+    for (int i = 0; i < 300; ++i) noisy.append(Pt3d(0.1 * i, 0.01 * ((i * 7919) % 13), 0.0));
+    ParamCv3d* all = fitPtsBySpline(noisy, nullptr, nullptr, nullptr, st, pfmFullDerivs, 1e-9, nullptr, nullptr);
+    ASSERT_EQ(st, stOk);
+    ASSERT_TRUE(all->isDerivedFrom(clCPntCv3d));
+    Handle(Geom_BSplineCurve) on = toOcc(*static_cast<CPntCv3d*>(all));
+    for (int i = 0; i < noisy.length(); i += 7) {
+        GeomAPI_ProjectPointOnCurve pr(gp_Pnt(noisy[i].x, noisy[i].y, noisy[i].z), on);
+        ASSERT_GT(pr.NbPoints(), 0);
+        EXPECT_LT(pr.LowerDistance(), 1e-9) << i;
+    }
+    release(all);
     // Plane points with parameters of their own.
     List<Pt2d> p2;
     Array<double> u(80);

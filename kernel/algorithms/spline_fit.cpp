@@ -95,6 +95,25 @@ template <class P> void listToArray(const List<double>& l, Array<double>& a)
     for (int i = 0; i < l.length(); ++i) a[i] = l[i];
 }
 
+// The end of a checked pass of the adaptive fits: the spline is kept when
+// the budget ran out (20044) or every span passed (20021 on the first pass,
+// else 0); otherwise it is dropped, and with haveCurve the fit ends with
+// 20015. True with the result in r when the fit ends.
+template <class S> bool passOutcome(S* spl, bool budget, bool allPass, int pass, int haveCurve, S*& out, Status& r)
+{
+    if (budget || allPass) {
+        out = spl;
+        r = budget ? stFitTolerance : (pass == 1 ? kFirstPass : stOk);
+        return true;
+    }
+    release(spl);
+    if (haveCurve) {
+        r = kNeedsRefine;
+        return true;
+    }
+    return false;
+}
+
 // The adaptive interpolation of cv at the samples (see fitCvBySpline).
 template <class P>
 Status fitSplAdapt(const typename Ft<P>::Cv& cv, double tol, int derivMode, int secondDer, int haveCurve,
@@ -140,7 +159,6 @@ Status fitSplAdapt(const typename Ft<P>::Cv& cv, double tol, int derivMode, int 
         hasK0 = useSec && s0 == stOk;
         hasK1 = useSec && s1 == stOk;
     }
-    Status result = stOk;
     for (int pass = 1;; ++pass) {
         // a. Interpolate.
         Spl* spl = nullptr;
@@ -206,7 +224,6 @@ Status fitSplAdapt(const typename Ft<P>::Cv& cv, double tol, int derivMode, int 
             allPass = false;
             if (pts.length() >= maxPts) {
                 if (devOut) *devOut = dev;
-                result = stFitTolerance;
                 budget = true;
                 break;
             }
@@ -216,16 +233,8 @@ Status fitSplAdapt(const typename Ft<P>::Cv& cv, double tol, int derivMode, int 
             ++shift;
         }
         samples = pars;
-        if (budget) {
-            out = spl;
-            return stFitTolerance;
-        }
-        if (allPass) {
-            out = spl;
-            return pass == 1 ? kFirstPass : result;
-        }
-        release(spl);
-        if (haveCurve) return kNeedsRefine;
+        Status r = stOk;
+        if (passOutcome(spl, budget, allPass, pass, haveCurve, out, r)) return r;
     }
 }
 
@@ -369,7 +378,6 @@ Status fitSplAdaptUV(const ParamCvUV& cv, const ParamCv3d& img, double tol, int 
     if (cv.evalCore(lo, &w, &t0, useSec ? &k0 : nullptr) != stOk ||
         cv.evalCore(hi, &w, &t1, useSec ? &k1 : nullptr) != stOk)
         return stNoConvergence;
-    Status result = stOk;
     for (int pass = 1;; ++pass) {
         Array<double> u;
         listToArray<Pt2d>(pars, u);
@@ -412,7 +420,6 @@ Status fitSplAdaptUV(const ParamCvUV& cv, const ParamCv3d& img, double tol, int 
             allPass = false;
             if (pts.length() >= maxPts) {
                 if (devOut) *devOut = dev;
-                result = stFitTolerance;
                 budget = true;
                 break;
             }
@@ -431,16 +438,8 @@ Status fitSplAdaptUV(const ParamCvUV& cv, const ParamCv3d& img, double tol, int 
             ++shift;
         }
         samples = pars;
-        if (budget) {
-            out = spl;
-            return stFitTolerance;
-        }
-        if (allPass) {
-            out = spl;
-            return pass == 1 ? kFirstPass : result;
-        }
-        release(spl);
-        if (haveCurve) return kNeedsRefine;
+        Status r = stOk;
+        if (passOutcome(spl, budget, allPass, pass, haveCurve, out, r)) return r;
     }
 }
 

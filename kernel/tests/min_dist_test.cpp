@@ -30,6 +30,7 @@
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/tests/solver_shapes.h"
+#include "kernel/tests/uv_fixtures.h"
 
 using solver_test::FnCv3d;
 
@@ -359,6 +360,21 @@ TEST(MinDist, NearestOnDomainBoundary)
     EXPECT_NEAR(p2.x, 6.0, 1e-9);
     What::deleteObj(s1);
     What::deleteObj(s2);
+}
+
+// A trimmed plane with a square hole: a segment above the hole is nearest
+// to the hole's edges, not to the plane under it.
+TEST(MinDist, TrimmedPlaneWithHole)
+{
+    uvfix::Plane10 pl;
+    pl.s->plim(uvfix::squareWithHole(pl.s));
+    Line3d seg(Pt3d(5, 4.5, 1), Pt3d(5, 5.5, 1), 0.0, 0.0);
+    double dist = -1, t = 0;
+    Pt3d p1, p2;
+    Pt2d uv;
+    ASSERT_EQ(gkCvSrfDist(kAng, kDistTol, 10, seg, *pl.s, dist, p1, p2, t, uv), 0);
+    EXPECT_NEAR(dist, 1.25, 1e-8);
+    EXPECT_NEAR(std::fabs(p2.y - 5.0), 1.0, 1e-9);
 }
 
 }  // namespace

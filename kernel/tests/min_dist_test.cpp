@@ -375,6 +375,13 @@ TEST(MinDist, TrimmedPlaneWithHole)
     ASSERT_EQ(gkCvSrfDist(kAng, kDistTol, 10, seg, *pl.s, dist, p1, p2, t, uv), 0);
     EXPECT_NEAR(dist, 1.25, 1e-8);
     EXPECT_NEAR(std::fabs(p2.y - 5.0), 1.0, 1e-9);
+    // A sphere above the hole: nearest to the middle of an edge of the hole.
+    CPntSrf* sph = nurbsSphere(Pt3d(5, 5, 2));
+    Array<double> par;
+    ASSERT_EQ(gkSrfSrfDist(kAng, kDistTol, 20, *pl.s, *sph, dist, p1, p2, par), 0);
+    const double want = std::sqrt(5.0) - 1.0;
+    EXPECT_NEAR(dist, want * want, 1e-7);
+    What::deleteObj(sph);
 }
 
 }  // namespace

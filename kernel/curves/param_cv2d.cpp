@@ -419,7 +419,7 @@ void ParamCv2d::sharpPts(List<double>&, SharpType) const {}
 Status ParamCv2d::yr40get(float* const a, int& n, float* const b, float (*const pts)[2]) const
 {
     Status st = stOk;
-    CPntCv2d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
+    ParamCv2d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
     if (st != stOk && st != stFitTolerance) {
         What::delIfUnusd(spline);
         return st;

@@ -530,7 +530,7 @@ Status ParamCv3d::yr40get(int& degree, int& cont, int& narc, int& njoint, int* c
                           float* const knots, float (*const points)[4], short& type, _arc_s& arc) const
 {
     Status st = stOk;
-    CPntCv3d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
+    ParamCv3d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
     if (st != stOk && st != stFitTolerance) {
         What::delIfUnusd(spline);
         return st;

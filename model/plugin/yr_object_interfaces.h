@@ -8,25 +8,15 @@
 
 #include "com/unknown.h"
 
-struct YrObj : IUnknown {
-protected:
-    ~YrObj() = default;
-};
-struct YrEntity : YrObj {
-protected:
-    ~YrEntity() = default;
-};
-struct YrGeomEntity : YrEntity {
-protected:
-    ~YrGeomEntity() = default;
-};
-
 #define YR_DECLARE_INTERFACE(Name, Base) \
     struct Name : Base {                 \
     protected:                           \
         ~Name() = default;               \
     }
 
+YR_DECLARE_INTERFACE(YrObj, IUnknown);
+YR_DECLARE_INTERFACE(YrEntity, YrObj);
+YR_DECLARE_INTERFACE(YrGeomEntity, YrEntity);
 YR_DECLARE_INTERFACE(YrCurve, YrGeomEntity);
 YR_DECLARE_INTERFACE(YrSurface, YrGeomEntity);
 YR_DECLARE_INTERFACE(YrPoint, YrGeomEntity);

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -87,6 +88,32 @@ TEST(PlugInInterfaces, EverySlotAnswersAtItsPosition)
     EXPECT_EQ(report(148).value, SLOT_PROBE_UNTOUCHED);
     EXPECT_EQ(report(161).yrError, 161);                  // selectColourSet, the last slot
     EXPECT_EQ(report(38).value, YR_PLACEHOLDER);
+}
+
+// An implementation with one more virtual operation: it lands right after
+// the interface's last slot only when the interface has no hidden slots (a
+// virtual destructor would add two).
+template <class Recording>
+struct Extended : Recording {
+    virtual int afterLast() { return 7777; }
+};
+
+template <class Recording>
+int callAfter(int lastSlot)
+{
+    Extended<Recording> object;
+    void** table = *reinterpret_cast<void***>(static_cast<Recording*>(&object));
+    return reinterpret_cast<int (*)(Extended<Recording>*)>(table[lastSlot + 1])(&object);
+}
+
+TEST(PlugInInterfaces, LastSlotsArePinned)
+{
+    static_assert(!std::has_virtual_destructor_v<YrApplication>);
+    static_assert(!std::has_virtual_destructor_v<YrDocuments>);
+    static_assert(!std::has_virtual_destructor_v<YrDocument>);
+    EXPECT_EQ(callAfter<RecordingApplication>(29), 7777);
+    EXPECT_EQ(callAfter<RecordingDocuments>(13), 7777);
+    EXPECT_EQ(callAfter<RecordingDocument>(161), 7777);
 }
 
 } // namespace

@@ -313,10 +313,13 @@ Gmatrix::Gmatrix(const Gpoint& origin, const Gvector& X, const Gvector& Y, const
     const int c = 3 - a - b;
     const auto handedness = [&V] { return dot(Gvector(V[0], V[1]), V[2]); };
 
+    // An axis is kept as the second one only when it is perpendicular to the
+    // first within EPS, whichever its sign: a second axis at an obtuse angle
+    // would otherwise stay skew, or make the third axis vanish.
     V[a].normalize();
-    if (valid[b] && dot(V[a], V[b]) <= EPS) {
+    if (valid[b] && std::fabs(dot(V[a], V[b])) <= EPS) {
         V[b].normalize();
-        if (!valid[c] || dot(V[a], V[c]) > EPS) {
+        if (!valid[c] || std::fabs(dot(V[a], V[c])) > EPS) {
             V[c] = Gvector(V[a], V[b]);
             if (handedness() < 0)
                 V[c] = -V[c];

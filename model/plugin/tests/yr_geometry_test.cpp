@@ -171,6 +171,17 @@ TEST(Gmatrix, FrameConstructor)
     const Gmatrix onlyZ(o, zero, zero, Gvector(0, -1, 0, 0), 0);
     EXPECT_NEAR(onlyZ.determinant(), 1.0, 1e-15);
     EXPECT_EQ(Gvector(onlyZ[6], onlyZ[7], onlyZ[8], 0), Gvector(0, -1, 0, 0));
+
+    // A second axis at an obtuse angle to the first (or opposite to it) is
+    // not kept: the frame stays orthonormal and right-handed.
+    for (const Gvector& y : {Gvector(-1, 0, 0, 0), Gvector(-0.5, 1, 0, 0)}) {
+        const Gmatrix m(o, Gvector(2, 0, 0, 0), y, Gvector(0, 0, 1, 0), 0);
+        EXPECT_TRUE(m.normalized()) << y;
+        EXPECT_NEAR(m.determinant(), 1.0, 1e-15) << y;
+        EXPECT_EQ(Gvector(m[0], m[1], m[2], 0), Gvector(1, 0, 0, 0));
+    }
+    const Gmatrix skewZ(o, Gvector(1, 0, 0, 0), Gvector(0, 1, 0, 0), Gvector(-1, 0, 1, 0), 0);
+    EXPECT_EQ(skewZ, Gmatrix(1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3, 0));
 }
 
 // The documented edge cases, one row each.

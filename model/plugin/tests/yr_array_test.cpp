@@ -102,10 +102,18 @@ TEST(YrArray, HoldersCountReferences)
         EXPECT_EQ(c[1].refs, 0);
         EXPECT_EQ(c[0].refs, 1);
 
+        edgeBound e;
+        e.second = &c[0];
+        const YrArray<edgeBound> edges(&e, 1);
+        EXPECT_EQ(c[0].refs, 3);
+        EXPECT_FALSE(edges[0].first);
+        e.second = nullptr;
+
         faceBound f;
         f.curves = curves;
         YrArray<faceBound> bounds(&f, 1);
-        EXPECT_EQ(c[0].refs, 3);
+        // curves, edges, f.curves and the copy in bounds.
+        EXPECT_EQ(c[0].refs, 4);
     }
     for (const CountedCurve& x : c)
         EXPECT_EQ(x.refs, 0);

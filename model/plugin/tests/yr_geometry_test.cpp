@@ -116,6 +116,27 @@ TEST(Gmatrix, ProductsInverseAndDeterminantAgreeWithEigen)
     EXPECT_EQ(rank2.genInverse(), Gmatrix::I);
 }
 
+// rotate(ax, ay, az) turns about Z, then Y, then X, after the matrix, each
+// counter-clockwise seen from the positive axis; scale and move act after it.
+TEST(Gmatrix, RotateScaleAndMoveAgreeWithEigen)
+{
+    Random r;
+    for (int k = 0; k < 500; ++k) {
+        const Gmatrix m0 = r.matrix();
+        const double ax = r.uniform(-4, 4), ay = r.uniform(-4, 4), az = r.uniform(-4, 4);
+        Gmatrix m = m0;
+        m.rotate(ax, ay, az);
+        const Eigen::Affine3d e = Eigen::AngleAxisd(ax, Eigen::Vector3d::UnitX()) *
+                                  Eigen::AngleAxisd(ay, Eigen::Vector3d::UnitY()) *
+                                  Eigen::AngleAxisd(az, Eigen::Vector3d::UnitZ()) * toEigen(m0);
+        EXPECT_LE(maxDiff(m, e), 1e-13) << k;
+        m.scale(2, -1, 0.5);
+        m.move(1, 2, 3);
+        const Eigen::Affine3d f = Eigen::Translation3d(1, 2, 3) * Eigen::Scaling(2.0, -1.0, 0.5) * e;
+        EXPECT_LE(maxDiff(m, f), 1e-13) << k;
+    }
+}
+
 TEST(Gmatrix, NormalizeGivesOrthogonalColumnsOfEqualLength)
 {
     Random r;

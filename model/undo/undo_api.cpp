@@ -524,9 +524,8 @@ int yrf_UndoIniBlk(int argc, const YrScriptArg* args, int* result)
     std::string title;
     if (args[0].kind == YrScriptArg::Number) {
         const int n = static_cast<int>(args[0].number);
-        const char* text = n ? io_msg_text("_YR_CMD_OP_", n) : nullptr;
-        if (text)
-            title = yr_undo_format_text(text, "", 100);
+        if (n)
+            title = yr_undo_make_title(0, n);
     } else if (args[0].kind == YrScriptArg::Text) {
         title = args[0].text ? args[0].text : "";
     } else {

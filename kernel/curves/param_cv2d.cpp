@@ -159,22 +159,7 @@ Status ParamCv2d::operator()(Loader* l, LList<unsigned int>& ids, int angular)
 {
     Status st = Cv2d::operator()(l, ids);
     if (st != stOk) return st;
-    gkstream& in = *LoaderP::from(l)->getstream();
-    short hasDomain = 0;
-    in >> hasDomain;
-    if (!in.good()) return stReadError;
-    if (hasDomain) {
-        Status dst = stOk;
-        Interval* d = angular ? new AngInterv(l, dst) : new Interval(l, dst);
-        delete intervP;
-        intervP = d;
-        if (dst != stOk) return dst;
-    }
-    char m = 0;
-    in >> m;
-    if (!in.good()) return stReadError;
-    maskP = static_cast<std::uint8_t>(m);
-    return stOk;
+    return param_cv_detail::loadDomainAndMask(l, angular, intervP, maskP);
 }
 
 // ------------------------------------------------------- mask and box

@@ -57,6 +57,9 @@ void yr_redo_clear();
 int yr_undo_drop(int n);
 int yr_undo_drop_empty();
 void yr_undo_on_failure(int n);
+// In a drawing, clears the history when it holds a step made on another
+// document's work area (code 112).
+void yr_undo_check_other_wa();
 
 int yr_undo_count();
 int yr_redo_count();

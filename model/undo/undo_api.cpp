@@ -439,6 +439,13 @@ void yr_undo_on_failure(int n)
     m->changed = 1;
 }
 
+void yr_undo_check_other_wa()
+{
+    UndoManager* m = onManager();
+    if (m && isDrawingWarea() && m->anyStepWithOp(112))
+        yr_undo_clear(0);
+}
+
 // ---- queries -------------------------------------------------------------------------------------------
 
 int yr_undo_count()

@@ -154,6 +154,18 @@ TEST_F(Undo, ClearingInsideAGroupBlocksRecordingUntilTheOuterGroupEnds)
     EXPECT_EQ(m.undoStack.length(), 1);
 }
 
+TEST_F(Undo, AnInterruptedCommandsStepStaysUndoable)
+{
+    yr_undo_begin_group(1, 0);
+    yr_undo_begin_group(1, 0);
+    step("a");
+    undoAbortStep();
+    EXPECT_EQ(yr_undo_cur_group(), 0);
+    EXPECT_EQ(m.undoStack.length(), 1);
+    EXPECT_EQ(yr_undo_n(1), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"revert a"}));
+}
+
 TEST_F(Undo, ANewCommandEmptiesTheRedoStack)
 {
     command({"a"});

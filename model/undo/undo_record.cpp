@@ -16,8 +16,8 @@ bool isIdentityCode(int op)
 }
 
 // The common protocol: off -> 1; mark modified; level -> 2; refused code
-// -> 4; else build the step on the current work area and add it.
-int record(int op, bool accepted, const std::function<UndoStep*(yrw_area_s*)>& build)
+// (or arguments) -> 4; else build the step on the current work area and add it.
+int record(bool accepted, const std::function<UndoStep*(yrw_area_s*)>& build)
 {
     UndoManager* m = yr_undo_manager();
     if (!m || !m->owner)
@@ -27,7 +27,6 @@ int record(int op, bool accepted, const std::function<UndoStep*(yrw_area_s*)>& b
         return 2;
     if (!accepted)
         return 4;
-    (void)op;
     m->recording = 1;
     UndoStep* step = build(yrw_area_inquire());
     const int rc = m->addStep(step);
@@ -37,13 +36,13 @@ int record(int op, bool accepted, const std::function<UndoStep*(yrw_area_s*)>& b
 
 int recordIds(int op, int count, const int* handles)
 {
-    return record(op, isIdentityCode(op) && count >= 0 && (count == 0 || handles),
+    return record(isIdentityCode(op) && count >= 0 && (count == 0 || handles),
                   [&](yrw_area_s* area) { return new UndoStepId(op, area, count, handles); });
 }
 
 int recordPair(int op, int accepted, int handle, int value)
 {
-    return record(op, op == accepted, [&](yrw_area_s* area) { return new UndoStepId(op, area, handle, value); });
+    return record(op == accepted, [&](yrw_area_s* area) { return new UndoStepId(op, area, handle, value); });
 }
 
 } // namespace
@@ -106,6 +105,6 @@ int yr_undo_rec_link_add(int op, int handle, int related)
 
 int yr_undo_rec_attr(int op, int handle, int value)
 {
-    return record(op, op == 88 || op == 89,
+    return record(op == 88 || op == 89,
                   [&](yrw_area_s* area) { return new UndoStepId(op, area, handle, value); });
 }

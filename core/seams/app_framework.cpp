@@ -237,12 +237,7 @@ int apiEmptyOperation()
     return 0;
 }
 
-// ---- parameters, undo, user settings ----------------------------------------------
-
-int undoStepClose()
-{
-    return 0;
-}
+// ---- parameters, user settings ----------------------------------------------
 
 int applSaveUserSettings()
 {

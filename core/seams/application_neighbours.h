@@ -80,7 +80,6 @@ int apiEmptyOperation();
 
 // ---- parameters, undo, user settings ----------------------------------------------
 
-int undoStepClose();
 int applSaveUserSettings();
 int loadUserUnit();
 int loadUserSettings(int mode);

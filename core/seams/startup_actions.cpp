@@ -203,10 +203,6 @@ int yrw_area_save(const char* path)
     return 1;
 }
 
-void undoAbortStep()
-{
-}
-
 SpeechObject* speechObject()
 {
     return nullptr;

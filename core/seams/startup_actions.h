@@ -70,6 +70,7 @@ int cpIsRecording();
 void edb_str_close();
 // Saves the current work area into path; 0, or non-zero when there is none.
 int yrw_area_save(const char* path);
+// Ends all undo groups and closes the interrupted command's step (model/undo).
 void undoAbortStep();
 
 // ---- speech ----------------------------------------------------------------------------------------

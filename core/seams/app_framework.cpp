@@ -244,21 +244,6 @@ int undoStepClose()
     return 0;
 }
 
-int applSaveUserSettings()
-{
-    return 0;
-}
-
-int loadUserUnit()
-{
-    return 0;
-}
-
-int loadUserSettings(int)
-{
-    return 0;
-}
-
 int selBufferSize()
 {
     return 10000;

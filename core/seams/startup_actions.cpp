@@ -8,11 +8,6 @@
 
 #include <string>
 
-int yrp_notify_change(yrParameterCode)
-{
-    return 0;
-}
-
 void yr_msg_force()
 {
 }
@@ -184,11 +179,6 @@ void applAutosaveStartupOffer()
 
 void cpRunPendingViewAction()
 {
-}
-
-int cpIsRecording()
-{
-    return 0;
 }
 
 void edb_str_close()

@@ -70,11 +70,6 @@ void yr_form_close(const char*)
 {
 }
 
-int ui_stset(const char*, const char*, int)
-{
-    return -1;
-}
-
 int selectionCurrent()
 {
     return 0;

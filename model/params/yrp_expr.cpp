@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,23 @@ Token readToken(const char*& p, bool atStart)
     return t;
 }
 
+// The code of an upper-cased "EP_" name: row names may hold lower-case
+// letters, so names are compared without regard to case.
+yrParameterCode codeByName(const std::string& name, int& index)
+{
+    index = -1;
+    if (name.compare(0, 3, "EP_") != 0)
+        return 0;
+    if (const yrParameterCode c = yrp_code_by_name(name.c_str(), &index))
+        return c;
+    for (int i = 0; i < yrp_directory.count; ++i)
+        if (strcasecmp(yrp_directory.entries[i].name, name.c_str() + 3) == 0) {
+            index = i;
+            return yrp_directory.entries[i].code;
+        }
+    return 0;
+}
+
 struct Reference {
     yrParameterCode code;
     int dirIndex;
@@ -191,7 +209,7 @@ public:
             switch (action) {
             case 0: {
                 int index = -1;
-                const yrParameterCode code = yrp_code_by_name(t.text.c_str(), &index);
+                const yrParameterCode code = codeByName(t.text, index);
                 if (t.text.compare(0, 3, "EP_") != 0 || code == 0)
                     return fail("Unrecognized identifier", start, sub);
                 if (int(sub.refs.size()) >= MAX_REFS)

@@ -249,6 +249,7 @@ TEST_F(Logs, JournalState)
     journal.clear();
     yrp_journal_state(7);
     const std::size_t base = journal.size();
+    EXPECT_EQ(base, 6u); // "CPPARS", the four head lines and "0"
     const yrParameterCode t = plain(3, 1)[0];
     yrp_set_gcv(t, "say \"hi\"");
     journal.clear();
@@ -351,6 +352,12 @@ TEST_F(MenuScan, Helpers)
     int status = 0;
     EXPECT_EQ(yrp_spec_special(-7, 0, &status), 0);
     EXPECT_EQ(status, YRP_ERR_NO_SELECTOR);
+
+    yrp_set_giv(EP_TEST, 0x20);
+    testing::internal::CaptureStdout();
+    onCurrentFileChanged(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), " Cambiato EP_CUR_FILE: \n");
+    yrp_set_giv(EP_TEST, 0);
 
     char out[64];
     yrp_copy_hatch_xml("<xhatch/>", out, sizeof out);

@@ -1,6 +1,8 @@
 // Small services around the parameter store: directory listings, the special
 // selectors of the script interface, the view callbacks, a guarded arc cosine
 // and the repair of a cut hatch-pattern text.
+#include "baselib/baselib.h"
+#include "formlib/formlib.h"
 #include "model/params/yrp_services.h"
 #include "model/seams/params_ui.h"
 
@@ -120,4 +122,49 @@ void yrp_copy_hatch_xml(const char* text, char* dest, int len)
     if (at != std::string::npos) {
         std::memcpy(dest + at, kClose, sizeof kClose); // 19 characters and the NUL
     }
+}
+
+// ---- change callbacks bound at start-up --------------------------------------------------
+
+namespace {
+constexpr yrParameterCode EP_KBDCUR = 4164;
+constexpr yrParameterCode EP_CDIRM = 12289;
+constexpr yrParameterCode EP_ADIRM = 12290;
+constexpr yrParameterCode EP_CDIRP = 12291;
+constexpr yrParameterCode EP_CUR_FILE = 28672;
+} // namespace
+
+int onGraphicsParameter90Changed(yrParameterCode code)
+{
+    if (code == EP_KBDCUR)
+        gr_s_ipar(90, yrp_giv(code));
+    return 0;
+}
+
+int onIoStringChanged(yrParameterCode code)
+{
+    std::string text(YRP_TEXT_SIZE, '\0');
+    if (yrp_get_gcv(code, YRP_TEXT_SIZE, text.data()) != 0)
+        return 0;
+    text.resize(std::strlen(text.c_str()));
+    if (code == EP_CDIRM)
+        me_s_cp(20002, text.c_str());
+    else if (code == EP_ADIRM)
+        me_s_cp(20003, text.c_str());
+    else if (code == EP_CDIRP)
+        in_dirp(text.c_str());
+    return 0;
+}
+
+int onCurrentFileChanged(yrParameterCode code)
+{
+    char file[260] = "";
+    yrp_get_gcv(code == 0 ? EP_CUR_FILE : code, sizeof file, file);
+    if (yrp_giv(EP_TEST) & 0x20)
+        baselib::printf(" Cambiato EP_CUR_FILE: %s\n", file);
+    sclo(file);
+    if (ui_oicall(0, "GETACTIVEMDI", nullptr) > 0)
+        yr_mru_add_file(file);
+    assyCurFileChanged(file);
+    return 0;
 }

@@ -138,3 +138,9 @@ void yrp_view_callbacks_on();
 void yrp_view_callbacks_off();
 double yrp_safe_acos(double x);
 void yrp_copy_hatch_xml(const char* text, char* dest, int len);
+// Change callbacks that the start-up binds: EP_KBDCUR to the 2D graphics
+// parameter 90; EP_CDIRM, EP_ADIRM and EP_CDIRP to the graphics layer's and
+// the interpreter's folders; EP_CUR_FILE to the current file's users.
+int onGraphicsParameter90Changed(yrParameterCode code);
+int onIoStringChanged(yrParameterCode code);
+int onCurrentFileChanged(yrParameterCode code);

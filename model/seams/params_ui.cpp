@@ -130,3 +130,29 @@ double yr_unit_from_inch(double value)
 {
     return value;
 }
+
+// The receivers of the change callbacks are not built in their stand-ins
+// yet: the values go nowhere.
+void gr_s_ipar(int, int)
+{
+}
+
+void me_s_cp(int, const char*)
+{
+}
+
+void in_dirp(const char*)
+{
+}
+
+void sclo(const char*)
+{
+}
+
+void yr_mru_add_file(const char*)
+{
+}
+
+void assyCurFileChanged(const char*)
+{
+}

@@ -49,3 +49,14 @@ double yr_unit_from_inch(double value);
 
 // The user-interface services' form object by name, 0 when there is none.
 int yr_find_oi(const char* name);
+
+// ---- receivers of the start-up change callbacks --------------------------------------------
+// The 2D graphics layer's integer parameter and folders, the interpreter's
+// procedure folder, the base runtime's current file, the recent-file list
+// and the assembly layer's current-file hook.
+void gr_s_ipar(int key, int value);
+void me_s_cp(int field, const char* text);
+void in_dirp(const char* folder);
+void sclo(const char* file);
+void yr_mru_add_file(const char* file);
+void assyCurFileChanged(const char* file);

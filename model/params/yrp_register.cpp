@@ -4,6 +4,7 @@
 #include "baselib/baselib.h"
 #include "formlib/formlib.h"
 #include "model/params/yrp_services.h"
+#include "model/params/yrp_values.h"
 #include "model/seams/params_ui.h"
 
 #include <cmath>
@@ -72,49 +73,6 @@ void forOwned(const DialogRecord& d, int dialog, F f)
 int typeOf(yrParameterCode c)
 {
     return (c >> 12) & 3;
-}
-
-// The default of an entry, read through OPT_VDEF for unit-dependent ones.
-// false when the entry has none.
-bool defaultOf(const YrpDirEntry& e, int& i, double& g, std::string& s)
-{
-    const bool unit = (*e.flags & YRP_UNIT_DEPENDENT) || !e.defaultValue;
-    switch (typeOf(e.code)) {
-    case 1:
-        if (unit)
-            return yrp_get_spec(OPT_VDEF, e.code, 0, nullptr, &i) == 0;
-        i = *static_cast<int*>(e.defaultValue);
-        return true;
-    case 2:
-        if (unit)
-            return yrp_get_spec(OPT_VDEF, e.code, 0, nullptr, &g) == 0;
-        g = *static_cast<double*>(e.defaultValue);
-        return true;
-    case 3: {
-        if (unit) {
-            std::vector<char> buf(YRP_TEXT_SIZE);
-            if (yrp_get_spec(OPT_VDEF, e.code, YRP_TEXT_SIZE, nullptr, buf.data()) != 0)
-                return false;
-            s = buf.data();
-            return true;
-        }
-        const char* d = *static_cast<const char* const*>(e.defaultValue);
-        if (!d)
-            return false;
-        s = d;
-        return true;
-    }
-    }
-    return false;
-}
-
-void setFrom(const YrpDirEntry& e, int i, double g, const std::string& s)
-{
-    switch (typeOf(e.code)) {
-    case 1: yrp_set_giv(e.code, i); break;
-    case 2: yrp_set_gdv(e.code, g); break;
-    case 3: yrp_set_gcv(e.code, s.c_str()); break;
-    }
 }
 
 } // namespace
@@ -277,40 +235,9 @@ int yrp_dlg_reset_saved(int dialog)
     if (!d)
         return -1;
     forOwned(*d, dialog, [](const YrpDirEntry& e) {
-        int i = 0;
-        double g = 0.0;
-        std::string s;
-        const bool unit = (*e.flags & YRP_UNIT_DEPENDENT) || !e.savedValue;
-        const void* saved = nullptr;
-        if (unit) {
-            // OPT_VSAV answers the saved value, else the default.
-            if (yrp_get_spec(OPT_VSAV, e.code, 0, nullptr, &saved) != 0 || !saved)
-                return;
-            switch (typeOf(e.code)) {
-            case 1: i = *static_cast<const int*>(saved); break;
-            case 2: g = *static_cast<const double*>(saved); break;
-            case 3: s = static_cast<const char*>(saved); break;
-            }
-            setFrom(e, i, g, s);
-            return;
-        }
-        bool have = false;
-        switch (typeOf(e.code)) {
-        case 1:
-            if (auto* o = static_cast<std::optional<int>*>(e.savedValue); *o)
-                i = **o, have = true;
-            break;
-        case 2:
-            if (auto* o = static_cast<std::optional<double>*>(e.savedValue); *o)
-                g = **o, have = true;
-            break;
-        case 3:
-            if (auto* o = static_cast<std::optional<std::string>*>(e.savedValue); *o)
-                s = **o, have = true;
-            break;
-        }
-        if (have || defaultOf(e, i, g, s))
-            setFrom(e, i, g, s);
+        YrpValue v;
+        if (yrpSaved(e.code, v) || yrpDefault(e.code, v))
+            yrpSet(e.code, v);
     });
     return 0;
 }
@@ -321,22 +248,22 @@ int yrp_dlg_reset_style(int dialog)
     if (!d)
         return -1;
     forOwned(*d, dialog, [](const YrpDirEntry& e) {
-        int i = 0;
-        double g = 0.0;
-        std::string s;
+        YrpValue v;
+        v.type = typeOf(e.code);
         if (*e.flags & YRP_STYLE_CONTROLLED) {
             std::vector<char> buf(YRP_TEXT_SIZE);
-            void* out = typeOf(e.code) == 1 ? static_cast<void*>(&i)
-                        : typeOf(e.code) == 2 ? static_cast<void*>(&g)
-                                              : static_cast<void*>(buf.data());
+            void* out = v.type == 1 ? static_cast<void*>(&v.i)
+                        : v.type == 2 ? static_cast<void*>(&v.g)
+                                      : static_cast<void*>(buf.data());
             if (yr_style_param_value(e.code, out) == 0) {
-                s = buf.data();
-                setFrom(e, i, g, s);
+                if (v.type == 3)
+                    v.s = buf.data();
+                yrpSet(e.code, v);
                 return;
             }
         }
-        if (defaultOf(e, i, g, s))
-            setFrom(e, i, g, s);
+        if (yrpDefault(e.code, v))
+            yrpSet(e.code, v);
     });
     yr_style_post_reset();
     return 0;

@@ -197,6 +197,55 @@ TEST_F(Preferences, LoadSetsSavedAndCurrentValues)
     EXPECT_STREQ(yrp_def_gcv(EP_USERUNIT), "Q8MeasureUnit.Inch");
 }
 
+// A module row of type that takes part and depends on the unit system.
+yrParameterCode unitRow(int type)
+{
+    for (int i = 0; i < yrp_directory.count; ++i) {
+        const YrpDirEntry& e = yrp_directory.entries[i];
+        const int m = e.code >> 14;
+        if ((m == 3 || m == 5) && ((e.code >> 12) & 3) == type && (*e.flags & 3) == 3 &&
+            (*e.flags & YRP_UNIT_DEPENDENT) && !(*e.flags & YRP_TRANSIENT))
+            return e.code;
+    }
+    return 0;
+}
+
+TEST_F(Preferences, UnitDependentValuesGoToMmAndInches)
+{
+    TempRegistry registry;
+    yrp_dir_build();
+    const yrParameterCode r = unitRow(2);
+    ASSERT_NE(r, 0);
+    double mm = 0.0, inch = 0.0;
+    yr_unit_force_mm();
+    yrp_get_spec(OPT_VDEF, r, 0, nullptr, &mm);
+    mm += 1.5;
+    yrp_set_spec(OPT_VSAV, r, 0, &mm);
+    yr_unit_force_inch();
+    yrp_get_spec(OPT_VDEF, r, 0, nullptr, &inch);
+    inch += 0.25;
+    yrp_set_spec(OPT_VSAV, r, 0, &inch);
+    yr_unit_force_none();
+    ASSERT_EQ(yrp_pref_save(), 0);
+    std::string v;
+    ASSERT_TRUE(prefValue(nameOf(r), v, "Mm"));
+    EXPECT_DOUBLE_EQ(std::stod(v), mm);
+    ASSERT_TRUE(prefValue(nameOf(r), v, "Inches"));
+    EXPECT_DOUBLE_EQ(std::stod(v), inch);
+    EXPECT_FALSE(prefValue(nameOf(r), v));
+
+    clean();
+    ASSERT_EQ(yrp_pref_load(), 0);
+    const void* saved = nullptr;
+    yr_unit_force_inch();
+    yrp_get_spec(OPT_VSAV, r, 0, nullptr, &saved);
+    EXPECT_DOUBLE_EQ(*static_cast<const double*>(saved), inch);
+    yr_unit_force_mm();
+    yrp_get_spec(OPT_VSAV, r, 0, nullptr, &saved);
+    EXPECT_DOUBLE_EQ(*static_cast<const double*>(saved), mm);
+    yr_unit_force_none();
+}
+
 // ---- logs -------------------------------------------------------------------------------------
 
 TEST_F(Logs, LogLinesOnTheOutputWindowAndInTheFile)
@@ -301,10 +350,13 @@ TEST_F(MenuScan, ScansBindAndASecondScanStartsAfresh)
     EXPECT_EQ(yrp_dlg_is_active(menu), 1);
     const int registered = yrp_dlg_count();
     EXPECT_EQ(yrp_men_stat(1), 1);
-    int kind1 = 0;
-    for (YrpListener* n = *head; n; n = n->next)
+    int kind1 = 0, kind3 = 0;
+    for (YrpListener* n = *head; n; n = n->next) {
         kind1 += n->kind == 1;
+        kind3 += n->kind == 3;
+    }
     EXPECT_EQ(kind1, 0);
+    EXPECT_EQ(kind3, 1); // the element of the first scan is not kept twice
     yrp_set_giv(p, 0);
     EXPECT_EQ(attr(item, "E"), "0");
     EXPECT_EQ(yrp_dlg_count(), registered);

@@ -68,8 +68,12 @@ int yrp_men_stat(int all)
         yrp_dir_build();
     } else {
         yrp_expr_table_free();
-        for (int i = 0; i < yrp_directory.count; ++i)
+        // The field bindings of the last scan go, and with them its
+        // single-parameter form elements, which the rescan makes again.
+        for (int i = 0; i < yrp_directory.count; ++i) {
             yrp_lsn_remove_kind(yrp_directory.entries[i].listeners, 1);
+            yrp_lsn_remove_kind(yrp_directory.entries[i].listeners, 3);
+        }
         yrp_dlg_clear();
     }
     if (timing())

@@ -138,7 +138,7 @@ int yrp_dlg_kind(int dialog)
 int yrp_dlg_list(int dialog, int mode, int type, int max, int* codes)
 {
     DialogRecord* d = findDialog(dialog);
-    if (d && d->active == -1)
+    if (!d || d->active == -1)
         yrp_men_scan_dialog(dialog);
     d = findDialog(dialog);
     if (!d)

@@ -163,3 +163,42 @@ TEST_F(Expressions, BindFieldRunsItsExpressionOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Expressions, DebugLevels)
+{
+    const yrParameterCode p = plain(1, 1)[0];
+    yrp_set_giv(p, 1);
+    const std::string text = "E(" + nameOf(p) + "==1)";
+    const Form f = shownForm();
+
+    yrp_expr_set_debug(1);
+    testing::internal::CaptureStderr();
+    yrp_expr_compile(text.c_str(), f.field, f.dialog, false, nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[YRP Compiler] Load int parameter:\t " + nameOf(p)), std::string::npos) << err;
+    EXPECT_NE(err.find("Byte const: \t 1\nOperator:     \t ==\nOperator:     \t E\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("End of (sub)expression (9 code bytes)"), std::string::npos);
+
+    clean();
+    yrp_set_giv(p, 1);
+    const Form g = shownForm();
+    yrp_expr_set_debug(2);
+    testing::internal::CaptureStderr();
+    yrp_expr_compile(text.c_str(), g.field, g.dialog, false, nullptr);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[YRP Processor] Expression: \t " + text), std::string::npos) << err;
+    EXPECT_NE(err.find("Load Int par: \t " + std::to_string(p) + " = 1"), std::string::npos) << err;
+    EXPECT_NE(err.find("\nResult:  1\n"), std::string::npos) << err;
+    EXPECT_EQ(yrp_dlg_binding_count(g.dialog), 0); // nothing registered
+    EXPECT_EQ(attr(g.field, "E"), "<none>");
+
+    yrp_expr_set_debug(3);
+    testing::internal::CaptureStdout();
+    yrp_expr_compile(text.c_str(), g.field, g.dialog, false, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Compiled subexp: \"" + text + "\"\n");
+    yrp_expr_set_debug(0);
+}
+
+} // namespace

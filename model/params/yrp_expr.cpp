@@ -5,7 +5,11 @@
 #include "formlib/formlib.h"
 #include "model/params/yrp_services.h"
 
+#include "win32/message_box.h"
+
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <strings.h>
@@ -156,6 +160,31 @@ ExprTable& table()
 }
 
 std::string gLastError;
+int gDebug = 0;
+
+// The printed name of an opcode: the first row with it.
+const char* opName(int op)
+{
+    for (const OpRow& r : kOps)
+        if (r.opcode == op)
+            return r.name;
+    return "???";
+}
+
+void traceLine(std::string* trace, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void traceLine(std::string* trace, const char* format, ...)
+{
+    if (!trace)
+        return;
+    char line[YRP_TEXT_SIZE + 64];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    *trace += line;
+}
+
 
 bool caseBlindEqual(const std::string& a, const std::string& b)
 {
@@ -488,6 +517,74 @@ void yrp_lsn_remove_dialog(YrpListener** head, int dialog)
 
 // ---- compiler -------------------------------------------------------------------------------
 
+namespace {
+
+int runCode(bool apply, const unsigned char* code, int length, int field, YrpListener* node, std::string* trace);
+
+// Debug level 1: the listing of a subexpression in a message box; 3: a line
+// on the output window.
+void debugSubexpression(const Subexpression& sub)
+{
+    if (gDebug == 3)
+        baselib::printf("Compiled subexp: \"%s\"\n", sub.text.c_str());
+    if (gDebug != 1)
+        return;
+    static const char* const kTypes[] = {"unk", "int", "dbl", "chr"};
+    std::string listing;
+    char line[256];
+    const std::vector<unsigned char>& c = sub.code;
+    for (std::size_t pc = 0; pc < c.size();) {
+        const int op = c[pc++];
+        if (op >= 1 && op <= 3 && pc + 4 <= c.size()) {
+            std::int32_t code = 0;
+            std::memcpy(&code, &c[pc], 4);
+            pc += 4;
+            const char* name = yrp_name(code);
+            std::snprintf(line, sizeof line, "Load %s parameter:\t %s\n", kTypes[op], name ? name : "");
+        } else if (op >= 4 && op <= 6) {
+            const std::size_t n = op == 4 ? 4 : op == 5 ? 2 : 1;
+            std::int32_t v = 0;
+            if (pc + n > c.size())
+                break;
+            if (n == 4)
+                std::memcpy(&v, &c[pc], 4);
+            else if (n == 2) {
+                std::int16_t s16;
+                std::memcpy(&s16, &c[pc], 2);
+                v = s16;
+            } else {
+                v = static_cast<std::int8_t>(c[pc]);
+            }
+            pc += n;
+            std::snprintf(line, sizeof line, "%s const: \t %d\n", op == 4 ? "Integer" : op == 5 ? "Short" : "Byte", v);
+        } else {
+            std::snprintf(line, sizeof line, "Operator:     \t %s\n", opName(op));
+        }
+        listing += line;
+    }
+    std::snprintf(line, sizeof line, "End of (sub)expression (%d code bytes)\n", int(c.size()));
+    listing += line;
+    MessageBoxA(nullptr, listing.c_str(), "YRP Compiler", MB_OK);
+}
+
+// Debug level 2: a trace run of the code, not applied, in place of the
+// registration.
+void traceSubexpression(const Subexpression& sub)
+{
+    std::string trace;
+    traceLine(&trace, "Expression: \t %s\nCode bytes:  %d\n\n", sub.text.c_str(), int(sub.code.size()));
+    const int result = runCode(false, sub.code.data(), int(sub.code.size()), 0, nullptr, &trace);
+    traceLine(&trace, "\nResult:  %d\n", result);
+    MessageBoxA(nullptr, trace.c_str(), "YRP Processor", MB_OK);
+}
+
+} // namespace
+
+void yrp_expr_set_debug(int level)
+{
+    gDebug = level;
+}
+
 std::string yrp_expr_compile_code(const char* text, std::string& code)
 {
     code.clear();
@@ -523,7 +620,11 @@ int yrp_expr_compile(const char* text, int field, int dialog, bool once, YrpList
         }
         if (r == 0)
             return 0;
-        registerSubexpression(sub, field, dialog, once, list);
+        debugSubexpression(sub);
+        if (gDebug == 2)
+            traceSubexpression(sub);
+        else
+            registerSubexpression(sub, field, dialog, once, list);
     }
 }
 
@@ -548,9 +649,22 @@ void yrp_expr_bind_field(int field)
 
 // ---- processor ---------------------------------------------------------------------------------
 
+namespace {
+
+int runCode(bool apply, const unsigned char* code, int length, int field, YrpListener* node, std::string* trace);
+
+} // namespace
+
 int yrp_expr_run(bool apply, const unsigned char* code, int length, int field, int dialog, YrpListener* node)
 {
-    (void)dialog;
+    (void)dialog; // the field's dialog is not needed to write the field
+    return runCode(apply, code, length, field, node, nullptr);
+}
+
+namespace {
+
+int runCode(bool apply, const unsigned char* code, int length, int field, YrpListener* node, std::string* trace)
+{
     ExprTable& t = table();
     ++t.counters[3];
     std::vector<int> st;
@@ -640,6 +754,8 @@ int yrp_expr_run(bool apply, const unsigned char* code, int length, int field, i
             return top();
         if ((op == 20 || op == 23 || op == 24) && st.empty())
             return top();
+        if (op >= 7)
+            traceLine(trace, "Exec operator: \t %s\n", opName(op));
         int a = 0, b = 0;
         if (op >= 7 && op <= 22 && op != 20) {
             b = st.back();
@@ -652,11 +768,13 @@ int yrp_expr_run(bool apply, const unsigned char* code, int length, int field, i
             cur = operand(4);
             st.push_back(yrp_giv(cur));
             curType = 1;
+            traceLine(trace, "Load Int par: \t %d = %d\n", cur, st.back());
             break;
         case 2:
             cur = operand(4);
             real = yrp_gdv(cur);
             curType = 2;
+            traceLine(trace, "Load Dbl par: \t %d = %g\n", cur, real);
             break;
         case 3: {
             cur = operand(4);
@@ -664,11 +782,21 @@ int yrp_expr_run(bool apply, const unsigned char* code, int length, int field, i
             yrp_get_gcv(cur, YRP_TEXT_SIZE, buf.data());
             text = buf.data();
             curType = 3;
+            traceLine(trace, "Load Chr par: \t %d = %s\n", cur, text.c_str());
             break;
         }
-        case 4: st.push_back(operand(4)); break;
-        case 5: st.push_back(operand(2)); break;
-        case 6: st.push_back(operand(1)); break;
+        case 4:
+            st.push_back(operand(4));
+            traceLine(trace, "Load Int const: \t %d\n", st.back());
+            break;
+        case 5:
+            st.push_back(operand(2));
+            traceLine(trace, "Load Short const: \t %d\n", st.back());
+            break;
+        case 6:
+            st.push_back(operand(1));
+            traceLine(trace, "Load Byte const: \t %d\n", st.back());
+            break;
         case 7:
         case 8: st.push_back(a == b); break;
         case 9: st.push_back(a != b); break;
@@ -743,6 +871,8 @@ int yrp_expr_run(bool apply, const unsigned char* code, int length, int field, i
     }
     return top();
 }
+
+} // namespace
 
 void yrp_expr_node_notify(YrpListener* node)
 {

@@ -64,6 +64,10 @@ const std::string& yrp_expr_last_error();
 // Compiles text into code without registering it; the error message or "".
 std::string yrp_expr_compile_code(const char* text, std::string& code);
 void yrp_expr_bind_field(int field);
+// The compiler's debug level: 0 none; 1 the listing of each subexpression in
+// a message box; 2 a trace run in a message box instead of registering; 3 a
+// line per compiled subexpression.
+void yrp_expr_set_debug(int level);
 // Runs code for a field; node may be null. The value left on top.
 int yrp_expr_run(bool apply, const unsigned char* code, int length, int field, int dialog, YrpListener* node);
 void yrp_expr_node_notify(YrpListener* node);

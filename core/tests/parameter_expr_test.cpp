@@ -202,3 +202,19 @@ TEST_F(Expressions, DebugLevels)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Expressions, ComparingRealsLeavesTooFewValuesAndWritesNothing)
+{
+    // Reals load into their own register, so the comparison has no two
+    // integers to work on: the run stops before the field action.
+    const auto r = plain(2, 2);
+    const Form f = shownForm();
+    yrp_expr_compile(("E(" + nameOf(r[0]) + "==" + nameOf(r[1]) + ")").c_str(), f.field, f.dialog, false, nullptr);
+    ASSERT_EQ(yrp_expr_last_error(), "");
+    yrp_refresh_all(0);
+    EXPECT_EQ(ui_write_count(f.field), 0);
+}
+
+} // namespace

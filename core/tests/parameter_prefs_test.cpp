@@ -3,6 +3,7 @@
 #include "core/tests/test_support.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -419,6 +420,32 @@ TEST_F(MenuScan, Helpers)
     char cut[40];
     yrp_copy_hatch_xml(text.c_str(), cut, sizeof cut);
     EXPECT_STREQ(cut, "<xhatch><pattern>abc</pattern></xhatch>");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Resets, StyleControlledParametersTakeSavedValuesOnlyFromOldJournals)
+{
+    const yrParameterCode p = plain(1, 1)[0];
+    addFlags(p, YRP_STYLE_CONTROLLED);
+    saveAs(p, defaultOf(p) + 2);
+    yrp_apply_saved(0);
+    EXPECT_NE(yrp_giv(p), defaultOf(p) + 2);
+    cpPinPlayingVersion(227); // recorded before version 228
+    yrp_apply_saved(0);
+    EXPECT_EQ(yrp_giv(p), defaultOf(p) + 2);
+}
+
+TEST_F(MenuScan, AHatchCutAfterItsLastSubPatternIsClosed)
+{
+    const std::string text =
+        "<xhatch><pattern><sub_pattern>a</sub_pattern>" + std::string(40, 'c') + "</pattern></xhatch>";
+    char cut[80];
+    std::memset(cut, '#', sizeof cut);
+    yrp_copy_hatch_xml(text.c_str(), cut, 70);
+    EXPECT_STREQ(cut, "<xhatch><pattern><sub_pattern>a</sub_pattern></pattern></xhatch>");
 }
 
 } // namespace

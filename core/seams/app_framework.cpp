@@ -239,21 +239,6 @@ int apiEmptyOperation()
 
 // ---- parameters, user settings ----------------------------------------------
 
-int applSaveUserSettings()
-{
-    return 0;
-}
-
-int loadUserUnit()
-{
-    return 0;
-}
-
-int loadUserSettings(int)
-{
-    return 0;
-}
-
 int selBufferSize()
 {
     return 10000;

@@ -80,9 +80,6 @@ int apiEmptyOperation();
 
 // ---- parameters, undo, user settings ----------------------------------------------
 
-int applSaveUserSettings();
-int loadUserUnit();
-int loadUserSettings(int mode);
 int selBufferSize();
 
 // ---- documents and their automation ------------------------------------------------

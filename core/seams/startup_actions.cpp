@@ -8,11 +8,6 @@
 
 #include <string>
 
-int yrp_notify_change(yrParameterCode)
-{
-    return 0;
-}
-
 void yr_msg_force()
 {
 }
@@ -73,11 +68,6 @@ int yr_form_exists(const char*)
 
 void yr_form_close(const char*)
 {
-}
-
-int ui_stset(const char*, const char*, int)
-{
-    return -1;
 }
 
 int selectionCurrent()
@@ -184,11 +174,6 @@ void applAutosaveStartupOffer()
 
 void cpRunPendingViewAction()
 {
-}
-
-int cpIsRecording()
-{
-    return 0;
 }
 
 void edb_str_close()

@@ -218,13 +218,13 @@ using NurbsSrfCache = NurbsSpanCache<CPntSrfDat, 128, 5000>;
 template <>
 inline int NurbsCvCache::cellSize(const CPntCvDat3d* rec)
 {
-    return (rec->deg + 1) * (rec->w ? 4 : 3);
+    return (rec->deg + 1) * (rec->w ? 4 : 3) + spanCellHeader;
 }
 
 template <>
 inline int NurbsCv2dCache::cellSize(const CPntCvDat2d* rec)
 {
-    return (rec->deg + 1) * (rec->w ? 3 : 2);
+    return (rec->deg + 1) * (rec->w ? 3 : 2) + spanCellHeader;
 }
 
 NurbsCvCache& nurbsCvCache();

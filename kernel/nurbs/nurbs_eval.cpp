@@ -6,6 +6,7 @@
 
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/nurbs/nurbs_span.h"
 
 namespace {
 
@@ -290,7 +291,11 @@ void segmentDers(int dim, double x, int p, double* pts, int n, const double* Lin
             out[k * dim + c] = 0.0;
 }
 
-void taylorDers(int dim, int p, const double* block, int n, double t, double* out)
+namespace {
+
+// Derivatives 0 .. n at t of the polynomial c0 + c1 t + ... + cp t^p
+// (coefficient points of dim doubles in block).
+void rawTaylorDers(int dim, int p, const double* block, int n, double t, double* out)
 {
     for (int c = 0; c < dim; ++c)
         out[c] = block[p * dim + c];
@@ -311,6 +316,94 @@ void taylorDers(int dim, int p, const double* block, int n, double t, double* ou
         for (int c = 0; c < dim; ++c)
             out[j * dim + c] *= fact;
     }
+}
+
+// Highest derivative order of the cell kernels.
+constexpr int kMaxDer = 4;
+
+// The half of a rational cell's span holding t (span length h): the
+// Bezier-Horner variable s and the chain-rule table B[k][a] (k, a <= n)
+// with d^k/du^k F(s(u)) = sum_a B[k][a] F^(a)(s): the partial Bell
+// polynomials of the derivatives of s = x / (1 - x) (or its mirror),
+// x = t / h. Answers whether t lies in the lower half.
+bool halfChain(double t, double h, double ih, int n, double& s, double B[kMaxDer + 1][kMaxDer + 1])
+{
+    const double r = h - t;
+    const bool lower = t <= r;
+    s = lower ? t / r : r / t;
+    const double q = 1.0 + s;
+    // d^j s / du^j = j! q^(j + 1) (+-1/h)^j.
+    double d[kMaxDer + 1];
+    const double e = lower ? ih : -ih;
+    double pw = q * e, fact = 1.0;
+    for (int j = 1; j <= kMaxDer; ++j) {
+        fact *= j;
+        pw *= q;
+        d[j] = fact * pw;
+        pw *= e;
+    }
+    for (int k = 0; k <= kMaxDer; ++k)
+        for (int a = 0; a <= kMaxDer; ++a)
+            B[k][a] = 0.0;
+    B[0][0] = 1.0;
+    if (n >= 1)
+        B[1][1] = d[1];
+    if (n >= 2) {
+        B[2][1] = d[2];
+        B[2][2] = d[1] * d[1];
+    }
+    if (n >= 3) {
+        B[3][1] = d[3];
+        B[3][2] = 3.0 * d[1] * d[2];
+        B[3][3] = d[1] * d[1] * d[1];
+    }
+    if (n >= 4) {
+        B[4][1] = d[4];
+        B[4][2] = 4.0 * d[1] * d[3] + 3.0 * d[2] * d[2];
+        B[4][3] = 6.0 * d[1] * d[1] * d[2];
+        B[4][4] = d[1] * d[1] * d[1] * d[1];
+    }
+    return lower;
+}
+
+}  // namespace
+
+void taylorDers(int dim, int p, const double* block, int n, double t, double* out)
+{
+    const double* head = block + (p + 1) * dim;
+    const double h = head[0], ih = head[1];
+    if (head[2] == 0.0) {
+        rawTaylorDers(dim, p, block, n, t * ih, out);
+        double f = 1.0;
+        for (int k = 1; k <= n; ++k) {
+            f *= ih;
+            for (int c = 0; c < dim; ++c)
+                out[k * dim + c] *= f;
+        }
+        return;
+    }
+    const int cdim = dim - 1;
+    double s, B[kMaxDer + 1][kMaxDer + 1];
+    const bool lower = halfChain(t, h, ih, n, s, B);
+    double F[(nurbsTaylorMaxDeg + 1) * 4];
+    for (int i = 0; i <= p; ++i)
+        for (int c = 0; c < dim; ++c)
+            F[i * dim + c] = block[(lower ? i : p - i) * dim + c];
+    for (int c = 0; c < cdim; ++c)
+        F[(lower ? 0 : p) * dim + c] = 0.0;
+    double D[(kMaxDer + 1) * 4];
+    rawTaylorDers(dim, p, F, n, s, D);
+    for (int k = n; k >= 0; --k)
+        for (int c = 0; c < dim; ++c) {
+            double v = k == 0 ? D[c] : 0.0;
+            for (int a = 1; a <= k; ++a)
+                v += B[k][a] * D[a * dim + c];
+            out[k * dim + c] = v;
+        }
+    // The homogeneous derivatives of the absolute curve: X + origin W.
+    for (int k = 0; k <= n; ++k)
+        for (int c = 0; c < cdim; ++c)
+            out[k * dim + c] += block[c] * out[k * dim + cdim];
 }
 
 int ratCurveDers(int cdim, int n, const double* A, double* C)
@@ -387,16 +480,71 @@ void patchTaylorDers(int dim, const double* block, int pu, int pv, int n, double
     WorkBuf<kPts> col((pv + 1) * dim);
     WorkBuf<5 * 4> colDers((n + 1) * dim);
     for (int j = 0; j <= pv; ++j)
-        taylorDers(dim, pu, block + j * (pu + 1) * dim, n, s, rows.get() + j * rowDersLen);
+        rawTaylorDers(dim, pu, block + j * (pu + 1) * dim, n, s, rows.get() + j * rowDersLen);
     for (int k = 0; k <= n; ++k) {
         for (int j = 0; j <= pv; ++j)
             for (int c = 0; c < dim; ++c)
                 col.get()[j * dim + c] = rows.get()[j * rowDersLen + k * dim + c];
-        taylorDers(dim, pv, col.get(), n - k, t, colDers.get());
+        rawTaylorDers(dim, pv, col.get(), n - k, t, colDers.get());
         for (int l = 0; l <= n - k; ++l)
             for (int c = 0; c < dim; ++c)
                 out[dersIdx(n, k, l) * dim + c] = colDers.get()[l * dim + c];
     }
+}
+
+void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double* out,
+                   double origin[3])
+{
+    const int dim = rat ? 4 : 3;
+    const double* head = cell + (pu + 1) * (pv + 1) * dim;
+    const double hu = head[0], ihu = head[1], hv = head[2], ihv = head[3];
+    if (!rat) {
+        patchTaylorDers(3, cell, pu, pv, n, s * ihu, t * ihv, out);
+        double fu = 1.0;
+        for (int k = 0; k <= n; ++k) {
+            double f = fu;
+            for (int l = 0; l <= n - k; ++l) {
+                if (k + l > 0)
+                    for (int c = 0; c < 3; ++c)
+                        out[dersIdx(n, k, l) * 3 + c] *= f;
+                f *= ihv;
+            }
+            fu *= ihu;
+        }
+        origin[0] = origin[1] = origin[2] = 0.0;
+        return;
+    }
+    double su, sv, Bu[kMaxDer + 1][kMaxDer + 1], Bv[kMaxDer + 1][kMaxDer + 1];
+    const bool lu = halfChain(s, hu, ihu, n, su, Bu);
+    const bool lv = halfChain(t, hv, ihv, n, sv, Bv);
+    // The net in the powers of (su, sv), the origin slot counting as zero.
+    double F[(nurbsTaylorMaxDeg + 1) * (nurbsTaylorMaxDeg + 1) * 4];
+    for (int j = 0; j <= pv; ++j) {
+        const int jj = lv ? j : pv - j;
+        for (int i = 0; i <= pu; ++i) {
+            const int ii = lu ? i : pu - i;
+            const double* a = cell + (jj * (pu + 1) + ii) * 4;
+            double* f = F + (j * (pu + 1) + i) * 4;
+            const bool o = ii == 0 && jj == 0;
+            for (int c = 0; c < 3; ++c)
+                f[c] = o ? 0.0 : a[c];
+            f[3] = a[3];
+        }
+    }
+    double D[25 * 4];
+    patchTaylorDers(4, F, pu, pv, n, su, sv, D);
+    for (int k = 0; k <= n; ++k)
+        for (int l = 0; l <= n - k; ++l)
+            for (int c = 0; c < 4; ++c) {
+                double v = 0.0;
+                for (int a = 0; a <= k; ++a)
+                    for (int b = 0; b <= l; ++b)
+                        if (Bu[k][a] != 0.0 && Bv[l][b] != 0.0)
+                            v += Bu[k][a] * Bv[l][b] * D[dersIdx(n, a, b) * 4 + c];
+                out[dersIdx(n, k, l) * 4 + c] = v;
+            }
+    for (int c = 0; c < 3; ++c)
+        origin[c] = cell[c];
 }
 
 void gkCPntSpanPt(double* pts, double x, int p, const double* L, double pt[3])

@@ -81,8 +81,9 @@ inline void stableFractions(double x, double lo, double hi, double& a0, double& 
 }
 
 template <int DIM>
-void toTaylorT(const double* K, int p, const double* Qin, int s, double* block)
+void toTaylorT(const double* K, int p, const double* Qin, int s, double* block, bool unit)
 {
+    const double h = unit ? K[s + p] - K[s + p - 1] : 1.0;
     double Q[kSpanPts];
     double work[kSpanPts];
     for (int i = 0; i < (p + 1) * DIM; ++i)
@@ -110,7 +111,8 @@ void toTaylorT(const double* K, int p, const double* Qin, int s, double* block)
             block[k * DIM + c] = work[c] * inv;
         if (k < p)
             for (int j = 0; j < m; ++j) {
-                const double g = m / (K[s + p + j] - K[s + k + j]);
+                // The knot interval holds the span, so with unit set g <= m.
+                const double g = m * h / (K[s + p + j] - K[s + k + j]);
                 for (int c = 0; c < DIM; ++c)
                     Q[j * DIM + c] = g * (Q[(j + 1) * DIM + c] - Q[j * DIM + c]);
             }
@@ -119,12 +121,72 @@ void toTaylorT(const double* K, int p, const double* Qin, int s, double* block)
 
 }  // namespace
 
-void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block)
+void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block, bool unit)
 {
     switch (dim) {
-    case 2: toTaylorT<2>(K, p, Q, s, block); break;
-    case 3: toTaylorT<3>(K, p, Q, s, block); break;
-    default: toTaylorT<4>(K, p, Q, s, block); break;
+    case 2: toTaylorT<2>(K, p, Q, s, block, unit); break;
+    case 3: toTaylorT<3>(K, p, Q, s, block, unit); break;
+    default: toTaylorT<4>(K, p, Q, s, block, unit); break;
+    }
+}
+
+namespace {
+
+// The Bezier points of span s (de Boor points Q, DIM doubles each) into B:
+// point i is the blossom at (t0 .. t0, t1 .. t1) with i arguments t1.
+template <int DIM>
+void toBezierT(const double* K, int p, const double* Q, int s, double* B)
+{
+    double work[kSpanPts];
+    const double* L = K + s;
+    const double t0 = L[p - 1], t1 = L[p];
+    for (int i = 0; i <= p; ++i) {
+        for (int j = 0; j < (p + 1) * DIM; ++j)
+            work[j] = Q[j];
+        for (int r = 1; r <= p; ++r) {
+            const double x = r <= p - i ? t0 : t1;
+            for (int j = 0; j <= p - r; ++j) {
+                double a0, a1;
+                stableFractions(x, L[j + r - 1], L[j + p], a0, a1);
+                double* wj = work + j * DIM;
+                const double* wj1 = wj + DIM;
+                for (int c = 0; c < DIM; ++c)
+                    wj[c] = a0 * wj[c] + a1 * wj1[c];
+            }
+        }
+        for (int c = 0; c < DIM; ++c)
+            B[i * DIM + c] = work[c];
+    }
+}
+
+}  // namespace
+
+void toBezier(int dim, const double* K, int p, const double* Q, int s, double* B)
+{
+    switch (dim) {
+    case 2: toBezierT<2>(K, p, Q, s, B); break;
+    case 3: toBezierT<3>(K, p, Q, s, B); break;
+    default: toBezierT<4>(K, p, Q, s, B); break;
+    }
+}
+
+void ratBezierCell(int cdim, int p, const double* B, const double* base, double* cell)
+{
+    const int D = cdim + 1;
+    const double W0 = B[cdim];
+    double d0[3] = {0.0, 0.0, 0.0};
+    if (W0 != 0.0)
+        for (int c = 0; c < cdim; ++c)
+            d0[c] = B[c] / W0;
+    double binom = 1.0;
+    for (int i = 0; i <= p; ++i) {
+        if (i > 0)
+            binom = binom * (p - i + 1) / i;
+        const double* b = B + i * D;
+        double* a = cell + i * D;
+        for (int c = 0; c < cdim; ++c)
+            a[c] = i == 0 ? base[c] + d0[c] : binom * (b[c] - b[cdim] * d0[c]);
+        a[cdim] = binom * b[cdim];
     }
 }
 
@@ -164,28 +226,43 @@ inline double coordOf<LtPt2d>(const LtPt2d& q, int c)
     return c == 0 ? q.x : q.y;
 }
 
-// Fills the block of span s of a curve record.
+// Fills the cell of span s of a curve record (see the cell layout in the
+// header).
 template <int CDIM, class REC>
 void fillCurveBlock(const REC* rec, int s, double* block)
 {
     const int p = rec->deg;
     const bool rat = rec->w != nullptr;
     const int dim = rat ? CDIM + 1 : CDIM;
+    const double* K = rec->knots.data();
     double Q[kSpanPts];
     const auto* P = rec->pol.data() + s;
     if (rat) {
+        // Homogeneous points relative to the span's first control point, so
+        // that the Bezier points keep the span's own size.
         const double* w = rec->w->data() + s;
+        double base[CDIM];
+        for (int c = 0; c < CDIM; ++c)
+            base[c] = coordOf(P[0], c);
         for (int j = 0; j <= p; ++j) {
             for (int c = 0; c < CDIM; ++c)
-                Q[j * dim + c] = coordOf(P[j], c) * w[j];
+                Q[j * dim + c] = (coordOf(P[j], c) - base[c]) * w[j];
             Q[j * dim + CDIM] = w[j];
         }
+        double B[kSpanPts];
+        toBezier(dim, K, p, Q, s, B);
+        ratBezierCell(CDIM, p, B, base, block);
     } else {
         for (int j = 0; j <= p; ++j)
             for (int c = 0; c < CDIM; ++c)
                 Q[j * dim + c] = coordOf(P[j], c);
+        toTaylor(dim, K, p, Q, s, block, true);
     }
-    toTaylor(dim, rec->knots.data(), p, Q, s, block);
+    const double h = K[s + p] - K[s + p - 1];
+    double* head = block + (p + 1) * dim;
+    head[0] = h;
+    head[1] = 1.0 / h;
+    head[2] = rat ? 1.0 : 0.0;
 }
 
 template <int CDIM, class REC, class CACHE>

@@ -66,39 +66,73 @@ const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& kn
                          double& t0, int& s);
 
 // Coefficients c0 .. cp of span s (points Q: p + 1 points of DIM doubles,
-// homogeneous when rational) into block ((p + 1) DIM doubles).
-void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block);
+// homogeneous when rational) into block ((p + 1) DIM doubles). With unit
+// set, the coefficients are those of the span's normalised parameter
+// x = (u - t0) / h, h the span's length (ck h^k): they keep the size of the
+// control points however short the span.
+void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block, bool unit = false);
 
-// Point and derivatives of a curve span from its block at t = u - t0:
-// CDIM Cartesian coordinates, RAT when the block is homogeneous (CDIM + 1
-// doubles a point), P the degree. Outputs are written as far as the order
-// (0 to 2) asks. Returns 0, or -1 when the homogeneous weight is zero or the
-// rational result is not finite (the outputs are then unspecified).
+// ------------------------------------------------------ span cells
 //
-// The degree is a template argument so that Horner's loops unroll: this is
-// the innermost step of every NURBS curve evaluation.
-template <int P, int CDIM, bool RAT>
-[[gnu::always_inline]] inline int evalSpanTaylorP(const double* c, double t, double* pt, double* d1, double* d2, int order)
+// The cell of a curve span of degree p holds (p + 1) D coefficient doubles
+// (D the doubles of a point: CDIM, plus one for the weight when rational)
+// followed by a header of spanCellHeader doubles: the span length h, 1 / h
+// and the form (0 polynomial, 1 rational).
+//
+// Polynomial spans keep their Taylor coefficients in the normalised
+// parameter x = t / h (t = u - t0): Horner's rule in x, whose last step adds
+// the point at t0, so the sum stays relative to the span however far the
+// curve lies from the origin.
+//
+// Rational spans keep their Bezier form relative to its first point B0:
+// coefficient i is binom(p, i) (Wi (Bi - B0), Wi), except that coefficient
+// 0 carries B0 itself in place of its (zero) Cartesian part. The point is
+//   C = B0 + sum ai s^i / sum wi s^i,  s = x / (1 - x)
+// on the lower half of the span and the same with the coefficients in
+// reverse order and s = (1 - x) / x on the upper half. Every sum has terms
+// of one sign in the weights and terms bounded by the span's size in the
+// coordinates, so the result is exact to rounding whatever the spread of
+// the weights, and a clamped end is its control point.
+inline constexpr int spanCellHeader = 3;
+
+// The Bezier points (DIM doubles each) of span s of the compact knot
+// vector K from its p + 1 de Boor points Q.
+void toBezier(int dim, const double* K, int p, const double* Q, int s, double* B);
+
+// The coefficients of a rational cell ((p + 1) (cdim + 1) doubles, without
+// the header) from the homogeneous Bezier points B of the span, taken
+// relative to base (cdim doubles).
+void ratBezierCell(int cdim, int p, const double* B, const double* base, double* cell);
+
+namespace nurbs_detail {
+
+// Horner's rule for F, F' and F'' (as the order asks) over p + 1
+// coefficients of D doubles: coefficient i at c + i * step (step may be
+// negative). The first NX doubles (the Cartesian part) of coefficient 0 of
+// a rational cell hold its origin and count as zero: Z = 1 when that
+// coefficient is the last one visited, 2 when it is the first.
+template <int P, int D, int NX, int Z>
+[[gnu::always_inline]] inline void hornerCell(const double* c, int step, double s, double* H, double* H1, double* H2,
+                                              int order)
 {
-    constexpr int D = RAT ? CDIM + 1 : CDIM;
-    double H[D], H1[D], H2[D];
-    const double* cp = c + P * D;
+    // c points at the highest-power coefficient; the loop walks towards
+    // the constant term at c + P * step.
     for (int k = 0; k < D; ++k)
-        H[k] = cp[k];
+        H[k] = (Z == 2 && k < NX) ? 0.0 : c[k];
     if (order == 0) {
-        for (int i = P - 1; i >= 0; --i) {
-            const double* ci = c + i * D;
+        for (int i = 1; i <= P; ++i) {
+            const double* ci = c + i * step;
             for (int k = 0; k < D; ++k)
-                H[k] = H[k] * t + ci[k];
+                H[k] = H[k] * s + ((Z == 1 && i == P && k < NX) ? 0.0 : ci[k]);
         }
     } else if (order == 1) {
         for (int k = 0; k < D; ++k)
             H1[k] = 0.0;
-        for (int i = P - 1; i >= 0; --i) {
-            const double* ci = c + i * D;
+        for (int i = 1; i <= P; ++i) {
+            const double* ci = c + i * step;
             for (int k = 0; k < D; ++k) {
-                H1[k] = H1[k] * t + H[k];
-                H[k] = H[k] * t + ci[k];
+                H1[k] = H1[k] * s + H[k];
+                H[k] = H[k] * s + ((Z == 1 && i == P && k < NX) ? 0.0 : ci[k]);
             }
         }
     } else {
@@ -106,53 +140,98 @@ template <int P, int CDIM, bool RAT>
             H1[k] = 0.0;
             H2[k] = 0.0;
         }
-        for (int i = P - 1; i >= 0; --i) {
-            const double* ci = c + i * D;
+        for (int i = 1; i <= P; ++i) {
+            const double* ci = c + i * step;
             for (int k = 0; k < D; ++k) {
-                H2[k] = H2[k] * t + H1[k];
-                H1[k] = H1[k] * t + H[k];
-                H[k] = H[k] * t + ci[k];
+                H2[k] = H2[k] * s + H1[k];
+                H1[k] = H1[k] * s + H[k];
+                H[k] = H[k] * s + ((Z == 1 && i == P && k < NX) ? 0.0 : ci[k]);
             }
         }
         for (int k = 0; k < D; ++k)
             H2[k] *= 2.0;
     }
+}
+
+}  // namespace nurbs_detail
+
+// Point and derivatives of a curve span from its cell at t = u - t0:
+// CDIM Cartesian coordinates, RAT when the span is rational, P the degree.
+// Outputs are written as far as the order (0 to 2) asks. Returns 0, or -1
+// when the weight vanishes or a result is not finite (the outputs are then
+// unspecified).
+//
+// The degree is a template argument so that Horner's loops unroll: this is
+// the innermost step of every NURBS curve evaluation.
+template <int P, int CDIM, bool RAT>
+[[gnu::always_inline]] inline int evalSpanTaylorP(const double* c, double t, double* pt, double* d1, double* d2, int order)
+{
+    constexpr int D = RAT ? CDIM + 1 : CDIM;
+    const double ih = c[(P + 1) * D + 1];
+    double H[D], H1[D], H2[D];
     if constexpr (!RAT) {
-        for (int k = 0; k < CDIM; ++k)
+        nurbs_detail::hornerCell<P, D, 0, 0>(c + P * D, -D, t * ih, H, H1, H2, order);
+        double check = 0.0;
+        for (int k = 0; k < CDIM; ++k) {
             pt[k] = H[k];
+            check += H[k];
+        }
         if (order >= 1)
-            for (int k = 0; k < CDIM; ++k)
-                d1[k] = H1[k];
+            for (int k = 0; k < CDIM; ++k) {
+                d1[k] = H1[k] * ih;
+                check += d1[k];
+            }
         if (order >= 2)
-            for (int k = 0; k < CDIM; ++k)
-                d2[k] = H2[k];
-        return 0;
+            for (int k = 0; k < CDIM; ++k) {
+                d2[k] = H2[k] * (ih * ih);
+                check += d2[k];
+            }
+        return check - check == 0.0 ? 0 : -1;  // false for an infinity or NaN
     } else {
+        const double r = c[(P + 1) * D] - t;
+        const bool lower = t <= r;
+        // s = x / (1 - x) below the middle, (1 - x) / x above it.
+        const double s = lower ? t / r : r / t;
+        if (lower)
+            nurbs_detail::hornerCell<P, D, CDIM, 1>(c + P * D, -D, s, H, H1, H2, order);
+        else
+            nurbs_detail::hornerCell<P, D, CDIM, 2>(c, D, s, H, H1, H2, order);
         const double W = H[CDIM];
         if (W == 0.0)
             return -1;
         const double iw = 1.0 / W;
         double check = 0.0;
+        double R[CDIM];
         for (int k = 0; k < CDIM; ++k) {
-            pt[k] = H[k] * iw;
+            R[k] = H[k] * iw;
+            pt[k] = c[k] + R[k];
             check += pt[k];
         }
         if (order >= 1) {
-            // C' = (X' - W' C) / W; C'' = (X'' - W'' C - 2 W' C') / W.
+            // Derivatives in s by the quotient rule, then to u by
+            // ds/dx = (1 + s)^2, d2s/dx2 = 2 (1 + s)^3, dx/du = +-1/h.
+            const double q = 1.0 + s;
             const double W1 = H1[CDIM];
+            double Cs[CDIM];
+            const double f1 = (lower ? ih : -ih) * q * q;
             for (int k = 0; k < CDIM; ++k) {
-                d1[k] = (H1[k] - W1 * pt[k]) * iw;
+                Cs[k] = (H1[k] - W1 * R[k]) * iw;
+                d1[k] = f1 * Cs[k];
                 check += d1[k];
             }
             if (order >= 2) {
                 const double W2 = H2[CDIM];
+                const double q2 = q * q * ih * ih;
+                const double g2 = q2 * q * q;
+                const double g1 = 2.0 * q2 * q;
                 for (int k = 0; k < CDIM; ++k) {
-                    d2[k] = (H2[k] - W2 * pt[k] - 2.0 * W1 * d1[k]) * iw;
+                    const double Css = (H2[k] - W2 * R[k] - 2.0 * W1 * Cs[k]) * iw;
+                    d2[k] = g2 * Css + g1 * Cs[k];
                     check += d2[k];
                 }
             }
         }
-        return check - check == 0.0 ? 0 : -1;  // false for an infinity or NaN
+        return check - check == 0.0 ? 0 : -1;
     }
 }
 

@@ -123,6 +123,9 @@ public:
         return 0;
     }
 
+    // Whether p points into this cache's coefficient storage.
+    bool holds(const double* p) const { return p >= storage_ && p < storage_ + maxSlots * STORAGE; }
+
     double* arcStorage(int i, int e) { return storage_ + i * STORAGE + (e % slots_[i].cap) * slots_[i].cell; }
 
     // The span of slot i's record evaluated last: its key, knots and entry.
@@ -218,13 +221,13 @@ using NurbsSrfCache = NurbsSpanCache<CPntSrfDat, 128, 5000>;
 template <>
 inline int NurbsCvCache::cellSize(const CPntCvDat3d* rec)
 {
-    return (rec->deg + 1) * (rec->w ? 4 : 3) + spanCellHeader;
+    return (rec->deg + 1) * (rec->w ? 4 : 3);
 }
 
 template <>
 inline int NurbsCv2dCache::cellSize(const CPntCvDat2d* rec)
 {
-    return (rec->deg + 1) * (rec->w ? 3 : 2) + spanCellHeader;
+    return (rec->deg + 1) * (rec->w ? 3 : 2);
 }
 
 NurbsCvCache& nurbsCvCache();

@@ -321,26 +321,26 @@ void rawTaylorDers(int dim, int p, const double* block, int n, double t, double*
 // Highest derivative order of the cell kernels.
 constexpr int kMaxDer = 4;
 
-// The half of a rational cell's span holding t (span length h): the
-// Bezier-Horner variable s and the chain-rule table B[k][a] (k, a <= n)
-// with d^k/du^k F(s(u)) = sum_a B[k][a] F^(a)(s): the partial Bell
-// polynomials of the derivatives of s = x / (1 - x) (or its mirror),
-// x = t / h. Answers whether t lies in the lower half.
-bool halfChain(double t, double h, double ih, int n, double& s, double B[kMaxDer + 1][kMaxDer + 1])
+// The half of a rational cell's span (length h) holding t: the variable
+// s = t / (h - t) on the lower half, (h - t) / t on the upper one, and the
+// chain-rule table B[k][a] (k, a <= n) with
+// d^k/du^k F(s(u)) = sum_a B[k][a] F^(a)(s): the partial Bell polynomials
+// of the derivatives of s, d^j s / du^j = j! q (+-1 / z)^j with q = 1 + s
+// and z = h - t or t. Answers whether t lies in the lower half.
+bool halfChain(double t, double h, int n, double& s, double B[kMaxDer + 1][kMaxDer + 1])
 {
     const double r = h - t;
     const bool lower = t <= r;
-    s = lower ? t / r : r / t;
+    const double iz = 1.0 / (lower ? r : t);
+    s = (lower ? t : r) * iz;
     const double q = 1.0 + s;
-    // d^j s / du^j = j! q^(j + 1) (+-1/h)^j.
+    const double e = lower ? iz : -iz;
     double d[kMaxDer + 1];
-    const double e = lower ? ih : -ih;
-    double pw = q * e, fact = 1.0;
+    double pw = q, fact = 1.0;
     for (int j = 1; j <= kMaxDer; ++j) {
         fact *= j;
-        pw *= q;
-        d[j] = fact * pw;
         pw *= e;
+        d[j] = fact * pw;
     }
     for (int k = 0; k <= kMaxDer; ++k)
         for (int a = 0; a <= kMaxDer; ++a)
@@ -370,30 +370,28 @@ bool halfChain(double t, double h, double ih, int n, double& s, double B[kMaxDer
 
 void taylorDers(int dim, int p, const double* block, int n, double t, double* out)
 {
-    const double* head = block + (p + 1) * dim;
-    const double h = head[0], ih = head[1];
-    if (head[2] == 0.0) {
-        rawTaylorDers(dim, p, block, n, t * ih, out);
-        double f = 1.0;
-        for (int k = 1; k <= n; ++k) {
-            f *= ih;
-            for (int c = 0; c < dim; ++c)
-                out[k * dim + c] *= f;
-        }
+    if (!spanCellIsRational(block, dim)) {
+        rawTaylorDers(dim, p, block, n, t, out);
         return;
     }
     const int cdim = dim - 1;
+    const double hs = block[cdim];
     double s, B[kMaxDer + 1][kMaxDer + 1];
-    const bool lower = halfChain(t, h, ih, n, s, B);
+    const bool lower = halfChain(t, std::fabs(hs), n, s, B);
+    // The coefficients in the powers of s; coefficient 0 of the cell holds
+    // the origin and the span length, and counts as (0, 1), or (0, 0) where
+    // the length is negated.
     double F[(nurbsTaylorMaxDeg + 1) * 4];
     for (int i = 0; i <= p; ++i)
         for (int c = 0; c < dim; ++c)
             F[i * dim + c] = block[(lower ? i : p - i) * dim + c];
+    double* f0 = F + (lower ? 0 : p) * dim;
     for (int c = 0; c < cdim; ++c)
-        F[(lower ? 0 : p) * dim + c] = 0.0;
+        f0[c] = 0.0;
+    f0[cdim] = hs > 0.0 ? 1.0 : 0.0;
     double D[(kMaxDer + 1) * 4];
     rawTaylorDers(dim, p, F, n, s, D);
-    for (int k = n; k >= 0; --k)
+    for (int k = 0; k <= n; ++k)
         for (int c = 0; c < dim; ++c) {
             double v = k == 0 ? D[c] : 0.0;
             for (int a = 1; a <= k; ++a)
@@ -495,28 +493,16 @@ void patchTaylorDers(int dim, const double* block, int pu, int pv, int n, double
 void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double* out,
                    double origin[3])
 {
-    const int dim = rat ? 4 : 3;
-    const double* head = cell + (pu + 1) * (pv + 1) * dim;
-    const double hu = head[0], ihu = head[1], hv = head[2], ihv = head[3];
     if (!rat) {
-        patchTaylorDers(3, cell, pu, pv, n, s * ihu, t * ihv, out);
-        double fu = 1.0;
-        for (int k = 0; k <= n; ++k) {
-            double f = fu;
-            for (int l = 0; l <= n - k; ++l) {
-                if (k + l > 0)
-                    for (int c = 0; c < 3; ++c)
-                        out[dersIdx(n, k, l) * 3 + c] *= f;
-                f *= ihv;
-            }
-            fu *= ihu;
-        }
+        patchTaylorDers(3, cell, pu, pv, n, s, t, out);
         origin[0] = origin[1] = origin[2] = 0.0;
         return;
     }
+    const double* head = cell + (pu + 1) * (pv + 1) * 4;
+    const double hu = head[0], hv = head[1];
     double su, sv, Bu[kMaxDer + 1][kMaxDer + 1], Bv[kMaxDer + 1][kMaxDer + 1];
-    const bool lu = halfChain(s, hu, ihu, n, su, Bu);
-    const bool lv = halfChain(t, hv, ihv, n, sv, Bv);
+    const bool lu = halfChain(s, hu, n, su, Bu);
+    const bool lv = halfChain(t, hv, n, sv, Bv);
     // The net in the powers of (su, sv), the origin slot counting as zero.
     double F[(nurbsTaylorMaxDeg + 1) * (nurbsTaylorMaxDeg + 1) * 4];
     for (int j = 0; j <= pv; ++j) {
@@ -531,18 +517,22 @@ void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s
             f[3] = a[3];
         }
     }
-    double D[25 * 4];
-    patchTaylorDers(4, F, pu, pv, n, su, sv, D);
-    for (int k = 0; k <= n; ++k)
-        for (int l = 0; l <= n - k; ++l)
-            for (int c = 0; c < 4; ++c) {
-                double v = 0.0;
-                for (int a = 0; a <= k; ++a)
-                    for (int b = 0; b <= l; ++b)
-                        if (Bu[k][a] != 0.0 && Bv[l][b] != 0.0)
-                            v += Bu[k][a] * Bv[l][b] * D[dersIdx(n, a, b) * 4 + c];
-                out[dersIdx(n, k, l) * 4 + c] = v;
-            }
+    if (n == 0) {
+        patchTaylorDers(4, F, pu, pv, 0, su, sv, out);
+    } else {
+        double D[25 * 4];
+        patchTaylorDers(4, F, pu, pv, n, su, sv, D);
+        for (int k = 0; k <= n; ++k)
+            for (int l = 0; l <= n - k; ++l)
+                for (int c = 0; c < 4; ++c) {
+                    double v = 0.0;
+                    for (int a = 0; a <= k; ++a)
+                        for (int b = 0; b <= l; ++b)
+                            if (Bu[k][a] != 0.0 && Bv[l][b] != 0.0)
+                                v += Bu[k][a] * Bv[l][b] * D[dersIdx(n, a, b) * 4 + c];
+                    out[dersIdx(n, k, l) * 4 + c] = v;
+                }
+    }
     for (int c = 0; c < 3; ++c)
         origin[c] = cell[c];
 }

@@ -2,6 +2,9 @@
 // evaluation caches.
 #include "kernel/nurbs/nurbs_span.h"
 
+#include <cmath>
+#include <limits>
+
 #include "containers/array.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/nurbs/knots.h"
@@ -81,9 +84,8 @@ inline void stableFractions(double x, double lo, double hi, double& a0, double& 
 }
 
 template <int DIM>
-void toTaylorT(const double* K, int p, const double* Qin, int s, double* block, bool unit)
+void toTaylorT(const double* K, int p, const double* Qin, int s, double* block)
 {
-    const double h = unit ? K[s + p] - K[s + p - 1] : 1.0;
     double Q[kSpanPts];
     double work[kSpanPts];
     for (int i = 0; i < (p + 1) * DIM; ++i)
@@ -111,8 +113,7 @@ void toTaylorT(const double* K, int p, const double* Qin, int s, double* block, 
             block[k * DIM + c] = work[c] * inv;
         if (k < p)
             for (int j = 0; j < m; ++j) {
-                // The knot interval holds the span, so with unit set g <= m.
-                const double g = m * h / (K[s + p + j] - K[s + k + j]);
+                const double g = m / (K[s + p + j] - K[s + k + j]);
                 for (int c = 0; c < DIM; ++c)
                     Q[j * DIM + c] = g * (Q[(j + 1) * DIM + c] - Q[j * DIM + c]);
             }
@@ -121,39 +122,54 @@ void toTaylorT(const double* K, int p, const double* Qin, int s, double* block, 
 
 }  // namespace
 
-void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block, bool unit)
+void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block)
 {
     switch (dim) {
-    case 2: toTaylorT<2>(K, p, Q, s, block, unit); break;
-    case 3: toTaylorT<3>(K, p, Q, s, block, unit); break;
-    default: toTaylorT<4>(K, p, Q, s, block, unit); break;
+    case 2: toTaylorT<2>(K, p, Q, s, block); break;
+    case 3: toTaylorT<3>(K, p, Q, s, block); break;
+    default: toTaylorT<4>(K, p, Q, s, block); break;
     }
 }
 
 namespace {
 
 // The Bezier points of span s (de Boor points Q, DIM doubles each) into B:
-// point i is the blossom at (t0 .. t0, t1 .. t1) with i arguments t1.
+// point i is the blossom at (t0 .. t0, t1 .. t1) with i arguments t1. The
+// de Boor levels at t0 are shared: point i continues level p - i of that
+// triangle with i levels at t1.
 template <int DIM>
 void toBezierT(const double* K, int p, const double* Q, int s, double* B)
 {
-    double work[kSpanPts];
+    constexpr int kMax = nurbsTaylorMaxDeg + 1;
     const double* L = K + s;
     const double t0 = L[p - 1], t1 = L[p];
-    for (int i = 0; i <= p; ++i) {
-        for (int j = 0; j < (p + 1) * DIM; ++j)
-            work[j] = Q[j];
-        for (int r = 1; r <= p; ++r) {
-            const double x = r <= p - i ? t0 : t1;
-            for (int j = 0; j <= p - r; ++j) {
-                double a0, a1;
-                stableFractions(x, L[j + r - 1], L[j + p], a0, a1);
-                double* wj = work + j * DIM;
-                const double* wj1 = wj + DIM;
-                for (int c = 0; c < DIM; ++c)
-                    wj[c] = a0 * wj[c] + a1 * wj1[c];
-            }
+    // Fractions of level r, point j, at t0 and t1.
+    double f0[kMax][kMax][2], f1[kMax][kMax][2];
+    for (int r = 1; r <= p; ++r)
+        for (int j = 0; j <= p - r; ++j) {
+            stableFractions(t0, L[j + r - 1], L[j + p], f0[r][j][0], f0[r][j][1]);
+            stableFractions(t1, L[j + r - 1], L[j + p], f1[r][j][0], f1[r][j][1]);
         }
+    // The t0 triangle, level k at tri + k * kMax * DIM.
+    double tri[kMax * kMax * DIM];
+    for (int j = 0; j < (p + 1) * DIM; ++j)
+        tri[j] = Q[j];
+    for (int r = 1; r <= p; ++r) {
+        const double* prev = tri + (r - 1) * kMax * DIM;
+        double* cur = tri + r * kMax * DIM;
+        for (int j = 0; j <= p - r; ++j)
+            for (int c = 0; c < DIM; ++c)
+                cur[j * DIM + c] = f0[r][j][0] * prev[j * DIM + c] + f0[r][j][1] * prev[(j + 1) * DIM + c];
+    }
+    double work[kMax * DIM];
+    for (int i = 0; i <= p; ++i) {
+        const double* start = tri + (p - i) * kMax * DIM;
+        for (int j = 0; j < (i + 1) * DIM; ++j)
+            work[j] = start[j];
+        for (int r = p - i + 1; r <= p; ++r)
+            for (int j = 0; j <= p - r; ++j)
+                for (int c = 0; c < DIM; ++c)
+                    work[j * DIM + c] = f1[r][j][0] * work[j * DIM + c] + f1[r][j][1] * work[(j + 1) * DIM + c];
         for (int c = 0; c < DIM; ++c)
             B[i * DIM + c] = work[c];
     }
@@ -170,23 +186,37 @@ void toBezier(int dim, const double* K, int p, const double* Q, int s, double* B
     }
 }
 
-void ratBezierCell(int cdim, int p, const double* B, const double* base, double* cell)
+void ratBezierCell(int cdim, int p, const double* B, const double* base, double h, double* cell)
 {
     const int D = cdim + 1;
     const double W0 = B[cdim];
+    const double hp = std::pow(std::fabs(h), p);
+    bool atInf = false;  // the weight vanishes at the lower knot: keep base
+    if (W0 == 0.0)
+        for (int c = 0; c < cdim; ++c)
+            atInf |= B[c] != 0.0;
+    if (atInf || !(hp > 1e-280 && hp < 1e280)) {
+        for (int i = 0; i < (p + 1) * D; ++i)
+            cell[i] = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    const double iw0 = W0 != 0.0 ? 1.0 / W0 : 1.0;
     double d0[3] = {0.0, 0.0, 0.0};
     if (W0 != 0.0)
         for (int c = 0; c < cdim; ++c)
-            d0[c] = B[c] / W0;
+            d0[c] = B[c] * iw0;
+    for (int c = 0; c < cdim; ++c)
+        cell[c] = base[c] + d0[c];
+    cell[cdim] = W0 != 0.0 ? h : -h;
     double binom = 1.0;
-    for (int i = 0; i <= p; ++i) {
-        if (i > 0)
-            binom = binom * (p - i + 1) / i;
+    for (int i = 1; i <= p; ++i) {
+        binom = binom * (p - i + 1) / i;
         const double* b = B + i * D;
         double* a = cell + i * D;
+        const double f = binom * iw0;
         for (int c = 0; c < cdim; ++c)
-            a[c] = i == 0 ? base[c] + d0[c] : binom * (b[c] - b[cdim] * d0[c]);
-        a[cdim] = binom * b[cdim];
+            a[c] = f * (b[c] - b[cdim] * d0[c]);
+        a[cdim] = f * b[cdim];
     }
 }
 
@@ -251,18 +281,13 @@ void fillCurveBlock(const REC* rec, int s, double* block)
         }
         double B[kSpanPts];
         toBezier(dim, K, p, Q, s, B);
-        ratBezierCell(CDIM, p, B, base, block);
+        ratBezierCell(CDIM, p, B, base, K[s + p] - K[s + p - 1], block);
     } else {
         for (int j = 0; j <= p; ++j)
             for (int c = 0; c < CDIM; ++c)
                 Q[j * dim + c] = coordOf(P[j], c);
-        toTaylor(dim, K, p, Q, s, block, true);
+        toTaylor(dim, K, p, Q, s, block);
     }
-    const double h = K[s + p] - K[s + p - 1];
-    double* head = block + (p + 1) * dim;
-    head[0] = h;
-    head[1] = 1.0 / h;
-    head[2] = rat ? 1.0 : 0.0;
 }
 
 template <int CDIM, class REC, class CACHE>
@@ -323,6 +348,12 @@ const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& kn
                          double& t0, int& s)
 {
     return curveSpanTaylor<2>(nurbsCv2dCache(), memo2d, rec, np, knots, u, e, t0, s);
+}
+
+bool spanCellIsRational(const double* block, int dim)
+{
+    // Only the 2D cache holds rational cells of three doubles a point.
+    return dim == 4 || (dim == 3 && nurbsCv2dCache().holds(block));
 }
 
 int evalSpanTaylor(const CPntCvDat3d* rec, const double* block, double t, double pt[3], double d1[3], double d2[3],

@@ -66,88 +66,83 @@ const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& kn
                          double& t0, int& s);
 
 // Coefficients c0 .. cp of span s (points Q: p + 1 points of DIM doubles,
-// homogeneous when rational) into block ((p + 1) DIM doubles). With unit
-// set, the coefficients are those of the span's normalised parameter
-// x = (u - t0) / h, h the span's length (ck h^k): they keep the size of the
-// control points however short the span.
-void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block, bool unit = false);
+// homogeneous when rational) into block ((p + 1) DIM doubles).
+void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* block);
 
 // ------------------------------------------------------ span cells
 //
-// The cell of a curve span of degree p holds (p + 1) D coefficient doubles
-// (D the doubles of a point: CDIM, plus one for the weight when rational)
-// followed by a header of spanCellHeader doubles: the span length h, 1 / h
-// and the form (0 polynomial, 1 rational).
+// The cell of a curve span of degree p holds (p + 1) D doubles, D the
+// doubles of a point (CDIM, plus one for the weight when rational).
 //
-// Polynomial spans keep their Taylor coefficients in the normalised
-// parameter x = t / h (t = u - t0): Horner's rule in x, whose last step adds
+// Polynomial spans keep their Taylor coefficients c0 .. cp around the
+// span's lower knot t0: Horner's rule in t = u - t0, whose last step adds
 // the point at t0, so the sum stays relative to the span however far the
 // curve lies from the origin.
 //
-// Rational spans keep their Bezier form relative to its first point B0:
-// coefficient i is binom(p, i) (Wi (Bi - B0), Wi), except that coefficient
-// 0 carries B0 itself in place of its (zero) Cartesian part. The point is
+// Rational spans keep their Bezier form relative to its first point B0 and
+// scaled by its weight W0: coefficient i (i >= 1) is
+// binom(p, i) (Wi (Bi - B0), Wi) / W0; coefficient 0 holds B0 itself and,
+// in place of its weight (1), the span's length h. (Where W0 vanishes the
+// origin is the span's first control point, the coefficients are not
+// scaled, and -h marks coefficient 0 as (0, 0).) With x = t / h,
 //   C = B0 + sum ai s^i / sum wi s^i,  s = x / (1 - x)
-// on the lower half of the span and the same with the coefficients in
-// reverse order and s = (1 - x) / x on the upper half. Every sum has terms
-// of one sign in the weights and terms bounded by the span's size in the
-// coordinates, so the result is exact to rounding whatever the spread of
-// the weights, and a clamped end is its control point.
-inline constexpr int spanCellHeader = 3;
+// (the weight parts in the divisor) on the lower half of the span, and the
+// same with the coefficients in reverse order and s = (1 - x) / x on the
+// upper half. Each sum over the weights has terms of one sign and the
+// coordinates' terms are bounded by the span's size, so the result is
+// exact to rounding whatever the spread of the weights, and a clamped end
+// is its control point.
 
 // The Bezier points (DIM doubles each) of span s of the compact knot
 // vector K from its p + 1 de Boor points Q.
 void toBezier(int dim, const double* K, int p, const double* Q, int s, double* B);
 
-// The coefficients of a rational cell ((p + 1) (cdim + 1) doubles, without
-// the header) from the homogeneous Bezier points B of the span, taken
-// relative to base (cdim doubles).
-void ratBezierCell(int cdim, int p, const double* B, const double* base, double* cell);
+// The rational cell ((p + 1) (cdim + 1) doubles) of a span of length h from
+// its homogeneous Bezier points B, taken relative to base (cdim doubles).
+void ratBezierCell(int cdim, int p, const double* B, const double* base, double h, double* cell);
 
 namespace nurbs_detail {
 
-// Horner's rule for F, F' and F'' (as the order asks) over p + 1
-// coefficients of D doubles: coefficient i at c + i * step (step may be
-// negative). The first NX doubles (the Cartesian part) of coefficient 0 of
-// a rational cell hold its origin and count as zero: Z = 1 when that
-// coefficient is the last one visited, 2 when it is the first.
-template <int P, int D, int NX, int Z>
-[[gnu::always_inline]] inline void hornerCell(const double* c, int step, double s, double* H, double* H1, double* H2,
-                                              int order)
+// Horner's rule for F, F' and F'' (as the order asks) over P + 1
+// coefficients of D doubles, starting at c (the highest power) and moving
+// by step (negative or positive) towards the constant term. Coefficient 0
+// of a rational cell counts as (0, w0): Z = 1 when it is the constant term,
+// 2 when it is the highest power.
+template <int P, int D, int Z>
+[[gnu::always_inline]] inline void hornerCell(const double* c, int step, double s, double w0, double* H, double* H1,
+                                              double* H2, int order)
 {
-    // c points at the highest-power coefficient; the loop walks towards
-    // the constant term at c + P * step.
+    constexpr int NX = D - 1;
+    auto coef = [=](int i, int k) {
+        if ((Z == 2 && i == 0) || (Z == 1 && i == P))
+            return k < NX ? 0.0 : w0;
+        return c[i * step + k];
+    };
     for (int k = 0; k < D; ++k)
-        H[k] = (Z == 2 && k < NX) ? 0.0 : c[k];
+        H[k] = coef(0, k);
     if (order == 0) {
-        for (int i = 1; i <= P; ++i) {
-            const double* ci = c + i * step;
+        for (int i = 1; i <= P; ++i)
             for (int k = 0; k < D; ++k)
-                H[k] = H[k] * s + ((Z == 1 && i == P && k < NX) ? 0.0 : ci[k]);
-        }
+                H[k] = H[k] * s + coef(i, k);
     } else if (order == 1) {
         for (int k = 0; k < D; ++k)
             H1[k] = 0.0;
-        for (int i = 1; i <= P; ++i) {
-            const double* ci = c + i * step;
+        for (int i = 1; i <= P; ++i)
             for (int k = 0; k < D; ++k) {
                 H1[k] = H1[k] * s + H[k];
-                H[k] = H[k] * s + ((Z == 1 && i == P && k < NX) ? 0.0 : ci[k]);
+                H[k] = H[k] * s + coef(i, k);
             }
-        }
     } else {
         for (int k = 0; k < D; ++k) {
             H1[k] = 0.0;
             H2[k] = 0.0;
         }
-        for (int i = 1; i <= P; ++i) {
-            const double* ci = c + i * step;
+        for (int i = 1; i <= P; ++i)
             for (int k = 0; k < D; ++k) {
                 H2[k] = H2[k] * s + H1[k];
                 H1[k] = H1[k] * s + H[k];
-                H[k] = H[k] * s + ((Z == 1 && i == P && k < NX) ? 0.0 : ci[k]);
+                H[k] = H[k] * s + coef(i, k);
             }
-        }
         for (int k = 0; k < D; ++k)
             H2[k] *= 2.0;
     }
@@ -161,76 +156,107 @@ template <int P, int D, int NX, int Z>
 // when the weight vanishes or a result is not finite (the outputs are then
 // unspecified).
 //
-// The degree is a template argument so that Horner's loops unroll: this is
-// the innermost step of every NURBS curve evaluation.
+// The degree is a template argument so that the loops unroll: this is the
+// innermost step of every NURBS curve evaluation.
 template <int P, int CDIM, bool RAT>
 [[gnu::always_inline]] inline int evalSpanTaylorP(const double* c, double t, double* pt, double* d1, double* d2, int order)
 {
     constexpr int D = RAT ? CDIM + 1 : CDIM;
-    const double ih = c[(P + 1) * D + 1];
-    double H[D], H1[D], H2[D];
+    double H[D], H1[D] = {}, H2[D] = {};
     if constexpr (!RAT) {
-        nurbs_detail::hornerCell<P, D, 0, 0>(c + P * D, -D, t * ih, H, H1, H2, order);
-        double check = 0.0;
+        const double* cp = c + P * D;
+        for (int k = 0; k < D; ++k)
+            H[k] = cp[k];
+        if (order == 0) {
+            for (int i = P - 1; i >= 0; --i) {
+                const double* ci = c + i * D;
+                for (int k = 0; k < D; ++k)
+                    H[k] = H[k] * t + ci[k];
+            }
+        } else if (order == 1) {
+            for (int i = P - 1; i >= 0; --i) {
+                const double* ci = c + i * D;
+                for (int k = 0; k < D; ++k) {
+                    H1[k] = H1[k] * t + H[k];
+                    H[k] = H[k] * t + ci[k];
+                }
+            }
+        } else {
+            for (int i = P - 1; i >= 0; --i) {
+                const double* ci = c + i * D;
+                for (int k = 0; k < D; ++k) {
+                    H2[k] = H2[k] * t + H1[k];
+                    H1[k] = H1[k] * t + H[k];
+                    H[k] = H[k] * t + ci[k];
+                }
+            }
+            for (int k = 0; k < D; ++k)
+                H2[k] *= 2.0;
+        }
+        // Independent partial sums keep the finiteness test off the chain.
+        double c0 = 0.0, c1 = 0.0, c2 = 0.0;
         for (int k = 0; k < CDIM; ++k) {
             pt[k] = H[k];
-            check += H[k];
+            c0 += H[k];
         }
         if (order >= 1)
             for (int k = 0; k < CDIM; ++k) {
-                d1[k] = H1[k] * ih;
-                check += d1[k];
+                d1[k] = H1[k];
+                c1 += H1[k];
             }
         if (order >= 2)
             for (int k = 0; k < CDIM; ++k) {
-                d2[k] = H2[k] * (ih * ih);
-                check += d2[k];
+                d2[k] = H2[k];
+                c2 += H2[k];
             }
+        const double check = c0 + c1 + c2;
         return check - check == 0.0 ? 0 : -1;  // false for an infinity or NaN
     } else {
-        const double r = c[(P + 1) * D] - t;
+        const double hs = c[CDIM];
+        const double w0 = hs > 0.0 ? 1.0 : 0.0;
+        const double r = (hs > 0.0 ? hs : -hs) - t;
         const bool lower = t <= r;
-        // s = x / (1 - x) below the middle, (1 - x) / x above it.
-        const double s = lower ? t / r : r / t;
+        const double iz = 1.0 / (lower ? r : t);
+        const double s = (lower ? t : r) * iz;
         if (lower)
-            nurbs_detail::hornerCell<P, D, CDIM, 1>(c + P * D, -D, s, H, H1, H2, order);
+            nurbs_detail::hornerCell<P, D, 1>(c + P * D, -D, s, w0, H, H1, H2, order);
         else
-            nurbs_detail::hornerCell<P, D, CDIM, 2>(c, D, s, H, H1, H2, order);
+            nurbs_detail::hornerCell<P, D, 2>(c, D, s, w0, H, H1, H2, order);
         const double W = H[CDIM];
         if (W == 0.0)
             return -1;
         const double iw = 1.0 / W;
-        double check = 0.0;
-        double R[CDIM];
+        double c0 = 0.0, c1 = 0.0, c2 = 0.0;
+        double Q[CDIM];
         for (int k = 0; k < CDIM; ++k) {
-            R[k] = H[k] * iw;
-            pt[k] = c[k] + R[k];
-            check += pt[k];
+            Q[k] = H[k] * iw;
+            pt[k] = c[k] + Q[k];
+            c0 += pt[k];
         }
         if (order >= 1) {
-            // Derivatives in s by the quotient rule, then to u by
-            // ds/dx = (1 + s)^2, d2s/dx2 = 2 (1 + s)^3, dx/du = +-1/h.
+            // Derivatives in s by the quotient rule, then in u:
+            // ds/du = +-q / z, d2s/du2 = 2 q / z^2 (q = 1 + s, z = r or t).
             const double q = 1.0 + s;
+            const double f1 = (lower ? q : -q) * iz;
             const double W1 = H1[CDIM];
             double Cs[CDIM];
-            const double f1 = (lower ? ih : -ih) * q * q;
             for (int k = 0; k < CDIM; ++k) {
-                Cs[k] = (H1[k] - W1 * R[k]) * iw;
+                Cs[k] = (H1[k] - W1 * Q[k]) * iw;
                 d1[k] = f1 * Cs[k];
-                check += d1[k];
+                c1 += d1[k];
             }
             if (order >= 2) {
                 const double W2 = H2[CDIM];
-                const double q2 = q * q * ih * ih;
-                const double g2 = q2 * q * q;
-                const double g1 = 2.0 * q2 * q;
+                const double g1 = 2.0 * q * iz * iz;
+                const double g2 = f1 * f1;
                 for (int k = 0; k < CDIM; ++k) {
-                    const double Css = (H2[k] - W2 * R[k] - 2.0 * W1 * Cs[k]) * iw;
+                    const double Css = (H2[k] - W2 * Q[k] - 2.0 * W1 * Cs[k]) * iw;
                     d2[k] = g2 * Css + g1 * Cs[k];
-                    check += d2[k];
+                    c2 += d2[k];
                 }
             }
         }
+        const double check = c0 + c1 + c2;
         return check - check == 0.0 ? 0 : -1;
     }
 }
@@ -251,6 +277,10 @@ template <int CDIM, bool RAT>
     default: return evalSpanTaylorP<9, CDIM, RAT>(c, t, pt, d1, d2, order);
     }
 }
+
+// Whether a cell handed out by spanTaylor, of dim doubles a point, is the
+// cell of a rational span.
+bool spanCellIsRational(const double* block, int dim);
 
 // The same, choosing the form from the record.
 int evalSpanTaylor(const CPntCvDat3d* rec, const double* block, double t, double pt[3], double d1[3], double d2[3],

@@ -9,6 +9,7 @@
 // from left in u and right in v, suvRL from right in u and left in v; su,
 // sv, suu, svv and suv from the left piece in both.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "kernel/base/aux_storage.h"
@@ -22,7 +23,7 @@
 template <>
 inline int NurbsSrfCache::cellSize(const CPntSrfDat* rec)
 {
-    return (rec->deg_u + 1) * (rec->deg_v + 1) * (rec->w ? 4 : 3) + patchCellHeader;
+    return rec->w ? (rec->deg_u + 1) * (rec->deg_v + 1) * 4 + ratPatchCellHeader : (rec->deg_u + 1) * (rec->deg_v + 1) * 3;
 }
 
 NurbsSrfCache& nurbsSrfCache()
@@ -163,27 +164,16 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
     const double hu = KU[su + pu] - KU[su + pu - 1];
     const double hv = KV[sv + pv] - KV[sv + pv - 1];
     if (!r->w) {
-        double Q[(nurbsTaylorMaxDeg + 1) * 3];
-        double R[(nurbsTaylorMaxDeg + 1) * 3];
-        for (int j = 0; j <= pv; ++j) {
-            for (int i = 0; i <= pu; ++i) {
-                const LtPt3d& P = r->pol(sv + j, su + i);
-                Q[i * 3] = P.x;
-                Q[i * 3 + 1] = P.y;
-                Q[i * 3 + 2] = P.z;
-            }
-            toTaylor(3, KU, pu, Q, su, block + j * (pu + 1) * 3, true);
-        }
-        for (int i = 0; i <= pu; ++i) {
-            for (int j = 0; j <= pv; ++j)
-                for (int c = 0; c < 3; ++c)
-                    Q[j * 3 + c] = block[(j * (pu + 1) + i) * 3 + c];
-            toTaylor(3, KV, pv, Q, sv, R, true);
-            for (int j = 0; j <= pv; ++j)
-                for (int c = 0; c < 3; ++c)
-                    block[(j * (pu + 1) + i) * 3 + c] = R[j * 3 + c];
-        }
+        r->fillPatchTaylor(su, sv, block);
+        return;
     } else {
+        const double hp = std::pow(std::fabs(hu), pu) * std::pow(std::fabs(hv), pv);
+        if (!(hp > 1e-280 && hp < 1e280)) {
+            // Too short or too long for the powers: evaluation fails.
+            for (int i = 0; i < (pu + 1) * (pv + 1) * 4 + ratPatchCellHeader; ++i)
+                block[i] = std::numeric_limits<double>::quiet_NaN();
+            return;
+        }
         // The homogeneous net relative to the patch's first control point,
         // to Bezier form in u row by row, then in v column by column.
         const LtPt3d& P0 = r->pol(sv, su);
@@ -212,9 +202,15 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
         }
         const double W0 = block[3];
         double d0[3] = {0.0, 0.0, 0.0};
-        if (W0 != 0.0)
+        if (W0 != 0.0) {
             for (int c = 0; c < 3; ++c)
                 d0[c] = block[c] / W0;
+        } else if (block[0] != 0.0 || block[1] != 0.0 || block[2] != 0.0) {
+            // A corner at infinity: no origin to keep; evaluation fails.
+            for (int i = 0; i < (pu + 1) * (pv + 1) * 4 + ratPatchCellHeader; ++i)
+                block[i] = std::numeric_limits<double>::quiet_NaN();
+            return;
+        }
         double bv = 1.0;
         for (int j = 0; j <= pv; ++j) {
             if (j > 0)
@@ -231,11 +227,9 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
             }
         }
     }
-    double* head = block + (pu + 1) * (pv + 1) * (r->w ? 4 : 3);
+    double* head = block + (pu + 1) * (pv + 1) * 4;
     head[0] = hu;
-    head[1] = 1.0 / hu;
-    head[2] = hv;
-    head[3] = 1.0 / hv;
+    head[1] = hv;
 }
 
 }  // namespace

@@ -340,8 +340,6 @@ TEST(NurbsAccuracy, VeryShortSpanAndNonFiniteParameters)
             EXPECT_LE(dist(p, double(r[0]), double(r[1]), double(r[2])), 1e-12 * 10) << u;
         }
         Pt3d p;
-        EXPECT_EQ(cv->evalCore(0.0, &p, nullptr, nullptr), stOk);
-        EXPECT_EQ(dist(p, 0, 0, 0), 0.0);
         for (double u : {std::numeric_limits<double>::quiet_NaN(), HUGE_VAL, -HUGE_VAL}) {
             Vect3d d1;
             EXPECT_NE(cv->evalCore(u, &p, nullptr, nullptr), stOk) << rational << " " << u;

@@ -490,16 +490,14 @@ void patchTaylorDers(int dim, const double* block, int pu, int pv, int n, double
     }
 }
 
-void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double* out,
-                   double origin[3])
+void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double hu, double hv,
+                   double* out, double origin[3])
 {
     if (!rat) {
         patchTaylorDers(3, cell, pu, pv, n, s, t, out);
         origin[0] = origin[1] = origin[2] = 0.0;
         return;
     }
-    const double* head = cell + (pu + 1) * (pv + 1) * 4;
-    const double hu = head[0], hv = head[1];
     double su, sv, Bu[kMaxDer + 1][kMaxDer + 1], Bv[kMaxDer + 1][kMaxDer + 1];
     const bool lu = halfChain(s, hu, n, su, Bu);
     const bool lv = halfChain(t, hv, n, sv, Bv);

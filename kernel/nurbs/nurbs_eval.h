@@ -79,24 +79,19 @@ void patchDersDirect(int dim, const double* net, int pu, int pv, const double* L
 // at block + j (pu + 1) dim, coefficient (i, j) of s^i t^j) at (s, t).
 void patchTaylorDers(int dim, const double* block, int pu, int pv, int n, double s, double t, double* out);
 
-// Doubles after the coefficients of a rational patch cell: the patch's
-// lengths hu and hv.
-inline constexpr int ratPatchCellHeader = 2;
-
-// Partials up to total order n (n <= 4) of a patch from its cell at
-// (s, t) = (u - u_lo, v - v_lo). A polynomial cell holds the Taylor
+// Partials up to total order n (n <= 4) of a patch of lengths hu and hv
+// from its cell at (s, t) = (u - u_lo, v - v_lo). A polynomial cell holds the Taylor
 // coefficients of the patch (coefficient (i, j) of s^i t^j, rows of
 // constant j); out gets the Cartesian partials and origin zero. A rational
 // cell holds the patch's Bezier net relative to its corner B00, coefficient
 // (i, j) being binom(pu, i) binom(pv, j) (Wij (Bij - B00), Wij), with B00
-// itself in the Cartesian part of coefficient (0, 0), then hu and hv; it
-// is summed in the powers of su = x / (1 - x) (x = s / hu) or of
+// itself in the Cartesian part of coefficient (0, 0); it is summed in the powers of su = x / (1 - x) (x = s / hu) or of
 // (1 - x) / x, whichever is at most 1, and likewise in v (the curve cells'
 // form, nurbs_span.h): terms of one sign in the weights, so the rounding
 // stays relative to the patch's size. out gets the homogeneous partials of
 // the surface relative to origin (B00), which the Cartesian point adds.
-void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double* out,
-                   double origin[3]);
+void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double hu, double hv,
+                   double* out, double origin[3]);
 
 // Point of one span at x from its p + 1 points of three doubles (work
 // storage, overwritten).

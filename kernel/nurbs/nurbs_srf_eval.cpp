@@ -23,7 +23,7 @@
 template <>
 inline int NurbsSrfCache::cellSize(const CPntSrfDat* rec)
 {
-    return rec->w ? (rec->deg_u + 1) * (rec->deg_v + 1) * 4 + ratPatchCellHeader : (rec->deg_u + 1) * (rec->deg_v + 1) * 3;
+    return (rec->deg_u + 1) * (rec->deg_v + 1) * (rec->w ? 4 : 3);
 }
 
 NurbsSrfCache& nurbsSrfCache()
@@ -170,7 +170,7 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
         const double hp = std::pow(std::fabs(hu), pu) * std::pow(std::fabs(hv), pv);
         if (!(hp > 1e-280 && hp < 1e280)) {
             // Too short or too long for the powers: evaluation fails.
-            for (int i = 0; i < (pu + 1) * (pv + 1) * 4 + ratPatchCellHeader; ++i)
+            for (int i = 0; i < (pu + 1) * (pv + 1) * 4; ++i)
                 block[i] = std::numeric_limits<double>::quiet_NaN();
             return;
         }
@@ -207,7 +207,7 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
                 d0[c] = block[c] / W0;
         } else if (block[0] != 0.0 || block[1] != 0.0 || block[2] != 0.0) {
             // A corner at infinity: no origin to keep; evaluation fails.
-            for (int i = 0; i < (pu + 1) * (pv + 1) * 4 + ratPatchCellHeader; ++i)
+            for (int i = 0; i < (pu + 1) * (pv + 1) * 4; ++i)
                 block[i] = std::numeric_limits<double>::quiet_NaN();
             return;
         }
@@ -227,9 +227,6 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
             }
         }
     }
-    double* head = block + (pu + 1) * (pv + 1) * 4;
-    head[0] = hu;
-    head[1] = hv;
 }
 
 }  // namespace
@@ -284,7 +281,8 @@ int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double 
     const int n = order >= 4 ? 2 : (order >= 3 ? 1 : 0);
     const bool rat = w != nullptr;
     double A[9 * 4], S[9 * 3], O[3];
-    patchCellDers(rat, block, deg_u, deg_v, n, s, t, A, O);
+    // The memo describes the block fetched last, the one given.
+    patchCellDers(rat, block, deg_u, deg_v, n, s, t, memoSrf.uhi - memoSrf.ulo, memoSrf.vhi - memoSrf.vlo, A, O);
     if (toCartesian(rat, n, A, S) != 0)
         return -1;
     for (int c = 0; c < 3; ++c)
@@ -469,7 +467,8 @@ Status CPntSrf::evalPtDers(const Pt2d& uv, Pt3d& pt, Vect3d* d1, Vect3d* d2, Vec
     if (r->deg_u <= nurbsTaylorMaxDeg && r->deg_v <= nurbsTaylorMaxDeg) {
         double ulo, vlo;
         const double* blk = r->patchTaylor(uv.x, uv.y, eu, ev, ulo, vlo);
-        patchCellDers(rat, blk, r->deg_u, r->deg_v, n, uv.x - ulo, uv.y - vlo, A, O);
+        patchCellDers(rat, blk, r->deg_u, r->deg_v, n, uv.x - ulo, uv.y - vlo, memoSrf.uhi - memoSrf.ulo,
+                      memoSrf.vhi - memoSrf.vlo, A, O);
     } else {
         const int s = spanOf(eu ? eu->t : uv.x, r->knots_u, r->pol.ncols, r->deg_u);
         const int t = spanOf(ev ? ev->t : uv.y, r->knots_v, r->pol.nrows, r->deg_v);

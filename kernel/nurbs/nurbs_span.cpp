@@ -220,18 +220,6 @@ void ratBezierCell(int cdim, int p, const double* B, const double* base, double 
     }
 }
 
-// ------------------------------------------------------ caches
-
-NurbsCvCache gkNurbsCvCache;
-
-NurbsCvCache& nurbsCvCache() { return gkNurbsCvCache; }
-
-NurbsCv2dCache& nurbsCv2dCache()
-{
-    static NurbsCv2dCache c;
-    return c;
-}
-
 // ------------------------------------------------------ curve fetch
 
 NurbsCurveMemo gkNurbsMemo3d;
@@ -341,19 +329,19 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
 const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
-    return curveSpanTaylor<3>(nurbsCvCache(), memo3d, rec, np, knots, u, e, t0, s);
+    return curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s);
 }
 
 const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
-    return curveSpanTaylor<2>(nurbsCv2dCache(), memo2d, rec, np, knots, u, e, t0, s);
+    return curveSpanTaylor<2>(AuxCv2dNurbsEval::instance(), memo2d, rec, np, knots, u, e, t0, s);
 }
 
 bool spanCellIsRational(const double* block, int dim)
 {
     // Only the 2D cache holds rational cells of three doubles a point.
-    return dim == 4 || (dim == 3 && nurbsCv2dCache().holds(block));
+    return dim == 4 || (dim == 3 && AuxCv2dNurbsEval::instance().holds(block));
 }
 
 int evalSpanTaylor(const CPntCvDat3d* rec, const double* block, double t, double pt[3], double d1[3], double d2[3],
@@ -376,12 +364,21 @@ void nurbsSpanForget(const CPntCvDat3d* rec)
 {
     if (memo3d.rec == rec)
         memo3d = CurveMemo();
-    nurbsCvCache().forgetKey(rec);
+    gkCvNurbsEval.forgetKey(rec);
 }
 
 void nurbsSpanForget(const CPntCvDat2d* rec)
 {
     if (memo2d.rec == rec)
         memo2d = CurveMemo();
-    nurbsCv2dCache().forgetKey(rec);
+    AuxCv2dNurbsEval::instance().forgetKey(rec);
+}
+
+void nurbsSpanForgetMemo(const Geom* rec)
+{
+    if (memo3d.rec == rec)
+        memo3d = CurveMemo();
+    if (memo2d.rec == rec)
+        memo2d = CurveMemo();
+    nurbsSrfMemoForget(rec);
 }

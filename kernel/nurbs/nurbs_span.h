@@ -24,6 +24,7 @@
 #include "containers/list.h"
 #include "kernel/base/status.h"
 
+class Geom;
 class What;
 class CPntCvDat2d;
 class CPntCvDat3d;
@@ -297,3 +298,8 @@ int evalSpanTaylor(const CPntCvDat2d* rec, const double* block, double t, double
 void nurbsSpanForget(const CPntCvDat3d* rec);
 void nurbsSpanForget(const CPntCvDat2d* rec);
 void nurbsSpanForget(const CPntSrfDat* rec);
+
+// Clears the memo of the span (patch) fetched last when it names rec; the
+// caches call it when they drop rec's entry.
+void nurbsSpanForgetMemo(const Geom* rec);
+void nurbsSrfMemoForget(const Geom* rec);

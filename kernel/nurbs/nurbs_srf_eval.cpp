@@ -20,18 +20,6 @@
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
 
-template <>
-inline int NurbsSrfCache::cellSize(const CPntSrfDat* rec)
-{
-    return (rec->deg_u + 1) * (rec->deg_v + 1) * (rec->w ? 4 : 3);
-}
-
-NurbsSrfCache& nurbsSrfCache()
-{
-    static NurbsSrfCache c;
-    return c;
-}
-
 namespace {
 
 struct SrfMemo {
@@ -120,7 +108,13 @@ void nurbsSpanForget(const CPntSrfDat* rec)
 {
     if (memoSrf.rec == rec)
         memoSrf = SrfMemo();
-    nurbsSrfCache().forgetKey(rec);
+    AuxSrfNurbsEval::instance().forgetKey(rec);
+}
+
+void nurbsSrfMemoForget(const Geom* rec)
+{
+    if (memoSrf.rec == rec)
+        memoSrf = SrfMemo();
 }
 
 void CPntSrfDat::fillPatchTaylor(int su, int sv, double* block) const
@@ -234,7 +228,7 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
 const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, const EvSpan* ev, double& ulo,
                                       double& vlo) const
 {
-    NurbsSrfCache& cache = nurbsSrfCache();
+    AuxSrfNurbsEval& cache = AuxSrfNurbsEval::instance();
     SrfMemo& m = memoSrf;
     const double wu = eu ? eu->t : u;
     const double wv = ev ? ev->t : v;

@@ -32,6 +32,13 @@ double dist(const Pt3d& a, double x, double y, double z)
 
 double dist(const Pt3d& a, const gp_Pnt& b) { return dist(a, b.X(), b.Y(), b.Z()); }
 
+// |a - b| relative to |b|.
+double relOwn(const Vect3d& a, const gp_Vec& b)
+{
+    const gp_Vec d(a.x - b.X(), a.y - b.Y(), a.z - b.Z());
+    return d.Magnitude() / std::fmax(b.Magnitude(), 1e-300);
+}
+
 // The diagonal of the control points' box.
 template <class PTS>
 double polySize(const PTS& pts, int n)
@@ -55,16 +62,19 @@ CPntCv3d* makeCurve(const nt::CurveData& c)
     return cv;
 }
 
-// The long double point of c at u.
-void refPoint(const nt::CurveData& c, double u, long double out[3])
+// The long double point (and first derivative) of c at u.
+void refPoint(const nt::CurveData& c, double u, long double out[3], long double der[3] = nullptr)
 {
     int s;
     double lo, hi;
     gkCPntFindSpan(u, c.knots, c.pts.length(), static_cast<short>(c.deg), s, lo, hi);
     long double d[3][3];
     nt::refDers(c, s, u, d);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 3; ++k) {
         out[k] = d[0][k];
+        if (der)
+            der[k] = d[1][k];
+    }
 }
 
 // A one-span clamped curve over [a, b].
@@ -103,28 +113,6 @@ CPntSrf* makeSrf(const SrfNet& d)
     return s;
 }
 
-void occKnots(const Array<double>& k, TColStd_Array1OfReal*& K, TColStd_Array1OfInteger*& M)
-{
-    std::vector<double> vals;
-    std::vector<int> mults;
-    for (int i = 0; i < k.length(); ++i) {
-        if (!vals.empty() && k[i] == vals.back())
-            ++mults.back();
-        else {
-            vals.push_back(k[i]);
-            mults.push_back(1);
-        }
-    }
-    mults.front() += 1;
-    mults.back() += 1;
-    K = new TColStd_Array1OfReal(1, static_cast<int>(vals.size()));
-    M = new TColStd_Array1OfInteger(1, static_cast<int>(vals.size()));
-    for (size_t i = 0; i < vals.size(); ++i) {
-        K->SetValue(static_cast<int>(i) + 1, vals[i]);
-        M->SetValue(static_cast<int>(i) + 1, mults[i]);
-    }
-}
-
 Handle(Geom_BSplineSurface) toOcc(const SrfNet& d)
 {
     const int npu = d.net.ncols, npv = d.net.nrows;
@@ -135,17 +123,13 @@ Handle(Geom_BSplineSurface) toOcc(const SrfNet& d)
             P.SetValue(j + 1, i + 1, gp_Pnt(d.net(i, j).x, d.net(i, j).y, d.net(i, j).z));
             W.SetValue(j + 1, i + 1, d.rational ? d.w(i, j) : 1.0);
         }
-    TColStd_Array1OfReal *KU, *KV;
-    TColStd_Array1OfInteger *MU, *MV;
-    occKnots(d.ku, KU, MU);
-    occKnots(d.kv, KV, MV);
-    Handle(Geom_BSplineSurface) s = d.rational ? new Geom_BSplineSurface(P, W, *KU, *KV, *MU, *MV, d.du, d.dv)
-                                               : new Geom_BSplineSurface(P, *KU, *KV, *MU, *MV, d.du, d.dv);
-    delete KU;
-    delete KV;
-    delete MU;
-    delete MV;
-    return s;
+    TColStd_Array1OfReal KU(1, 1), KV(1, 1);
+    TColStd_Array1OfInteger MU(1, 1), MV(1, 1);
+    nt::occKnots(d.ku, KU, MU);
+    nt::occKnots(d.kv, KV, MV);
+    if (d.rational)
+        return new Geom_BSplineSurface(P, W, KU, KV, MU, MV, d.du, d.dv);
+    return new Geom_BSplineSurface(P, KU, KV, MU, MV, d.du, d.dv);
 }
 
 // Long double de Boor on one span of a compact knot vector: p + 1 points of
@@ -258,7 +242,8 @@ TEST(NurbsAccuracy, WideWeightSpreadCurveKeepsItsEnds)
 
 // Random rational curves of degrees 1 to 9 far from the origin with weights
 // spread up to 10^4: points within 1e-12 of the curve's size of long double
-// de Boor; points and first derivatives close to OpenCASCADE's.
+// de Boor, first derivatives within 1e-10 of their size; points close to
+// OpenCASCADE's.
 TEST(NurbsAccuracy, FarRationalCurvesWithSpreadWeights)
 {
     std::mt19937 rng(77031);
@@ -289,21 +274,17 @@ TEST(NurbsAccuracy, FarRationalCurvesWithSpreadWeights)
             Pt3d p;
             Vect3d d1, d2;
             ASSERT_EQ(cv->evalCore(u, &p, &d1, &d2), stOk);
-            long double r[3];
-            refPoint(c, u, r);
+            long double r[3], r1[3];
+            refPoint(c, u, r, r1);
             worstRef = std::fmax(worstRef, dist(p, double(r[0]), double(r[1]), double(r[2])));
-            gp_Pnt q;
-            gp_Vec v1, v2;
-            oc->D2(u, q, v1, v2);
-            worstOcc = std::fmax(worstOcc, dist(p, q));
-            worstD = std::fmax(worstD, nt::relDiff(d1.x, d1.y, d1.z, v1.X(), v1.Y(), v1.Z()) / (1.0 + v1.Magnitude()) *
-                                           std::fmax(1.0, v1.Magnitude()));
+            worstOcc = std::fmax(worstOcc, dist(p, oc->Value(u)));
+            worstD = std::fmax(worstD, relOwn(d1, gp_Vec(double(r1[0]), double(r1[1]), double(r1[2]))));
         }
         EXPECT_LE(worstRef, 1e-12 * size) << trial;
         // OpenCASCADE's own points drift here (up to 1e-9 of the size): it
         // serves as a check of the geometry, long double as the judge.
         EXPECT_LE(worstOcc, 1e-8 * size) << trial;
-        EXPECT_LE(worstD, 1e-8) << trial;
+        EXPECT_LE(worstD, 1e-10) << trial;
         What::deleteObj(cv);
     }
 }
@@ -433,10 +414,7 @@ TEST(NurbsAccuracy, FarRationalSurfacesWithSpreadWeights)
                 long double r[3];
                 refSrfPoint(d, u, v, r);
                 worst = std::fmax(worst, dist(p, double(r[0]), double(r[1]), double(r[2])));
-                worstD = std::fmax(worstD, nt::relDiff(Su.x, Su.y, Su.z, ou.X(), ou.Y(), ou.Z()) *
-                                               std::fmax(1.0, ou.Magnitude()) / (1e-300 + ou.Magnitude()));
-                worstD = std::fmax(worstD, nt::relDiff(Sv.x, Sv.y, Sv.z, ov.X(), ov.Y(), ov.Z()) *
-                                               std::fmax(1.0, ov.Magnitude()) / (1e-300 + ov.Magnitude()));
+                worstD = std::fmax(worstD, std::fmax(relOwn(Su, ou), relOwn(Sv, ov)));
             }
         EXPECT_LE(worst, 1e-12 * size) << trial;
         // OpenCASCADE drifts by up to about 1e-8 of the size here.

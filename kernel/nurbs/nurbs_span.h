@@ -106,18 +106,18 @@ namespace nurbs_detail {
 
 // Horner's rule for F, F' and F'' (as the order asks) over P + 1
 // coefficients of D doubles, starting at c (the highest power) and moving
-// by step (negative or positive) towards the constant term. Coefficient 0
-// of a rational cell counts as (0, w0): Z = 1 when it is the constant term,
-// 2 when it is the highest power.
-template <int P, int D, int Z>
-[[gnu::always_inline]] inline void hornerCell(const double* c, int step, double s, double w0, double* H, double* H1,
-                                              double* H2, int order)
+// by step (negative or positive) towards the constant term. Coefficient
+// zi (in visiting order) of a rational cell counts as (0, w0); zi is out of
+// range for a polynomial one. No branch depends on the data.
+template <int P, int D>
+[[gnu::always_inline]] inline void hornerCell(const double* c, int step, int zi, double s, double w0, double* H,
+                                              double* H1, double* H2, int order)
 {
     constexpr int NX = D - 1;
     auto coef = [=](int i, int k) {
-        if ((Z == 2 && i == 0) || (Z == 1 && i == P))
-            return k < NX ? 0.0 : w0;
-        return c[i * step + k];
+        const double v = c[i * step + k];
+        const double o = k < NX ? 0.0 : w0;
+        return i == zi ? o : v;
     };
     for (int k = 0; k < D; ++k)
         H[k] = coef(0, k);
@@ -219,10 +219,8 @@ template <int P, int CDIM, bool RAT>
         const bool lower = t <= r;
         const double iz = 1.0 / (lower ? r : t);
         const double s = (lower ? t : r) * iz;
-        if (lower)
-            nurbs_detail::hornerCell<P, D, 1>(c + P * D, -D, s, w0, H, H1, H2, order);
-        else
-            nurbs_detail::hornerCell<P, D, 2>(c, D, s, w0, H, H1, H2, order);
+        nurbs_detail::hornerCell<P, D>(lower ? c + P * D : c, lower ? -D : D, lower ? P : 0, s, w0, H, H1, H2,
+                                       order);
         const double W = H[CDIM];
         if (W == 0.0)
             return -1;

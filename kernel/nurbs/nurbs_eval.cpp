@@ -2,6 +2,7 @@
 #include "kernel/nurbs/nurbs_eval.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "kernel/base/pt2d.h"
@@ -503,18 +504,18 @@ void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s
     const bool lv = halfChain(t, hv, n, sv, Bv);
     // The net in the powers of (su, sv), the origin slot counting as zero.
     double F[(nurbsTaylorMaxDeg + 1) * (nurbsTaylorMaxDeg + 1) * 4];
+    const int rowLen = (pu + 1) * 4;
     for (int j = 0; j <= pv; ++j) {
-        const int jj = lv ? j : pv - j;
-        for (int i = 0; i <= pu; ++i) {
-            const int ii = lu ? i : pu - i;
-            const double* a = cell + (jj * (pu + 1) + ii) * 4;
-            double* f = F + (j * (pu + 1) + i) * 4;
-            const bool o = ii == 0 && jj == 0;
-            for (int c = 0; c < 3; ++c)
-                f[c] = o ? 0.0 : a[c];
-            f[3] = a[3];
-        }
+        const double* row = cell + (lv ? j : pv - j) * rowLen;
+        double* f = F + j * rowLen;
+        if (lu)
+            std::memcpy(f, row, sizeof(double) * static_cast<size_t>(rowLen));
+        else
+            for (int i = 0; i <= pu; ++i)
+                std::memcpy(f + i * 4, row + (pu - i) * 4, sizeof(double) * 4);
     }
+    double* o = F + ((lv ? 0 : pv) * (pu + 1) + (lu ? 0 : pu)) * 4;
+    o[0] = o[1] = o[2] = 0.0;
     if (n == 0) {
         patchTaylorDers(4, F, pu, pv, 0, su, sv, out);
     } else {

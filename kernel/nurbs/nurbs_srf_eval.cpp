@@ -352,12 +352,14 @@ namespace {
 // surface, or one with a short parameter range, keeps its partials.
 int derNull(const Vect3d& a, const Vect3d& b, double du, double dv, double scale)
 {
-    const double la = a.norm() * du;
-    const double lb = b.norm() * dv;
+    // Compared squared: no roots on the path of every normal.
+    const double la = (a.x * a.x + a.y * a.y + a.z * a.z) * (du * du);
+    const double lb = (b.x * b.x + b.y * b.y + b.z * b.z) * (dv * dv);
     const double m = std::fmax(la, lb);
-    const double tol = std::fmax(m * 9.313225746154785e-10, scale * 9.094947017729282e-13);  // 2^-30, 2^-40
     if (!(m > 0.0))
         return 3;
+    // (2^-30)^2 of the larger, (2^-40)^2 of the coordinates' size squared.
+    const double tol = std::fmax(m * 8.673617379884035e-19, scale * scale * 8.271806125530277e-25);
     return (la <= tol ? 1 : 0) | (lb <= tol ? 2 : 0);
 }
 
@@ -365,11 +367,13 @@ int derNull(const Vect3d& a, const Vect3d& b, double du, double dv, double scale
 // own lengths.
 bool unitCross(const Vect3d& a, const Vect3d& b, Vers3d& n)
 {
-    const Vect3d c(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-    const double len = c.norm();
-    if (!(len > 9.313225746154785e-10 * a.norm() * b.norm()) || !std::isfinite(len))
+    const double cx = a.y * b.z - a.z * b.y, cy = a.z * b.x - a.x * b.z, cz = a.x * b.y - a.y * b.x;
+    const double c2 = cx * cx + cy * cy + cz * cz;
+    const double a2 = a.x * a.x + a.y * a.y + a.z * a.z, b2 = b.x * b.x + b.y * b.y + b.z * b.z;
+    if (!(c2 > 8.673617379884035e-19 * a2 * b2) || !std::isfinite(c2))
         return false;
-    n = Vers3d(c.x / len, c.y / len, c.z / len);
+    const double len = std::sqrt(c2);
+    n = Vers3d(cx / len, cy / len, cz / len);
     return true;
 }
 
@@ -427,8 +431,9 @@ Status CPntSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d*
     }
     Status st = stOk;
     if (n) {
-        double du, dv;
-        paramExtents(*this, du, dv);
+        // The record's parameter extents: the domain without virtual calls.
+        const double du = r->knots_u[r->knots_u.length() - 1] - r->knots_u[0];
+        const double dv = r->knots_v[r->knots_v.length() - 1] - r->knots_v[0];
         const double scale = std::fmax(std::fabs(P[0]), std::fmax(std::fabs(P[1]), std::fabs(P[2])));
         const int d = derNull(Su, Sv, du, dv, scale);
         if (d & 1)

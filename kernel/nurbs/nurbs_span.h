@@ -1,12 +1,15 @@
-// Taylor form of NURBS spans and patches, and the caches that keep it.
+// Cached polynomial forms of NURBS spans and patches.
 //
 // Every evaluation of a NURBS curve of degree below 10, and of a NURBS
-// surface whose two degrees are below 10, runs on the Taylor form of the
-// span (patch) holding the parameter: the coefficients of its homogeneous
-// polynomial expanded around the span's lower knot,
-//   H(u) = c0 + c1 t + ... + cp t^p,  t = u - t0,  ck = H^(k)(t0) / k!.
-// The coefficients are computed once per span and kept in the process-wide
-// caches of the NURBS classes; an evaluation is then Horner's rule.
+// surface whose two degrees are below 10, runs on a polynomial form of the
+// span (patch) holding the parameter, computed once per span and kept in
+// the process-wide caches of the NURBS classes (nurbs_cache.h): for a
+// polynomial span its Taylor coefficients around the span's lower knot
+// t0, evaluated by Horner's rule in t = u - t0; for a rational span its
+// Bezier form relative to the span's first point (see "span cells" below),
+// evaluated by Horner's rule from the nearer end of the span, so that
+// neither the spread of the weights nor the distance from the origin costs
+// accuracy.
 //
 // Finding a span's block: the cache slot of the record is searched (at most
 // five slots); a one-entry memo per kind remembers the span evaluated last;

@@ -322,49 +322,36 @@ void rawTaylorDers(int dim, int p, const double* block, int n, double t, double*
 // Highest derivative order of the cell kernels.
 constexpr int kMaxDer = 4;
 
-// The half of a rational cell's span (length h) holding t: the variable
-// s = t / (h - t) on the lower half, (h - t) / t on the upper one, and the
-// chain-rule table B[k][a] (k, a <= n) with
-// d^k/du^k F(s(u)) = sum_a B[k][a] F^(a)(s): the partial Bell polynomials
-// of the derivatives of s, d^j s / du^j = j! q (+-1 / z)^j with q = 1 + s
-// and z = h - t or t. Answers whether t lies in the lower half.
-bool halfChain(double t, double h, int n, double& s, double B[kMaxDer + 1][kMaxDer + 1])
+// Derivatives 0 .. n (n <= kMaxDer) in u of G(u) = sum_i ai t^i r^(p - i),
+// t = u - t0, r = t1 - u, from the coefficients a (dim doubles each):
+// Horner's rule in t with the powers of r beside it, each step
+// differentiated: (t G)^(m) = t G^(m) + m G^(m - 1),
+// (r^e)^(m) = (-1)^m e! / (e - m)! r^(e - m).
+void bernDers(int dim, int p, const double* a, int n, double t, double r, double* out)
 {
-    const double r = h - t;
-    const bool lower = t <= r;
-    const double iz = 1.0 / (lower ? r : t);
-    s = (lower ? t : r) * iz;
-    const double q = 1.0 + s;
-    const double e = lower ? iz : -iz;
-    double d[kMaxDer + 1];
-    double pw = q, fact = 1.0;
-    for (int j = 1; j <= kMaxDer; ++j) {
-        fact *= j;
-        pw *= e;
-        d[j] = fact * pw;
+    double R[kMaxDer + 1][nurbsTaylorMaxDeg + 1];
+    R[0][0] = 1.0;
+    for (int e = 1; e <= p; ++e)
+        R[0][e] = R[0][e - 1] * r;
+    for (int m = 1; m <= n; ++m) {
+        R[m][0] = 0.0;
+        for (int e = 1; e <= p; ++e)
+            R[m][e] = -e * R[m - 1][e - 1];
     }
-    for (int k = 0; k <= kMaxDer; ++k)
-        for (int a = 0; a <= kMaxDer; ++a)
-            B[k][a] = 0.0;
-    B[0][0] = 1.0;
-    if (n >= 1)
-        B[1][1] = d[1];
-    if (n >= 2) {
-        B[2][1] = d[2];
-        B[2][2] = d[1] * d[1];
+    for (int c = 0; c < dim; ++c)
+        out[c] = a[p * dim + c];
+    for (int m = 1; m <= n; ++m)
+        for (int c = 0; c < dim; ++c)
+            out[m * dim + c] = 0.0;
+    for (int i = p - 1; i >= 0; --i) {
+        const int e = p - i;
+        const double* ai = a + i * dim;
+        for (int m = n; m >= 1; --m)
+            for (int c = 0; c < dim; ++c)
+                out[m * dim + c] = t * out[m * dim + c] + (m * out[(m - 1) * dim + c] + ai[c] * R[m][e]);
+        for (int c = 0; c < dim; ++c)
+            out[c] = t * out[c] + ai[c] * R[0][e];
     }
-    if (n >= 3) {
-        B[3][1] = d[3];
-        B[3][2] = 3.0 * d[1] * d[2];
-        B[3][3] = d[1] * d[1] * d[1];
-    }
-    if (n >= 4) {
-        B[4][1] = d[4];
-        B[4][2] = 4.0 * d[1] * d[3] + 3.0 * d[2] * d[2];
-        B[4][3] = 6.0 * d[1] * d[1] * d[2];
-        B[4][4] = d[1] * d[1] * d[1] * d[1];
-    }
-    return lower;
 }
 
 }  // namespace
@@ -375,30 +362,17 @@ void taylorDers(int dim, int p, const double* block, int n, double t, double* ou
         rawTaylorDers(dim, p, block, n, t, out);
         return;
     }
+    // Coefficient 0 of the cell holds the origin and the span length; as a
+    // coefficient it is (0, 1), or (0, 0) where the length is negated.
     const int cdim = dim - 1;
     const double hs = block[cdim];
-    double s, B[kMaxDer + 1][kMaxDer + 1];
-    const bool lower = halfChain(t, std::fabs(hs), n, s, B);
-    // The coefficients in the powers of s; coefficient 0 of the cell holds
-    // the origin and the span length, and counts as (0, 1), or (0, 0) where
-    // the length is negated.
-    double F[(nurbsTaylorMaxDeg + 1) * 4];
-    for (int i = 0; i <= p; ++i)
-        for (int c = 0; c < dim; ++c)
-            F[i * dim + c] = block[(lower ? i : p - i) * dim + c];
-    double* f0 = F + (lower ? 0 : p) * dim;
+    double a[(nurbsTaylorMaxDeg + 1) * 4];
+    for (int i = 0; i < (p + 1) * dim; ++i)
+        a[i] = block[i];
     for (int c = 0; c < cdim; ++c)
-        f0[c] = 0.0;
-    f0[cdim] = hs > 0.0 ? 1.0 : 0.0;
-    double D[(kMaxDer + 1) * 4];
-    rawTaylorDers(dim, p, F, n, s, D);
-    for (int k = 0; k <= n; ++k)
-        for (int c = 0; c < dim; ++c) {
-            double v = k == 0 ? D[c] : 0.0;
-            for (int a = 1; a <= k; ++a)
-                v += B[k][a] * D[a * dim + c];
-            out[k * dim + c] = v;
-        }
+        a[c] = 0.0;
+    a[cdim] = hs > 0.0 ? 1.0 : 0.0;
+    bernDers(dim, p, a, n, t, std::fabs(hs) - t, out);
     // The homogeneous derivatives of the absolute curve: X + origin W.
     for (int k = 0; k <= n; ++k)
         for (int c = 0; c < cdim; ++c)
@@ -499,38 +473,25 @@ void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s
         origin[0] = origin[1] = origin[2] = 0.0;
         return;
     }
-    double su, sv, Bu[kMaxDer + 1][kMaxDer + 1], Bv[kMaxDer + 1][kMaxDer + 1];
-    const bool lu = halfChain(s, hu, n, su, Bu);
-    const bool lv = halfChain(t, hv, n, sv, Bv);
-    // The net in the powers of (su, sv), the origin slot counting as zero.
-    double F[(nurbsTaylorMaxDeg + 1) * (nurbsTaylorMaxDeg + 1) * 4];
-    const int rowLen = (pu + 1) * 4;
-    for (int j = 0; j <= pv; ++j) {
-        const double* row = cell + (lv ? j : pv - j) * rowLen;
-        double* f = F + j * rowLen;
-        if (lu)
-            std::memcpy(f, row, sizeof(double) * static_cast<size_t>(rowLen));
-        else
-            for (int i = 0; i <= pu; ++i)
-                std::memcpy(f + i * 4, row + (pu - i) * 4, sizeof(double) * 4);
-    }
-    double* o = F + ((lv ? 0 : pv) * (pu + 1) + (lu ? 0 : pu)) * 4;
-    o[0] = o[1] = o[2] = 0.0;
-    if (n == 0) {
-        patchTaylorDers(4, F, pu, pv, 0, su, sv, out);
-    } else {
-        double D[25 * 4];
-        patchTaylorDers(4, F, pu, pv, n, su, sv, D);
-        for (int k = 0; k <= n; ++k)
-            for (int l = 0; l <= n - k; ++l)
-                for (int c = 0; c < 4; ++c) {
-                    double v = 0.0;
-                    for (int a = 0; a <= k; ++a)
-                        for (int b = 0; b <= l; ++b)
-                            if (Bu[k][a] != 0.0 && Bv[l][b] != 0.0)
-                                v += Bu[k][a] * Bv[l][b] * D[dersIdx(n, a, b) * 4 + c];
-                    out[dersIdx(n, k, l) * 4 + c] = v;
-                }
+    // The sums over the rows in u, then over their values in v; the
+    // origin slot counts as zero.
+    const int rowLen = (n + 1) * 4;
+    double rows[(nurbsTaylorMaxDeg + 1) * (kMaxDer + 1) * 4];
+    double row0[(nurbsTaylorMaxDeg + 1) * 4];
+    std::memcpy(row0, cell, sizeof(double) * static_cast<size_t>((pu + 1) * 4));
+    row0[0] = row0[1] = row0[2] = 0.0;
+    for (int j = 0; j <= pv; ++j)
+        bernDers(4, pu, j == 0 ? row0 : cell + j * (pu + 1) * 4, n, s, hu - s, rows + j * rowLen);
+    double col[(nurbsTaylorMaxDeg + 1) * 4];
+    double colDers[(kMaxDer + 1) * 4];
+    for (int k = 0; k <= n; ++k) {
+        for (int j = 0; j <= pv; ++j)
+            for (int c = 0; c < 4; ++c)
+                col[j * 4 + c] = rows[j * rowLen + k * 4 + c];
+        bernDers(4, pv, col, n - k, t, hv - t, colDers);
+        for (int l = 0; l <= n - k; ++l)
+            for (int c = 0; c < 4; ++c)
+                out[dersIdx(n, k, l) * 4 + c] = colDers[l * 4 + c];
     }
     for (int c = 0; c < 3; ++c)
         origin[c] = cell[c];

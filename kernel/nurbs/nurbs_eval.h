@@ -85,10 +85,10 @@ void patchTaylorDers(int dim, const double* block, int pu, int pv, int n, double
 // constant j); out gets the Cartesian partials and origin zero. A rational
 // cell holds the patch's Bezier net relative to its corner B00, coefficient
 // (i, j) being binom(pu, i) binom(pv, j) (Wij (Bij - B00), Wij), with B00
-// itself in the Cartesian part of coefficient (0, 0); it is summed in the powers of su = x / (1 - x) (x = s / hu) or of
-// (1 - x) / x, whichever is at most 1, and likewise in v (the curve cells'
-// form, nurbs_span.h): terms of one sign in the weights, so the rounding
-// stays relative to the patch's size. out gets the homogeneous partials of
+// itself in the Cartesian part of coefficient (0, 0); it is summed over
+// s^i (hu - s)^(pu - i) t^j (hv - t)^(pv - j) (the curve cells' form,
+// nurbs_span.h): terms of one sign in the weights, so the rounding stays
+// relative to the patch's size. out gets the homogeneous partials of
 // the surface relative to origin (B00), which the Cartesian point adds.
 void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double hu, double hv,
                    double* out, double origin[3]);

@@ -92,9 +92,8 @@ void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* b
 // (the weight parts in the divisor). Each sum over the weights has terms of
 // one sign and the coordinates' terms are bounded by the span's size, so
 // the result is exact to rounding whatever the spread of the weights, and
-// a clamped end is its control point. (The derivative kernels sum the same
-// form in s = t / r or r / t, whichever is at most 1.) A span too short or
-// too long for h^p to stay in range has a cell of NaN: it fails.
+// a clamped end is its control point. A span too short or too long for h^p
+// to stay in range has a cell of NaN: its evaluation fails.
 
 // The Bezier points (DIM doubles each) of span s of the compact knot
 // vector K from its p + 1 de Boor points Q.

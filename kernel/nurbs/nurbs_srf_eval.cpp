@@ -155,70 +155,67 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
     const int pu = r->deg_u, pv = r->deg_v;
     const double* KU = r->knots_u.data();
     const double* KV = r->knots_v.data();
-    const double hu = KU[su + pu] - KU[su + pu - 1];
-    const double hv = KV[sv + pv] - KV[sv + pv - 1];
     if (!r->w) {
         r->fillPatchTaylor(su, sv, block);
         return;
-    } else {
-        const double hp = std::pow(std::fabs(hu), pu) * std::pow(std::fabs(hv), pv);
-        if (!(hp > 1e-280 && hp < 1e280)) {
-            // Too short or too long for the powers: evaluation fails.
-            for (int i = 0; i < (pu + 1) * (pv + 1) * 4; ++i)
-                block[i] = std::numeric_limits<double>::quiet_NaN();
-            return;
-        }
-        // The homogeneous net relative to the patch's first control point,
-        // to Bezier form in u row by row, then in v column by column.
-        const LtPt3d& P0 = r->pol(sv, su);
-        const double base[3] = {P0.x, P0.y, P0.z};
-        double Q[(nurbsTaylorMaxDeg + 1) * 4];
-        double R[(nurbsTaylorMaxDeg + 1) * 4];
-        for (int j = 0; j <= pv; ++j) {
-            for (int i = 0; i <= pu; ++i) {
-                const LtPt3d& P = r->pol(sv + j, su + i);
-                const double w = (*r->w)(sv + j, su + i);
-                Q[i * 4] = (P.x - base[0]) * w;
-                Q[i * 4 + 1] = (P.y - base[1]) * w;
-                Q[i * 4 + 2] = (P.z - base[2]) * w;
-                Q[i * 4 + 3] = w;
-            }
-            toBezier(4, KU, pu, Q, su, block + j * (pu + 1) * 4);
-        }
+    }
+    // A cell of NaN fails its evaluations.
+    auto fail = [&] {
+        for (int i = 0; i < (pu + 1) * (pv + 1) * 4; ++i)
+            block[i] = std::numeric_limits<double>::quiet_NaN();
+    };
+    const double hu = KU[su + pu] - KU[su + pu - 1];
+    const double hv = KV[sv + pv] - KV[sv + pv - 1];
+    const double hp = std::pow(std::fabs(hu), pu) * std::pow(std::fabs(hv), pv);
+    if (!(hp > 1e-280 && hp < 1e280))
+        return fail();  // too short or too long for the powers
+    // The homogeneous net relative to the patch's first control point,
+    // to Bezier form in u row by row, then in v column by column.
+    const LtPt3d& P0 = r->pol(sv, su);
+    const double base[3] = {P0.x, P0.y, P0.z};
+    double Q[(nurbsTaylorMaxDeg + 1) * 4];
+    double R[(nurbsTaylorMaxDeg + 1) * 4];
+    for (int j = 0; j <= pv; ++j) {
         for (int i = 0; i <= pu; ++i) {
-            for (int j = 0; j <= pv; ++j)
-                for (int c = 0; c < 4; ++c)
-                    Q[j * 4 + c] = block[(j * (pu + 1) + i) * 4 + c];
-            toBezier(4, KV, pv, Q, sv, R);
-            for (int j = 0; j <= pv; ++j)
-                for (int c = 0; c < 4; ++c)
-                    block[(j * (pu + 1) + i) * 4 + c] = R[j * 4 + c];
+            const LtPt3d& P = r->pol(sv + j, su + i);
+            const double w = (*r->w)(sv + j, su + i);
+            Q[i * 4] = (P.x - base[0]) * w;
+            Q[i * 4 + 1] = (P.y - base[1]) * w;
+            Q[i * 4 + 2] = (P.z - base[2]) * w;
+            Q[i * 4 + 3] = w;
         }
-        const double W0 = block[3];
-        double d0[3] = {0.0, 0.0, 0.0};
-        if (W0 != 0.0) {
+        toBezier(4, KU, pu, Q, su, block + j * (pu + 1) * 4);
+    }
+    for (int i = 0; i <= pu; ++i) {
+        for (int j = 0; j <= pv; ++j)
+            for (int c = 0; c < 4; ++c)
+                Q[j * 4 + c] = block[(j * (pu + 1) + i) * 4 + c];
+        toBezier(4, KV, pv, Q, sv, R);
+        for (int j = 0; j <= pv; ++j)
+            for (int c = 0; c < 4; ++c)
+                block[(j * (pu + 1) + i) * 4 + c] = R[j * 4 + c];
+    }
+    const double W0 = block[3];
+    double d0[3] = {0.0, 0.0, 0.0};
+    if (W0 != 0.0) {
+        for (int c = 0; c < 3; ++c)
+            d0[c] = block[c] / W0;
+    } else if (block[0] != 0.0 || block[1] != 0.0 || block[2] != 0.0) {
+        return fail();  // a corner at infinity: no origin to keep
+    }
+    double bv = 1.0;
+    for (int j = 0; j <= pv; ++j) {
+        if (j > 0)
+            bv = bv * (pv - j + 1) / j;
+        double bu = 1.0;
+        for (int i = 0; i <= pu; ++i) {
+            if (i > 0)
+                bu = bu * (pu - i + 1) / i;
+            double* a = block + (j * (pu + 1) + i) * 4;
+            const double f = bu * bv;
             for (int c = 0; c < 3; ++c)
-                d0[c] = block[c] / W0;
-        } else if (block[0] != 0.0 || block[1] != 0.0 || block[2] != 0.0) {
-            // A corner at infinity: no origin to keep; evaluation fails.
-            for (int i = 0; i < (pu + 1) * (pv + 1) * 4; ++i)
-                block[i] = std::numeric_limits<double>::quiet_NaN();
-            return;
-        }
-        double bv = 1.0;
-        for (int j = 0; j <= pv; ++j) {
-            if (j > 0)
-                bv = bv * (pv - j + 1) / j;
-            double bu = 1.0;
-            for (int i = 0; i <= pu; ++i) {
-                if (i > 0)
-                    bu = bu * (pu - i + 1) / i;
-                double* a = block + (j * (pu + 1) + i) * 4;
-                const double f = bu * bv;
-                for (int c = 0; c < 3; ++c)
-                    a[c] = (i == 0 && j == 0) ? base[c] + d0[c] : f * (a[c] - a[3] * d0[c]);
-                a[3] *= f;
-            }
+                a[c] = (i == 0 && j == 0) ? base[c] + d0[c] : f * (a[c] - a[3] * d0[c]);
+            a[3] *= f;
         }
     }
 }

@@ -92,8 +92,11 @@ void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* b
 // (the weight parts in the divisor). Each sum over the weights has terms of
 // one sign and the coordinates' terms are bounded by the span's size, so
 // the result is exact to rounding whatever the spread of the weights, and
-// a clamped end is its control point. A span too short or too long for h^p
-// to stay in range has a cell of NaN: its evaluation fails.
+// a clamped end is its control point. The point alone is summed so; with
+// derivatives the same sums are taken, divided by r^p or t^p, in
+// s = t / r on the lower half of the span and in r / t on the upper one
+// (s at most 1, Horner's rule in s, then the chain rule). A span too short
+// or too long for h^p to stay in range has a cell of NaN: it fails.
 
 // The Bezier points (DIM doubles each) of span s of the compact knot
 // vector K from its p + 1 de Boor points Q.
@@ -102,6 +105,55 @@ void toBezier(int dim, const double* K, int p, const double* Q, int s, double* B
 // The rational cell ((p + 1) (cdim + 1) doubles) of a span of length h from
 // its homogeneous Bezier points B, taken relative to base (cdim doubles).
 void ratBezierCell(int cdim, int p, const double* B, const double* base, double h, double* cell);
+
+namespace nurbs_detail {
+
+// Horner's rule for F, F' and F'' (as the order asks) over P + 1
+// coefficients of D doubles, starting at c (the highest power) and moving
+// by step (negative or positive) towards the constant term. Coefficient
+// zi (in visiting order) of a rational cell counts as (0, w0); zi is out of
+// range for a polynomial one. No branch depends on the data.
+template <int P, int D>
+[[gnu::always_inline]] inline void hornerCell(const double* c, int step, int zi, double s, double w0, double* H,
+                                              double* H1, double* H2, int order)
+{
+    constexpr int NX = D - 1;
+    auto coef = [=](int i, int k) {
+        const double v = c[i * step + k];
+        const double o = k < NX ? 0.0 : w0;
+        return i == zi ? o : v;
+    };
+    for (int k = 0; k < D; ++k)
+        H[k] = coef(0, k);
+    if (order == 0) {
+        for (int i = 1; i <= P; ++i)
+            for (int k = 0; k < D; ++k)
+                H[k] = H[k] * s + coef(i, k);
+    } else if (order == 1) {
+        for (int k = 0; k < D; ++k)
+            H1[k] = 0.0;
+        for (int i = 1; i <= P; ++i)
+            for (int k = 0; k < D; ++k) {
+                H1[k] = H1[k] * s + H[k];
+                H[k] = H[k] * s + coef(i, k);
+            }
+    } else {
+        for (int k = 0; k < D; ++k) {
+            H1[k] = 0.0;
+            H2[k] = 0.0;
+        }
+        for (int i = 1; i <= P; ++i)
+            for (int k = 0; k < D; ++k) {
+                H2[k] = H2[k] * s + H1[k];
+                H1[k] = H1[k] * s + H[k];
+                H[k] = H[k] * s + coef(i, k);
+            }
+        for (int k = 0; k < D; ++k)
+            H2[k] *= 2.0;
+    }
+}
+
+}  // namespace nurbs_detail
 
 // Point and derivatives of a curve span from its cell at t = u - t0:
 // CDIM Cartesian coordinates, RAT when the span is rational, P the degree.
@@ -165,22 +217,19 @@ template <int P, int CDIM, bool RAT>
         const double check = c0 + c1 + c2;
         return check - check == 0.0 ? 0 : -1;  // false for an infinity or NaN
     } else {
-        // G(u) = sum ai t^i r^(P - i) over the whole span (r = h - t): terms
-        // of one sign in the weights, and no division before the weight's.
-        // Horner's rule in t with the powers of r beside it; G' and G'' by
-        // differentiating each step: (t G)^(m) = t G^(m) + m G^(m - 1),
-        // (r^e)' = -e r^(e - 1). Coefficient 0 counts as (0, w0).
         const double hs = c[CDIM];
         const double w0 = hs > 0.0 ? 1.0 : 0.0;
         const double r = (hs > 0.0 ? hs : -hs) - t;
-        double R[P + 1];
-        R[0] = 1.0;
-        for (int e = 1; e <= P; ++e)
-            R[e] = R[e - 1] * r;
-        const double* cp = c + P * D;
-        for (int k = 0; k < D; ++k)
-            H[k] = cp[k];
         if (order == 0) {
+            // The point alone: sum ai t^i r^(P - i) over the whole span, no
+            // division before the weight's (terms of one sign in the weights).
+            double R[P + 1];
+            R[0] = 1.0;
+            for (int e = 1; e <= P; ++e)
+                R[e] = R[e - 1] * r;
+            const double* cp = c + P * D;
+            for (int k = 0; k < D; ++k)
+                H[k] = cp[k];
             for (int i = P - 1; i >= 1; --i) {
                 const double* ci = c + i * D;
                 for (int k = 0; k < D; ++k)
@@ -189,44 +238,22 @@ template <int P, int CDIM, bool RAT>
             for (int k = 0; k < CDIM; ++k)
                 H[k] = H[k] * t;
             H[CDIM] = H[CDIM] * t + w0 * R[P];
-        } else if (order == 1) {
-            for (int i = P - 1; i >= 1; --i) {
-                const double* ci = c + i * D;
-                const int e = P - i;
-                const double r1 = -e * R[e - 1];
-                for (int k = 0; k < D; ++k) {
-                    H1[k] = H1[k] * t + (H[k] + ci[k] * r1);
-                    H[k] = H[k] * t + ci[k] * R[e];
-                }
-            }
+            const double W = H[CDIM];
+            if (W == 0.0)
+                return -1;
+            const double iw = 1.0 / W;
+            double c0 = 0.0;
             for (int k = 0; k < CDIM; ++k) {
-                H1[k] = H1[k] * t + H[k];
-                H[k] = H[k] * t;
+                pt[k] = c[k] + H[k] * iw;
+                c0 += pt[k];
             }
-            H1[CDIM] = H1[CDIM] * t + (H[CDIM] - w0 * P * R[P - 1]);
-            H[CDIM] = H[CDIM] * t + w0 * R[P];
-        } else {
-            for (int i = P - 1; i >= 1; --i) {
-                const double* ci = c + i * D;
-                const int e = P - i;
-                const double r1 = -e * R[e - 1];
-                const double r2 = e >= 2 ? e * (e - 1) * R[e - 2] : 0.0;
-                for (int k = 0; k < D; ++k) {
-                    H2[k] = H2[k] * t + (2.0 * H1[k] + ci[k] * r2);
-                    H1[k] = H1[k] * t + (H[k] + ci[k] * r1);
-                    H[k] = H[k] * t + ci[k] * R[e];
-                }
-            }
-            for (int k = 0; k < CDIM; ++k) {
-                H2[k] = H2[k] * t + 2.0 * H1[k];
-                H1[k] = H1[k] * t + H[k];
-                H[k] = H[k] * t;
-            }
-            const double r2 = P >= 2 ? P * (P - 1) * R[P - 2] : 0.0;
-            H2[CDIM] = H2[CDIM] * t + (2.0 * H1[CDIM] + w0 * r2);
-            H1[CDIM] = H1[CDIM] * t + (H[CDIM] - w0 * P * R[P - 1]);
-            H[CDIM] = H[CDIM] * t + w0 * R[P];
+            return c0 - c0 == 0.0 ? 0 : -1;
         }
+        const bool lower = t <= r;
+        const double iz = 1.0 / (lower ? r : t);
+        const double s = (lower ? t : r) * iz;
+        nurbs_detail::hornerCell<P, D>(lower ? c + P * D : c, lower ? -D : D, lower ? P : 0, s, w0, H, H1, H2,
+                                       order);
         const double W = H[CDIM];
         if (W == 0.0)
             return -1;
@@ -239,16 +266,24 @@ template <int P, int CDIM, bool RAT>
             c0 += pt[k];
         }
         if (order >= 1) {
-            // C' = (X' - W' Q) / W; C'' = (X'' - W'' Q - 2 W' C') / W.
+            // Derivatives in s by the quotient rule, then in u:
+            // ds/du = +-q / z, d2s/du2 = 2 q / z^2 (q = 1 + s, z = r or t).
+            const double q = 1.0 + s;
+            const double f1 = (lower ? q : -q) * iz;
             const double W1 = H1[CDIM];
+            double Cs[CDIM];
             for (int k = 0; k < CDIM; ++k) {
-                d1[k] = (H1[k] - W1 * Q[k]) * iw;
+                Cs[k] = (H1[k] - W1 * Q[k]) * iw;
+                d1[k] = f1 * Cs[k];
                 c1 += d1[k];
             }
             if (order >= 2) {
                 const double W2 = H2[CDIM];
+                const double g1 = 2.0 * q * iz * iz;
+                const double g2 = f1 * f1;
                 for (int k = 0; k < CDIM; ++k) {
-                    d2[k] = (H2[k] - W2 * Q[k] - 2.0 * W1 * d1[k]) * iw;
+                    const double Css = (H2[k] - W2 * Q[k] - 2.0 * W1 * Cs[k]) * iw;
+                    d2[k] = g2 * Css + g1 * Cs[k];
                     c2 += d2[k];
                 }
             }

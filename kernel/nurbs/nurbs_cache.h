@@ -1,47 +1,47 @@
-// The span caches the NURBS evaluation fetches its Taylor blocks from: one
-// per kind (3D curves, 2D curves, surfaces), each of 5 slots keyed by a
-// geometry record. A slot holds a ring of span keys and one block of
-// storage divided into equal cells, one per held span; when the ring is
-// full the oldest span is dropped.
+// The evaluation caches of control-point curves and surfaces: one per kind
+// (3D curves, 2D curves, surfaces), each an auxiliary storage of five
+// entries keyed by a control-point data record. An entry holds a ring of
+// span (patch) indices and one block of storage divided into equal cells,
+// one per held span; when the ring is full the oldest span is dropped. The
+// NURBS evaluation fetches its span cells from them (nurbs_span.h).
 //
 // Counters: entry numbers grow from 1; entry e lives in ring position
-// e mod capacity and in the cell of that position. newest wraps from
-// 2 capacity back to capacity, oldest from above capacity back to 1.
+// e mod capacity and in the cell of that position. The newest wraps from
+// 2 capacity back to capacity, the oldest from above capacity back to 1.
+//
+// Besides the operations every evaluator uses (lookUp, insert, addArc,
+// findArc, arcStorage), an entry remembers the span evaluated last
+// (noteSpan, recall), and a hint table per entry answers findArc without
+// scanning the ring in the common case.
 #pragma once
 
+#include <iosfwd>
+
+#include "kernel/base/aux_storage.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/nurbs/nurbs_span.h"
 
 class CPntSrfDat;
+class Geom;
 
-template <class KEY, int MAXARC, int STORAGE>
-class NurbsSpanCache {
+template <int MAXARC, int STORAGE>
+class AuxNurbsEval : public AuxStorage {
 public:
-    static constexpr int maxSlots = 5;
+    static constexpr int maxEntries = 5;
+    static constexpr int maxArc = MAXARC;
+    static constexpr int storage = STORAGE;
 
-    NurbsSpanCache()
+    // 1 with the index of key's entry, searching from the entry filled last
+    // backwards over the five entries.
+    int lookUp(const Geom* key, int& i) const
     {
-        for (int j = 0; j < maxSlots; ++j)
-            keys_[j] = nullptr;
-        for (Slot& s : slots_) {
-            s.clear();
-            // Hints outlive a slot's record: each is checked before use.
-            for (int& h : s.hintKey)
-                h = -1;
-            for (int& h : s.hintPos)
-                h = -1;
-        }
-    }
-
-    // 1 with the slot whose key is rec, searching from the slot given out
-    // last backwards over the five slots.
-    int lookUp(const KEY* rec, int& i) const
-    {
-        for (int n = 0; n < maxSlots; ++n) {
-            int j = lastSlot_ - n;
+        if (!key)
+            return 0;
+        for (int n = 0; n < maxEntries; ++n) {
+            int j = last_ - n;
             if (j < 0)
-                j += maxSlots;
-            if (keys_[j] == rec) {
+                j += maxEntries;
+            if (keys_[j] == key) {
                 i = j;
                 return 1;
             }
@@ -49,30 +49,32 @@ public:
         return 0;
     }
 
-    // Gives a slot to rec: the first free one, else the one after the slot
-    // given out last.
-    int insert(const KEY* rec)
+    // Gives an entry to key (the first free one, else the one after the
+    // entry filled last) with cells of cellSize doubles: min(STORAGE /
+    // cellSize, MAXARC) span slots. Answers its index.
+    int insert(const Geom* key, int cellSize)
     {
         int i = -1;
-        for (int j = 0; j < maxSlots; ++j)
+        for (int j = 0; j < maxEntries; ++j)
             if (!keys_[j]) {
                 i = j;
                 break;
             }
         if (i < 0)
-            i = (lastSlot_ + 1) % maxSlots;
-        lastSlot_ = i;
+            i = (last_ + 1) % maxEntries;
+        last_ = i;
         Slot& s = slots_[i];
         s.clear();
-        s.key = rec;
-        keys_[i] = rec;
-        s.cell = cellSize(rec);
+        keys_[i] = key;
+        // A cell never exceeds the block, and the ring keeps at least one slot.
+        s.cell = cellSize < 1 ? 1 : (cellSize > STORAGE ? STORAGE : cellSize);
         const int n = STORAGE / s.cell;
         s.cap = n < MAXARC ? n : MAXARC;
         return i;
     }
 
-    // A new entry for span key k in slot i; returns its entry number.
+    // Records span k as the newest of entry i, dropping the oldest when the
+    // ring is full; answers the new entry number.
     int addArc(int i, int k)
     {
         Slot& s = slots_[i];
@@ -89,17 +91,16 @@ public:
         return s.newest;
     }
 
-    // 1 with the newest entry of slot i holding span key k.
+    // 1 with the newest entry number c of entry i holding span k.
     //
-    // A key is added only when the slot does not hold it, so the slot holds
-    // each key at most once and "the newest entry holding k" is "the entry
-    // holding k". The hint table remembers, per key modulo its size, the
-    // key and the ring position it was last given. When the hint is k's own,
-    // it decides: k is held at that position if the position is in use and
-    // still holds k, and is not held otherwise (its only entry has been
-    // overwritten). When the hint belongs to another key, the ring is
-    // scanned from the newest entry to the oldest.
-    int findArc(int i, int k, int& e) const
+    // A span is added only when the entry does not hold it, so the entry
+    // holds each span at most once. The hint table remembers, per span
+    // modulo its size, the span and the ring position it was last given.
+    // When the hint is k's own, it decides: k is held at that position if
+    // the position is in use and still holds k, and is not held otherwise.
+    // When the hint belongs to another span, the ring is scanned from the
+    // newest entry to the oldest.
+    int findArc(int i, int k, int& c) const
     {
         const Slot& s = slots_[i];
         const int h = k & (hintSize - 1);
@@ -108,13 +109,13 @@ public:
             if (s.ring[pos] != k || !(pos <= s.newest || s.newest - s.oldest + 1 >= s.cap))
                 return 0;
             // The entry number of that position within [oldest, newest].
-            e = s.newest - ((s.newest - pos) % s.cap + s.cap) % s.cap;
+            c = s.newest - ((s.newest - pos) % s.cap + s.cap) % s.cap;
             return 1;
         }
         int p = s.newest % s.cap;
-        for (int c = s.newest; c >= s.oldest; --c) {
+        for (int e = s.newest; e >= s.oldest; --e) {
             if (s.ring[p] == k) {
-                e = c;
+                c = e;
                 return 1;
             }
             if (--p < 0)
@@ -123,22 +124,23 @@ public:
         return 0;
     }
 
-    double* arcStorage(int i, int e) { return storage_ + i * STORAGE + (e % slots_[i].cap) * slots_[i].cell; }
+    // The cell of entry number c in entry i's block.
+    double* arcStorage(int i, int c) { return storage_ + i * STORAGE + (c % slots_[i].cap) * slots_[i].cell; }
 
-    // The span of slot i's record evaluated last: its key, knots and entry.
-    void noteSpan(int i, int k, double lo, double hi, int e)
+    // The span of entry i evaluated last: its index, knots and entry number.
+    void noteSpan(int i, int k, double lo, double hi, int c)
     {
         Slot& s = slots_[i];
         s.lastKey = k;
         s.lastLo = lo;
         s.lastHi = hi;
-        s.lastPos = e % s.cap;
+        s.lastPos = c % s.cap;
     }
 
-    // The block of the span noted last for slot i when w lies strictly
-    // inside it and its entry is still held, else null. Strictly inside, the
-    // span of w is that one span, so the answer is the one locating w and
-    // searching the slot would give.
+    // The cell of the span noted last for entry i when w lies strictly
+    // inside it and it is still held, else null. Strictly inside, the span
+    // of w is that one span, so the answer is the one locating w and
+    // searching the entry would give.
     double* recall(int i, double w, int& k, double& lo, double& hi)
     {
         Slot& s = slots_[i];
@@ -152,17 +154,21 @@ public:
         return storage_ + i * STORAGE + pos * s.cell;
     }
 
-    // Frees the slot keyed by rec, if any.
-    void forgetKey(const void* rec)
+    // Frees the entry keyed by rec, if any.
+    void forgetKey(const Geom* rec)
     {
-        for (int j = 0; j < maxSlots; ++j)
+        for (int j = 0; j < maxEntries; ++j)
             if (keys_[j] == rec) {
                 slots_[j].clear();
                 keys_[j] = nullptr;
             }
     }
 
-    int invariant() const
+    // Whether p points into this cache's cell storage.
+    bool holds(const double* p) const { return p >= storage_ && p < storage_ + maxEntries * STORAGE; }
+
+    // Every entry has last >= first.
+    int invariant() const override
     {
         for (const Slot& s : slots_)
             if (s.newest < s.oldest)
@@ -170,12 +176,38 @@ public:
         return 1;
     }
 
+    // The ring size of entry i (its span slot count), its cell size, key.
+    int slots(int i) const { return slots_[i].cap; }
+    int entryCell(int i) const { return slots_[i].cell; }
+    const Geom* key(int i) const { return keys_[i]; }
+    int lastEntry() const { return last_; }
+
+protected:
+    explicit AuxNurbsEval(AuxKind kind) : AuxStorage(kind)
+    {
+        for (int j = 0; j < maxEntries; ++j)
+            keys_[j] = nullptr;
+        for (Slot& s : slots_) {
+            s.clear();
+            // Hints outlive an entry's record: each is checked before use.
+            for (int& h : s.hintKey)
+                h = -1;
+            for (int& h : s.hintPos)
+                h = -1;
+        }
+    }
+
+    // The data record (class tag recTag) that obj, a control-point object
+    // of class tag objTag, shares; null when obj is no such object.
+    static const Geom* recordOf(const Geom* obj, int objTag, int recTag);
+    void printLayout(std::ostream& os, const char* entries, const char* arcs, const char* store,
+                     const char* last) const;
+
 private:
     static constexpr int hintSize = 256;
 
     struct Slot {
         // The fields of every fetch first, on one cache line.
-        const KEY* key;
         int newest;
         int oldest;
         int cap;
@@ -189,7 +221,6 @@ private:
         int hintPos[hintSize];
         void clear()
         {
-            key = nullptr;
             ring[0] = -1;
             lastKey = -1;
             lastPos = -1;
@@ -202,34 +233,58 @@ private:
         }
     };
 
-    static int cellSize(const KEY* rec);
-
-    // The slots' keys side by side, for the slot search.
-    const KEY* keys_[maxSlots];
-    Slot slots_[maxSlots];
-    int lastSlot_ = 0;
-    double storage_[maxSlots * STORAGE];
+    // The entries' keys side by side, for the entry search.
+    const Geom* keys_[maxEntries];
+    Slot slots_[maxEntries];
+    int last_ = 0;
+    double storage_[maxEntries * STORAGE];
 };
 
-using NurbsCvCache = NurbsSpanCache<CPntCvDat3d, 64, 700>;
-using NurbsCv2dCache = NurbsSpanCache<CPntCvDat2d, 32, 700>;
-using NurbsSrfCache = NurbsSpanCache<CPntSrfDat, 128, 5000>;
+// 3D control-point curves, keyed by the curve's data record.
+class AuxCvNurbsEval : public AuxNurbsEval<64, 700> {
+public:
+    AuxCvNurbsEval();
+    // Doubles per span cell of a curve of degree d.
+    static int cellSize(int d, bool rational) { return (d + 1) * (rational ? 4 : 3); }
+    using AuxNurbsEval::insert;
+    // An entry for the record, with cells for its degree and weights.
+    int insert(const CPntCvDat3d* rec) { return insert(rec, cellSize(rec->deg, rec->w != nullptr)); }
+    void remove(const Geom* obj) override;
+    void print(std::ostream& os) const override;
+    static AuxCvNurbsEval& instance();
+};
 
-template <>
-inline int NurbsCvCache::cellSize(const CPntCvDat3d* rec)
-{
-    return (rec->deg + 1) * (rec->w ? 4 : 3);
-}
+// 2D control-point curves.
+class AuxCv2dNurbsEval : public AuxNurbsEval<32, 700> {
+public:
+    AuxCv2dNurbsEval();
+    static int cellSize(int d, bool rational) { return (d + 1) * (rational ? 3 : 2); }
+    using AuxNurbsEval::insert;
+    int insert(const CPntCvDat2d* rec) { return insert(rec, cellSize(rec->deg, rec->w != nullptr)); }
+    void remove(const Geom* obj) override;
+    void print(std::ostream& os) const override;
+    static AuxCv2dNurbsEval& instance();
+};
 
-template <>
-inline int NurbsCv2dCache::cellSize(const CPntCvDat2d* rec)
-{
-    return (rec->deg + 1) * (rec->w ? 3 : 2);
-}
+// Control-point surfaces; the spans are patches.
+class AuxSrfNurbsEval : public AuxNurbsEval<128, 5000> {
+public:
+    AuxSrfNurbsEval();
+    static int cellSize(int du, int dv, bool rational) { return (du + 1) * (dv + 1) * (rational ? 4 : 3); }
+    using AuxNurbsEval::insert;
+    int insert(const CPntSrfDat* rec);
+    void remove(const Geom* obj) override;
+    void print(std::ostream& os) const override;
+    // The surface names of the shared operations.
+    int addPatch(int i, int s) { return addArc(i, s); }
+    int findPatch(int i, int s, int& c) const { return findArc(i, s, c); }
+    double* patchStorage(int i, int c) { return arcStorage(i, c); }
+    static AuxSrfNurbsEval& instance();
+};
 
-NurbsCvCache& nurbsCvCache();
 // The 3D curve cache itself, for the inline fetch of the evaluation.
-extern NurbsCvCache gkNurbsCvCache;
+extern AuxCvNurbsEval gkCvNurbsEval;
+
 
 // The one-entry memo of a curve kind: the record evaluated last, the span
 // located last with its lower and upper knot, and that span's block.
@@ -251,12 +306,10 @@ inline const double* spanTaylorInline(const CPntCvDat3d* rec, int np, const Arra
     const double w = e ? e->t : u;
     const NurbsCurveMemo& m = gkNurbsMemo3d;
     int slot;
-    if (m.rec == rec && m.lo <= w && w <= m.hi && gkNurbsCvCache.lookUp(rec, slot)) {
+    if (m.rec == rec && m.lo <= w && w <= m.hi && gkCvNurbsEval.lookUp(rec, slot)) {
         t0 = m.lo;
         s = m.span;
         return m.block;
     }
     return spanTaylor(rec, np, knots, u, e, t0, s);
 }
-NurbsCv2dCache& nurbsCv2dCache();
-NurbsSrfCache& nurbsSrfCache();

@@ -2,10 +2,12 @@
 #include "kernel/nurbs/nurbs_eval.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/nurbs/nurbs_span.h"
 
 namespace {
 
@@ -290,7 +292,11 @@ void segmentDers(int dim, double x, int p, double* pts, int n, const double* Lin
             out[k * dim + c] = 0.0;
 }
 
-void taylorDers(int dim, int p, const double* block, int n, double t, double* out)
+namespace {
+
+// Derivatives 0 .. n at t of the polynomial c0 + c1 t + ... + cp t^p
+// (coefficient points of dim doubles in block).
+void rawTaylorDers(int dim, int p, const double* block, int n, double t, double* out)
 {
     for (int c = 0; c < dim; ++c)
         out[c] = block[p * dim + c];
@@ -311,6 +317,66 @@ void taylorDers(int dim, int p, const double* block, int n, double t, double* ou
         for (int c = 0; c < dim; ++c)
             out[j * dim + c] *= fact;
     }
+}
+
+// Highest derivative order of the cell kernels.
+constexpr int kMaxDer = 4;
+
+// Derivatives 0 .. n (n <= kMaxDer) in u of G(u) = sum_i ai t^i r^(p - i),
+// t = u - t0, r = t1 - u, from the coefficients a (dim doubles each):
+// Horner's rule in t with the powers of r beside it, each step
+// differentiated: (t G)^(m) = t G^(m) + m G^(m - 1),
+// (r^e)^(m) = (-1)^m e! / (e - m)! r^(e - m).
+void bernDers(int dim, int p, const double* a, int n, double t, double r, double* out)
+{
+    double R[kMaxDer + 1][nurbsTaylorMaxDeg + 1];
+    R[0][0] = 1.0;
+    for (int e = 1; e <= p; ++e)
+        R[0][e] = R[0][e - 1] * r;
+    for (int m = 1; m <= n; ++m) {
+        R[m][0] = 0.0;
+        for (int e = 1; e <= p; ++e)
+            R[m][e] = -e * R[m - 1][e - 1];
+    }
+    for (int c = 0; c < dim; ++c)
+        out[c] = a[p * dim + c];
+    for (int m = 1; m <= n; ++m)
+        for (int c = 0; c < dim; ++c)
+            out[m * dim + c] = 0.0;
+    for (int i = p - 1; i >= 0; --i) {
+        const int e = p - i;
+        const double* ai = a + i * dim;
+        for (int m = n; m >= 1; --m)
+            for (int c = 0; c < dim; ++c)
+                out[m * dim + c] = t * out[m * dim + c] + (m * out[(m - 1) * dim + c] + ai[c] * R[m][e]);
+        for (int c = 0; c < dim; ++c)
+            out[c] = t * out[c] + ai[c] * R[0][e];
+    }
+}
+
+}  // namespace
+
+void taylorDers(int dim, int p, const double* block, int n, double t, double* out)
+{
+    if (!spanCellIsRational(block, dim)) {
+        rawTaylorDers(dim, p, block, n, t, out);
+        return;
+    }
+    // Coefficient 0 of the cell holds the origin and the span length; as a
+    // coefficient it is (0, 1), or (0, 0) where the length is negated.
+    const int cdim = dim - 1;
+    const double hs = block[cdim];
+    double a[(nurbsTaylorMaxDeg + 1) * 4];
+    for (int i = 0; i < (p + 1) * dim; ++i)
+        a[i] = block[i];
+    for (int c = 0; c < cdim; ++c)
+        a[c] = 0.0;
+    a[cdim] = hs > 0.0 ? 1.0 : 0.0;
+    bernDers(dim, p, a, n, t, std::fabs(hs) - t, out);
+    // The homogeneous derivatives of the absolute curve: X + origin W.
+    for (int k = 0; k <= n; ++k)
+        for (int c = 0; c < cdim; ++c)
+            out[k * dim + c] += block[c] * out[k * dim + cdim];
 }
 
 int ratCurveDers(int cdim, int n, const double* A, double* C)
@@ -387,16 +453,48 @@ void patchTaylorDers(int dim, const double* block, int pu, int pv, int n, double
     WorkBuf<kPts> col((pv + 1) * dim);
     WorkBuf<5 * 4> colDers((n + 1) * dim);
     for (int j = 0; j <= pv; ++j)
-        taylorDers(dim, pu, block + j * (pu + 1) * dim, n, s, rows.get() + j * rowDersLen);
+        rawTaylorDers(dim, pu, block + j * (pu + 1) * dim, n, s, rows.get() + j * rowDersLen);
     for (int k = 0; k <= n; ++k) {
         for (int j = 0; j <= pv; ++j)
             for (int c = 0; c < dim; ++c)
                 col.get()[j * dim + c] = rows.get()[j * rowDersLen + k * dim + c];
-        taylorDers(dim, pv, col.get(), n - k, t, colDers.get());
+        rawTaylorDers(dim, pv, col.get(), n - k, t, colDers.get());
         for (int l = 0; l <= n - k; ++l)
             for (int c = 0; c < dim; ++c)
                 out[dersIdx(n, k, l) * dim + c] = colDers.get()[l * dim + c];
     }
+}
+
+void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double hu, double hv,
+                   double* out, double origin[3])
+{
+    if (!rat) {
+        patchTaylorDers(3, cell, pu, pv, n, s, t, out);
+        origin[0] = origin[1] = origin[2] = 0.0;
+        return;
+    }
+    // The sums over the rows in u, then over their values in v; the
+    // origin slot counts as zero.
+    const int rowLen = (n + 1) * 4;
+    double rows[(nurbsTaylorMaxDeg + 1) * (kMaxDer + 1) * 4];
+    double row0[(nurbsTaylorMaxDeg + 1) * 4];
+    std::memcpy(row0, cell, sizeof(double) * static_cast<size_t>((pu + 1) * 4));
+    row0[0] = row0[1] = row0[2] = 0.0;
+    for (int j = 0; j <= pv; ++j)
+        bernDers(4, pu, j == 0 ? row0 : cell + j * (pu + 1) * 4, n, s, hu - s, rows + j * rowLen);
+    double col[(nurbsTaylorMaxDeg + 1) * 4];
+    double colDers[(kMaxDer + 1) * 4];
+    for (int k = 0; k <= n; ++k) {
+        for (int j = 0; j <= pv; ++j)
+            for (int c = 0; c < 4; ++c)
+                col[j * 4 + c] = rows[j * rowLen + k * 4 + c];
+        bernDers(4, pv, col, n - k, t, hv - t, colDers);
+        for (int l = 0; l <= n - k; ++l)
+            for (int c = 0; c < 4; ++c)
+                out[dersIdx(n, k, l) * 4 + c] = colDers[l * 4 + c];
+    }
+    for (int c = 0; c < 3; ++c)
+        origin[c] = cell[c];
 }
 
 void gkCPntSpanPt(double* pts, double x, int p, const double* L, double pt[3])

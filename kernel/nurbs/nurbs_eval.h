@@ -50,8 +50,9 @@ int evalRatSpanDirect(double u, int p, const LtPt2d* P, const double* w, const d
 // (overwritten). out holds (n + 1) dim doubles; orders above p are zero.
 void segmentDers(int dim, double x, int p, double* pts, int n, const double* L, double* out);
 
-// Derivatives 0 .. n at t of the polynomial c0 + c1 t + ... + cp t^p whose
-// coefficient points (dim doubles each) are in block.
+// Derivatives 0 .. n (n <= 4) at t = u - t0 of a curve span from its cell
+// (nurbs_span.h) with points of dim doubles: Cartesian for a polynomial
+// span, homogeneous (X, W) for a rational one.
 void taylorDers(int dim, int p, const double* block, int n, double t, double* out);
 
 // Cartesian derivatives 0 .. n (cdim doubles each) of a rational curve from
@@ -74,8 +75,23 @@ int ratSurfDers(int n, const double* A, double* S);
 void patchDersDirect(int dim, const double* net, int pu, int pv, const double* Lu, const double* Lv, int n, double u,
                      double v, double* out);
 
-// The same from a patch Taylor block at (s, t) = (u - u_lo, v - v_lo).
+// The same from a patch Taylor block (row j of pu + 1 coefficient points
+// at block + j (pu + 1) dim, coefficient (i, j) of s^i t^j) at (s, t).
 void patchTaylorDers(int dim, const double* block, int pu, int pv, int n, double s, double t, double* out);
+
+// Partials up to total order n (n <= 4) of a patch of lengths hu and hv
+// from its cell at (s, t) = (u - u_lo, v - v_lo). A polynomial cell holds the Taylor
+// coefficients of the patch (coefficient (i, j) of s^i t^j, rows of
+// constant j); out gets the Cartesian partials and origin zero. A rational
+// cell holds the patch's Bezier net relative to its corner B00, coefficient
+// (i, j) being binom(pu, i) binom(pv, j) (Wij (Bij - B00), Wij), with B00
+// itself in the Cartesian part of coefficient (0, 0); it is summed over
+// s^i (hu - s)^(pu - i) t^j (hv - t)^(pv - j) (the curve cells' form,
+// nurbs_span.h): terms of one sign in the weights, so the rounding stays
+// relative to the patch's size. out gets the homogeneous partials of
+// the surface relative to origin (B00), which the Cartesian point adds.
+void patchCellDers(bool rat, const double* cell, int pu, int pv, int n, double s, double t, double hu, double hv,
+                   double* out, double origin[3]);
 
 // Point of one span at x from its p + 1 points of three doubles (work
 // storage, overwritten).

@@ -2,6 +2,9 @@
 // evaluation caches.
 #include "kernel/nurbs/nurbs_span.h"
 
+#include <cmath>
+#include <limits>
+
 #include "containers/array.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/nurbs/knots.h"
@@ -128,16 +131,93 @@ void toTaylor(int dim, const double* K, int p, const double* Q, int s, double* b
     }
 }
 
-// ------------------------------------------------------ caches
+namespace {
 
-NurbsCvCache gkNurbsCvCache;
-
-NurbsCvCache& nurbsCvCache() { return gkNurbsCvCache; }
-
-NurbsCv2dCache& nurbsCv2dCache()
+// The Bezier points of span s (de Boor points Q, DIM doubles each) into B:
+// point i is the blossom at (t0 .. t0, t1 .. t1) with i arguments t1. The
+// de Boor levels at t0 are shared: point i continues level p - i of that
+// triangle with i levels at t1.
+template <int DIM>
+void toBezierT(const double* K, int p, const double* Q, int s, double* B)
 {
-    static NurbsCv2dCache c;
-    return c;
+    constexpr int kMax = nurbsTaylorMaxDeg + 1;
+    const double* L = K + s;
+    const double t0 = L[p - 1], t1 = L[p];
+    // Fractions of level r, point j, at t0 and t1.
+    double f0[kMax][kMax][2], f1[kMax][kMax][2];
+    for (int r = 1; r <= p; ++r)
+        for (int j = 0; j <= p - r; ++j) {
+            stableFractions(t0, L[j + r - 1], L[j + p], f0[r][j][0], f0[r][j][1]);
+            stableFractions(t1, L[j + r - 1], L[j + p], f1[r][j][0], f1[r][j][1]);
+        }
+    // The t0 triangle, level k at tri + k * kMax * DIM.
+    double tri[kMax * kMax * DIM];
+    for (int j = 0; j < (p + 1) * DIM; ++j)
+        tri[j] = Q[j];
+    for (int r = 1; r <= p; ++r) {
+        const double* prev = tri + (r - 1) * kMax * DIM;
+        double* cur = tri + r * kMax * DIM;
+        for (int j = 0; j <= p - r; ++j)
+            for (int c = 0; c < DIM; ++c)
+                cur[j * DIM + c] = f0[r][j][0] * prev[j * DIM + c] + f0[r][j][1] * prev[(j + 1) * DIM + c];
+    }
+    double work[kMax * DIM];
+    for (int i = 0; i <= p; ++i) {
+        const double* start = tri + (p - i) * kMax * DIM;
+        for (int j = 0; j < (i + 1) * DIM; ++j)
+            work[j] = start[j];
+        for (int r = p - i + 1; r <= p; ++r)
+            for (int j = 0; j <= p - r; ++j)
+                for (int c = 0; c < DIM; ++c)
+                    work[j * DIM + c] = f1[r][j][0] * work[j * DIM + c] + f1[r][j][1] * work[(j + 1) * DIM + c];
+        for (int c = 0; c < DIM; ++c)
+            B[i * DIM + c] = work[c];
+    }
+}
+
+}  // namespace
+
+void toBezier(int dim, const double* K, int p, const double* Q, int s, double* B)
+{
+    switch (dim) {
+    case 2: toBezierT<2>(K, p, Q, s, B); break;
+    case 3: toBezierT<3>(K, p, Q, s, B); break;
+    default: toBezierT<4>(K, p, Q, s, B); break;
+    }
+}
+
+void ratBezierCell(int cdim, int p, const double* B, const double* base, double h, double* cell)
+{
+    const int D = cdim + 1;
+    const double W0 = B[cdim];
+    const double hp = std::pow(std::fabs(h), p);
+    bool atInf = false;  // the weight vanishes at the lower knot: keep base
+    if (W0 == 0.0)
+        for (int c = 0; c < cdim; ++c)
+            atInf |= B[c] != 0.0;
+    if (atInf || !(hp > 1e-280 && hp < 1e280)) {
+        for (int i = 0; i < (p + 1) * D; ++i)
+            cell[i] = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    const double iw0 = W0 != 0.0 ? 1.0 / W0 : 1.0;
+    double d0[3] = {0.0, 0.0, 0.0};
+    if (W0 != 0.0)
+        for (int c = 0; c < cdim; ++c)
+            d0[c] = B[c] * iw0;
+    for (int c = 0; c < cdim; ++c)
+        cell[c] = base[c] + d0[c];
+    cell[cdim] = W0 != 0.0 ? h : -h;
+    double binom = 1.0;
+    for (int i = 1; i <= p; ++i) {
+        binom = binom * (p - i + 1) / i;
+        const double* b = B + i * D;
+        double* a = cell + i * D;
+        const double f = binom * iw0;
+        for (int c = 0; c < cdim; ++c)
+            a[c] = f * (b[c] - b[cdim] * d0[c]);
+        a[cdim] = f * b[cdim];
+    }
 }
 
 // ------------------------------------------------------ curve fetch
@@ -164,28 +244,38 @@ inline double coordOf<LtPt2d>(const LtPt2d& q, int c)
     return c == 0 ? q.x : q.y;
 }
 
-// Fills the block of span s of a curve record.
+// Fills the cell of span s of a curve record (see the cell layout in the
+// header).
 template <int CDIM, class REC>
 void fillCurveBlock(const REC* rec, int s, double* block)
 {
     const int p = rec->deg;
     const bool rat = rec->w != nullptr;
     const int dim = rat ? CDIM + 1 : CDIM;
+    const double* K = rec->knots.data();
     double Q[kSpanPts];
     const auto* P = rec->pol.data() + s;
     if (rat) {
+        // Homogeneous points relative to the span's first control point, so
+        // that the Bezier points keep the span's own size.
         const double* w = rec->w->data() + s;
+        double base[CDIM];
+        for (int c = 0; c < CDIM; ++c)
+            base[c] = coordOf(P[0], c);
         for (int j = 0; j <= p; ++j) {
             for (int c = 0; c < CDIM; ++c)
-                Q[j * dim + c] = coordOf(P[j], c) * w[j];
+                Q[j * dim + c] = (coordOf(P[j], c) - base[c]) * w[j];
             Q[j * dim + CDIM] = w[j];
         }
+        double B[kSpanPts];
+        toBezier(dim, K, p, Q, s, B);
+        ratBezierCell(CDIM, p, B, base, K[s + p] - K[s + p - 1], block);
     } else {
         for (int j = 0; j <= p; ++j)
             for (int c = 0; c < CDIM; ++c)
                 Q[j * dim + c] = coordOf(P[j], c);
+        toTaylor(dim, K, p, Q, s, block);
     }
-    toTaylor(dim, rec->knots.data(), p, Q, s, block);
 }
 
 template <int CDIM, class REC, class CACHE>
@@ -239,13 +329,19 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
 const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
-    return curveSpanTaylor<3>(nurbsCvCache(), memo3d, rec, np, knots, u, e, t0, s);
+    return curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s);
 }
 
 const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
-    return curveSpanTaylor<2>(nurbsCv2dCache(), memo2d, rec, np, knots, u, e, t0, s);
+    return curveSpanTaylor<2>(AuxCv2dNurbsEval::instance(), memo2d, rec, np, knots, u, e, t0, s);
+}
+
+bool spanCellIsRational(const double* block, int dim)
+{
+    // Only the 2D cache holds rational cells of three doubles a point.
+    return dim == 4 || (dim == 3 && AuxCv2dNurbsEval::instance().holds(block));
 }
 
 int evalSpanTaylor(const CPntCvDat3d* rec, const double* block, double t, double pt[3], double d1[3], double d2[3],
@@ -268,12 +364,21 @@ void nurbsSpanForget(const CPntCvDat3d* rec)
 {
     if (memo3d.rec == rec)
         memo3d = CurveMemo();
-    nurbsCvCache().forgetKey(rec);
+    gkCvNurbsEval.forgetKey(rec);
 }
 
 void nurbsSpanForget(const CPntCvDat2d* rec)
 {
     if (memo2d.rec == rec)
         memo2d = CurveMemo();
-    nurbsCv2dCache().forgetKey(rec);
+    AuxCv2dNurbsEval::instance().forgetKey(rec);
+}
+
+void nurbsSpanForgetMemo(const Geom* rec)
+{
+    if (memo3d.rec == rec)
+        memo3d = CurveMemo();
+    if (memo2d.rec == rec)
+        memo2d = CurveMemo();
+    nurbsSrfMemoForget(rec);
 }

@@ -9,6 +9,7 @@
 // from left in u and right in v, suvRL from right in u and left in v; su,
 // sv, suu, svv and suv from the left piece in both.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "kernel/base/aux_storage.h"
@@ -18,18 +19,6 @@
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
-
-template <>
-inline int NurbsSrfCache::cellSize(const CPntSrfDat* rec)
-{
-    return (rec->deg_u + 1) * (rec->deg_v + 1) * (rec->w ? 4 : 3);
-}
-
-NurbsSrfCache& nurbsSrfCache()
-{
-    static NurbsSrfCache c;
-    return c;
-}
 
 namespace {
 
@@ -90,6 +79,17 @@ int toCartesian(bool rat, int n, const double* A, double* S)
     return 0;
 }
 
+// Whether every entry of a partial table of order n is finite.
+bool finiteTable(int n, const double* S)
+{
+    double check = 0.0;
+    for (int k = 0; k <= n; ++k)
+        for (int l = 0; l <= n - k; ++l)
+            for (int c = 0; c < 3; ++c)
+                check += S[dersIdx(n, k, l) * 3 + c];
+    return check - check == 0.0;
+}
+
 inline int spanOf(double x, const Array<double>& k, int np, short deg)
 {
     if (np == deg + 1)
@@ -108,7 +108,13 @@ void nurbsSpanForget(const CPntSrfDat* rec)
 {
     if (memoSrf.rec == rec)
         memoSrf = SrfMemo();
-    nurbsSrfCache().forgetKey(rec);
+    AuxSrfNurbsEval::instance().forgetKey(rec);
+}
+
+void nurbsSrfMemoForget(const Geom* rec)
+{
+    if (memoSrf.rec == rec)
+        memoSrf = SrfMemo();
 }
 
 void CPntSrfDat::fillPatchTaylor(int su, int sv, double* block) const
@@ -141,10 +147,85 @@ void CPntSrfDat::fillPatchTaylor(int su, int sv, double* block) const
     }
 }
 
+namespace {
+
+// Fills the cell of patch (su, sv) of r (see patchCellDers).
+void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
+{
+    const int pu = r->deg_u, pv = r->deg_v;
+    const double* KU = r->knots_u.data();
+    const double* KV = r->knots_v.data();
+    if (!r->w) {
+        r->fillPatchTaylor(su, sv, block);
+        return;
+    }
+    // A cell of NaN fails its evaluations.
+    auto fail = [&] {
+        for (int i = 0; i < (pu + 1) * (pv + 1) * 4; ++i)
+            block[i] = std::numeric_limits<double>::quiet_NaN();
+    };
+    const double hu = KU[su + pu] - KU[su + pu - 1];
+    const double hv = KV[sv + pv] - KV[sv + pv - 1];
+    const double hp = std::pow(std::fabs(hu), pu) * std::pow(std::fabs(hv), pv);
+    if (!(hp > 1e-280 && hp < 1e280))
+        return fail();  // too short or too long for the powers
+    // The homogeneous net relative to the patch's first control point,
+    // to Bezier form in u row by row, then in v column by column.
+    const LtPt3d& P0 = r->pol(sv, su);
+    const double base[3] = {P0.x, P0.y, P0.z};
+    double Q[(nurbsTaylorMaxDeg + 1) * 4];
+    double R[(nurbsTaylorMaxDeg + 1) * 4];
+    for (int j = 0; j <= pv; ++j) {
+        for (int i = 0; i <= pu; ++i) {
+            const LtPt3d& P = r->pol(sv + j, su + i);
+            const double w = (*r->w)(sv + j, su + i);
+            Q[i * 4] = (P.x - base[0]) * w;
+            Q[i * 4 + 1] = (P.y - base[1]) * w;
+            Q[i * 4 + 2] = (P.z - base[2]) * w;
+            Q[i * 4 + 3] = w;
+        }
+        toBezier(4, KU, pu, Q, su, block + j * (pu + 1) * 4);
+    }
+    for (int i = 0; i <= pu; ++i) {
+        for (int j = 0; j <= pv; ++j)
+            for (int c = 0; c < 4; ++c)
+                Q[j * 4 + c] = block[(j * (pu + 1) + i) * 4 + c];
+        toBezier(4, KV, pv, Q, sv, R);
+        for (int j = 0; j <= pv; ++j)
+            for (int c = 0; c < 4; ++c)
+                block[(j * (pu + 1) + i) * 4 + c] = R[j * 4 + c];
+    }
+    const double W0 = block[3];
+    double d0[3] = {0.0, 0.0, 0.0};
+    if (W0 != 0.0) {
+        for (int c = 0; c < 3; ++c)
+            d0[c] = block[c] / W0;
+    } else if (block[0] != 0.0 || block[1] != 0.0 || block[2] != 0.0) {
+        return fail();  // a corner at infinity: no origin to keep
+    }
+    double bv = 1.0;
+    for (int j = 0; j <= pv; ++j) {
+        if (j > 0)
+            bv = bv * (pv - j + 1) / j;
+        double bu = 1.0;
+        for (int i = 0; i <= pu; ++i) {
+            if (i > 0)
+                bu = bu * (pu - i + 1) / i;
+            double* a = block + (j * (pu + 1) + i) * 4;
+            const double f = bu * bv;
+            for (int c = 0; c < 3; ++c)
+                a[c] = (i == 0 && j == 0) ? base[c] + d0[c] : f * (a[c] - a[3] * d0[c]);
+            a[3] *= f;
+        }
+    }
+}
+
+}  // namespace
+
 const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, const EvSpan* ev, double& ulo,
                                       double& vlo) const
 {
-    NurbsSrfCache& cache = nurbsSrfCache();
+    AuxSrfNurbsEval& cache = AuxSrfNurbsEval::instance();
     SrfMemo& m = memoSrf;
     const double wu = eu ? eu->t : u;
     const double wv = ev ? ev->t : v;
@@ -179,7 +260,7 @@ const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, cons
     const int e = cache.addArc(slot, m.su * npv + m.sv);
     double* block = cache.arcStorage(slot, e);
     m.block = block;
-    fillPatchTaylor(m.su, m.sv, block);
+    fillPatchCell(this, m.su, m.sv, block);
     ulo = m.ulo;
     vlo = m.vlo;
     return block;
@@ -190,9 +271,14 @@ int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double 
 {
     const int n = order >= 4 ? 2 : (order >= 3 ? 1 : 0);
     const bool rat = w != nullptr;
-    double A[9 * 4], S[9 * 3];
-    patchTaylorDers(rat ? 4 : 3, block, deg_u, deg_v, n, s, t, A);
+    double A[9 * 4], S[9 * 3], O[3];
+    // The memo describes the block fetched last, the one given.
+    patchCellDers(rat, block, deg_u, deg_v, n, s, t, memoSrf.uhi - memoSrf.ulo, memoSrf.vhi - memoSrf.vlo, A, O);
     if (toCartesian(rat, n, A, S) != 0)
+        return -1;
+    for (int c = 0; c < 3; ++c)
+        S[c] += O[c];
+    if (!finiteTable(n, S))
         return -1;
     for (int c = 0; c < 3; ++c)
         pt[c] = S[dersIdx(n, 0, 0) * 3 + c];
@@ -222,7 +308,7 @@ int CPntSrfDat::evalPatchDirect(double u, double v, int su, int sv, double pt[3]
     gatherPatch(this, su, sv, net.data());
     double A[9 * 4], S[9 * 3];
     patchDersDirect(dim, net.data(), deg_u, deg_v, knots_u.data() + su, knots_v.data() + sv, n, u, v, A);
-    if (toCartesian(rat, n, A, S) != 0)
+    if (toCartesian(rat, n, A, S) != 0 || !finiteTable(n, S))
         return -1;
     for (int c = 0; c < 3; ++c)
         pt[c] = S[c];
@@ -256,14 +342,49 @@ void CPntSrf::hasApproxDers(int* const flags) const
 
 namespace {
 
-// Su or Sv (bit 0, bit 1) vanishing relative to the size of the two.
-int derNull(const Vect3d& a, const Vect3d& b)
+// Su or Sv (bit 0, bit 1) vanishing. Each partial is measured as the
+// length it sweeps over the parameter extent (du, dv) and is null when that
+// is a tiny part of the other's, or lies below the rounding floor of
+// coordinates of size scale (0: no floor). No absolute threshold: a small
+// surface, or one with a short parameter range, keeps its partials.
+int derNull(const Vect3d& a, const Vect3d& b, double du, double dv, double scale)
 {
-    double m = 0.0;
-    for (double c : {a.x, a.y, a.z, b.x, b.y, b.z})
-        m = std::fmax(m, std::fabs(c));
-    const double eps = (m + 1.0) * 9.5367431640625e-07;
-    return (a.isZero(eps) ? 1 : 0) | (b.isZero(eps) ? 2 : 0);
+    // Compared squared: no roots on the path of every normal.
+    const double la = (a.x * a.x + a.y * a.y + a.z * a.z) * (du * du);
+    const double lb = (b.x * b.x + b.y * b.y + b.z * b.z) * (dv * dv);
+    const double m = std::fmax(la, lb);
+    if (!(m > 0.0))
+        return 3;
+    // (2^-30)^2 of the larger, (2^-40)^2 of the coordinates' size squared.
+    const double tol = std::fmax(m * 8.673617379884035e-19, scale * scale * 8.271806125530277e-25);
+    return (la <= tol ? 1 : 0) | (lb <= tol ? 2 : 0);
+}
+
+// The unit normal a x b, unless the two are parallel relative to their
+// own lengths.
+bool unitCross(const Vect3d& a, const Vect3d& b, Vers3d& n)
+{
+    const double cx = a.y * b.z - a.z * b.y, cy = a.z * b.x - a.x * b.z, cz = a.x * b.y - a.y * b.x;
+    const double c2 = cx * cx + cy * cy + cz * cz;
+    const double a2 = a.x * a.x + a.y * a.y + a.z * a.z, b2 = b.x * b.x + b.y * b.y + b.z * b.z;
+    if (!(c2 > 8.673617379884035e-19 * a2 * b2) || !std::isfinite(c2))
+        return false;
+    const double len = std::sqrt(c2);
+    n = Vers3d(cx / len, cy / len, cz / len);
+    return true;
+}
+
+// The parameter extents of a surface for derNull.
+void paramExtents(const ParamSrf& s, double& du, double& dv)
+{
+    du = dv = 1.0;
+    if (s.isDomainInfinite())
+        return;
+    const Box2d d = s.domain();
+    if (d.u1() > d.u0())
+        du = d.u1() - d.u0();
+    if (d.v1() > d.v0())
+        dv = d.v1() - d.v0();
 }
 
 }  // namespace
@@ -272,7 +393,7 @@ Status CPntSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d*
                          Vect3d* suv) const
 {
     const CPntSrfDat* r = dataP;
-    if (!r || !r->evaluable())
+    if (!r || !r->evaluable() || !std::isfinite(uv.x) || !std::isfinite(uv.y))
         return stFailure;
     const int order = (suu || svv || suv) ? 4 : ((su || sv || n) ? 3 : 0);
     double P[3], U[3] = {0, 0, 0}, V[3] = {0, 0, 0}, UU[3], VV[3], UV[3];
@@ -307,12 +428,16 @@ Status CPntSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d*
     }
     Status st = stOk;
     if (n) {
-        const int d = derNull(Su, Sv);
+        // The record's parameter extents: the domain without virtual calls.
+        const double du = r->knots_u[r->knots_u.length() - 1] - r->knots_u[0];
+        const double dv = r->knots_v[r->knots_v.length() - 1] - r->knots_v[0];
+        const double scale = std::fmax(std::fabs(P[0]), std::fmax(std::fabs(P[1]), std::fabs(P[2])));
+        const int d = derNull(Su, Sv, du, dv, scale);
         if (d & 1)
             Su.zero();
         if (d & 2)
             Sv.zero();
-        if (!d && ucross(Su, Sv, *n) == stOk)
+        if (!d && unitCross(Su, Sv, *n))
             flipNormalBeyondDegenEdge(*this, uv, *n);
         else
             st = normalAtDegenPt(*this, uv, Su, Sv, *n);
@@ -327,18 +452,19 @@ Status CPntSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d*
 Status CPntSrf::evalPtDers(const Pt2d& uv, Pt3d& pt, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
 {
     const CPntSrfDat* r = dataP;
-    if (!r || !r->evaluable())
+    if (!r || !r->evaluable() || !std::isfinite(uv.x) || !std::isfinite(uv.y))
         return stFailure;
     const int n = d4 ? 4 : 3;
     const bool rat = r->w != nullptr;
     const int dim = rat ? 4 : 3;
-    double A[25 * 4], S[25 * 3];
+    double A[25 * 4], S[25 * 3], O[3] = {0.0, 0.0, 0.0};
     const EvSpan* eu = entryOf(gkEvSpansU(), this);
     const EvSpan* ev = entryOf(gkEvSpansV(), this);
     if (r->deg_u <= nurbsTaylorMaxDeg && r->deg_v <= nurbsTaylorMaxDeg) {
         double ulo, vlo;
         const double* blk = r->patchTaylor(uv.x, uv.y, eu, ev, ulo, vlo);
-        patchTaylorDers(dim, blk, r->deg_u, r->deg_v, n, uv.x - ulo, uv.y - vlo, A);
+        patchCellDers(rat, blk, r->deg_u, r->deg_v, n, uv.x - ulo, uv.y - vlo, memoSrf.uhi - memoSrf.ulo,
+                      memoSrf.vhi - memoSrf.vlo, A, O);
     } else {
         const int s = spanOf(eu ? eu->t : uv.x, r->knots_u, r->pol.ncols, r->deg_u);
         const int t = spanOf(ev ? ev->t : uv.y, r->knots_v, r->pol.nrows, r->deg_v);
@@ -349,6 +475,10 @@ Status CPntSrf::evalPtDers(const Pt2d& uv, Pt3d& pt, Vect3d* d1, Vect3d* d2, Vec
     }
     if (toCartesian(rat, n, A, S) != 0)
         return stBadWeights;
+    for (int c = 0; c < 3; ++c)
+        S[c] += O[c];
+    if (!finiteTable(n, S))
+        return stFailure;
     pt.x = S[0];
     pt.y = S[1];
     pt.z = S[2];
@@ -369,7 +499,7 @@ Status CPntSrf::leftRightDers(const Pt2d& uv, Vect3d& su, Vect3d& sv, Vect3d& su
                               Vect3d* suvRL, Pt3d* pt) const
 {
     const CPntSrfDat* r = dataP;
-    if (!r || !r->evaluable())
+    if (!r || !r->evaluable() || !std::isfinite(uv.x) || !std::isfinite(uv.y))
         return stFailure;
     const Array<double>& KU = r->knots_u;
     const Array<double>& KV = r->knots_v;
@@ -467,7 +597,9 @@ Status normalAtDegenPt(const ParamSrf& s, const Pt2d& uv, const Vect3d& suIn, co
     busy.append(&s);
     Status res = stZeroCurvature;
     Vect3d a = suIn, b = svIn;
-    const int d = derNull(a, b);
+    double du, dv;
+    paramExtents(s, du, dv);
+    const int d = derNull(a, b, du, dv, 0.0);
     const Box2d dom = s.isDomainInfinite() ? Box2d(-1.0, 1.0, -1.0, 1.0) : s.domain();
     const double um = 0.5 * (dom.u0() + dom.u1()), vm = 0.5 * (dom.v0() + dom.v1());
     if (d) {
@@ -483,7 +615,7 @@ Status normalAtDegenPt(const ParamSrf& s, const Pt2d& uv, const Vect3d& suIn, co
         }
     }
     Vers3d c;
-    if (ucross(a, b, c) == stOk) {
+    if (unitCross(a, b, c)) {
         n = c;
         res = stOk;
     } else {

@@ -12,6 +12,7 @@
 #include "kernel/base/gk_init.h"
 #include "kernel/derived/driven_ev_data.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/tests/solver_shapes.h"
 
 namespace {
@@ -166,6 +167,33 @@ TEST(AuxNurbsEval, DestroyedCurveForgetsItsRecordAndPrintsLayout)
     std::ostringstream os2;
     AuxSrfNurbsEval::instance().print(os2);
     EXPECT_NE(os2.str().find("maxSrf = 5\nmaxPatch = 128\nsrfStorage = 5000\n"), std::string::npos);
+}
+
+// Evaluation fills the named caches: a curve's record gets an entry with
+// the span evaluated; the object's removal frees it, and evaluating again
+// (the memo of the last span forgotten with it) gives the same point.
+TEST(AuxNurbsEval, EvaluationUsesTheNamedCaches)
+{
+    gkInit();
+    AuxCvNurbsEval& cache = AuxCvNurbsEval::instance();
+    Array<Pt3d> pts(5);
+    for (int i = 0; i < 5; ++i)
+        pts[i] = Pt3d(i, i * i, 1.0);
+    CPntCv3d curve(pts);
+    const Geom* rec = curve.data();
+    Pt3d a, b;
+    ASSERT_EQ(curve.evalCore(0.3, &a, nullptr, nullptr), stOk);
+    int i = -1, c = -1;
+    ASSERT_EQ(cache.lookUp(rec, i), 1);
+    EXPECT_EQ(cache.entryCell(i), AuxCvNurbsEval::cellSize(curve.data()->deg, false));
+    EXPECT_EQ(cache.findArc(i, 0, c), 1);
+    EXPECT_TRUE(cache.invariant());
+    cache.remove(&curve);
+    EXPECT_EQ(cache.lookUp(rec, i), 0);
+    ASSERT_EQ(curve.evalCore(0.3, &b, nullptr, nullptr), stOk);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(cache.lookUp(rec, i), 1);
 }
 
 TEST(AuxCoonsEval, RingReuseAndRemoval)

@@ -62,10 +62,9 @@ inline CurveData randomCurve(std::mt19937& rng, int deg, int nspans, bool ration
     return c;
 }
 
-// The OpenCASCADE curve of a compact knot vector: distinct values with
+// OpenCASCADE's knots of a compact knot vector: distinct values with
 // multiplicities, the ends one more than in the compact vector.
-inline Handle(Geom_BSplineCurve) toOcc(int deg, const Array<Pt3d>& pts, const Array<double>& knots,
-                                       const Array<double>* w)
+inline void occKnots(const Array<double>& knots, TColStd_Array1OfReal& K, TColStd_Array1OfInteger& M)
 {
     std::vector<double> vals;
     std::vector<int> mults;
@@ -79,15 +78,24 @@ inline Handle(Geom_BSplineCurve) toOcc(int deg, const Array<Pt3d>& pts, const Ar
     }
     mults.front() += 1;
     mults.back() += 1;
-    TColgp_Array1OfPnt P(1, pts.length());
-    for (int i = 0; i < pts.length(); ++i)
-        P.SetValue(i + 1, gp_Pnt(pts[i].x, pts[i].y, pts[i].z));
-    TColStd_Array1OfReal K(1, static_cast<int>(vals.size()));
-    TColStd_Array1OfInteger M(1, static_cast<int>(vals.size()));
+    K.Resize(1, static_cast<int>(vals.size()), false);
+    M.Resize(1, static_cast<int>(vals.size()), false);
     for (size_t i = 0; i < vals.size(); ++i) {
         K.SetValue(static_cast<int>(i) + 1, vals[i]);
         M.SetValue(static_cast<int>(i) + 1, mults[i]);
     }
+}
+
+// The OpenCASCADE curve of a compact knot vector.
+inline Handle(Geom_BSplineCurve) toOcc(int deg, const Array<Pt3d>& pts, const Array<double>& knots,
+                                       const Array<double>* w)
+{
+    TColgp_Array1OfPnt P(1, pts.length());
+    for (int i = 0; i < pts.length(); ++i)
+        P.SetValue(i + 1, gp_Pnt(pts[i].x, pts[i].y, pts[i].z));
+    TColStd_Array1OfReal K(1, 1);
+    TColStd_Array1OfInteger M(1, 1);
+    occKnots(knots, K, M);
     if (!w)
         return new Geom_BSplineCurve(P, K, M, deg);
     TColStd_Array1OfReal W(1, w->length());

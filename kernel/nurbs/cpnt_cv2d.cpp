@@ -97,9 +97,7 @@ CPntCv2d& CPntCv2d::operator=(const CPntCv2d& o)
 
 void CPntCv2d::calcAndSetError(const Array<Pt2d>& pts)
 {
-    double m = 0.0;
-    for (int i = 0; i < pts.length(); ++i)
-        m = std::fmax(m, pts[i].error());
+    const double m = cpnt_cv_twins::maxPtError(pts);
     if (m > errorP)
         error(m < Geom::hugeErrP ? m : static_cast<double>(Geom::hugeErrP));
 }
@@ -216,15 +214,7 @@ Status CPntCv2d::ctrlPts(const Array<Pt2d>& pts, const Array<double>* w)
     dropEvalData();
     for (int i = 0; i < n; ++i)
         dataP->pol[i] = LtPt2d(pts[i].x, pts[i].y);
-    if (w) {
-        if (dataP->w)
-            *dataP->w = *w;
-        else
-            dataP->w = new Array<double>(*w);
-    } else {
-        delete dataP->w;
-        dataP->w = nullptr;
-    }
+    cpnt_cv_twins::replaceWeights(*dataP, w);
     setNoMot();
     calcAndSetError(pts);
     setMaskBBox(smbMaskAndBox);

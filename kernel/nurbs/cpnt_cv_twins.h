@@ -74,4 +74,31 @@ bool getWeights(const R& r, Array<double>& w)
     return true;
 }
 
+// Replaces the record's weights by a copy of w (none for null: the curve
+// becomes polynomial).
+template <class R>
+void replaceWeights(R& r, const Array<double>* w)
+{
+    if (w) {
+        if (r.w)
+            *r.w = *w;
+        else
+            r.w = new Array<double>(*w);
+    } else {
+        delete r.w;
+        r.w = nullptr;
+    }
+}
+
+// The largest error of the points (0 for none); a NaN error counts as none.
+template <class P>
+double maxPtError(const Array<P>& pts)
+{
+    double m = 0.0;
+    for (int i = 0; i < pts.length(); ++i)
+        if (pts[i].error() > m)
+            m = pts[i].error();
+    return m;
+}
+
 } // namespace cpnt_cv_twins

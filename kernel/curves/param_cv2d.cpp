@@ -23,11 +23,7 @@
 #include "kernel/intersect/point_set_tests.h"
 #include "kernel/solvers/line_curve_inters.h"
 
-namespace {
-
-Interval* cloneInterval(const Interval* i) { return i ? Interval::cast(i->clone(0)) : nullptr; }
-
-} // namespace
+using param_cv_detail::cloneDomain;
 
 // ------------------------------------------------------- construction
 
@@ -35,12 +31,12 @@ ParamCv2d::ParamCv2d() : intervP(nullptr), maskP(0) {}
 
 ParamCv2d::ParamCv2d(double err) : Cv2d(err), intervP(nullptr), maskP(0) {}
 
-ParamCv2d::ParamCv2d(const Interval& i) : intervP(cloneInterval(&i)), maskP(0) {}
+ParamCv2d::ParamCv2d(const Interval& i) : intervP(cloneDomain(&i)), maskP(0) {}
 
-ParamCv2d::ParamCv2d(const Interval& i, double err) : Cv2d(err), intervP(cloneInterval(&i)), maskP(0) {}
+ParamCv2d::ParamCv2d(const Interval& i, double err) : Cv2d(err), intervP(cloneDomain(&i)), maskP(0) {}
 
 ParamCv2d::ParamCv2d(const ParamCv2d& o, int mode)
-    : Cv2d(o, mode), intervP(cloneInterval(o.intervP)), maskP(o.maskP)
+    : Cv2d(o, mode), intervP(cloneDomain(o.intervP)), maskP(o.maskP)
 {
 }
 
@@ -48,8 +44,7 @@ ParamCv2d& ParamCv2d::operator=(const ParamCv2d& o)
 {
     if (this == &o) return *this;
     Cv2d::operator=(o);
-    delete intervP;
-    intervP = cloneInterval(o.intervP);
+    param_cv_detail::copyDomain(intervP, o.intervP);
     maskP = o.maskP;
     return *this;
 }
@@ -66,10 +61,7 @@ Interval ParamCv2d::interv() const { return intervP ? Interval(intervP->t0(), in
 
 void ParamCv2d::interv(const Interval& i)
 {
-    if (intervP)
-        intervP->Interval::operator=(i);
-    else
-        intervP = cloneInterval(&i);
+    param_cv_detail::assignDomain(intervP, i);
 }
 
 int ParamCv2d::hasAngIntv() const { return intervP && intervP->getDesc() == clAngInterv; }
@@ -120,17 +112,7 @@ int ParamCv2d::invariant() const
 void ParamCv2d::print(std::ostream& os) const
 {
     Cv2d::print(os);
-    os << "interval: ";
-    if (intervP)
-        intervP->print(os);
-    else
-        os << "intervP 0\n";
-    if (isDegen())
-        os << "Curva degenere\n";
-    else if (isLine())
-        os << "Curva lineare\n";
-    else if (isClosed())
-        os << "Curva chiusa\n";
+    param_cv_detail::printDomainAndShape(os, *this, intervP);
 }
 
 void ParamCv2d::accept(GkVisitor& v) const { v.visitParamCv2d(this); }

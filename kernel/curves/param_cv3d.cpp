@@ -28,11 +28,7 @@
 #include "kernel/intersect/point_set_tests.h"
 #include "kernel/solvers/line_curve_inters.h"
 
-namespace {
-
-Interval* cloneInterval(const Interval* i) { return i ? Interval::cast(i->clone(0)) : nullptr; }
-
-} // namespace
+using param_cv_detail::cloneDomain;
 
 // ------------------------------------------------------- construction
 
@@ -40,12 +36,12 @@ ParamCv3d::ParamCv3d() : intervP(nullptr), maskP(0) {}
 
 ParamCv3d::ParamCv3d(double err) : Cv3d(err), intervP(nullptr), maskP(0) {}
 
-ParamCv3d::ParamCv3d(const Interval& i) : intervP(cloneInterval(&i)), maskP(0) {}
+ParamCv3d::ParamCv3d(const Interval& i) : intervP(cloneDomain(&i)), maskP(0) {}
 
-ParamCv3d::ParamCv3d(const Interval& i, double err) : Cv3d(err), intervP(cloneInterval(&i)), maskP(0) {}
+ParamCv3d::ParamCv3d(const Interval& i, double err) : Cv3d(err), intervP(cloneDomain(&i)), maskP(0) {}
 
 ParamCv3d::ParamCv3d(const ParamCv3d& o, int mode)
-    : Cv3d(o, mode), intervP(cloneInterval(o.intervP)), maskP(o.maskP)
+    : Cv3d(o, mode), intervP(cloneDomain(o.intervP)), maskP(o.maskP)
 {
 }
 
@@ -53,8 +49,7 @@ ParamCv3d& ParamCv3d::operator=(const ParamCv3d& o)
 {
     if (this == &o) return *this;
     Cv3d::operator=(o);
-    delete intervP;
-    intervP = cloneInterval(o.intervP);
+    param_cv_detail::copyDomain(intervP, o.intervP);
     maskP = o.maskP;
     return *this;
 }
@@ -71,10 +66,7 @@ Interval ParamCv3d::interv() const { return intervP ? Interval(intervP->t0(), in
 
 void ParamCv3d::interv(const Interval& i)
 {
-    if (intervP)
-        intervP->Interval::operator=(i);
-    else
-        intervP = cloneInterval(&i);
+    param_cv_detail::assignDomain(intervP, i);
 }
 
 int ParamCv3d::hasAngIntv() const { return intervP && intervP->getDesc() == clAngInterv; }
@@ -120,17 +112,7 @@ int ParamCv3d::invariant() const
 void ParamCv3d::print(std::ostream& os) const
 {
     Cv3d::print(os);
-    os << "interval: ";
-    if (intervP)
-        intervP->print(os);
-    else
-        os << "intervP 0\n";
-    if (isDegen())
-        os << "Curva degenere\n";
-    else if (isLine())
-        os << "Curva lineare\n";
-    else if (isClosed())
-        os << "Curva chiusa\n";
+    param_cv_detail::printDomainAndShape(os, *this, intervP);
 }
 
 void ParamCv3d::accept(GkVisitor& v) const { v.visitParamCv3d(this); }

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 
 #include "containers/list.h"
 #include "kernel/base/dbl_e.h"
@@ -16,6 +17,45 @@
 #include "kernel/base/status.h"
 
 namespace param_cv_detail {
+
+// A copy of a curve's domain (null for none), of the same kind (an angular
+// domain stays angular).
+inline Interval* cloneDomain(const Interval* i) { return i ? Interval::cast(i->clone(0)) : nullptr; }
+
+// Replaces the domain d by a copy of src (none for null).
+inline void copyDomain(Interval*& d, const Interval* src)
+{
+    delete d;
+    d = cloneDomain(src);
+}
+
+// Sets the bounds of the domain d to those of i, keeping its kind; a curve
+// without a domain gets a copy of i.
+inline void assignDomain(Interval*& d, const Interval& i)
+{
+    if (d)
+        d->Interval::operator=(i);
+    else
+        d = cloneDomain(&i);
+}
+
+// What a parametric curve prints after its Cv part: its domain and the
+// shape its mask tells.
+template <class C>
+void printDomainAndShape(std::ostream& os, const C& c, const Interval* intervP)
+{
+    os << "interval: ";
+    if (intervP)
+        intervP->print(os);
+    else
+        os << "intervP 0\n";
+    if (c.isDegen())
+        os << "Curva degenere\n";
+    else if (c.isLine())
+        os << "Curva lineare\n";
+    else if (c.isClosed())
+        os << "Curva chiusa\n";
+}
 
 // Coefficients of the central difference of order m (1 to 4) on the samples
 // F(t + j h), j = -3 .. 3 (index j + 3), and the power of h it divides by.

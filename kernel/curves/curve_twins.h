@@ -147,4 +147,47 @@ inline void negateDomain(Interval* i)
     i->change(-b, -a);
 }
 
+// Whether p lies on the line through origin along the unit dir (within
+// the larger error) and, unless ext, inside its domain; t gets p's
+// parameter and q, for a point on it, the line's point there.
+template <class C, class P, class LtP, class V>
+int lineIsPtOn(const C& c, const LtP& origin, const V& dir, const Interval* interv, const P& p, double& t, int ext,
+               P& q)
+{
+    const auto d = p - P(origin);
+    t = dot(dir, d);
+    if (!ext && interv && c.isTIn(t, p.error()) > ttAtEnd) return 0;
+    const auto r = d - dir * t;
+    const double e = max(c.error(), p.error());
+    if (!(r.sqnorm() < e * e)) return 0;
+    c.evalCore(t, &q, nullptr, nullptr);
+    return 1;
+}
+
+// A line's parameter of p with its error (the larger of the two errors);
+// with chk, a point off the line or outside its domain is refused.
+template <class C, class P>
+Status linePtParE(const C& c, const P& p, DblE& par, int chk)
+{
+    par.set(c.projExt(p), max(p.error(), c.error()));
+    if (!chk) return stOk;
+    P q;
+    c.evalCore(par.value(), &q, nullptr, nullptr);
+    if (p == q && c.contains(par.value(), par.error())) return stOk;
+    return stPointNotOnCurve;
+}
+
+// The distance from p to its foot on the unbounded line, the foot and its
+// parameter going to q and t (either may be null).
+template <class C, class P>
+double lineFootDist(const C& c, const P& p, P* q, double* t)
+{
+    P qq;
+    double tt = 0.0;
+    P& Q = q ? *q : qq;
+    double& T = t ? *t : tt;
+    c.proj(p, T, Q, 0, 0);
+    return std::sqrt(sqdist(p, Q));
+}
+
 } // namespace curve_twins

@@ -64,7 +64,7 @@ Status ArcDat2d::operator()(Loader* l)
     if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
     LtPt2d c;
-    st = curve_twins::loadArcCentre<Pt2d>(l, c);
+    st = curve_twins::loadRecordPoint<Pt2d>(l, c);
     if (st != stOk) return st;
     double r = 0.0;
     st = curve_twins::readFinite(in, r);

@@ -67,7 +67,7 @@ Status ArcDat3d::operator()(Loader* l)
     if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
     LtPt3d c;
-    st = curve_twins::loadArcCentre<Pt3d>(l, c);
+    st = curve_twins::loadRecordPoint<Pt3d>(l, c);
     if (st != stOk) return st;
     double r = 0.0;
     st = curve_twins::readFinite(in, r);

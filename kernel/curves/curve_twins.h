@@ -95,10 +95,11 @@ int arcContains(const C& c, double radius, const P& p)
     return c.contains(c.ptAngle(p), radius > 0.0 ? e / radius : DBL_MAX);
 }
 
-// Reads an arc record's centre. Older archives hold a full point record;
-// only its coordinates count.
+// Reads the point of a line or arc record (a line's base point, an arc's
+// centre). Older archives hold a full point record; only its coordinates
+// count.
 template <class P, class LtP>
-Status loadArcCentre(Loader* l, LtP& c)
+Status loadRecordPoint(Loader* l, LtP& c)
 {
     if (Zoda::loadVers() < 0.4f) {
         P p;

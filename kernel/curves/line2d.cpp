@@ -55,15 +55,8 @@ Status LineDat2d::operator()(Loader* l)
     if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
     LtPt2d p;
-    if (Zoda::loadVers() < 0.4f) {
-        Pt2d old;
-        st = old.Pt2d::operator()(l);
-        if (st != stOk) return st;
-        p = old.coord();
-    } else {
-        st = p(l);
-        if (st != stOk) return st;
-    }
+    st = curve_twins::loadRecordPoint<Pt2d>(l, p);
+    if (st != stOk) return st;
     double dx = 0.0, dy = 0.0;
     *in >> dx >> dy;
     // A direction that is not a finite, non-zero vector is not a line.

@@ -108,16 +108,8 @@ Status LineDat3d::operator()(Loader* l)
     if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
     LtPt3d p;
-    if (Zoda::loadVers() < 0.4f) {
-        // Older archives hold a whole point record; only its coordinates count.
-        Pt3d old;
-        st = old.Pt3d::operator()(l);
-        if (st != stOk) return st;
-        p = old.coord();
-    } else {
-        st = p(l);
-        if (st != stOk) return st;
-    }
+    st = curve_twins::loadRecordPoint<Pt3d>(l, p);
+    if (st != stOk) return st;
     double d[3] = {0.0, 0.0, 0.0};
     for (double& c : d) *in >> c;
     // A direction that is not a finite, non-zero vector is not a line.

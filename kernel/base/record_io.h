@@ -38,4 +38,28 @@ Status readFinite(Loader* l, double (&v)[N])
     return stOk;
 }
 
+// A record made of the What part and N numbers (a transformation's
+// coefficients): writes it, with the header when asked.
+template <int N>
+Status storeNumbers(const What& w, Saver* s, int header, int cls, const double (&v)[N])
+{
+    Status st = writeHeader(w, s, header, cls);
+    if (st != stOk) return st;
+    st = w.What::store(s, 0);
+    if (st != stOk) return st;
+    gkstream* out = s->getstream();
+    for (double e : v) *out << e;
+    return out->good() ? stOk : stWriteError;
+}
+
+// Reads what storeNumbers writes (without the header); the numbers must be
+// finite (5004 otherwise, v untouched).
+template <int N>
+Status loadNumbers(What& w, Loader* l, double (&v)[N])
+{
+    Status st = w.What::operator()(l);
+    if (st != stOk) return st;
+    return readFinite(l, v);
+}
+
 } // namespace record_io

@@ -50,20 +50,12 @@ void Transf2d::print(std::ostream& os) const
 
 Status Transf2d::store(Saver* s, int header) const
 {
-    Status st = record_io::writeHeader(*this, s, header, clTransf2d);
-    if (st != stOk) return st;
-    gkstream* out = s->getstream();
-    st = What::store(s, 0);
-    if (st != stOk) return st;
-    for (double v : m) *out << v;
-    return out->good() ? stOk : stWriteError;
+    return record_io::storeNumbers(*this, s, header, clTransf2d, m);
 }
 
 Status Transf2d::operator()(Loader* l)
 {
-    Status st = What::operator()(l);
-    if (st != stOk) return st;
-    st = record_io::readFinite(l, m);
+    Status st = record_io::loadNumbers(*this, l, m);
     if (st != stOk) return st;
     return invariant() ? stOk : stReadError;
 }

@@ -273,11 +273,7 @@ int CPntCv2d::constTanLen() const { return cpnt_cv_twins::constTanLen(*dataP); }
 
 int CPntCv2d::nPtTab(ParCvNPtTabFlag kind) const
 {
-    const Array<double>& k = dataP->knots;
-    const double r0 = (t1() - t0()) / (k[k.length() - 1] - k[0]) * dataP->pol.length();
-    int r = r0 < 128.0 ? static_cast<int>(r0) : 128;
-    if (!(r0 == r0))
-        r = 0;
+    const int r = cpnt_cv_twins::knotShareSamples(*this, *dataP);
     if (kind == pcnProj)
         return r > 3 ? r : 3;
     if (kind == pcnShapeTest)

@@ -299,12 +299,7 @@ int CPntCv3d::nPtTab(ParCvNPtTabFlag kind) const
 {
     if (isLine() && kind == pcnDefault)
         return 2;
-    const Array<double>& k = dataP->knots;
-    const double k0 = k[0], k1 = k[k.length() - 1];
-    const double r0 = (t1() - t0()) / (k1 - k0) * dataP->pol.length();
-    int r = r0 < 128.0 ? static_cast<int>(r0) : 128;
-    if (!(r0 == r0))
-        r = 0;
+    const int r = cpnt_cv_twins::knotShareSamples(*this, *dataP);
     switch (kind) {
     case pcnDefault:
     case pcnTab:

@@ -101,4 +101,18 @@ double maxPtError(const Array<P>& pts)
     return m;
 }
 
+// The base sample count of a table of the curve c: its control-point count
+// scaled by the share of the knot range its domain covers, at most 128 (0
+// where that share is not a number).
+template <class C, class R>
+int knotShareSamples(const C& c, const R& r)
+{
+    const Array<double>& k = r.knots;
+    const double r0 = (c.t1() - c.t0()) / (k[k.length() - 1] - k[0]) * r.pol.length();
+    int n = r0 < 128.0 ? static_cast<int>(r0) : 128;
+    if (!(r0 == r0))
+        n = 0;
+    return n;
+}
+
 } // namespace cpnt_cv_twins

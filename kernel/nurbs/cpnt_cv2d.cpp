@@ -380,26 +380,7 @@ Status CPntCv2d::insJoint(double t, int c, int& idx)
     double lo, hi;
     gkCPntFindSpan(t, kw, H->length(), static_cast<short>(deg), s, lo, hi);
     idx = s + deg;
-    const double tol = (std::fabs(t) + 1.0) * 2.220446049250313e-12;
-    bool snapped = false;
-    if (t - lo < hi - t && std::fabs(t - lo) < tol) {
-        int m = 0;
-        while (m < deg && idx - 1 - m >= 0 && kw[idx - 1 - m] == lo)
-            ++m;
-        for (int k = 0; k < m; ++k)
-            kw[idx - 1 - k] = t;
-        r -= m;
-        idx -= m;
-        snapped = true;
-    } else if (t - lo >= hi - t && std::fabs(t - hi) < tol) {
-        int m = 0;
-        while (m < deg && idx + m < kw.length() && kw[idx + m] == hi)
-            ++m;
-        for (int k = 0; k < m; ++k)
-            kw[idx + k] = t;
-        r -= m;
-        snapped = true;
-    }
+    const bool snapped = cpnt_cv_twins::snapJointToKnot(kw, deg, t, lo, hi, r, idx);
     if (r > 0) {
         List<double> X;
         for (int k = 0; k < r; ++k)

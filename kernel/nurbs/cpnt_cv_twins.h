@@ -115,4 +115,35 @@ int knotShareSamples(const C& c, const R& r)
     return n;
 }
 
+// Joint insertion at t into the knot vector kw of degree deg, where lo and
+// hi bound the span of t and idx is the index of the joint's first knot:
+// when the nearer of lo and hi lies within (|t| + 1) 2.22e-12 of t, the
+// knots of that value next to the joint (at most deg) take the value t and
+// count towards the multiplicity r still to insert, and idx moves to the
+// first of them on the low side. Returns whether the joint snapped.
+inline bool snapJointToKnot(Array<double>& kw, int deg, double t, double lo, double hi, int& r, int& idx)
+{
+    const double tol = (std::fabs(t) + 1.0) * 2.220446049250313e-12;
+    if (t - lo < hi - t && std::fabs(t - lo) < tol) {
+        int m = 0;
+        while (m < deg && idx - 1 - m >= 0 && kw[idx - 1 - m] == lo)
+            ++m;
+        for (int k = 0; k < m; ++k)
+            kw[idx - 1 - k] = t;
+        r -= m;
+        idx -= m;
+        return true;
+    }
+    if (t - lo >= hi - t && std::fabs(t - hi) < tol) {
+        int m = 0;
+        while (m < deg && idx + m < kw.length() && kw[idx + m] == hi)
+            ++m;
+        for (int k = 0; k < m; ++k)
+            kw[idx + k] = t;
+        r -= m;
+        return true;
+    }
+    return false;
+}
+
 } // namespace cpnt_cv_twins

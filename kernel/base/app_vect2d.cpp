@@ -5,6 +5,22 @@
 
 #include "kernel/base/transf2d.h"
 
+namespace {
+
+// The assignment of an applied vector or direction: the components and the
+// point's coordinates and error (not its application pointer).
+template <class A>
+void copyApplied(A& a, Pt2d& pt, const A& o, const Pt2d& opt)
+{
+    a.x = o.x;
+    a.y = o.y;
+    pt.x = opt.x;
+    pt.y = opt.y;
+    pt.error(opt.error());
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // AppVect2d
 
@@ -12,13 +28,7 @@ AppVect2d::AppVect2d(Loader* l, Status& st) { st = (*this)(l); }
 
 AppVect2d& AppVect2d::operator=(const AppVect2d& o)
 {
-    if (this != &o) {
-        x = o.x;
-        y = o.y;
-        pt.x = o.pt.x;
-        pt.y = o.pt.y;
-        pt.error(o.pt.error());
-    }
+    if (this != &o) copyApplied(*this, pt, o, o.pt);
     return *this;
 }
 
@@ -86,13 +96,7 @@ AppVers2d::AppVers2d(Loader* l, Status& st)
 
 AppVers2d& AppVers2d::operator=(const AppVers2d& o)
 {
-    if (this != &o) {
-        x = o.x;
-        y = o.y;
-        pt.x = o.pt.x;
-        pt.y = o.pt.y;
-        pt.error(o.pt.error());
-    }
+    if (this != &o) copyApplied(*this, pt, o, o.pt);
     return *this;
 }
 

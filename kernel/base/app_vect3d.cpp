@@ -5,6 +5,37 @@
 
 #include "kernel/base/transf3d.h"
 
+namespace {
+
+// The assignment of an applied vector or direction: the components and the
+// point's coordinates and error (not its application pointer).
+template <class A>
+void copyApplied(A& a, Pt3d& pt, const A& o, const Pt3d& opt)
+{
+    a.x = o.x;
+    a.y = o.y;
+    a.z = o.z;
+    pt.x = opt.x;
+    pt.y = opt.y;
+    pt.z = opt.z;
+    pt.error(opt.error());
+}
+
+// Takes the components of r and its point's coordinates; the point keeps
+// its error.
+void takeMapped(AppVect3d& a, Pt3d& pt, const AppVect3d& r)
+{
+    a.x = r.x;
+    a.y = r.y;
+    a.z = r.z;
+    Pt3d p = r.point();
+    pt.x = p.x;
+    pt.y = p.y;
+    pt.z = p.z;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // AppVect3d
 
@@ -12,15 +43,7 @@ AppVect3d::AppVect3d(Loader* l, Status& st) { st = (*this)(l); }
 
 AppVect3d& AppVect3d::operator=(const AppVect3d& o)
 {
-    if (this != &o) {
-        x = o.x;
-        y = o.y;
-        z = o.z;
-        pt.x = o.pt.x;
-        pt.y = o.pt.y;
-        pt.z = o.pt.z;
-        pt.error(o.pt.error());
-    }
+    if (this != &o) copyApplied(*this, pt, o, o.pt);
     return *this;
 }
 
@@ -45,29 +68,9 @@ Status AppVect3d::operator()(Loader* l)
     return pt(l);
 }
 
-void AppVect3d::move(const Mot3d& m)
-{
-    AppVect3d r = m(*this);
-    x = r.x;
-    y = r.y;
-    z = r.z;
-    Pt3d p = r.point();
-    pt.x = p.x;
-    pt.y = p.y;
-    pt.z = p.z;
-}
+void AppVect3d::move(const Mot3d& m) { takeMapped(*this, pt, m(*this)); }
 
-void AppVect3d::transf(const Transf3d& t)
-{
-    AppVect3d r = t(*this);
-    x = r.x;
-    y = r.y;
-    z = r.z;
-    Pt3d p = r.point();
-    pt.x = p.x;
-    pt.y = p.y;
-    pt.z = p.z;
-}
+void AppVect3d::transf(const Transf3d& t) { takeMapped(*this, pt, t(*this)); }
 
 Vect3d* AppVect3d::scale(const Vect3d& f, Status* st) const
 {
@@ -97,15 +100,7 @@ AppVers3d::AppVers3d(Loader* l, Status& st) : Vers3d(0.0, 0.0, 1.0)
 
 AppVers3d& AppVers3d::operator=(const AppVers3d& o)
 {
-    if (this != &o) {
-        x = o.x;
-        y = o.y;
-        z = o.z;
-        pt.x = o.pt.x;
-        pt.y = o.pt.y;
-        pt.z = o.pt.z;
-        pt.error(o.pt.error());
-    }
+    if (this != &o) copyApplied(*this, pt, o, o.pt);
     return *this;
 }
 

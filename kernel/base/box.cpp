@@ -9,6 +9,7 @@
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/record_io.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf2d.h"
@@ -41,22 +42,9 @@ void scaleAxis(double& lo, double& hi, double f)
     hi = infHi ? M : b;
 }
 
-// Writes the optional object header (store id and class tag).
-Status storeHeader(const What& w, Saver* s, int header)
-{
-    if (!header)
-        return stOk;
-    gkstream* out = s->getstream();
-    *out << w.getStoreId(s);
-    if (!out->good())
-        return stWriteError;
-    *out << static_cast<int>(w.getDesc());
-    return out->good() ? stOk : stWriteError;
-}
-
 Status storeBounds(const What& w, Saver* s, int header, const double* b, int n)
 {
-    if (storeHeader(w, s, header) != stOk)
+    if (record_io::writeHeader(w, s, header, static_cast<int>(w.getDesc())) != stOk)
         return stWriteError;
     if (w.What::store(s, 0) != stOk)
         return stWriteError;
@@ -74,6 +62,26 @@ Status loadBounds(What& w, Loader* l, double* b, int n)
     for (int i = 0; i < n; ++i)
         *in >> b[i];
     return in->good() ? stOk : stReadError;
+}
+
+// Replaces the box b by the bounds of its N corners mapped by apply; an
+// empty box stays empty and an infinite one infinite.
+template <class P, int N, class B, class Apply>
+void moveCorners(B& b, Apply apply)
+{
+    if (b.isEmpty())
+        return;
+    if (b.isInf()) {
+        b.setInf();
+        return;
+    }
+    P c[N];
+    boxVertexes(b, c);
+    b.empty();
+    for (P& p : c) {
+        apply(p);
+        b.sum(p.coord());
+    }
 }
 
 void printAxis(std::ostream& os, char name, double lo, double hi)
@@ -147,36 +155,12 @@ What* Box2d::clone(int) const { return new Box2d(*this); }
 
 void Box2d::move(const Mot2d& m)
 {
-    if (isEmpty())
-        return;
-    if (isInf()) {
-        setInf();
-        return;
-    }
-    Pt2d c[4];
-    boxVertexes(*this, c);
-    empty();
-    for (Pt2d& p : c) {
-        p.move(m);
-        sum(p.coord());
-    }
+    moveCorners<Pt2d, 4>(*this, [&m](Pt2d& p) { p.move(m); });
 }
 
 void Box2d::mirror(const AppVers2d& axis)
 {
-    if (isEmpty())
-        return;
-    if (isInf()) {
-        setInf();
-        return;
-    }
-    Pt2d c[4];
-    boxVertexes(*this, c);
-    empty();
-    for (Pt2d& p : c) {
-        p.mirror(axis);
-        sum(p.coord());
-    }
+    moveCorners<Pt2d, 4>(*this, [&axis](Pt2d& p) { p.mirror(axis); });
 }
 
 void Box2d::transl(const Vect2d& v)
@@ -329,32 +313,14 @@ Status Box3d::store(Saver* s, int header) const
 
 What* Box3d::clone(int) const { return new Box3d(*this); }
 
-template <class Apply>
-void Box3d::moveCorners(Apply apply)
-{
-    if (isEmpty())
-        return;
-    if (isInf()) {
-        setInf();
-        return;
-    }
-    Pt3d c[8];
-    boxVertexes(*this, c);
-    empty();
-    for (Pt3d& p : c) {
-        apply(p);
-        sum(p.coord());
-    }
-}
-
 void Box3d::move(const Mot3d& m)
 {
-    moveCorners([&m](Pt3d& p) { p.move(m); });
+    moveCorners<Pt3d, 8>(*this, [&m](Pt3d& p) { p.move(m); });
 }
 
 void Box3d::transf(const Transf3d& t)
 {
-    moveCorners([&t](Pt3d& p) { p.transf(t); });
+    moveCorners<Pt3d, 8>(*this, [&t](Pt3d& p) { p.transf(t); });
 }
 
 void Box3d::transl(const Vect3d& v)

@@ -173,9 +173,6 @@ public:
     static GCompare compare(const Box3d& a, const Box3d& b);
 
 private:
-    // Builds the bounds of the eight transformed corners.
-    template <class Apply> void moveCorners(Apply apply);
-
     double x0_, x1_, y0_, y1_, z0_, z1_;
 };
 

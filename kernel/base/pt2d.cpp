@@ -8,6 +8,7 @@
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/record_io.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf2d.h"
@@ -97,14 +98,10 @@ void Pt2d::print(std::ostream& os) const
 
 Status Pt2d::store(Saver* s, int header) const
 {
+    Status st = record_io::writeHeader(*this, s, header, clPt2d);
+    if (st != stOk) return st;
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clPt2d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
+    st = What::store(s, 0);
     if (st != stOk) return st;
     *out << x << y << errorP;
     return out->good() ? stOk : stWriteError;

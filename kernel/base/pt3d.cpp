@@ -7,6 +7,7 @@
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/record_io.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
@@ -118,14 +119,10 @@ void Pt3d::print(std::ostream& os) const
 
 Status Pt3d::store(Saver* s, int header) const
 {
+    Status st = record_io::writeHeader(*this, s, header, clPt3d);
+    if (st != stOk) return st;
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clPt3d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
+    st = What::store(s, 0);
     if (st != stOk) return st;
     *out << x << y << z << errorP;
     return out->good() ? stOk : stWriteError;

@@ -9,6 +9,7 @@
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/record_io.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/scalar.h"
 
@@ -49,30 +50,13 @@ void Transf2d::print(std::ostream& os) const
 
 Status Transf2d::store(Saver* s, int header) const
 {
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clTransf2d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
-    for (double v : m) *out << v;
-    return out->good() ? stOk : stWriteError;
+    return record_io::storeNumbers(*this, s, header, clTransf2d, m);
 }
 
 Status Transf2d::operator()(Loader* l)
 {
-    Status st = What::operator()(l);
+    Status st = record_io::loadNumbers(*this, l, m);
     if (st != stOk) return st;
-    gkstream* in = LoaderP::from(l)->getstream();
-    double v[6];
-    for (double& e : v) *in >> e;
-    if (!in->good()) return stReadError;
-    for (double e : v)
-        if (!std::isfinite(e)) return stReadError;
-    for (int i = 0; i < 6; ++i) m[i] = v[i];
     return invariant() ? stOk : stReadError;
 }
 
@@ -143,13 +127,8 @@ int Mot2d::isOrthonormal() const
 
 Status Mot2d::store(Saver* s, int header) const
 {
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clMot2d);
-        if (!out->good()) return stWriteError;
-    }
+    Status st = record_io::writeHeader(*this, s, header, clMot2d);
+    if (st != stOk) return st;
     return Transf2d::store(s, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/record_io.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/vect2d.h"
@@ -66,30 +67,13 @@ void Transf3d::print(std::ostream& os) const
 
 Status Transf3d::store(Saver* s, int header) const
 {
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clTransf3d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
-    for (double v : m) *out << v;
-    return out->good() ? stOk : stWriteError;
+    return record_io::storeNumbers(*this, s, header, clTransf3d, m);
 }
 
 Status Transf3d::operator()(Loader* l)
 {
-    Status st = What::operator()(l);
+    Status st = record_io::loadNumbers(*this, l, m);
     if (st != stOk) return st;
-    gkstream* in = LoaderP::from(l)->getstream();
-    double v[12];
-    for (double& e : v) *in >> e;
-    if (!in->good()) return stReadError;
-    for (double e : v)
-        if (!std::isfinite(e)) return stReadError;
-    for (int i = 0; i < 12; ++i) m[i] = v[i];
     return invariant() ? stOk : stReadError;
 }
 
@@ -208,13 +192,8 @@ int Mot3d::isOrthonormal() const
 
 Status Mot3d::store(Saver* s, int header) const
 {
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clMot3d);
-        if (!out->good()) return stWriteError;
-    }
+    Status st = record_io::writeHeader(*this, s, header, clMot3d);
+    if (st != stOk) return st;
     return Transf3d::store(s, 0);
 }
 

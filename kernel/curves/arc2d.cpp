@@ -64,19 +64,11 @@ Status ArcDat2d::operator()(Loader* l)
     if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
     LtPt2d c;
-    if (Zoda::loadVers() < 0.4f) {
-        // Older archives hold a full point record; only its coordinates count.
-        Pt2d p;
-        st = p.Pt2d::operator()(l);
-        if (st != stOk) return st;
-        c = p.coord();
-    } else {
-        st = c(l);
-        if (st != stOk) return st;
-    }
+    st = curve_twins::loadRecordPoint<Pt2d>(l, c);
+    if (st != stOk) return st;
     double r = 0.0;
-    *in >> r;
-    if (!in->good() || !std::isfinite(r)) return stReadError;
+    st = curve_twins::readFinite(in, r);
+    if (st != stOk) return st;
     Vers2d u;
     st = u(l);
     if (st != stOk) return st;
@@ -236,18 +228,9 @@ Status Arc2d::evalCore(double t, Pt2d* p, Vect2d* d1, Vect2d* d2) const
 
 Status Arc2d::evalPtDers(double t, Pt2d* p, Vect2d* d1, Vect2d* d2, Vect2d* d3, Vect2d* d4) const
 {
-    const double r = dataP->radius, c = std::cos(t), s = std::sin(t);
     const Vect2d u = dataP->vi;
     const Vect2d j = sensej(1);
-    const Vect2d v = (u * c + j * s) * r;
-    if (p) *p = Pt2d(dataP->center + v, error());
-    if (d1 || d3) {
-        const Vect2d dv = (j * c - u * s) * r;
-        if (d1) *d1 = dv;
-        if (d3) *d3 = -dv;
-    }
-    if (d2) *d2 = -v;
-    if (d4) *d4 = v;
+    curve_twins::circleEval(dataP->center, dataP->radius, u, j, error(), t, p, d1, d2, d3, d4);
     return stOk;
 }
 
@@ -260,10 +243,7 @@ void Arc2d::unsetEvSpan() const {}
 void Arc2d::reverse()
 {
     dataP->reversed = !dataP->reversed;
-    if (intervP) {
-        const double a = intervP->t0(), b = intervP->t1();
-        intervP->change(-b, -a);
-    }
+    curve_twins::negateDomain(intervP);
 }
 
 double Arc2d::tanLen(double) const { return dataP->radius; }

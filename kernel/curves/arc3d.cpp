@@ -43,16 +43,6 @@ double arcError(double err, const Pt3d& c, double r)
     return Geom::correctErr(e);
 }
 
-// Reads a finite double; 5004 otherwise.
-Status readFinite(gkstream* in, double& v)
-{
-    double x = 0.0;
-    *in >> x;
-    if (!in->good() || !std::isfinite(x)) return stReadError;
-    v = x;
-    return stOk;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- ArcDat3d
@@ -77,18 +67,10 @@ Status ArcDat3d::operator()(Loader* l)
     if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
     LtPt3d c;
-    if (Zoda::loadVers() < 0.4f) {
-        // Older archives hold a full point record; only its coordinates count.
-        Pt3d p;
-        st = p.Pt3d::operator()(l);
-        if (st != stOk) return st;
-        c = p.coord();
-    } else {
-        st = c(l);
-        if (st != stOk) return st;
-    }
+    st = curve_twins::loadRecordPoint<Pt3d>(l, c);
+    if (st != stOk) return st;
     double r = 0.0;
-    st = readFinite(in, r);
+    st = curve_twins::readFinite(in, r);
     if (st != stOk) return st;
     Vers3d i, j;
     st = i(l);
@@ -280,16 +262,8 @@ Status Arc3d::evalCore(double t, Pt3d* p, Vect3d* d1, Vect3d* d2) const
 
 Status Arc3d::evalPtDers(double t, Pt3d* p, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
 {
-    const double r = dataP->radius, c = std::cos(t), s = std::sin(t);
-    const Vect3d v = (dataP->vi * c + dataP->vj * s) * r;
-    if (p) *p = Pt3d(dataP->center + v, error());
-    if (d1 || d3) {
-        const Vect3d dv = (dataP->vj * c - dataP->vi * s) * r;
-        if (d1) *d1 = dv;
-        if (d3) *d3 = -dv;
-    }
-    if (d2) *d2 = -v;
-    if (d4) *d4 = v;
+    curve_twins::circleEval<Pt3d, Vect3d>(dataP->center, dataP->radius, dataP->vi, dataP->vj, error(), t, p, d1, d2,
+                                          d3, d4);
     return stOk;
 }
 
@@ -302,10 +276,7 @@ void Arc3d::unsetEvSpan() const {}
 void Arc3d::reverse()
 {
     dataP->vj = -dataP->vj;
-    if (intervP) {
-        const double a = intervP->t0(), b = intervP->t1();
-        intervP->change(-b, -a);
-    }
+    curve_twins::negateDomain(intervP);
 }
 
 double Arc3d::tanLen(double) const { return dataP->radius; }

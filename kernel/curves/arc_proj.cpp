@@ -126,23 +126,23 @@ void towardsGuess(double& a, double guess, double shift)
 
 double angTolOf(double err, double r) { return r > 0.0 ? err / r : DBL_MAX; }
 
-} // namespace
-
-// ---------------------------------------------------------------- Arc2d
-
-Status Arc2d::proj(const Pt2d& p, double& t, Pt2d& foot, int bounded, int nearestOnly) const
+// Projection onto the arc a: of the two feet on its circle, the nearer one
+// inside the domain (or, with nearestOnly, the nearer one only); outside the
+// domain the nearer foot with stProjOutside when bounded.
+template <class A, class P>
+Status projOntoArc(const A& a, const P& p, double& t, P& foot, int bounded, int nearestOnly)
 {
     double ta = 0.0, tb = 0.0;
-    Pt2d qa, qb;
-    Status st = nearestOnly ? projExt(p, ta, qa, nullptr, nullptr) : projExt(p, ta, qa, &tb, &qb);
+    P qa, qb;
+    Status st = nearestOnly ? a.projExt(p, ta, qa, nullptr, nullptr) : a.projExt(p, ta, qa, &tb, &qb);
     if (st != stOk) return st;
-    const double tol = angTolOf(qa.error(), radius());
-    if (contains(ta, tol)) {
+    const double tol = angTolOf(qa.error(), a.radius());
+    if (a.contains(ta, tol)) {
         t = ta;
         foot = qa;
         return stOk;
     }
-    if (!nearestOnly && contains(tb, tol)) {
+    if (!nearestOnly && a.contains(tb, tol)) {
         t = tb;
         foot = qb;
         return stOk;
@@ -152,20 +152,37 @@ Status Arc2d::proj(const Pt2d& p, double& t, Pt2d& foot, int bounded, int neares
     return bounded ? stProjOutside : stOk;
 }
 
-Status Arc2d::projGue(const Pt2d& p, double guess, Pt2d& foot, double& t) const
+// Projection onto the arc a's circle with the foot whose angle, taken to
+// the nearest whole turn, lies nearest the guess.
+template <class A, class P>
+Status projOntoArcNearGuess(const A& a, const P& p, double guess, P& foot, double& t)
 {
-    double a[2];
-    Pt2d q[2];
-    Status st = projExt(p, a[0], q[0], &a[1], &q[1]);
+    double ang[2];
+    P q[2];
+    Status st = a.projExt(p, ang[0], q[0], &ang[1], &q[1]);
     if (st != stOk) return st;
-    towardsGuess(a[0], guess, gk2Pi);
-    towardsGuess(a[1], guess, gk2Pi);
-    towardsGuess(a[0], guess, -gk2Pi);
-    towardsGuess(a[1], guess, -gk2Pi);
-    const int k = gkNearestAngTurn(guess, 2, a);
-    t = a[k];
+    towardsGuess(ang[0], guess, gk2Pi);
+    towardsGuess(ang[1], guess, gk2Pi);
+    towardsGuess(ang[0], guess, -gk2Pi);
+    towardsGuess(ang[1], guess, -gk2Pi);
+    const int k = gkNearestAngTurn(guess, 2, ang);
+    t = ang[k];
     foot = q[k];
     return stOk;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Arc2d
+
+Status Arc2d::proj(const Pt2d& p, double& t, Pt2d& foot, int bounded, int nearestOnly) const
+{
+    return projOntoArc(*this, p, t, foot, bounded, nearestOnly);
+}
+
+Status Arc2d::projGue(const Pt2d& p, double guess, Pt2d& foot, double& t) const
+{
+    return projOntoArcNearGuess(*this, p, guess, foot, t);
 }
 
 TestTIntv Arc2d::isTIn(double t, const Pt2d& p) const
@@ -177,40 +194,12 @@ TestTIntv Arc2d::isTIn(double t, const Pt2d& p) const
 
 Status Arc3d::proj(const Pt3d& p, double& t, Pt3d& foot, int bounded, int nearestOnly) const
 {
-    double ta = 0.0, tb = 0.0;
-    Pt3d qa, qb;
-    Status st = nearestOnly ? projExt(p, ta, qa, nullptr, nullptr) : projExt(p, ta, qa, &tb, &qb);
-    if (st != stOk) return st;
-    const double tol = angTolOf(qa.error(), radius());
-    if (contains(ta, tol)) {
-        t = ta;
-        foot = qa;
-        return stOk;
-    }
-    if (!nearestOnly && contains(tb, tol)) {
-        t = tb;
-        foot = qb;
-        return stOk;
-    }
-    t = ta;
-    foot = qa;
-    return bounded ? stProjOutside : stOk;
+    return projOntoArc(*this, p, t, foot, bounded, nearestOnly);
 }
 
 Status Arc3d::projGue(const Pt3d& p, double guess, Pt3d& foot, double& t) const
 {
-    double a[2];
-    Pt3d q[2];
-    Status st = projExt(p, a[0], q[0], &a[1], &q[1]);
-    if (st != stOk) return st;
-    towardsGuess(a[0], guess, gk2Pi);
-    towardsGuess(a[1], guess, gk2Pi);
-    towardsGuess(a[0], guess, -gk2Pi);
-    towardsGuess(a[1], guess, -gk2Pi);
-    const int k = gkNearestAngTurn(guess, 2, a);
-    t = a[k];
-    foot = q[k];
-    return stOk;
+    return projOntoArcNearGuess(*this, p, guess, foot, t);
 }
 
 TestTIntv Arc3d::isTIn(double t, const Pt3d& p) const

@@ -13,8 +13,6 @@
 
 namespace {
 
-float cappedError(double e) { return static_cast<float>(Geom::correctErr(e)); }
-
 // An extent with an infinite side is skipped; a finite one must not fall
 // short of twice the error by more than the coarse relative tolerance.
 bool extentHoldsError(double lo, double hi, double err)
@@ -23,15 +21,49 @@ bool extentHoldsError(double lo, double hi, double err)
     return !lowerThan(hi - lo, 2.0 * err);
 }
 
-bool errorInRange(float e) { return e > 0.0f && e <= Geom::errLimP; }
-
 } // namespace
+
+// ------------------------------------------------------------------ error bound
+
+namespace error_bound {
+
+float capped(double e) { return static_cast<float>(Geom::correctErr(e)); }
+
+bool inRange(float e) { return e > 0.0f && e <= Geom::errLimP; }
+
+bool boxHolds(const Box3d& b, float e)
+{
+    if (b.isEmpty()) return true;
+    return extentHoldsError(b.x0(), b.x1(), e) && extentHoldsError(b.y0(), b.y1(), e) &&
+           extentHoldsError(b.z0(), b.z1(), e);
+}
+
+Status store(Saver* s, float e)
+{
+    gkstream& out = *s->getstream();
+    out << e;
+    return out.good() ? stOk : stWriteError;
+}
+
+Status load(Loader* l, float& e)
+{
+    gkstream& in = *LoaderP::from(l)->getstream();
+    float v = 0.0f;
+    in >> v;
+    if (!in.good() || !(v >= 0.0f)) return stReadError;
+    e = capped(v);
+    return stOk;
+}
+
+} // namespace error_bound
+
+using error_bound::capped;
 
 // ------------------------------------------------------------------ Cv3d
 
 Cv3d::Cv3d() : errorP(static_cast<float>(Zoda::epsP)) {}
 
-Cv3d::Cv3d(double err) : errorP(cappedError(err)) {}
+Cv3d::Cv3d(double err) : errorP(capped(err)) {}
 
 Cv3d::Cv3d(const Cv3d& o, int mode) : Poxable3d(o, mode), errorP(o.errorP) {}
 
@@ -47,12 +79,10 @@ Cv3d& Cv3d::operator=(const Cv3d& o)
 int Cv3d::invariant() const
 {
     if (!Poxable3d::invariant()) return 0;
-    if (!errorInRange(errorP)) return 0;
+    if (!error_bound::inRange(errorP)) return 0;
     Box3d b;
     getBBox(b);
-    if (b.isEmpty()) return 1;
-    return extentHoldsError(b.x0(), b.x1(), errorP) && extentHoldsError(b.y0(), b.y1(), errorP) &&
-           extentHoldsError(b.z0(), b.z1(), errorP);
+    return error_bound::boxHolds(b, errorP);
 }
 
 void Cv3d::print(std::ostream& os) const
@@ -65,22 +95,14 @@ Status Cv3d::store(Saver* s, int) const
 {
     Status st = Poxable3d::store(s, 0);
     if (st != stOk) return st;
-    gkstream& out = *s->getstream();
-    out << errorP;
-    return out.good() ? stOk : stWriteError;
+    return error_bound::store(s, errorP);
 }
 
 Status Cv3d::operator()(Loader* l, LList<unsigned int>& ids)
 {
     Status st = Poxable3d::operator()(l, ids);
     if (st != stOk) return st;
-    gkstream& in = *LoaderP::from(l)->getstream();
-    float e = 0.0f;
-    in >> e;
-    // A damaged record may hold a negative or non-numeric error.
-    if (!in.good() || !(e >= 0.0f)) return stReadError;
-    errorP = cappedError(e);
-    return stOk;
+    return error_bound::load(l, errorP);
 }
 
 void Cv3d::setError(double e)
@@ -91,7 +113,7 @@ void Cv3d::setError(double e)
     errorP = static_cast<float>(e);
 }
 
-void Cv3d::error(double e) { errorP = cappedError(e); }
+void Cv3d::error(double e) { errorP = capped(e); }
 
 void Cv3d::translBBoxAdjErr(const Vect3d& v)
 {
@@ -106,14 +128,14 @@ void Cv3d::translBBoxAdjErr(const Vect3d& v)
 void Cv3d::scaleBBoxErr(double f)
 {
     scaleBBox(f);
-    errorP = cappedError(f * errorP);
+    errorP = capped(f * errorP);
 }
 
 // ------------------------------------------------------------------ Cv2d
 
 Cv2d::Cv2d() : errorP(static_cast<float>(Zoda::epsP)) {}
 
-Cv2d::Cv2d(double err) : errorP(cappedError(err)) {}
+Cv2d::Cv2d(double err) : errorP(capped(err)) {}
 
 Cv2d::Cv2d(const Cv2d& o, int mode) : Poxable2d(o, mode), errorP(o.errorP) {}
 
@@ -129,7 +151,7 @@ Cv2d& Cv2d::operator=(const Cv2d& o)
 int Cv2d::invariant() const
 {
     if (!Poxable2d::invariant()) return 0;
-    if (!errorInRange(errorP)) return 0;
+    if (!error_bound::inRange(errorP)) return 0;
     if (box.isEmpty()) return 1;
     return extentHoldsError(box.u0(), box.u1(), errorP) && extentHoldsError(box.v0(), box.v1(), errorP);
 }
@@ -144,22 +166,14 @@ Status Cv2d::store(Saver* s, int) const
 {
     Status st = Poxable2d::store(s, 0);
     if (st != stOk) return st;
-    gkstream& out = *s->getstream();
-    out << errorP;
-    return out.good() ? stOk : stWriteError;
+    return error_bound::store(s, errorP);
 }
 
 Status Cv2d::operator()(Loader* l, LList<unsigned int>& ids)
 {
     Status st = Poxable2d::operator()(l, ids);
     if (st != stOk) return st;
-    gkstream& in = *LoaderP::from(l)->getstream();
-    float e = 0.0f;
-    in >> e;
-    // A damaged record may hold a negative or non-numeric error.
-    if (!in.good() || !(e >= 0.0f)) return stReadError;
-    errorP = cappedError(e);
-    return stOk;
+    return error_bound::load(l, errorP);
 }
 
 void Cv2d::setError(double e)
@@ -170,7 +184,7 @@ void Cv2d::setError(double e)
     errorP = static_cast<float>(e);
 }
 
-void Cv2d::error(double e) { errorP = cappedError(e); }
+void Cv2d::error(double e) { errorP = capped(e); }
 
 void Cv2d::translBBoxAdjErr(const Vect2d& v)
 {

@@ -14,6 +14,29 @@
 
 template <class T> class LList;
 
+// The error bound shared by curves and surfaces: how it is capped, checked
+// against a box, stored and read.
+namespace error_bound {
+
+// The bound as held: corrected into the allowed range, in single precision.
+float capped(double e);
+
+// A usable bound: positive and not above the error limit.
+bool inRange(float e);
+
+// Every finite extent of b holds twice the bound (within the coarse
+// relative tolerance); an empty box holds any.
+bool boxHolds(const Box3d& b, float e);
+
+// Writes the bound after the object's base part.
+Status store(Saver* s, float e);
+
+// Reads what store writes; a damaged record (a negative or non-numeric
+// bound) is refused with 5004 and e is left as it was.
+Status load(Loader* l, float& e);
+
+} // namespace error_bound
+
 // What setMaskBBox recomputes.
 enum SMBMode : std::int32_t {
     smbMaskAndBox = 0, // shape mask and box

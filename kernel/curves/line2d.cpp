@@ -55,15 +55,8 @@ Status LineDat2d::operator()(Loader* l)
     if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
     LtPt2d p;
-    if (Zoda::loadVers() < 0.4f) {
-        Pt2d old;
-        st = old.Pt2d::operator()(l);
-        if (st != stOk) return st;
-        p = old.coord();
-    } else {
-        st = p(l);
-        if (st != stOk) return st;
-    }
+    st = curve_twins::loadRecordPoint<Pt2d>(l, p);
+    if (st != stOk) return st;
     double dx = 0.0, dy = 0.0;
     *in >> dx >> dy;
     // A direction that is not a finite, non-zero vector is not a line.
@@ -325,14 +318,7 @@ TestTIntv Line2d::isTIn(double t, const Pt2d& p) const { return isTIn(t, p.error
 
 int Line2d::isPtOnP(const Pt2d& p, double& t, int ext, Pt2d& q) const
 {
-    const Vect2d d = p - Pt2d(dataP->pt);
-    t = dot(dataP->dir, d);
-    if (!ext && intervP && isTIn(t, p.error()) > ttAtEnd) return 0;
-    const Vect2d r = d - dataP->dir * t;
-    const double e = max(error(), p.error());
-    if (!(r.sqnorm() < e * e)) return 0;
-    evalCore(t, &q, nullptr, nullptr);
-    return 1;
+    return curve_twins::lineIsPtOn(*this, dataP->pt, dataP->dir, intervP, p, t, ext, q);
 }
 
 int Line2d::isPtOn(const Pt2d& p, double& t, Pt2d& q, const double*) const { return isPtOnP(p, t, 0, q); }
@@ -389,25 +375,13 @@ Status Line2d::projDirGue(const Pt2d& p, const Vers2d& w, double, Pt2d& q, doubl
 
 Status Line2d::ptParE(const Pt2d& p, DblE& par, int chk) const
 {
-    par.set(projExt(p), max(p.error(), error()));
-    if (!chk) return stOk;
-    Pt2d q;
-    evalCore(par.value(), &q, nullptr, nullptr);
-    if (p == q && contains(par.value(), par.error())) return stOk;
-    return stPointNotOnCurve;
+    return curve_twins::linePtParE(*this, p, par, chk);
 }
 
 double Line2d::minDist(const Pt2d& p, Pt2d* q, double* t, int ext) const
 {
     if (!ext) return ParamCv2d::minDist(p, q, t, ext);
-    if (q || t) {
-        Pt2d qq;
-        double tt = 0.0;
-        Pt2d& Q = q ? *q : qq;
-        double& T = t ? *t : tt;
-        proj(p, T, Q, 0, 0);
-        return std::sqrt(sqdist(p, Q));
-    }
+    if (q || t) return curve_twins::lineFootDist(*this, p, q, t);
     return std::fabs((p.y - dataP->pt.y) * dataP->dir.x - (p.x - dataP->pt.x) * dataP->dir.y);
 }
 

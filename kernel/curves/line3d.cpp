@@ -108,16 +108,8 @@ Status LineDat3d::operator()(Loader* l)
     if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
     LtPt3d p;
-    if (Zoda::loadVers() < 0.4f) {
-        // Older archives hold a whole point record; only its coordinates count.
-        Pt3d old;
-        st = old.Pt3d::operator()(l);
-        if (st != stOk) return st;
-        p = old.coord();
-    } else {
-        st = p(l);
-        if (st != stOk) return st;
-    }
+    st = curve_twins::loadRecordPoint<Pt3d>(l, p);
+    if (st != stOk) return st;
     double d[3] = {0.0, 0.0, 0.0};
     for (double& c : d) *in >> c;
     // A direction that is not a finite, non-zero vector is not a line.
@@ -408,14 +400,7 @@ TestTIntv Line3d::isTIn(double t, const Pt3d& p) const { return isTIn(t, p.error
 
 int Line3d::isPtOnP(const Pt3d& p, double& t, int ext, Pt3d& q) const
 {
-    const Vect3d d = p - Pt3d(dataP->pt);
-    t = dot(dataP->dir, d);
-    if (!ext && intervP && isTIn(t, p.error()) > ttAtEnd) return 0;
-    const Vect3d r = d - dataP->dir * t;
-    const double e = max(static_cast<double>(error()), p.error());
-    if (!(r.sqnorm() < e * e)) return 0;
-    evalCore(t, &q, nullptr, nullptr);
-    return 1;
+    return curve_twins::lineIsPtOn(*this, dataP->pt, dataP->dir, intervP, p, t, ext, q);
 }
 
 int Line3d::isPtOn(const Pt3d& p, double& t, Pt3d& q, const double*) const { return isPtOnP(p, t, 0, q); }
@@ -472,25 +457,13 @@ Status Line3d::projDirGue(const Pt3d& p, const Vers3d& w, double, Pt3d& q, doubl
 
 Status Line3d::ptParE(const Pt3d& p, DblE& par, int chk) const
 {
-    par.set(projExt(p), max(p.error(), static_cast<double>(error())));
-    if (!chk) return stOk;
-    Pt3d q;
-    evalCore(par.value(), &q, nullptr, nullptr);
-    if (p == q && contains(par.value(), par.error())) return stOk;
-    return stPointNotOnCurve;
+    return curve_twins::linePtParE(*this, p, par, chk);
 }
 
 double Line3d::minDist(const Pt3d& p, Pt3d* q, double* t, int ext) const
 {
     if (!ext) return ParamCv3d::minDist(p, q, t, ext);
-    if (q || t) {
-        Pt3d qq;
-        double tt = 0.0;
-        Pt3d& Q = q ? *q : qq;
-        double& T = t ? *t : tt;
-        proj(p, T, Q, 0, 0);
-        return std::sqrt(sqdist(p, Q));
-    }
+    if (q || t) return curve_twins::lineFootDist(*this, p, q, t);
     return std::sqrt(sqDistPtExtLn(p, *this));
 }
 

@@ -23,11 +23,7 @@
 #include "kernel/intersect/point_set_tests.h"
 #include "kernel/solvers/line_curve_inters.h"
 
-namespace {
-
-Interval* cloneInterval(const Interval* i) { return i ? Interval::cast(i->clone(0)) : nullptr; }
-
-} // namespace
+using param_cv_detail::cloneDomain;
 
 // ------------------------------------------------------- construction
 
@@ -35,12 +31,12 @@ ParamCv2d::ParamCv2d() : intervP(nullptr), maskP(0) {}
 
 ParamCv2d::ParamCv2d(double err) : Cv2d(err), intervP(nullptr), maskP(0) {}
 
-ParamCv2d::ParamCv2d(const Interval& i) : intervP(cloneInterval(&i)), maskP(0) {}
+ParamCv2d::ParamCv2d(const Interval& i) : intervP(cloneDomain(&i)), maskP(0) {}
 
-ParamCv2d::ParamCv2d(const Interval& i, double err) : Cv2d(err), intervP(cloneInterval(&i)), maskP(0) {}
+ParamCv2d::ParamCv2d(const Interval& i, double err) : Cv2d(err), intervP(cloneDomain(&i)), maskP(0) {}
 
 ParamCv2d::ParamCv2d(const ParamCv2d& o, int mode)
-    : Cv2d(o, mode), intervP(cloneInterval(o.intervP)), maskP(o.maskP)
+    : Cv2d(o, mode), intervP(cloneDomain(o.intervP)), maskP(o.maskP)
 {
 }
 
@@ -48,8 +44,7 @@ ParamCv2d& ParamCv2d::operator=(const ParamCv2d& o)
 {
     if (this == &o) return *this;
     Cv2d::operator=(o);
-    delete intervP;
-    intervP = cloneInterval(o.intervP);
+    param_cv_detail::copyDomain(intervP, o.intervP);
     maskP = o.maskP;
     return *this;
 }
@@ -66,10 +61,7 @@ Interval ParamCv2d::interv() const { return intervP ? Interval(intervP->t0(), in
 
 void ParamCv2d::interv(const Interval& i)
 {
-    if (intervP)
-        intervP->Interval::operator=(i);
-    else
-        intervP = cloneInterval(&i);
+    param_cv_detail::assignDomain(intervP, i);
 }
 
 int ParamCv2d::hasAngIntv() const { return intervP && intervP->getDesc() == clAngInterv; }
@@ -81,10 +73,7 @@ void ParamCv2d::complementIntv() { static_cast<AngInterv*>(intervP)->complement(
 Status ParamCv2d::trim(double a, double b)
 {
     const float saved = errorP;
-    if (intervP)
-        intervP->change(a, b); // an angular domain normalises the pair
-    else
-        intervP = new Interval(a, b);
+    param_cv_detail::setDomain(intervP, a, b);
     setMaskBBox(smbMaskAndBox);
     if (errorP < saved) error(saved);
     return stOk;
@@ -123,17 +112,7 @@ int ParamCv2d::invariant() const
 void ParamCv2d::print(std::ostream& os) const
 {
     Cv2d::print(os);
-    os << "interval: ";
-    if (intervP)
-        intervP->print(os);
-    else
-        os << "intervP 0\n";
-    if (isDegen())
-        os << "Curva degenere\n";
-    else if (isLine())
-        os << "Curva lineare\n";
-    else if (isClosed())
-        os << "Curva chiusa\n";
+    param_cv_detail::printDomainAndShape(os, *this, intervP);
 }
 
 void ParamCv2d::accept(GkVisitor& v) const { v.visitParamCv2d(this); }
@@ -144,15 +123,7 @@ Status ParamCv2d::store(Saver* s, int) const
 {
     Status st = Cv2d::store(s, 0);
     if (st != stOk) return st;
-    gkstream& out = *s->getstream();
-    out << static_cast<short>(intervP ? 1 : 0);
-    if (!out.good()) return stWriteError;
-    if (intervP) {
-        st = intervP->store(s, 0);
-        if (st != stOk) return st;
-    }
-    out << static_cast<char>(maskP);
-    return out.good() ? stOk : stWriteError;
+    return param_cv_detail::storeDomainAndMask(s, intervP, maskP);
 }
 
 Status ParamCv2d::operator()(Loader* l, LList<unsigned int>& ids, int angular)
@@ -318,35 +289,11 @@ int ParamCv2d::isPtOn(const Pt2d& P, double& t, Pt2d& Q, const double* guess) co
     return std::fabs(t - (t < a ? a : c)) < Q.error() / L;
 }
 
-int ParamCv2d::isPtOnExt(const Pt2d& P, double& t) const
-{
-    Pt2d Q;
-    Status st = proj(P, t, Q, 0, 0);
-    return (st == stOk || st == stProjOutside) && P == Q;
-}
+int ParamCv2d::isPtOnExt(const Pt2d& P, double& t) const { return param_cv_detail::onExtension(*this, P, t); }
 
 Status ParamCv2d::ptParE(const Pt2d& P, DblE& par, int check) const
 {
-    if (check && !isPtInBox(box, P)) return stPointNotOnCurve;
-    double t = 0.0;
-    Pt2d Q;
-    if (proj(P, t, Q, 1, 0) != stOk) return stPointNotOnCurve;
-    if (check && !(P == Q)) return stPointNotOnCurve;
-    if (isDegen()) {
-        par.set(t, DBL_MAX);
-        return stOk;
-    }
-    const double e = Q.error();
-    double L = tanLen(t);
-    const double span = t1() - t0();
-    if (e / (span / 2.0) >= L) {
-        double chords = 0.0;
-        Status st = param_cv_detail::eightChordLength<ParamCv2d, Pt2d>(*this, chords);
-        if (st != stOk) return st;
-        L = chords / (8.0 * span);
-    }
-    par.set(t, e / L);
-    return stOk;
+    return param_cv_detail::ptParEByProj(*this, box, P, par, check);
 }
 
 Status ParamCv2d::ptPar(const Pt2d& P, double& t, int check) const
@@ -363,36 +310,11 @@ int ParamCv2d::contains(double t, double tol) const
     return intervP->t0() - tol < t && t < intervP->t1() + tol;
 }
 
-int ParamCv2d::contains(const Pt2d& P) const
-{
-    DblE par;
-    if (ptParE(P, par, 1) != stOk) return 0;
-    Interval i = interv();
-    return i.t0() - par.error() < par.value() && par.value() < i.t1() + par.error();
-}
+int ParamCv2d::contains(const Pt2d& P) const { return param_cv_detail::containsPt(*this, P); }
 
 double ParamCv2d::minDist(const Pt2d& P, Pt2d* Q, double* t, int k) const
 {
-    Pt2d q;
-    double tt = 0.0;
-    Pt2d& foot = Q ? *Q : q;
-    double& par = t ? *t : tt;
-    Status st = proj(P, par, foot, 1, 0);
-    if (st == stProjOutside && k == 0) {
-        Pt2d a, b;
-        if (getEnds(*this, a, b) != stOk) return DBL_MAX;
-        double da = std::sqrt(sqdist(P, a)), db = std::sqrt(sqdist(P, b));
-        if (da <= db) {
-            foot = a;
-            par = t0();
-            return da;
-        }
-        foot = b;
-        par = t1();
-        return db;
-    }
-    if (st != stOk) return DBL_MAX;
-    return std::sqrt(sqdist(P, foot));
+    return param_cv_detail::minDistByProj(*this, P, Q, t, k);
 }
 
 Status ParamCv2d::projDir(const Pt2d& P, const Vers2d& dir, Pt2d& Q, double& t, int bounded) const
@@ -401,13 +323,8 @@ Status ParamCv2d::projDir(const Pt2d& P, const Vers2d& dir, Pt2d& Q, double& t, 
     int nearMiss = 0;
     const double tol = P.error() > errorP ? P.error() : static_cast<double>(errorP);
     Status st = intLnCvCore(P, dir, 0.0, *this, 0, bounded ? iomCurveOnly : iomNone, 0, tol, pts, nearMiss);
-    if (st != stOk || pts.length() == 0) return stProjFailed;
-    int best = 0;
-    for (int i = 1; i < pts.length(); ++i)
-        if (std::fabs(pts[i].u[0]) < std::fabs(pts[best].u[0])) best = i;
-    Q = pts[best].pt;
-    t = pts[best].u[1];
-    return stOk;
+    if (st != stOk) return stProjFailed;
+    return param_cv_detail::nearestLineHit(pts, Q, t);
 }
 
 int ParamCv2d::nPtTab(ParCvNPtTabFlag) const { return 20; }

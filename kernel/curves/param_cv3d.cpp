@@ -28,11 +28,7 @@
 #include "kernel/intersect/point_set_tests.h"
 #include "kernel/solvers/line_curve_inters.h"
 
-namespace {
-
-Interval* cloneInterval(const Interval* i) { return i ? Interval::cast(i->clone(0)) : nullptr; }
-
-} // namespace
+using param_cv_detail::cloneDomain;
 
 // ------------------------------------------------------- construction
 
@@ -40,12 +36,12 @@ ParamCv3d::ParamCv3d() : intervP(nullptr), maskP(0) {}
 
 ParamCv3d::ParamCv3d(double err) : Cv3d(err), intervP(nullptr), maskP(0) {}
 
-ParamCv3d::ParamCv3d(const Interval& i) : intervP(cloneInterval(&i)), maskP(0) {}
+ParamCv3d::ParamCv3d(const Interval& i) : intervP(cloneDomain(&i)), maskP(0) {}
 
-ParamCv3d::ParamCv3d(const Interval& i, double err) : Cv3d(err), intervP(cloneInterval(&i)), maskP(0) {}
+ParamCv3d::ParamCv3d(const Interval& i, double err) : Cv3d(err), intervP(cloneDomain(&i)), maskP(0) {}
 
 ParamCv3d::ParamCv3d(const ParamCv3d& o, int mode)
-    : Cv3d(o, mode), intervP(cloneInterval(o.intervP)), maskP(o.maskP)
+    : Cv3d(o, mode), intervP(cloneDomain(o.intervP)), maskP(o.maskP)
 {
 }
 
@@ -53,8 +49,7 @@ ParamCv3d& ParamCv3d::operator=(const ParamCv3d& o)
 {
     if (this == &o) return *this;
     Cv3d::operator=(o);
-    delete intervP;
-    intervP = cloneInterval(o.intervP);
+    param_cv_detail::copyDomain(intervP, o.intervP);
     maskP = o.maskP;
     return *this;
 }
@@ -71,10 +66,7 @@ Interval ParamCv3d::interv() const { return intervP ? Interval(intervP->t0(), in
 
 void ParamCv3d::interv(const Interval& i)
 {
-    if (intervP)
-        intervP->Interval::operator=(i);
-    else
-        intervP = cloneInterval(&i);
+    param_cv_detail::assignDomain(intervP, i);
 }
 
 int ParamCv3d::hasAngIntv() const { return intervP && intervP->getDesc() == clAngInterv; }
@@ -86,10 +78,7 @@ void ParamCv3d::complementIntv() { static_cast<AngInterv*>(intervP)->complement(
 Status ParamCv3d::trim(double a, double b)
 {
     const float saved = errorP;
-    if (intervP)
-        intervP->change(a, b);
-    else
-        intervP = new Interval(a, b);
+    param_cv_detail::setDomain(intervP, a, b);
     setMaskBBox(smbMaskAndBox);
     if (errorP < saved) error(saved);
     return stOk;
@@ -123,17 +112,7 @@ int ParamCv3d::invariant() const
 void ParamCv3d::print(std::ostream& os) const
 {
     Cv3d::print(os);
-    os << "interval: ";
-    if (intervP)
-        intervP->print(os);
-    else
-        os << "intervP 0\n";
-    if (isDegen())
-        os << "Curva degenere\n";
-    else if (isLine())
-        os << "Curva lineare\n";
-    else if (isClosed())
-        os << "Curva chiusa\n";
+    param_cv_detail::printDomainAndShape(os, *this, intervP);
 }
 
 void ParamCv3d::accept(GkVisitor& v) const { v.visitParamCv3d(this); }
@@ -144,15 +123,7 @@ Status ParamCv3d::store(Saver* s, int) const
 {
     Status st = Cv3d::store(s, 0);
     if (st != stOk) return st;
-    gkstream& out = *s->getstream();
-    out << static_cast<short>(intervP ? 1 : 0);
-    if (!out.good()) return stWriteError;
-    if (intervP) {
-        st = intervP->store(s, 0);
-        if (st != stOk) return st;
-    }
-    out << static_cast<char>(maskP);
-    return out.good() ? stOk : stWriteError;
+    return param_cv_detail::storeDomainAndMask(s, intervP, maskP);
 }
 
 Status ParamCv3d::operator()(Loader* l, LList<unsigned int>& ids, int angular)
@@ -423,37 +394,11 @@ int ParamCv3d::isPtOn(const Pt3d& P, double& t, Pt3d& Q, const double* guess) co
     return std::fabs(t - (t < a ? a : c)) < Q.error() / L;
 }
 
-int ParamCv3d::isPtOnExt(const Pt3d& P, double& t) const
-{
-    Pt3d Q;
-    Status st = proj(P, t, Q, 0, 0);
-    return (st == stOk || st == stProjOutside) && P == Q;
-}
+int ParamCv3d::isPtOnExt(const Pt3d& P, double& t) const { return param_cv_detail::onExtension(*this, P, t); }
 
 Status ParamCv3d::ptParE(const Pt3d& P, DblE& par, int check) const
 {
-    if (check && !isPtInBox(bBox(), P)) return stPointNotOnCurve;
-    double t = 0.0;
-    Pt3d Q;
-    if (proj(P, t, Q, 1, 0) != stOk) return stPointNotOnCurve;
-    if (check && !(P == Q)) return stPointNotOnCurve;
-    if (isDegen()) {
-        par.set(t, DBL_MAX);
-        return stOk;
-    }
-    const double e = Q.error();
-    double L = tanLen(t);
-    const double span = t1() - t0();
-    if (e / (span / 2.0) >= L) {
-        // Average speed over the domain (the divisor 8 (t1 - t0) is the
-        // established one: the parameter error stays on the safe side).
-        double chords = 0.0;
-        Status st = param_cv_detail::eightChordLength<ParamCv3d, Pt3d>(*this, chords);
-        if (st != stOk) return st;
-        L = chords / (8.0 * span);
-    }
-    par.set(t, e / L);
-    return stOk;
+    return param_cv_detail::ptParEByProj(*this, bBox(), P, par, check);
 }
 
 Status ParamCv3d::ptPar(const Pt3d& P, double& t, int check) const
@@ -470,49 +415,19 @@ int ParamCv3d::contains(double t, double tol) const
     return intervP->t0() - tol < t && t < intervP->t1() + tol;
 }
 
-int ParamCv3d::contains(const Pt3d& P) const
-{
-    DblE par;
-    if (ptParE(P, par, 1) != stOk) return 0;
-    Interval i = interv();
-    return i.t0() - par.error() < par.value() && par.value() < i.t1() + par.error();
-}
+int ParamCv3d::contains(const Pt3d& P) const { return param_cv_detail::containsPt(*this, P); }
 
 double ParamCv3d::minDist(const Pt3d& P, Pt3d* Q, double* t, int k) const
 {
-    Pt3d q;
-    double tt = 0.0;
-    Pt3d& foot = Q ? *Q : q;
-    double& par = t ? *t : tt;
-    Status st = proj(P, par, foot, 1, 0);
-    if (st == stProjOutside && k == 0) {
-        Pt3d a, b;
-        if (getEnds(*this, a, b) != stOk) return DBL_MAX;
-        double da = std::sqrt(sqdist(P, a)), db = std::sqrt(sqdist(P, b));
-        if (da <= db) {
-            foot = a;
-            par = t0();
-            return da;
-        }
-        foot = b;
-        par = t1();
-        return db;
-    }
-    if (st != stOk) return DBL_MAX;
-    return std::sqrt(sqdist(P, foot));
+    return param_cv_detail::minDistByProj(*this, P, Q, t, k);
 }
 
 Status ParamCv3d::projDir(const Pt3d& P, const Vers3d& dir, Pt3d& Q, double& t, int bounded) const
 {
     List<CC3Pt> pts;
     Status st = gkIntLnCv3d(P, dir, *this, pts, 0, 0.0, bounded ? iomCurveOnly : iomNone);
-    if (st != stOk || pts.length() == 0) return stProjFailed;
-    int best = 0;
-    for (int i = 1; i < pts.length(); ++i)
-        if (std::fabs(pts[i].u[0]) < std::fabs(pts[best].u[0])) best = i;
-    Q = pts[best].pt;
-    t = pts[best].u[1];
-    return stOk;
+    if (st != stOk) return stProjFailed;
+    return param_cv_detail::nearestLineHit(pts, Q, t);
 }
 
 int ParamCv3d::nPtTab(ParCvNPtTabFlag flag) const

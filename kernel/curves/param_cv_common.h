@@ -3,14 +3,59 @@
 // of a curve over its domain.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <ostream>
 
+#include "containers/list.h"
+#include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/saver.h"
 #include "kernel/base/status.h"
 
 namespace param_cv_detail {
+
+// A copy of a curve's domain (null for none), of the same kind (an angular
+// domain stays angular).
+inline Interval* cloneDomain(const Interval* i) { return i ? Interval::cast(i->clone(0)) : nullptr; }
+
+// Replaces the domain d by a copy of src (none for null).
+inline void copyDomain(Interval*& d, const Interval* src)
+{
+    delete d;
+    d = cloneDomain(src);
+}
+
+// Sets the bounds of the domain d to those of i, keeping its kind; a curve
+// without a domain gets a copy of i.
+inline void assignDomain(Interval*& d, const Interval& i)
+{
+    if (d)
+        d->Interval::operator=(i);
+    else
+        d = cloneDomain(&i);
+}
+
+// What a parametric curve prints after its Cv part: its domain and the
+// shape its mask tells.
+template <class C>
+void printDomainAndShape(std::ostream& os, const C& c, const Interval* intervP)
+{
+    os << "interval: ";
+    if (intervP)
+        intervP->print(os);
+    else
+        os << "intervP 0\n";
+    if (c.isDegen())
+        os << "Curva degenere\n";
+    else if (c.isLine())
+        os << "Curva lineare\n";
+    else if (c.isClosed())
+        os << "Curva chiusa\n";
+}
 
 // Coefficients of the central difference of order m (1 to 4) on the samples
 // F(t + j h), j = -3 .. 3 (index j + 3), and the power of h it divides by.
@@ -141,6 +186,121 @@ inline Status loadDomainAndMask(Loader* l, int angular, Interval*& intervP, std:
     in >> m;
     if (!in.good()) return stReadError;
     maskP = static_cast<std::uint8_t>(m);
+    return stOk;
+}
+
+// Writes what loadDomainAndMask reads.
+inline Status storeDomainAndMask(Saver* s, const Interval* intervP, std::uint8_t maskP)
+{
+    gkstream& out = *s->getstream();
+    out << static_cast<short>(intervP ? 1 : 0);
+    if (!out.good()) return stWriteError;
+    if (intervP) {
+        Status st = intervP->store(s, 0);
+        if (st != stOk) return st;
+    }
+    out << static_cast<char>(maskP);
+    return out.good() ? stOk : stWriteError;
+}
+
+// Sets the domain to (a, b), making one where the curve had none; an
+// angular domain normalises the pair.
+inline void setDomain(Interval*& intervP, double a, double b)
+{
+    if (intervP)
+        intervP->change(a, b);
+    else
+        intervP = new Interval(a, b);
+}
+
+// Parameter of a point on the curve c with its error: the foot of the
+// projection, its error divided by the speed there (or, where the speed is
+// too small for that, by the average speed over the domain; the divisor
+// 8 (t1 - t0) is the established one: the parameter error stays on the
+// safe side). With check, a point outside box or off the curve is refused.
+template <class C, class P, class B>
+Status ptParEByProj(const C& c, const B& box, const P& pt, DblE& par, int check)
+{
+    if (check && !isPtInBox(box, pt)) return stPointNotOnCurve;
+    double t = 0.0;
+    P Q;
+    if (c.proj(pt, t, Q, 1, 0) != stOk) return stPointNotOnCurve;
+    if (check && !(pt == Q)) return stPointNotOnCurve;
+    if (c.isDegen()) {
+        par.set(t, DBL_MAX);
+        return stOk;
+    }
+    const double e = Q.error();
+    double L = c.tanLen(t);
+    const double span = c.t1() - c.t0();
+    if (e / (span / 2.0) >= L) {
+        double chords = 0.0;
+        Status st = eightChordLength<C, P>(c, chords);
+        if (st != stOk) return st;
+        L = chords / (8.0 * span);
+    }
+    par.set(t, e / L);
+    return stOk;
+}
+
+// Whether pt lies on c within the parameter error of its domain.
+template <class C, class P>
+int containsPt(const C& c, const P& pt)
+{
+    DblE par;
+    if (c.ptParE(pt, par, 1) != stOk) return 0;
+    Interval i = c.interv();
+    return i.t0() - par.error() < par.value() && par.value() < i.t1() + par.error();
+}
+
+// Whether pt lies on the unbounded extension of c; t gets its parameter.
+template <class C, class P>
+int onExtension(const C& c, const P& pt, double& t)
+{
+    P Q;
+    Status st = c.proj(pt, t, Q, 0, 0);
+    return (st == stOk || st == stProjOutside) && pt == Q;
+}
+
+// Distance from pt to c (the foot and its parameter into Q and t, each
+// optional). With k == 0 a projection outside the domain falls to the
+// nearer end; DBL_MAX where nothing can be told.
+template <class C, class P>
+double minDistByProj(const C& c, const P& pt, P* Q, double* t, int k)
+{
+    P q;
+    double tt = 0.0;
+    P& foot = Q ? *Q : q;
+    double& par = t ? *t : tt;
+    Status st = c.proj(pt, par, foot, 1, 0);
+    if (st == stProjOutside && k == 0) {
+        P a, b;
+        if (getEnds(c, a, b) != stOk) return DBL_MAX;
+        double da = std::sqrt(sqdist(pt, a)), db = std::sqrt(sqdist(pt, b));
+        if (da <= db) {
+            foot = a;
+            par = c.t0();
+            return da;
+        }
+        foot = b;
+        par = c.t1();
+        return db;
+    }
+    if (st != stOk) return DBL_MAX;
+    return std::sqrt(sqdist(pt, foot));
+}
+
+// Of the hits of a line through the projected point (u[0] along the line,
+// u[1] on the curve), the one nearest that point; stProjFailed for none.
+template <class Hit, class P>
+Status nearestLineHit(const List<Hit>& pts, P& Q, double& t)
+{
+    if (pts.length() == 0) return stProjFailed;
+    int best = 0;
+    for (int i = 1; i < pts.length(); ++i)
+        if (std::fabs(pts[i].u[0]) < std::fabs(pts[best].u[0])) best = i;
+    Q = pts[best].pt;
+    t = pts[best].u[1];
     return stOk;
 }
 

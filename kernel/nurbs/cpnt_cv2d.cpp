@@ -97,9 +97,7 @@ CPntCv2d& CPntCv2d::operator=(const CPntCv2d& o)
 
 void CPntCv2d::calcAndSetError(const Array<Pt2d>& pts)
 {
-    double m = 0.0;
-    for (int i = 0; i < pts.length(); ++i)
-        m = std::fmax(m, pts[i].error());
+    const double m = cpnt_cv_twins::maxPtError(pts);
     if (m > errorP)
         error(m < Geom::hugeErrP ? m : static_cast<double>(Geom::hugeErrP));
 }
@@ -216,15 +214,7 @@ Status CPntCv2d::ctrlPts(const Array<Pt2d>& pts, const Array<double>* w)
     dropEvalData();
     for (int i = 0; i < n; ++i)
         dataP->pol[i] = LtPt2d(pts[i].x, pts[i].y);
-    if (w) {
-        if (dataP->w)
-            *dataP->w = *w;
-        else
-            dataP->w = new Array<double>(*w);
-    } else {
-        delete dataP->w;
-        dataP->w = nullptr;
-    }
+    cpnt_cv_twins::replaceWeights(*dataP, w);
     setNoMot();
     calcAndSetError(pts);
     setMaskBBox(smbMaskAndBox);
@@ -283,11 +273,7 @@ int CPntCv2d::constTanLen() const { return cpnt_cv_twins::constTanLen(*dataP); }
 
 int CPntCv2d::nPtTab(ParCvNPtTabFlag kind) const
 {
-    const Array<double>& k = dataP->knots;
-    const double r0 = (t1() - t0()) / (k[k.length() - 1] - k[0]) * dataP->pol.length();
-    int r = r0 < 128.0 ? static_cast<int>(r0) : 128;
-    if (!(r0 == r0))
-        r = 0;
+    const int r = cpnt_cv_twins::knotShareSamples(*this, *dataP);
     if (kind == pcnProj)
         return r > 3 ? r : 3;
     if (kind == pcnShapeTest)
@@ -394,26 +380,7 @@ Status CPntCv2d::insJoint(double t, int c, int& idx)
     double lo, hi;
     gkCPntFindSpan(t, kw, H->length(), static_cast<short>(deg), s, lo, hi);
     idx = s + deg;
-    const double tol = (std::fabs(t) + 1.0) * 2.220446049250313e-12;
-    bool snapped = false;
-    if (t - lo < hi - t && std::fabs(t - lo) < tol) {
-        int m = 0;
-        while (m < deg && idx - 1 - m >= 0 && kw[idx - 1 - m] == lo)
-            ++m;
-        for (int k = 0; k < m; ++k)
-            kw[idx - 1 - k] = t;
-        r -= m;
-        idx -= m;
-        snapped = true;
-    } else if (t - lo >= hi - t && std::fabs(t - hi) < tol) {
-        int m = 0;
-        while (m < deg && idx + m < kw.length() && kw[idx + m] == hi)
-            ++m;
-        for (int k = 0; k < m; ++k)
-            kw[idx + k] = t;
-        r -= m;
-        snapped = true;
-    }
+    const bool snapped = cpnt_cv_twins::snapJointToKnot(kw, deg, t, lo, hi, r, idx);
     if (r > 0) {
         List<double> X;
         for (int k = 0; k < r; ++k)

@@ -132,10 +132,7 @@ CPntCv3d& CPntCv3d::operator=(const CPntCv3d& o)
 
 void CPntCv3d::calcAndSetError(const Array<Pt3d>& pts)
 {
-    double m = 0.0;
-    for (int i = 0; i < pts.length(); ++i)
-        if (pts[i].error() > m)
-            m = pts[i].error();
+    const double m = cpnt_cv_twins::maxPtError(pts);
     if (m > errorP)
         error(m < Geom::hugeErrP ? m : static_cast<double>(Geom::hugeErrP));
 }
@@ -258,15 +255,7 @@ Status CPntCv3d::ctrlPts(const Array<Pt3d>& pts, const Array<double>* w)
     dropEvalData();
     for (int i = 0; i < n; ++i)
         dataP->pol[i] = pts[i].coord();
-    if (w) {
-        if (dataP->w)
-            *dataP->w = *w;
-        else
-            dataP->w = new Array<double>(*w);
-    } else {
-        delete dataP->w;
-        dataP->w = nullptr;
-    }
+    cpnt_cv_twins::replaceWeights(*dataP, w);
     setNoMot();
     calcAndSetError(pts);
     setMaskBBox(smbMaskAndBox);
@@ -310,12 +299,7 @@ int CPntCv3d::nPtTab(ParCvNPtTabFlag kind) const
 {
     if (isLine() && kind == pcnDefault)
         return 2;
-    const Array<double>& k = dataP->knots;
-    const double k0 = k[0], k1 = k[k.length() - 1];
-    const double r0 = (t1() - t0()) / (k1 - k0) * dataP->pol.length();
-    int r = r0 < 128.0 ? static_cast<int>(r0) : 128;
-    if (!(r0 == r0))
-        r = 0;
+    const int r = cpnt_cv_twins::knotShareSamples(*this, *dataP);
     switch (kind) {
     case pcnDefault:
     case pcnTab:

@@ -8,6 +8,7 @@
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/record_io.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
@@ -276,13 +277,9 @@ void CPntCvDat3d::print(std::ostream& os) const
 
 Status CPntCvDat3d::store(Saver* s, int header) const
 {
+    if (record_io::writeHeader(*this, s, header, clCPntCvDat3d) != stOk)
+        return stWriteError;
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        *out << static_cast<int>(clCPntCvDat3d);
-        if (!out->good())
-            return stWriteError;
-    }
     if (What::store(s, 0) != stOk)
         return stWriteError;
     Status st = storeBody(out, pol, knots, w, narc, deg, s);
@@ -441,13 +438,9 @@ void CPntCvDat2d::print(std::ostream& os) const
 
 Status CPntCvDat2d::store(Saver* s, int header) const
 {
+    if (record_io::writeHeader(*this, s, header, clCPntCvDat2d) != stOk)
+        return stWriteError;
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        *out << static_cast<int>(clCPntCvDat2d);
-        if (!out->good())
-            return stWriteError;
-    }
     if (What::store(s, 0) != stOk)
         return stWriteError;
     return storeBody(out, pol, knots, w, narc, deg, s);

@@ -74,4 +74,76 @@ bool getWeights(const R& r, Array<double>& w)
     return true;
 }
 
+// Replaces the record's weights by a copy of w (none for null: the curve
+// becomes polynomial).
+template <class R>
+void replaceWeights(R& r, const Array<double>* w)
+{
+    if (w) {
+        if (r.w)
+            *r.w = *w;
+        else
+            r.w = new Array<double>(*w);
+    } else {
+        delete r.w;
+        r.w = nullptr;
+    }
+}
+
+// The largest error of the points (0 for none); a NaN error counts as none.
+template <class P>
+double maxPtError(const Array<P>& pts)
+{
+    double m = 0.0;
+    for (int i = 0; i < pts.length(); ++i)
+        if (pts[i].error() > m)
+            m = pts[i].error();
+    return m;
+}
+
+// The base sample count of a table of the curve c: its control-point count
+// scaled by the share of the knot range its domain covers, at most 128 (0
+// where that share is not a number).
+template <class C, class R>
+int knotShareSamples(const C& c, const R& r)
+{
+    const Array<double>& k = r.knots;
+    const double r0 = (c.t1() - c.t0()) / (k[k.length() - 1] - k[0]) * r.pol.length();
+    int n = r0 < 128.0 ? static_cast<int>(r0) : 128;
+    if (!(r0 == r0))
+        n = 0;
+    return n;
+}
+
+// Joint insertion at t into the knot vector kw of degree deg, where lo and
+// hi bound the span of t and idx is the index of the joint's first knot:
+// when the nearer of lo and hi lies within (|t| + 1) 2.22e-12 of t, the
+// knots of that value next to the joint (at most deg) take the value t and
+// count towards the multiplicity r still to insert, and idx moves to the
+// first of them on the low side. Returns whether the joint snapped.
+inline bool snapJointToKnot(Array<double>& kw, int deg, double t, double lo, double hi, int& r, int& idx)
+{
+    const double tol = (std::fabs(t) + 1.0) * 2.220446049250313e-12;
+    if (t - lo < hi - t && std::fabs(t - lo) < tol) {
+        int m = 0;
+        while (m < deg && idx - 1 - m >= 0 && kw[idx - 1 - m] == lo)
+            ++m;
+        for (int k = 0; k < m; ++k)
+            kw[idx - 1 - k] = t;
+        r -= m;
+        idx -= m;
+        return true;
+    }
+    if (t - lo >= hi - t && std::fabs(t - hi) < tol) {
+        int m = 0;
+        while (m < deg && idx + m < kw.length() && kw[idx + m] == hi)
+            ++m;
+        for (int k = 0; k < m; ++k)
+            kw[idx + k] = t;
+        r -= m;
+        return true;
+    }
+    return false;
+}
+
 } // namespace cpnt_cv_twins

@@ -10,6 +10,7 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_cv_twins.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/knots.h"
@@ -50,26 +51,7 @@ Status insJointHom(const CPntCv3d& cv, Array<double>& kw, Array<LtPt4d>& H, int 
     double lo, hi;
     gkCPntFindSpan(t, kw, kw.length() - deg + 1, static_cast<short>(deg), span, lo, hi);
     idx = span + deg;
-    const double tol = (std::fabs(t) + 1.0) * kEps;
-    bool snapped = false;
-    if (t - lo < hi - t && std::fabs(t - lo) < tol) {
-        int m = 0;
-        while (m < deg && idx - 1 - m >= 0 && kw[idx - 1 - m] == lo)
-            ++m;
-        for (int i = 0; i < m; ++i)
-            kw[idx - 1 - i] = t;
-        r -= m;
-        idx -= m;
-        snapped = true;
-    } else if (t - lo >= hi - t && std::fabs(t - hi) < tol) {
-        int m = 0;
-        while (m < deg && idx + m < kw.length() && kw[idx + m] == hi)
-            ++m;
-        for (int i = 0; i < m; ++i)
-            kw[idx + i] = t;
-        r -= m;
-        snapped = true;
-    }
+    const bool snapped = cpnt_cv_twins::snapJointToKnot(kw, deg, t, lo, hi, r, idx);
     if (r > 0) {
         List<double> X;
         for (int i = 0; i < r; ++i)

@@ -32,14 +32,6 @@
 
 namespace {
 
-float cappedError(double e) { return static_cast<float>(Geom::correctErr(e)); }
-
-bool extentHoldsError(double lo, double hi, double err)
-{
-    if (lo == -DBL_MAX || hi == DBL_MAX) return true;
-    return !lowerThan(hi - lo, 2.0 * err);
-}
-
 // Two sample points coincide when the square of the larger error exceeds
 // their squared distance.
 bool samplesCoinc(const Pt3d& a, const Pt3d& b)
@@ -66,7 +58,7 @@ void forEachTrimCurve(const UVPlim& p, F f)
 
 // ================================================================ Srf
 
-Srf::Srf(double err) : errorP(cappedError(err)) {}
+Srf::Srf(double err) : errorP(error_bound::capped(err)) {}
 
 Srf::Srf(const Srf& o, int mode) : Poxable3d(o, mode), errorP(o.errorP) {}
 
@@ -82,12 +74,10 @@ Srf& Srf::operator=(const Srf& o)
 int Srf::invariant() const
 {
     if (!Poxable3d::invariant()) return 0;
-    if (!(errorP > 0.0f && errorP <= Geom::errLimP)) return 0;
+    if (!error_bound::inRange(errorP)) return 0;
     Box3d b;
     getBBox(b);
-    if (b.isEmpty()) return 1;
-    return extentHoldsError(b.x0(), b.x1(), errorP) && extentHoldsError(b.y0(), b.y1(), errorP) &&
-           extentHoldsError(b.z0(), b.z1(), errorP);
+    return error_bound::boxHolds(b, errorP);
 }
 
 void Srf::print(std::ostream& os) const
@@ -100,22 +90,14 @@ Status Srf::store(Saver* s, int) const
 {
     Status st = Poxable3d::store(s, 0);
     if (st != stOk) return st;
-    gkstream& out = *s->getstream();
-    out << errorP;
-    return out.good() ? stOk : stWriteError;
+    return error_bound::store(s, errorP);
 }
 
 Status Srf::operator()(Loader* l, LList<unsigned int>& ids)
 {
     Status st = Poxable3d::operator()(l, ids);
     if (st != stOk) return st;
-    gkstream& in = *LoaderP::from(l)->getstream();
-    float e = 0.0f;
-    in >> e;
-    // A damaged record may hold a negative or non-numeric error.
-    if (!in.good() || !(e >= 0.0f)) return stReadError;
-    errorP = cappedError(e);
-    return stOk;
+    return error_bound::load(l, errorP);
 }
 
 void Srf::setError(double e)
@@ -145,7 +127,7 @@ void Srf::translBBoxAdjErr(const Vect3d& v)
 void Srf::scaleBBoxErr(double f)
 {
     scaleBBox(f);
-    errorP = cappedError(errorP * f);
+    errorP = error_bound::capped(errorP * f);
 }
 
 // ================================================================ ParamSrf

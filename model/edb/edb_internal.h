@@ -8,11 +8,38 @@
 
 namespace edb {
 
-int findPosition(const EdbTable& t, int handle);
-bool validHandle(const EdbTable& t, int handle);
-// The record of a positive handle through the table's one-entry cache.
-EdbStruct* lookup(EdbTable& t, int handle);
-EdbStruct* lookupCurrent(int handle);
+inline bool validHandle(const EdbTable& t, int handle)
+{
+    return handle != 0 && handle >= t.lowestTemp && handle <= t.lastHandle;
+}
+
+// The record at a 0-based position.
+inline EdbStruct* recordAt(const EdbTable& t, int pos)
+{
+    return &t.pages[pos / EDB_PAGE][pos % EDB_PAGE];
+}
+
+// The record of a positive handle through the table's one-entry cache, which
+// every successful lookup updates; null for any other handle.
+inline EdbStruct* lookup(EdbTable& t, int handle)
+{
+    if (handle == t.cachedHandle && t.cached)
+        return t.cached;
+    if (handle <= 0 || handle > t.lastHandle)
+        return nullptr;
+    const int pos = t.index.find(handle);
+    if (pos < 0)
+        return nullptr;
+    t.cachedHandle = handle;
+    t.cached = recordAt(t, pos);
+    return t.cached;
+}
+
+inline EdbStruct* lookupCurrent(int handle)
+{
+    EdbTable* t = edb_current_table();
+    return t ? lookup(*t, handle) : nullptr;
+}
 
 // Makes a work area current for the life of the object and the previous one
 // current again at its end, on every path.

@@ -31,7 +31,7 @@ EdbTable::~EdbTable()
     for (int p = 0; p < pageCount; ++p)
         std::free(pages[p]);
     std::free(pages);
-    std::free(pageFirst);
+    index.release();
     std::free(temps);
 }
 
@@ -41,113 +41,99 @@ EdbTable* edb_current_table()
     return area ? area->edbTable : nullptr;
 }
 
-namespace edb {
+// ---- the handle index -------------------------------------------------------------
 
-// The 0-based position of a positive handle in the table, -1 when absent:
-// a binary search over the pages by their first handles, then a guess by
-// interpolation inside the page refined by a bounded bisection.
-int findPosition(const EdbTable& t, int handle)
+namespace {
+// The flat array stays while it covers at most this many handles for the
+// records it indexes (4 bytes each beside records of 56): reserved gaps
+// beyond that switch the index to the hash.
+bool flatFits(std::uint64_t span, int count)
 {
-    if (t.count <= 0 || handle > t.lastHandle || handle < t.pageFirst[0])
-        return -1;
-    const int lastPage = (t.count - 1) / EDB_PAGE;
-    int lo = 0, hi = lastPage + 1;
-    // Lookups often stay in the page of the previous one.
-    const int near = t.cached ? t.cachedPage : -1;
-    if (near >= 0 && near <= lastPage && t.pageFirst[near] <= handle &&
-        (near == lastPage || handle < t.pageFirst[near + 1]))
-        lo = near, hi = near + 1;
-    while (lo + 1 < hi) {
-        const int mid = (lo + hi) / 2;
-        const int first = t.pageFirst[mid];
-        if (first == handle)
-            return mid * EDB_PAGE;
-        if (first < handle)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    const EdbStruct* page = t.pages[lo];
-    const int n = lo < lastPage || t.count % EDB_PAGE == 0 ? EDB_PAGE : t.count % EDB_PAGE;
-    const int first = page[0].handle;
-    const int last = page[n - 1].handle;
-    if (handle > last)
-        return -1;
-    // The product overflows 32 bits once handles were reserved far ahead.
-    int probe = (n - 1) / 2;
-    if (last != first) {
-        const long long guess = static_cast<long long>(handle - first) * (n - 1) / (last - first);
-        if (guess >= 0 && guess <= n - 1)
-            probe = static_cast<int>(guess);
-    }
-    // Handles are nearly evenly spaced, so the record lies close to the
-    // guess: widen a window around it in doubling steps, then bisect inside
-    // the window (this touches few records of a page that is not cached).
-    int low = 0, high = n - 1;
-    if (page[probe].handle < handle) {
-        int step = 1;
-        low = probe + 1;
-        while (low + step - 1 < high && page[low + step - 1].handle < handle) {
-            low += step;
-            step *= 2;
+    return span <= 4 * std::uint64_t(count) + 4096;
+}
+
+void hashInsert(EdbHandleIndex::Slot* slots, std::uint32_t mask, std::uint32_t shift, int handle, int pos)
+{
+    std::uint32_t i = (std::uint32_t(handle) * 0x9E3779B9u) >> shift;
+    while (slots[i].handle != 0)
+        i = (i + 1) & mask;
+    slots[i] = EdbHandleIndex::Slot{handle, pos};
+}
+} // namespace
+
+bool EdbHandleIndex::prepare(int handle, int count)
+{
+    if (!hash) {
+        const std::uint64_t span = flatSize ? std::uint64_t(handle - base) + 1 : 1;
+        if (span <= flatCapacity)
+            return true;
+        if (flatFits(span, count)) {
+            std::uint64_t room = std::max<std::uint64_t>({span, 2 * std::uint64_t(flatCapacity), 1024});
+            room = std::min<std::uint64_t>(room, std::max<std::uint64_t>(span, 4 * std::uint64_t(count) + 4096));
+            auto* grown = static_cast<std::int32_t*>(std::realloc(flat, sizeof(std::int32_t) * room));
+            if (!grown)
+                return false;
+            std::memset(grown + flatCapacity, 0, sizeof(std::int32_t) * (room - flatCapacity));
+            flat = grown;
+            flatCapacity = std::uint32_t(room);
+            return true;
         }
-        high = std::min(high, low + step - 1);
-    } else if (page[probe].handle > handle) {
-        int step = 1;
-        high = probe - 1;
-        while (high - step + 1 > low && page[high - step + 1].handle > handle) {
-            high -= step;
-            step *= 2;
-        }
-        low = std::max(low, high - step + 1);
+    } else if (2 * std::uint64_t(count) <= std::uint64_t(hashMask) + 1) {
+        return true;
     }
-    while (page[probe].handle != handle) {
-        if (low > high)
-            return -1;
-        probe = low + (high - low) / 2;
-        if (page[probe].handle < handle)
-            low = probe + 1;
-        else if (page[probe].handle > handle)
-            high = probe - 1;
+    // A new hash with room for the records at a load of at most a half.
+    std::uint32_t shift = 22; // 1024 slots at least
+    while ((std::uint64_t(1) << (32 - shift)) < 2 * std::uint64_t(count)) {
+        if (shift == 1)
+            return false;
+        --shift;
     }
-    return lo * EDB_PAGE + probe;
+    const std::uint32_t slots = std::uint32_t(1) << (32 - shift);
+    auto* fresh = static_cast<Slot*>(std::calloc(slots, sizeof(Slot)));
+    if (!fresh)
+        return false;
+    if (hash) {
+        for (std::uint32_t i = 0; i <= hashMask; ++i)
+            if (hash[i].handle)
+                hashInsert(fresh, slots - 1, shift, hash[i].handle, hash[i].pos);
+    } else {
+        for (std::uint32_t off = 0; off < flatSize; ++off)
+            if (flat[off])
+                hashInsert(fresh, slots - 1, shift, base + int(off), flat[off] - 1);
+    }
+    release();
+    hash = fresh;
+    hashMask = slots - 1;
+    hashShift = shift;
+    return true;
 }
 
-bool validHandle(const EdbTable& t, int handle)
+void EdbHandleIndex::put(int handle, int pos)
 {
-    return handle != 0 && handle >= t.lowestTemp && handle <= t.lastHandle;
+    if (hash) {
+        hashInsert(hash, hashMask, hashShift, handle, pos);
+        return;
+    }
+    if (!flatSize)
+        base = handle;
+    const std::uint32_t off = std::uint32_t(handle - base);
+    flat[off] = pos + 1;
+    flatSize = off + 1;
 }
 
-EdbStruct* lookup(EdbTable& t, int handle)
+void EdbHandleIndex::release()
 {
-    if (handle <= 0 || !validHandle(t, handle))
-        return nullptr;
-    if (handle == t.cachedHandle && t.cached)
-        return t.cached;
-    const int pos = findPosition(t, handle);
-    if (pos < 0)
-        return nullptr;
-    t.cachedHandle = handle;
-    t.cached = &t.pages[pos / EDB_PAGE][pos % EDB_PAGE];
-    t.cachedPage = pos / EDB_PAGE;
-    return t.cached;
+    std::free(flat);
+    std::free(hash);
+    *this = EdbHandleIndex{};
 }
-
-EdbStruct* lookupCurrent(int handle)
-{
-    EdbTable* t = edb_current_table();
-    return t ? lookup(*t, handle) : nullptr;
-}
-
-} // namespace edb
 
 int edb_handle_index(int handle)
 {
     const EdbTable* t = edb_current_table();
     if (!t || handle <= 0)
         return 0;
-    const int pos = edb::findPosition(*t, handle);
-    return pos < 0 ? 0 : pos + 1;
+    return handle > t->lastHandle ? 0 : t->index.find(handle) + 1;
 }
 
 EdbStruct* edb_str_at(int index)
@@ -155,7 +141,7 @@ EdbStruct* edb_str_at(int index)
     const EdbTable* t = edb_current_table();
     if (!t || index < 1 || index > t->count)
         return nullptr;
-    return &t->pages[(index - 1) / EDB_PAGE][(index - 1) % EDB_PAGE];
+    return edb::recordAt(*t, index - 1);
 }
 
 EdbStruct* edb_str_find(int handle)
@@ -178,7 +164,7 @@ int edb_inq_n_ptabind()
 int edb_str_append(int* index)
 {
     EdbTable* t = edb_current_table();
-    if (!t || t->count == INT_MAX)
+    if (!t || t->count == INT_MAX || !t->index.prepare(t->lastHandle, t->count + 1))
         return EDB_ERR_MEMORY;
     if (t->count % EDB_PAGE == 0) {
         const int pageCount = t->count / EDB_PAGE;
@@ -188,21 +174,17 @@ int edb_str_append(int* index)
             if (!grown)
                 return EDB_ERR_MEMORY;
             t->pages = grown;
-            auto* firsts = static_cast<std::int32_t*>(std::realloc(t->pageFirst, sizeof(std::int32_t) * room));
-            if (!firsts)
-                return EDB_ERR_MEMORY;
-            t->pageFirst = firsts;
         }
         auto* page = static_cast<EdbStruct*>(std::calloc(EDB_PAGE, sizeof(EdbStruct)));
         if (!page)
             return EDB_ERR_MEMORY;
         t->pages[pageCount] = page;
-        t->pageFirst[pageCount] = t->lastHandle;
     }
     EdbStruct& s = t->pages[t->count / EDB_PAGE][t->count % EDB_PAGE];
     std::memset(static_cast<void*>(&s), 0, sizeof s);
     s.value = EDB_VALUE_NEW;
     s.handle = t->lastHandle;
+    t->index.put(s.handle, t->count);
     ++t->count;
     t->open = &s;
     t->openIndex = t->count;
@@ -282,7 +264,6 @@ int edb_str_create(const void* data, int size, int* handle, int* index)
     EdbStruct* s = t->open;
     t->cachedHandle = s->handle;
     t->cached = s;
-    t->cachedPage = (*index - 1) / EDB_PAGE;
     if (size > 0) {
         if (const int rc = edb_block_alloc(size, &s->data))
             return rc;
@@ -333,7 +314,6 @@ int edb_str_inq_id(int index)
         return 0;
     t->cachedHandle = s->handle;
     t->cached = s;
-    t->cachedPage = (index - 1) / EDB_PAGE;
     return s->handle;
 }
 

@@ -17,6 +17,18 @@ std::size_t blockBytes(int capacity)
     return sizeof(EdbData) + static_cast<std::size_t>(capacity);
 }
 
+// Moves n bytes between overlapping places (relation tables are short, so
+// a plain loop beats a library call).
+void moveBytes(unsigned char* to, const unsigned char* from, int n)
+{
+    if (to < from)
+        for (int k = 0; k < n; ++k)
+            to[k] = from[k];
+    else
+        for (int k = n - 1; k >= 0; --k)
+            to[k] = from[k];
+}
+
 // Room for handles of a relation table of n relations: n rounded up to an
 // even count, at least 2.
 int handleRoom(int n)
@@ -180,7 +192,7 @@ int edb_str_write_data(int handle, int offset, int size, const void* data)
         if (size > 0 || data)
             if (const int rc = edb_block_write(&s.data, data, size, offset))
                 return rc;
-        edb_change_notify(h, s.mask);
+        edb::notifyChange(h, s.mask);
         return 0;
     });
 }
@@ -274,15 +286,12 @@ int edb_relationt_add(int handle, int related, int type)
         if (n >= SHRT_MAX)
             return EDB_ERR_MEMORY; // the count is 16 bits
         if (n % 2 == 0) {
-            // Full (or none): a new table with room for two more relations.
-            auto* grown = static_cast<unsigned char*>(std::malloc(5 * static_cast<std::size_t>(n) + 10));
+            // Full (or none): the table grows by room for two relations, in
+            // place when the allocator can; the types follow the handles.
+            auto* grown = static_cast<unsigned char*>(std::realloc(s.rel, 5 * static_cast<std::size_t>(n) + 10));
             if (!grown)
                 return EDB_ERR_MEMORY;
-            if (n > 0) {
-                std::memcpy(grown, s.rel, 4 * static_cast<std::size_t>(n));
-                std::memcpy(grown + 4 * (n + 2), relTypes(s), static_cast<std::size_t>(n));
-            }
-            std::free(s.rel);
+            moveBytes(grown + 4 * (n + 2), grown + 4 * n, n);
             s.rel = grown;
         }
         s.nrel = static_cast<std::int16_t>(n + 1);
@@ -293,12 +302,14 @@ int edb_relationt_add(int handle, int related, int type)
             at = 0;
             while (at < n && ts[at] == 1)
                 ++at;
-            std::memmove(hs + at + 1, hs + at, 4 * static_cast<std::size_t>(n - at));
-            std::memmove(ts + at + 1, ts + at, static_cast<std::size_t>(n - at));
+            for (int k = n; k > at; --k) {
+                hs[k] = hs[k - 1];
+                ts[k] = ts[k - 1];
+            }
         }
         hs[at] = related;
         ts[at] = static_cast<char>(type);
-        edb_change_notify(h, s.mask);
+        edb::notifyChange(h, s.mask);
         return 0;
     });
 }
@@ -314,17 +325,19 @@ int edb_relationt_remove(int handle, int related, int type)
         const int n = s.nrel;
         int* hs = relHandles(s);
         char* ts = relTypes(s);
-        std::memmove(hs + j, hs + j + 1, 4 * static_cast<std::size_t>(n - 1 - j));
-        std::memmove(ts + j, ts + j + 1, static_cast<std::size_t>(n - 1 - j));
+        for (int k = j; k < n - 1; ++k) {
+            hs[k] = hs[k + 1];
+            ts[k] = ts[k + 1];
+        }
         s.nrel = static_cast<std::int16_t>(n - 1);
         if (s.nrel == 0) {
             std::free(s.rel);
             s.rel = nullptr;
         } else if (s.nrel % 2 == 0) {
             // The handle region shrank by two slots: the types follow it.
-            std::memmove(relTypes(s), ts, static_cast<std::size_t>(s.nrel));
+            moveBytes(reinterpret_cast<unsigned char*>(relTypes(s)), reinterpret_cast<unsigned char*>(ts), s.nrel);
         }
-        edb_change_notify(h, s.mask);
+        edb::notifyChange(h, s.mask);
         return 0;
     });
 }
@@ -337,7 +350,7 @@ int edb_relationt_replace(int handle, int related, int type, int newRelated, int
             return EDB_ERR_NO_RELATION;
         relHandles(s)[j] = newRelated;
         relTypes(s)[j] = static_cast<char>(newType);
-        edb_change_notify(h, s.mask);
+        edb::notifyChange(h, s.mask);
         return 0;
     });
 }

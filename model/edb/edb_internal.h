@@ -8,6 +8,22 @@
 
 namespace edb {
 
+// The table of the current work area, null when none (what
+// edb_current_table answers, inlined on the lookup paths).
+inline EdbTable* currentTable()
+{
+    yrw_area_s* area = yrw_area_inquire();
+    return area ? area->edbTable : nullptr;
+}
+
+// The change hook (edb_set_change_hook) and its call.
+extern EdbChangeHook changeHook;
+inline void notifyChange(int handle, int mask)
+{
+    if (changeHook)
+        changeHook(handle, static_cast<std::int16_t>(mask));
+}
+
 inline bool validHandle(const EdbTable& t, int handle)
 {
     return handle != 0 && handle >= t.lowestTemp && handle <= t.lastHandle;
@@ -37,7 +53,7 @@ inline EdbStruct* lookup(EdbTable& t, int handle)
 
 inline EdbStruct* lookupCurrent(int handle)
 {
-    EdbTable* t = edb_current_table();
+    EdbTable* t = currentTable();
     return t ? lookup(*t, handle) : nullptr;
 }
 
@@ -68,7 +84,7 @@ inline AssyTempEnt* assyTemp(int handle)
 template <class F>
 int withStruct(int handle, F&& f)
 {
-    EdbTable* t = edb_current_table();
+    EdbTable* t = currentTable();
     if (!t || !validHandle(*t, handle))
         return EDB_ERR_HANDLE;
     if (handle < 0) {

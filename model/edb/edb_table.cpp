@@ -14,9 +14,9 @@
 #include <cstring>
 #include <new>
 
-namespace {
-EdbChangeHook gChangeHook = nullptr;
-} // namespace
+namespace edb {
+EdbChangeHook changeHook = nullptr;
+} // namespace edb
 
 EdbTable::~EdbTable()
 {
@@ -37,8 +37,7 @@ EdbTable::~EdbTable()
 
 EdbTable* edb_current_table()
 {
-    yrw_area_s* area = yrw_area_inquire();
-    return area ? area->edbTable : nullptr;
+    return edb::currentTable();
 }
 
 // ---- the handle index -------------------------------------------------------------
@@ -454,13 +453,12 @@ int edb_temp_since_mark()
 
 void edb_set_change_hook(EdbChangeHook hook)
 {
-    gChangeHook = hook;
+    edb::changeHook = hook;
 }
 
 void edb_change_notify(int handle, int mask)
 {
-    if (gChangeHook)
-        gChangeHook(handle, static_cast<std::int16_t>(mask));
+    edb::notifyChange(handle, mask);
 }
 
 // Entities that existed when the work area was set up (up to its base

@@ -48,7 +48,13 @@ struct EdbStruct {
     std::int16_t mask;       // value mask: type code and state bits; negative = erased
     std::int16_t nrel;       // relation count
     IYdlStruct* link;        // the posting in the scene container, null when not posted
-    unsigned char* rel;      // relation table: padded handle array, then the type bytes
+    // Relation table: the handles, padded to an even count, then the type
+    // bytes. Up to two relations live inline in the record, more in an
+    // allocated table (rel) of the same layout.
+    union {
+        unsigned char* rel;
+        unsigned char relInline[16];
+    };
     EdbData* data;           // data block, null when empty
     What* what;              // geometric object, null when none
 };
@@ -128,6 +134,7 @@ struct EdbTable {
 };
 
 constexpr int EDB_PAGE = 256;
+constexpr int EDB_REL_INLINE = 2; // relations kept inside the record
 constexpr int EDB_PAGE_GROWTH = 32;
 constexpr int EDB_TEMP_GROWTH = 1024;
 

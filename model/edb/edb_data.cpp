@@ -36,14 +36,19 @@ int handleRoom(int n)
     return n <= 0 ? 2 : ((n - 1) / 2) * 2 + 2;
 }
 
+unsigned char* relBytes(EdbStruct& s)
+{
+    return s.nrel > EDB_REL_INLINE ? s.rel : s.relInline;
+}
+
 int* relHandles(EdbStruct& s)
 {
-    return reinterpret_cast<int*>(s.rel);
+    return reinterpret_cast<int*>(relBytes(s));
 }
 
 char* relTypes(EdbStruct& s)
 {
-    return reinterpret_cast<char*>(s.rel + 4 * handleRoom(s.nrel));
+    return reinterpret_cast<char*>(relBytes(s) + 4 * handleRoom(s.nrel));
 }
 
 // The position of the first (related, type) pair, -1 when absent.
@@ -59,7 +64,7 @@ int findRelation(EdbStruct& s, int related, int type)
 
 void readRelations(EdbStruct& s, int* n, int** handles, char** types)
 {
-    if (!s.rel) {
+    if (s.nrel == 0) {
         *n = 0;
         *handles = nullptr;
         if (types)
@@ -282,12 +287,21 @@ int edb_str_read_attrs(int handle, int offset, int size, void* dest, int* nrel, 
 int edb_relationt_add(int handle, int related, int type)
 {
     return withStruct(handle, [&](EdbStruct& s, int h) {
-        const int n = s.rel ? s.nrel : 0;
+        const int n = s.nrel;
         if (n >= SHRT_MAX)
             return EDB_ERR_MEMORY; // the count is 16 bits
-        if (n % 2 == 0) {
-            // Full (or none): the table grows by room for two relations, in
-            // place when the allocator can; the types follow the handles.
+        if (n == EDB_REL_INLINE) {
+            // The inline room is full: a table for four, the inline
+            // relations copied into it.
+            auto* table = static_cast<unsigned char*>(std::malloc(5 * static_cast<std::size_t>(n) + 10));
+            if (!table)
+                return EDB_ERR_MEMORY;
+            moveBytes(table, s.relInline, 4 * n);
+            moveBytes(table + 4 * (n + 2), s.relInline + 4 * n, n);
+            s.rel = table;
+        } else if (n > EDB_REL_INLINE && n % 2 == 0) {
+            // Full: the table grows by room for two relations, in place
+            // when the allocator can; the types follow the handles.
             auto* grown = static_cast<unsigned char*>(std::realloc(s.rel, 5 * static_cast<std::size_t>(n) + 10));
             if (!grown)
                 return EDB_ERR_MEMORY;
@@ -317,8 +331,6 @@ int edb_relationt_add(int handle, int related, int type)
 int edb_relationt_remove(int handle, int related, int type)
 {
     return withStruct(handle, [&](EdbStruct& s, int h) {
-        if (!s.rel)
-            return EDB_ERR_NO_RELATION;
         const int j = findRelation(s, related, type);
         if (j < 0)
             return EDB_ERR_NO_RELATION;
@@ -329,11 +341,14 @@ int edb_relationt_remove(int handle, int related, int type)
             hs[k] = hs[k + 1];
             ts[k] = ts[k + 1];
         }
-        s.nrel = static_cast<std::int16_t>(n - 1);
-        if (s.nrel == 0) {
-            std::free(s.rel);
-            s.rel = nullptr;
-        } else if (s.nrel % 2 == 0) {
+        if (n - 1 == EDB_REL_INLINE) {
+            // Back to the inline room; the table is freed.
+            unsigned char* table = s.rel;
+            moveBytes(s.relInline, table, 4 * (n - 1));
+            moveBytes(s.relInline + 4 * (n - 1), reinterpret_cast<unsigned char*>(ts), n - 1);
+            std::free(table);
+            s.nrel = static_cast<std::int16_t>(n - 1);
+        } else if ((s.nrel = static_cast<std::int16_t>(n - 1)) % 2 == 0 && s.nrel > 0) {
             // The handle region shrank by two slots: the types follow it.
             moveBytes(reinterpret_cast<unsigned char*>(relTypes(s)), reinterpret_cast<unsigned char*>(ts), s.nrel);
         }
@@ -345,7 +360,7 @@ int edb_relationt_remove(int handle, int related, int type)
 int edb_relationt_replace(int handle, int related, int type, int newRelated, int newType)
 {
     return withStruct(handle, [&](EdbStruct& s, int h) {
-        const int j = s.rel ? findRelation(s, related, type) : -1;
+        const int j = findRelation(s, related, type);
         if (j < 0)
             return EDB_ERR_NO_RELATION;
         relHandles(s)[j] = newRelated;
@@ -358,7 +373,7 @@ int edb_relationt_replace(int handle, int related, int type, int newRelated, int
 int edb_relationt_find(int handle, int related, int type)
 {
     return withStruct(handle, [&](EdbStruct& s, int) {
-        return s.rel && findRelation(s, related, type) >= 0 ? 0 : EDB_ERR_NO_RELATION;
+        return findRelation(s, related, type) >= 0 ? 0 : EDB_ERR_NO_RELATION;
     });
 }
 

@@ -24,7 +24,8 @@ EdbTable::~EdbTable()
         EdbStruct& s = pages[i / EDB_PAGE][i % EDB_PAGE];
         if (s.display)
             s.display->release();
-        std::free(s.rel);
+        if (s.nrel > EDB_REL_INLINE)
+            std::free(s.rel);
         std::free(s.data);
     }
     const int pageCount = count ? (count - 1) / EDB_PAGE + 1 : 0;
@@ -174,7 +175,8 @@ int edb_str_append(int* index)
                 return EDB_ERR_MEMORY;
             t->pages = grown;
         }
-        auto* page = static_cast<EdbStruct*>(std::calloc(EDB_PAGE, sizeof(EdbStruct)));
+        // Records of 64 bytes, each on its own cache line.
+        auto* page = static_cast<EdbStruct*>(std::aligned_alloc(64, EDB_PAGE * sizeof(EdbStruct)));
         if (!page)
             return EDB_ERR_MEMORY;
         t->pages[pageCount] = page;
@@ -492,7 +494,7 @@ int edb_stats_report(char** text)
     long long relations = 0, data = 0, unused = 0;
     for (int i = 0; i < t->count; ++i) {
         const EdbStruct& s = t->pages[i / EDB_PAGE][i % EDB_PAGE];
-        if (s.rel)
+        if (s.nrel > 0)
             relations += s.nrel * 5LL + 8;
         if (s.data) {
             data += s.data->capacity + 8LL;

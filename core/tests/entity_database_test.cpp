@@ -71,15 +71,25 @@ TEST_F(EntityDatabase, LookupsAcrossTablesTemporariesAndSparseHandles)
     std::mt19937 rng(5);
     std::vector<TempEnt> temps(3000);
     std::size_t tempsUsed = 0;
+    // The first table starts sparse (a gap far beyond its few records) and
+    // becomes dense as records fill the span; the second turns sparse.
+    auto create = [&](int a) {
+        int h = 0, i = 0;
+        EXPECT_EQ(edb_str_create(nullptr, 0, &h, &i), 0);
+        model[a][h] = i;
+        return h;
+    };
+    for (int k = 0; k < 20; ++k)
+        create(0);
+    ASSERT_EQ(edb_handles_reserve(20000), 0);
+    create(0);
+    EXPECT_NE(main.table.index.hash, nullptr);
     for (int op = 0; op < 60000; ++op) {
         const int a = int(rng() % 2);
         yrw_area_select(&areas[a]->area);
         const unsigned r = rng() % 100;
         if (r < 70) {
-            int h = 0, i = 0;
-            ASSERT_EQ(edb_str_create(nullptr, 0, &h, &i), 0);
-            model[a][h] = i;
-            EXPECT_EQ(edb_inq_open_handle(), h);
+            EXPECT_EQ(edb_inq_open_handle(), create(a));
         } else if (r < 80) {
             // The second table gets a far reservation halfway through.
             const bool far = a == 1 && op == 30000;
@@ -99,6 +109,8 @@ TEST_F(EntityDatabase, LookupsAcrossTablesTemporariesAndSparseHandles)
             EXPECT_EQ(edb_inq_last_handle(), it->first);
         }
     }
+    EXPECT_EQ(main.table.index.hash, nullptr);
+    EXPECT_NE(other.table.index.hash, nullptr);
     for (int a = 0; a < 2; ++a) {
         yrw_area_select(&areas[a]->area);
         ASSERT_EQ(edb_inq_n_ptabind(), int(model[a].size()));

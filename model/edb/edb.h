@@ -66,10 +66,10 @@ struct EdbTempEntry {
 
 // Where the record of each created handle lies (its 0-based position in the
 // table). While the handles are dense, a flat array indexed by handle minus
-// the first handle holds position + 1 (0: not created); once reserved gaps
-// would make that array mostly empty, an open-addressing hash of (handle,
-// position) pairs takes over for good. Records are never removed, so
-// neither form needs deletion.
+// the first handle holds position + 1 (0: not created); while reserved gaps
+// would leave that array mostly empty, an open-addressing hash of (handle,
+// position) pairs serves instead. Records are never removed, so neither
+// form needs deletion.
 struct EdbHandleIndex {
     struct Slot {
         std::int32_t handle; // 0: empty
@@ -77,8 +77,8 @@ struct EdbHandleIndex {
     };
     std::int32_t* flat = nullptr;
     std::int32_t base = 0;          // handle of the first record
-    std::uint32_t flatSize = 0;     // handles covered: last created - base + 1
-    std::uint32_t flatCapacity = 0;
+    std::uint32_t flatSize = 0;     // last indexed handle - base + 1 (0: none)
+    std::uint32_t flatCapacity = 0; // entries of the array (0 while the hash serves)
     Slot* hash = nullptr;           // null while the flat array serves
     std::uint32_t hashMask = 0;     // slots - 1 (a power of two)
     std::uint32_t hashShift = 0;    // 32 - log2(slots)
@@ -105,6 +105,10 @@ struct EdbHandleIndex {
     // Records the position of a handle prepared for.
     void put(int handle, int pos);
     void release();
+
+private:
+    bool growFlat(std::uint64_t span, int count);
+    bool growHash(int count);
 };
 
 // The entity table of one work area.

@@ -44,9 +44,9 @@ EdbTable* edb_current_table()
 // ---- the handle index -------------------------------------------------------------
 
 namespace {
-// The flat array stays while it covers at most this many handles for the
-// records it indexes (4 bytes each beside records of 56): reserved gaps
-// beyond that switch the index to the hash.
+// The flat array serves while it covers at most this many handles for the
+// records it indexes (4 bytes each beside records of 64); reserved gaps
+// beyond that make the hash serve, until the records fill the span again.
 bool flatFits(std::uint64_t span, int count)
 {
     return span <= 4 * std::uint64_t(count) + 4096;
@@ -63,25 +63,44 @@ void hashInsert(EdbHandleIndex::Slot* slots, std::uint32_t mask, std::uint32_t s
 
 bool EdbHandleIndex::prepare(int handle, int count)
 {
-    if (!hash) {
-        const std::uint64_t span = flatSize ? std::uint64_t(handle - base) + 1 : 1;
-        if (span <= flatCapacity)
-            return true;
-        if (flatFits(span, count)) {
-            std::uint64_t room = std::max<std::uint64_t>({span, 2 * std::uint64_t(flatCapacity), 1024});
-            room = std::min<std::uint64_t>(room, std::max<std::uint64_t>(span, 4 * std::uint64_t(count) + 4096));
-            auto* grown = static_cast<std::int32_t*>(std::realloc(flat, sizeof(std::int32_t) * room));
-            if (!grown)
-                return false;
-            std::memset(grown + flatCapacity, 0, sizeof(std::int32_t) * (room - flatCapacity));
-            flat = grown;
-            flatCapacity = std::uint32_t(room);
-            return true;
-        }
-    } else if (2 * std::uint64_t(count) <= std::uint64_t(hashMask) + 1) {
+    // The handles an array would cover with this one: base .. handle.
+    const std::uint64_t span = flatSize ? std::uint64_t(handle - base) + 1 : 1;
+    if (hash ? 2 * std::uint64_t(count) <= std::uint64_t(hashMask) + 1 : span <= flatCapacity)
         return true;
+    // The form changes or grows only here: the array when the span fits,
+    // else the hash, rebuilt at twice the records (so the hash turns back
+    // into the array, if ever, when the records have doubled).
+    return flatFits(span, count) ? growFlat(span, count) : growHash(count);
+}
+
+bool EdbHandleIndex::growFlat(std::uint64_t span, int count)
+{
+    std::uint64_t room = std::max<std::uint64_t>({span, 2 * std::uint64_t(flatCapacity), 1024});
+    room = std::min<std::uint64_t>(room, std::max<std::uint64_t>(span, 4 * std::uint64_t(count) + 4096));
+    if (!hash) {
+        auto* grown = static_cast<std::int32_t*>(std::realloc(flat, sizeof(std::int32_t) * room));
+        if (!grown)
+            return false;
+        std::memset(grown + flatCapacity, 0, sizeof(std::int32_t) * (room - flatCapacity));
+        flat = grown;
+    } else {
+        auto* fresh = static_cast<std::int32_t*>(std::calloc(room, sizeof(std::int32_t)));
+        if (!fresh)
+            return false;
+        for (std::uint32_t i = 0; i <= hashMask; ++i)
+            if (hash[i].handle)
+                fresh[hash[i].handle - base] = hash[i].pos + 1;
+        std::free(hash);
+        hash = nullptr;
+        flat = fresh;
     }
-    // A new hash with room for the records at a load of at most a half.
+    flatCapacity = std::uint32_t(room);
+    return true;
+}
+
+bool EdbHandleIndex::growHash(int count)
+{
+    // Room for the records at a load of at most a half.
     std::uint32_t shift = 22; // 1024 slots at least
     while ((std::uint64_t(1) << (32 - shift)) < 2 * std::uint64_t(count)) {
         if (shift == 1)
@@ -101,7 +120,10 @@ bool EdbHandleIndex::prepare(int handle, int count)
             if (flat[off])
                 hashInsert(fresh, slots - 1, shift, base + int(off), flat[off] - 1);
     }
-    release();
+    std::free(flat);
+    std::free(hash);
+    flat = nullptr;
+    flatCapacity = 0;
     hash = fresh;
     hashMask = slots - 1;
     hashShift = shift;
@@ -110,14 +132,13 @@ bool EdbHandleIndex::prepare(int handle, int count)
 
 void EdbHandleIndex::put(int handle, int pos)
 {
-    if (hash) {
-        hashInsert(hash, hashMask, hashShift, handle, pos);
-        return;
-    }
     if (!flatSize)
         base = handle;
     const std::uint32_t off = std::uint32_t(handle - base);
-    flat[off] = pos + 1;
+    if (hash)
+        hashInsert(hash, hashMask, hashShift, handle, pos);
+    else
+        flat[off] = pos + 1;
     flatSize = off + 1;
 }
 

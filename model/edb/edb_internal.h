@@ -39,7 +39,9 @@ inline EdbStruct* recordAt(const EdbTable& t, int pos)
 // every successful lookup updates; null for any other handle.
 inline EdbStruct* lookup(EdbTable& t, int handle)
 {
-    if (handle == t.cachedHandle && t.cached)
+    // The cached handle is set only together with its record, so handle 0
+    // matches only while nothing is cached and then gives null.
+    if (handle == t.cachedHandle)
         return t.cached;
     if (handle <= 0 || handle > t.lastHandle)
         return nullptr;

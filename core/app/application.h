@@ -9,7 +9,7 @@
 #include "com/service_dictionary.h"
 #include "com/unknown.h"
 #include "core/seams/automation_interfaces.h"
-#include "core/seams/plugin_api.h"
+#include "model/plugin/yr_application.h"
 
 // The dual automation interface of the application, in slot order.
 struct IApplication : IDispatch {
@@ -37,49 +37,6 @@ protected:
 KV_DEFINE_IID(IApplication, "{39AAEA35-F71F-11D2-BD59-00500400405B}");
 
 inline constexpr CLSID CLSID_Application = kvGuidLiteral("{39AAEA36-F71F-11D2-BD59-00500400405B}");
-
-// The application's part of the plug-in programming interface (IUnknown and
-// 27 slots; the positions are binding for plug-ins).
-class YrApplication : public IUnknown {
-public:
-    virtual YrDocument* activeDocument(YrStatus* status) = 0;                          // 3
-    virtual YrDocuments* documents(YrStatus* status) = 0;                              // 4
-    virtual void defineUserCurveType(int type, void* evaluator, void* a, void* b, void* c, void* d,
-                                     YrStatus* status) = 0;                            // 5
-    virtual void defineUserSurfaceType(int type, void* evaluator, void* a, void* b, void* c, void* d,
-                                       YrStatus* status) = 0;                          // 6
-    virtual void menu(const YrString& title, const YrStringList& items, int* choice,
-                      YrStatus* status) = 0;                                            // 7
-    virtual void waitDialog(YrWidget* widget, const YrString& okCommand, const YrString& cancelCommand,
-                            YrStatus* status) = 0;                                      // 8
-    virtual void dataEntry(const YrString& title, const YrStringList& labels, const YrKindList& kinds,
-                           YrInputList& values, YrStatus* status) = 0;                 // 9
-    virtual void messageOut(const YrString& text, YrStatus* status) = 0;              // 10
-    virtual void warningOut(const YrString& text, YrStatus* status) = 0;              // 11
-    virtual void askYesNo(const YrString& question, int* answer, YrStatus* status) = 0; // 12
-    virtual void printLine(const YrString& text, YrStatus* status) = 0;               // 13
-    virtual void fileBrowser(const YrString& title, YrString& path, int mode, const YrString& extensions,
-                             YrString& folder, YrStatus* status) = 0;                   // 14
-    virtual void directoryBrowser(const YrString& title, const YrString& start, YrString& result, int flag,
-                                  YrStatus* status) = 0;                                // 15
-    virtual void loadPlugIn(const YrString& path, YrStatus* status) = 0;              // 16
-    virtual void unloadPlugIn(const YrString& path, YrStatus* status) = 0;            // 17
-    virtual int getIntParameter(int code, YrStatus* status) = 0;                       // 18
-    virtual void setIntParameter(int code, int value, YrStatus* status) = 0;          // 19
-    virtual double getDoubleParameter(int code, YrStatus* status) = 0;                // 20
-    virtual void setDoubleParameter(int code, double value, YrStatus* status) = 0;    // 21
-    virtual YrString getStringParameter(int code, YrStatus* status) = 0;              // 22
-    virtual void setStringParameter(int code, const YrString& value, YrStatus* status) = 0; // 23
-    virtual Gpoint getPointParameter(int code, YrStatus* status) = 0;                 // 24
-    virtual void setPointParameter(int code, const Gpoint& value, YrStatus* status) = 0;   // 25
-    virtual Gvector getVectorParameter(int code, YrStatus* status) = 0;               // 26
-    virtual void setVectorParameter(int code, const Gvector& value, YrStatus* status) = 0; // 27
-    virtual YrObj* getEntityParameter(int code, YrStatus* status) = 0;                // 28
-    virtual void setEntityParameter(int code, YrObj* value, YrStatus* status) = 0;    // 29
-
-protected:
-    ~YrApplication() = default;
-};
 
 // The internal callback interface of the application (12 slots, no IUnknown).
 class KvApplication {
@@ -155,33 +112,33 @@ public:
 
     // YrApplication.
     YrDocument* activeDocument(YrStatus* status) override;
-    YrDocuments* documents(YrStatus* status) override;
-    void defineUserCurveType(int, void*, void*, void*, void*, void*, YrStatus* status) override;
-    void defineUserSurfaceType(int, void*, void*, void*, void*, void*, YrStatus* status) override;
-    void menu(const YrString&, const YrStringList&, int* choice, YrStatus* status) override;
-    void waitDialog(YrWidget*, const YrString&, const YrString&, YrStatus* status) override;
-    void dataEntry(const YrString&, const YrStringList&, const YrKindList&, YrInputList&,
-                   YrStatus* status) override;
-    void messageOut(const YrString& text, YrStatus* status) override;
-    void warningOut(const YrString& text, YrStatus* status) override;
-    void askYesNo(const YrString&, int* answer, YrStatus* status) override;
-    void printLine(const YrString& text, YrStatus* status) override;
-    void fileBrowser(const YrString&, YrString&, int, const YrString&, YrString&, YrStatus* status) override;
-    void directoryBrowser(const YrString&, const YrString&, YrString&, int, YrStatus* status) override;
-    void loadPlugIn(const YrString& path, YrStatus* status) override;
-    void unloadPlugIn(const YrString& path, YrStatus* status) override;
-    int getIntParameter(int code, YrStatus* status) override;
-    void setIntParameter(int code, int value, YrStatus* status) override;
-    double getDoubleParameter(int code, YrStatus* status) override;
-    void setDoubleParameter(int code, double value, YrStatus* status) override;
-    YrString getStringParameter(int code, YrStatus* status) override;
-    void setStringParameter(int code, const YrString& value, YrStatus* status) override;
-    Gpoint getPointParameter(int code, YrStatus* status) override;
-    void setPointParameter(int code, const Gpoint& value, YrStatus* status) override;
-    Gvector getVectorParameter(int code, YrStatus* status) override;
-    void setVectorParameter(int code, const Gvector& value, YrStatus* status) override;
-    YrObj* getEntityParameter(int code, YrStatus* status) override;
-    void setEntityParameter(int code, YrObj* value, YrStatus* status) override;
+    YrDocuments* getDocuments(YrStatus* status) override;
+    void defineUserCurveKind(int, void*, void*, void*, void*, void*, YrStatus* status) override;
+    void defineUserSurfaceKind(int, void*, void*, void*, void*, void*, YrStatus* status) override;
+    void menu(const YrString&, const YrArray<YrString>&, int& index, YrStatus* status) override;
+    void runDialog(YrDialog*, const YrString&, const YrString&, YrStatus* status) override;
+    void dataForm(const YrString&, const YrArray<YrString>&, const YrArray<int>&, YrArray<eInputData>&,
+                  YrStatus* status) override;
+    void messageLine(const YrString& text, YrStatus* status) override;
+    void message(const YrString& text, YrStatus* status) override;
+    void question(const YrString&, int& answer, YrStatus* status) override;
+    void print(const YrString& text, YrStatus* status) override;
+    void fileDialog(const YrString&, YrString&, int, const YrString&, YrString*, YrStatus* status) override;
+    void folderDialog(const YrString&, const YrString&, YrString&, int, YrStatus* status) override;
+    void loadPlugInModule(const YrString& path, int show, YrStatus* status) override;
+    void unloadPlugInModule(const YrString& name, YrStatus* status) override;
+    int getInt(int code, YrStatus* status) override;
+    void setInt(int code, int value, YrStatus* status) override;
+    double getDouble(int code, YrStatus* status) override;
+    void setDouble(int code, double value, YrStatus* status) override;
+    YrString getString(int code, YrStatus* status) override;
+    void setString(int code, const YrString& value, YrStatus* status) override;
+    Gpoint getPoint(int code, YrStatus* status) override;
+    void setPoint(int code, const Gpoint& value, YrStatus* status) override;
+    Gvector getVector(int code, YrStatus* status) override;
+    void setVector(int code, const Gvector& value, YrStatus* status) override;
+    YrObj* getEntity(int code, YrStatus* status) override;
+    void setEntity(int code, YrObj* value, YrStatus* status) override;
 
     // KvApplication.
     int applicationType() override { return applicationType_; }

@@ -6,6 +6,7 @@
 #include "core/app/user_registry.h"
 #include "core/app/startup_services.h"
 #include "core/seams/application_neighbours.h"
+#include "model/params/yrp_services.h"
 #include "model/params/yrp_store.h"
 #include "scriptlib/scriptlib.h"
 
@@ -76,7 +77,7 @@ int applClosingSequence()
     yrp_set_spec(13, EP_LAY_SH_MAX, 0, nullptr);
     const bool noSave = (winio_startOptions() & 4) != 0;
     if (!noSave && !gNoSaveSettingsOnExit)
-        applSaveUserSettings();
+        yrp_pref_save();
     gcsipar(200, 1, 0);
     if (applUsesTemporaryUserKey())
         applRestoreUserSettings();

@@ -5,6 +5,7 @@
 #include "core/app/fatal_signals.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
+#include "model/undo/undo.h"
 #include "scenelib/scenelib.h"
 #include "scriptlib/scriptlib.h"
 
@@ -165,7 +166,7 @@ void applCommandLoopPass(CommandLoopState& st)
         yr_msg_out_empty();
         int err = 0;
         cmd_abgr(4, 2, 0, &err);
-        undoStepClose();
+        yr_undo_close();
     } else {
         // 10. no handler (also a command refused by the may-run check)
         baselib::printf("\aComando non attivo: [%s]\n", record.name);

@@ -22,18 +22,21 @@ constexpr int API_TEXT_12297 = 100184;
 void lowerLayer(YrStatus* status, int error)
 {
     if (status)
-        status->set(YR_LOWER_LAYER, error);
+        {
+        status->value(YR_LOWER_LAYER);
+        status->yrError(error);
+    }
 }
 
 void begin(YrStatus* status)
 {
     if (status)
-        status->set(YR_OK);
+        status->value(YR_OK);
 }
 
 bool ok(const YrStatus& s)
 {
-    return s.value == YR_OK;
+    return s.ok() != 0;
 }
 
 // One code of the codes array: an array of VT_I4 (also VT_VARIANT holding
@@ -66,7 +69,7 @@ HRESULT readCode(SAFEARRAY* codes, LONG index, int& code)
 
 // ---- typed operations of the plug-in interface -------------------------------------
 
-int CApplication::getIntParameter(int code, YrStatus* status)
+int CApplication::getInt(int code, YrStatus* status)
 {
     begin(status);
     switch (code) {
@@ -84,7 +87,7 @@ int CApplication::getIntParameter(int code, YrStatus* status)
     return value;
 }
 
-void CApplication::setIntParameter(int code, int value, YrStatus* status)
+void CApplication::setInt(int code, int value, YrStatus* status)
 {
     begin(status);
     if (code == API_INT_4309)
@@ -93,7 +96,7 @@ void CApplication::setIntParameter(int code, int value, YrStatus* status)
         lowerLayer(status, e);
 }
 
-double CApplication::getDoubleParameter(int code, YrStatus* status)
+double CApplication::getDouble(int code, YrStatus* status)
 {
     begin(status);
     double value = 0.0;
@@ -104,14 +107,14 @@ double CApplication::getDoubleParameter(int code, YrStatus* status)
     return value;
 }
 
-void CApplication::setDoubleParameter(int code, double value, YrStatus* status)
+void CApplication::setDouble(int code, double value, YrStatus* status)
 {
     begin(status);
     if (int e = yrp_set_gdv(code, value))
         lowerLayer(status, e);
 }
 
-YrString CApplication::getStringParameter(int code, YrStatus* status)
+YrString CApplication::getString(int code, YrStatus* status)
 {
     begin(status);
     if (code == API_LANGUAGE) {
@@ -152,12 +155,12 @@ YrString CApplication::getStringParameter(int code, YrStatus* status)
     return buffer.c_str();
 }
 
-void CApplication::setStringParameter(int code, const YrString& value, YrStatus* status)
+void CApplication::setString(int code, const YrString& value, YrStatus* status)
 {
     begin(status);
     if (code == API_LANGUAGE) {
         if (status)
-            status->set(YR_READ_ONLY);
+            status->value(YR_READ_ONLY);
         return;
     }
     if (code == API_DEFAULT_FOLDER)
@@ -166,49 +169,45 @@ void CApplication::setStringParameter(int code, const YrString& value, YrStatus*
         lowerLayer(status, e);
 }
 
-Gpoint CApplication::getPointParameter(int, YrStatus* status)
+Gpoint CApplication::getPoint(int, YrStatus* status)
 {
     if (status)
-        status->set(YR_NOT_SUPPORTED);
-    Gpoint p;
-    p.error = getGeomTol();
-    return p;
+        status->value(YR_NOT_SUPPORTED);
+    return Gpoint();
 }
 
-void CApplication::setPointParameter(int, const Gpoint&, YrStatus* status)
+void CApplication::setPoint(int, const Gpoint&, YrStatus* status)
 {
     if (status)
-        status->set(YR_NOT_SUPPORTED);
+        status->value(YR_NOT_SUPPORTED);
 }
 
-Gvector CApplication::getVectorParameter(int, YrStatus* status)
+Gvector CApplication::getVector(int, YrStatus* status)
 {
     if (status)
-        status->set(YR_NOT_SUPPORTED);
-    Gvector v;
-    v.error = getGeomTol();
-    return v;
+        status->value(YR_NOT_SUPPORTED);
+    return Gvector();
 }
 
-void CApplication::setVectorParameter(int, const Gvector&, YrStatus* status)
+void CApplication::setVector(int, const Gvector&, YrStatus* status)
 {
     if (status)
-        status->set(YR_NOT_SUPPORTED);
+        status->value(YR_NOT_SUPPORTED);
 }
 
-YrObj* CApplication::getEntityParameter(int, YrStatus* status)
+YrObj* CApplication::getEntity(int, YrStatus* status)
 {
     if (status)
-        status->set(YR_NOT_SUPPORTED);
+        status->value(YR_NOT_SUPPORTED);
     return nullptr;
 }
 
-void CApplication::setEntityParameter(int, YrObj*, YrStatus* status)
+void CApplication::setEntity(int, YrObj*, YrStatus* status)
 {
     // The reference passed in belongs to this call; with no entity model
     // yet there is nothing to release it through.
     if (status)
-        status->set(YR_NOT_SUPPORTED);
+        status->value(YR_NOT_SUPPORTED);
 }
 
 // ---- automation ----------------------------------------------------------------------
@@ -255,18 +254,18 @@ HRESULT CApplication::SetParameters(SAFEARRAY* codes, SAFEARRAY* values)
         case VT_INT: {
             KvVariant v;
             v.changeType(VT_I4, &value);
-            setIntParameter(c, v.lVal, &status);
+            setInt(c, v.lVal, &status);
             if (!ok(status))
                 return E_FAIL;
             break;
         }
         case VT_R8:
-            setDoubleParameter(c, value.dblVal, &status);
+            setDouble(c, value.dblVal, &status);
             if (!ok(status))
                 return E_FAIL;
             break;
         case VT_BSTR:
-            setStringParameter(c, kvBstrToUtf8(value.bstrVal), &status);
+            setString(c, kvBstrToUtf8(value.bstrVal).c_str(), &status);
             if (!ok(status))
                 return E_FAIL;
             break;
@@ -274,11 +273,11 @@ HRESULT CApplication::SetParameters(SAFEARRAY* codes, SAFEARRAY* values)
             double p[4] = {};
             void* object = nullptr;
             if (value.pdispVal && kvQueryPointObject(value.pdispVal, p)) {
-                setPointParameter(c, Gpoint{p[0], p[1], p[2], p[3]}, &status);
+                setPoint(c, Gpoint(p[0], p[1], p[2], p[3]), &status);
                 if (!ok(status))
                     return E_FAIL;
             } else if (HRESULT q = kvQueryPlugInObject(value.pdispVal, &object); SUCCEEDED(q)) {
-                setEntityParameter(c, static_cast<YrObj*>(object), &status);
+                setEntity(c, static_cast<YrObj*>(object), &status);
                 if (!ok(status))
                     return E_FAIL;
             } else {
@@ -328,24 +327,24 @@ HRESULT CApplication::GetParameters(SAFEARRAY* codes, SAFEARRAY** values)
             return fail(hr);
         KvVariant v;
         YrStatus s;
-        const int iv = getIntParameter(c, &s);
+        const int iv = getInt(c, &s);
         if (ok(s)) {
             if (iv >= -32768 && iv <= 32767)
                 v = KvVariant(static_cast<std::int16_t>(iv));
             else
                 v = KvVariant(static_cast<std::int32_t>(iv));
-        } else if (const double dv = getDoubleParameter(c, &s); ok(s)) {
+        } else if (const double dv = getDouble(c, &s); ok(s)) {
             v = KvVariant(dv);
-        } else if (const YrString sv = getStringParameter(c, &s); ok(s)) {
+        } else if (const YrString sv = getString(c, &s); ok(s)) {
             v = KvVariant(sv.c_str());
         } else {
             // points, vectors and entities: the readers answer "not
             // supported" until their value objects exist
-            getPointParameter(c, &s);
+            getPoint(c, &s);
             if (!ok(s))
-                getVectorParameter(c, &s);
+                getVector(c, &s);
             if (!ok(s))
-                getEntityParameter(c, &s);
+                getEntity(c, &s);
         }
         hr = SafeArrayPutElement(out, &i, &v);
         if (FAILED(hr))

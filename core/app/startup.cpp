@@ -9,6 +9,7 @@
 #include "core/app/user_settings.h"
 #include "core/app/startup_services.h"
 #include "core/seams/application_neighbours.h"
+#include "model/params/yrp_services.h"
 #include "model/params/yrp_store.h"
 #include "rasterlib/rasterlib.h"
 #include "scenelib/scenelib.h"
@@ -183,14 +184,14 @@ int applMainInit(int argc, char** argv)
         applLoadConfiguration();
     if (app->applicationType() == 0)
         applRunSettingsTool();
-    loadUserUnit();
+    yrp_pref_load_unit();
     ydl_init_font_tabs();
 
     // 12. the first document runs the main initialisation
     if (!createStartDocument(4, 0))
         return 1;
     applPrintPhase("Kelvora initialization (last)");
-    loadUserSettings(0);
+    yrp_pref_load();
     applPrintPhase("Kelvora user settings");
 
     if (app->applicationType() == 0) {

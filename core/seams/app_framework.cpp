@@ -237,27 +237,7 @@ int apiEmptyOperation()
     return 0;
 }
 
-// ---- parameters, undo, user settings ----------------------------------------------
-
-int undoStepClose()
-{
-    return 0;
-}
-
-int applSaveUserSettings()
-{
-    return 0;
-}
-
-int loadUserUnit()
-{
-    return 0;
-}
-
-int loadUserSettings(int)
-{
-    return 0;
-}
+// ---- parameters, user settings ----------------------------------------------
 
 int selBufferSize()
 {

@@ -77,7 +77,7 @@ namespace {
 void notSupported(YrStatus* status)
 {
     if (status)
-        status->set(YR_NOT_SUPPORTED);
+        status->value(YR_NOT_SUPPORTED);
 }
 } // namespace
 
@@ -87,78 +87,75 @@ YrDocument* CApplication::activeDocument(YrStatus* status)
     return nullptr;
 }
 
-YrDocuments* CApplication::documents(YrStatus* status)
+YrDocuments* CApplication::getDocuments(YrStatus*)
 {
-    notSupported(status);
     return nullptr;
 }
 
-void CApplication::defineUserCurveType(int, void*, void*, void*, void*, void*, YrStatus* status)
+void CApplication::defineUserCurveKind(int, void*, void*, void*, void*, void*, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::defineUserSurfaceType(int, void*, void*, void*, void*, void*, YrStatus* status)
+void CApplication::defineUserSurfaceKind(int, void*, void*, void*, void*, void*, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::menu(const YrString&, const YrStringList&, int* choice, YrStatus* status)
+void CApplication::menu(const YrString&, const YrArray<YrString>&, int& index, YrStatus* status)
 {
-    if (choice)
-        *choice = 0;
+    index = -1;
     notSupported(status);
 }
 
-void CApplication::waitDialog(YrWidget*, const YrString&, const YrString&, YrStatus* status)
-{
-    notSupported(status);
-}
-
-void CApplication::dataEntry(const YrString&, const YrStringList&, const YrKindList&, YrInputList&,
-                             YrStatus* status)
+void CApplication::runDialog(YrDialog*, const YrString&, const YrString&, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::messageOut(const YrString&, YrStatus* status)
+void CApplication::dataForm(const YrString&, const YrArray<YrString>&, const YrArray<int>&,
+                            YrArray<eInputData>&, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::warningOut(const YrString&, YrStatus* status)
+void CApplication::messageLine(const YrString&, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::askYesNo(const YrString&, int* answer, YrStatus* status)
-{
-    if (answer)
-        *answer = 0;
-    notSupported(status);
-}
-
-void CApplication::printLine(const YrString&, YrStatus* status)
+void CApplication::message(const YrString&, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::fileBrowser(const YrString&, YrString&, int, const YrString&, YrString&, YrStatus* status)
+void CApplication::question(const YrString&, int& answer, YrStatus* status)
+{
+    answer = 0;
+    notSupported(status);
+}
+
+void CApplication::print(const YrString&, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::directoryBrowser(const YrString&, const YrString&, YrString&, int, YrStatus* status)
+void CApplication::fileDialog(const YrString&, YrString&, int, const YrString&, YrString*, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::loadPlugIn(const YrString&, YrStatus* status)
+void CApplication::folderDialog(const YrString&, const YrString&, YrString&, int, YrStatus* status)
 {
     notSupported(status);
 }
 
-void CApplication::unloadPlugIn(const YrString&, YrStatus* status)
+void CApplication::loadPlugInModule(const YrString&, int, YrStatus* status)
+{
+    notSupported(status);
+}
+
+void CApplication::unloadPlugInModule(const YrString&, YrStatus* status)
 {
     notSupported(status);
 }

@@ -80,10 +80,6 @@ int apiEmptyOperation();
 
 // ---- parameters, undo, user settings ----------------------------------------------
 
-int undoStepClose();
-int applSaveUserSettings();
-int loadUserUnit();
-int loadUserSettings(int mode);
 int selBufferSize();
 
 // ---- documents and their automation ------------------------------------------------

@@ -8,11 +8,6 @@
 
 #include <string>
 
-int yrp_notify_change(yrParameterCode)
-{
-    return 0;
-}
-
 void yr_msg_force()
 {
 }
@@ -73,11 +68,6 @@ int yr_form_exists(const char*)
 
 void yr_form_close(const char*)
 {
-}
-
-int ui_stset(const char*, const char*, int)
-{
-    return -1;
 }
 
 int selectionCurrent()
@@ -186,11 +176,6 @@ void cpRunPendingViewAction()
 {
 }
 
-int cpIsRecording()
-{
-    return 0;
-}
-
 void edb_str_close()
 {
 }
@@ -201,10 +186,6 @@ int yrw_area_save(const char* path)
 {
     kvStandinTrace("kv_appl", "yrw_area_save", path ? path : "");
     return 1;
-}
-
-void undoAbortStep()
-{
 }
 
 SpeechObject* speechObject()

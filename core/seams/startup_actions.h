@@ -25,8 +25,6 @@ int yr_find_control(const char* form, const char* control);
 // Whether a form exists; closes a form.
 int yr_form_exists(const char* form);
 void yr_form_close(const char* form);
-// Sets a text attribute of a form object; 0, or -1 when there is none.
-int ui_stset(const char* name, const char* text, int object);
 // Whether a selection is current, and its type queries (458, 420).
 int selectionCurrent();
 int selectionTypeQuery(int query);
@@ -70,6 +68,7 @@ int cpIsRecording();
 void edb_str_close();
 // Saves the current work area into path; 0, or non-zero when there is none.
 int yrw_area_save(const char* path);
+// Ends all undo groups and closes the interrupted command's step (model/undo).
 void undoAbortStep();
 
 // ---- speech ----------------------------------------------------------------------------------------

@@ -144,17 +144,17 @@ TEST_F(ParameterExchange, ApiCodesAndUnknownCodes)
     YrApplication* yr = theYrApplication();
     ASSERT_NE(yr, nullptr);
     YrStatus s;
-    yr->setStringParameter(100001, "x", &s);
-    EXPECT_EQ(s.value, YR_READ_ONLY);
-    yr->setIntParameter(100002, 1, &s); // EP_M_UM_M, a switch of 0..1
+    yr->setString(100001, "x", &s);
+    EXPECT_EQ(s.value(), YR_READ_ONLY);
+    yr->setInt(100002, 1, &s); // EP_M_UM_M, a switch of 0..1
     EXPECT_TRUE(s.ok());
     EXPECT_EQ(yrp_giv(4309), 1);
-    yr->getIntParameter(8195, &s);
-    EXPECT_EQ(s.value, YR_LOWER_LAYER);
-    EXPECT_EQ(s.yrError, YRP_ERR_WRONG_TYPE);
-    const Gpoint p = yr->getPointParameter(1, &s);
-    EXPECT_EQ(s.value, YR_NOT_SUPPORTED);
-    EXPECT_GT(p.error, 0.0);
+    yr->getInt(8195, &s);
+    EXPECT_EQ(s.value(), YR_LOWER_LAYER);
+    EXPECT_EQ(s.yrError(), YRP_ERR_WRONG_TYPE);
+    const Gpoint p = yr->getPoint(1, &s);
+    EXPECT_EQ(s.value(), YR_NOT_SUPPORTED);
+    EXPECT_GT(p.error(), 0.0);
     io_set_chr(0, 101, "E");
 }
 

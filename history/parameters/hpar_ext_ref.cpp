@@ -21,7 +21,7 @@ bool isItemOfType(int item, int type)
 // The work area and placement of a component item's level: 0, the failing
 // history read, 1063 (no component or no work area) or 1074 (the component
 // cannot be entered).
-int componentLevel(int item, void*& area, Mot3d& placement, bool& light)
+int componentLevel(int item, yrw_area_s*& area, Mot3d& placement, bool& light)
 {
     int compId = 0;
     const int st = HistGetValues(item, HistEvCreaNstr_id, &compId, 0);
@@ -190,7 +190,7 @@ int HParExtRef::enter(Mot3d& placement, int& passed)
     const int n = items_.length();
     for (int i = 0; i < n - 1; ++i) {
         const int item = items_[i];
-        void* area = nullptr;
+        yrw_area_s* area = nullptr;
         Mot3d level;
         int st = 0;
         if (isItemOfType(item, HistEvASSYCOMP)) {
@@ -238,14 +238,14 @@ void HParExtRef::leave()
     --enteredCount_;
 }
 
-void* HParExtRef::targetWorkArea()
+yrw_area_s* HParExtRef::targetWorkArea()
 {
     if (items_.length() <= 0) return nullptr;
     if (items_.length() == 1) return yrw_area_inquire();
     Mot3d placement;
     int passed = 0;
     const int st = enter(placement, passed);
-    void* area = yrw_area_inquire();
+    yrw_area_s* area = yrw_area_inquire();
     if (st == 0 || st == 1076) leave();
     return area;
 }
@@ -256,7 +256,7 @@ Array<int> HParExtRef::simplifyItems(const Array<int>& items, int& status)
     const int n = items.length();
     if (n < 2) return items;
     Array<int> record(n, 0);
-    void* saved = yrw_area_inquire();
+    yrw_area_s* saved = yrw_area_inquire();
     for (int i = 0; i < n - 1 && status == 0; ++i) {
         const int item = items[i];
         if (isItemOfType(item, HistEvASSYCOMP)) {
@@ -264,7 +264,7 @@ Array<int> HParExtRef::simplifyItems(const Array<int>& items, int& status)
             status = HistGetValues(item, HistEvCreaNstr_id, &compId, 0);
             if (status != 0) break;
             AssyComp* comp = assyGetComp(compId);
-            void* area = comp ? assyCompWarea(comp) : nullptr;
+            yrw_area_s* area = comp ? assyCompWarea(comp) : nullptr;
             if (!area) {
                 status = 1063;
                 break;
@@ -275,7 +275,7 @@ Array<int> HParExtRef::simplifyItems(const Array<int>& items, int& status)
             int linked = 0;
             status = HistGetValues(item, HistEvAssyLinkNcomponentHi, &linked, 0);
             if (status != 0) break;
-            void* area = HistLinkWarea(item);
+            yrw_area_s* area = HistLinkWarea(item);
             if (!area) {
                 status = 1063;
                 break;
@@ -342,10 +342,10 @@ bool HParExtRef::linksIntoArchetype() const
     if (relative_ || items_.length() < 2) return false;
     const int link = items_[0];
     if (!isItemOfType(link, HistEvASSYLINK)) return false;
-    void* area = HistLinkWarea(link);
+    yrw_area_s* area = HistLinkWarea(link);
     const int archetype = HistLinkArchetype(link);
     if (!area || archetype == 0) return false;
-    void* saved = yrw_area_inquire();
+    yrw_area_s* saved = yrw_area_inquire();
     yrw_area_select(area);
     const bool result = HistIsAncestor(items_[1], archetype) == 1;
     yrw_area_select(saved);

@@ -4,6 +4,8 @@
 // current until the matching leave.
 #pragma once
 
+struct yrw_area_s;
+
 #include <ostream>
 
 #include "containers/array.h"
@@ -65,7 +67,7 @@ public:
     static bool anyEntered() { return enteredCount_ > 0; }
     static int enteredCount() { return enteredCount_; }
 
-    void* targetWorkArea();
+    yrw_area_s* targetWorkArea();
     int simplify(int& status);
     void compose(const HParExtRef& inner, HParExtRef& result, int& status) const;
     bool linksIntoArchetype() const;
@@ -78,7 +80,7 @@ public:
 private:
     Array<int> items_;
     int relative_;
-    void* savedArea_;
+    yrw_area_s* savedArea_;
     bool entered_;
 
     static int enteredCount_;

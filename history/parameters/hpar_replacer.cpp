@@ -132,7 +132,7 @@ HParThruLinkReplacer::~HParThruLinkReplacer()
     CTagReplacerDelete(tag_);
 }
 
-HParFaceOIndReplacer::HParFaceOIndReplacer(void* faceOwner, int checkOnly, void* area)
+HParFaceOIndReplacer::HParFaceOIndReplacer(void* faceOwner, int checkOnly, yrw_area_s* area)
     : faceOwner_(faceOwner), area_(area), checkOnly_(checkOnly), tag_(CTagReplacerNew(0, this, faceOwner))
 {
 }

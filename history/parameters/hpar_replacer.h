@@ -4,6 +4,8 @@
 // parameter concerned.
 #pragma once
 
+struct yrw_area_s;
+
 #include "containers/list.h"
 #include "history/parameters/hpar_ext_ref.h"
 
@@ -179,19 +181,19 @@ private:
 // Kind 12: the end item of paths, within a work area (null: any).
 class HParEndHiReplacer : public OrdReplacer<int> {
 public:
-    HParEndHiReplacer(int owner, int checkOnly, void* area) : area_(area), checkOnly_(checkOnly), owner_(owner) {}
-    HParEndHiReplacer(int owner, int checkOnly, void* area, int oldItem, int newItem)
+    HParEndHiReplacer(int owner, int checkOnly, yrw_area_s* area) : area_(area), checkOnly_(checkOnly), owner_(owner) {}
+    HParEndHiReplacer(int owner, int checkOnly, yrw_area_s* area, int oldItem, int newItem)
         : HParEndHiReplacer(owner, checkOnly, area)
     {
         add(oldItem, newItem);
     }
 
-    void* workArea() const { return area_; }
+    yrw_area_s* workArea() const { return area_; }
     int checkOnly() const { return checkOnly_; }
     int owner() const { return owner_; }
 
 private:
-    void* area_;
+    yrw_area_s* area_;
     int checkOnly_;
     int owner_;
 };
@@ -223,17 +225,17 @@ private:
 // Kind 16: end items of paths whose item lives in the work area.
 class HParDeriveTagReplacer : public OrdReplacer<int> {
 public:
-    HParDeriveTagReplacer(int sourceId, int checkOnly, void* area, int derivedKind)
+    HParDeriveTagReplacer(int sourceId, int checkOnly, yrw_area_s* area, int derivedKind)
         : area_(area), checkOnly_(checkOnly), sourceId_(sourceId), derivedKind_(derivedKind)
     {
     }
-    void* workArea() const { return area_; }
+    yrw_area_s* workArea() const { return area_; }
     int checkOnly() const { return checkOnly_; }
     int sourceId() const { return sourceId_; }
     int derivedKind() const { return derivedKind_; }
 
 private:
-    void* area_;
+    yrw_area_s* area_;
     int checkOnly_;
     int sourceId_;
     int derivedKind_;
@@ -271,7 +273,7 @@ private:
 // Kind 4: profile indices of references to a profile item.
 class HParProfIndReplacer : public OrdReplacer<int> {
 public:
-    HParProfIndReplacer(int profileItem, int checkOnly, void* area)
+    HParProfIndReplacer(int profileItem, int checkOnly, yrw_area_s* area)
         : profileItem_(profileItem), area_(area), checkOnly_(checkOnly)
     {
     }
@@ -281,12 +283,12 @@ public:
         add(oldIndex, newIndex);
     }
     int profileItem() const { return profileItem_; }
-    void* workArea() const { return area_; }
+    yrw_area_s* workArea() const { return area_; }
     int checkOnly() const { return checkOnly_; }
 
 private:
     int profileItem_;
-    void* area_;
+    yrw_area_s* area_;
     int checkOnly_;
 };
 
@@ -294,20 +296,20 @@ private:
 // tag replacer over the owner; the work area (null: any) restricts it.
 class HParFaceOIndReplacer : public OrdReplacer<int> {
 public:
-    HParFaceOIndReplacer(void* faceOwner, int checkOnly, void* area);
+    HParFaceOIndReplacer(void* faceOwner, int checkOnly, yrw_area_s* area);
     HParFaceOIndReplacer(void* faceOwner, int checkOnly, int oldIndex, int newIndex);
     HParFaceOIndReplacer(const HParFaceOIndReplacer&) = delete;
     HParFaceOIndReplacer& operator=(const HParFaceOIndReplacer&) = delete;
     ~HParFaceOIndReplacer() override;
 
     void* faceOwner() const { return faceOwner_; }
-    void* workArea() const { return area_; }
+    yrw_area_s* workArea() const { return area_; }
     int checkOnly() const { return checkOnly_; }
     CTagReplacer* tagReplacer() const { return tag_; }
 
 private:
     void* faceOwner_;
-    void* area_;
+    yrw_area_s* area_;
     int checkOnly_;
     CTagReplacer* tag_;
 };

@@ -8,7 +8,7 @@ AssyComp* assyGetComp(int)
     return nullptr;
 }
 
-void* assyCompWarea(AssyComp*)
+yrw_area_s* assyCompWarea(AssyComp*)
 {
     return nullptr;
 }

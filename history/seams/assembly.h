@@ -2,6 +2,8 @@
 // the bodies in assembly.cpp answer "no component".
 #pragma once
 
+struct yrw_area_s;
+
 class Mot3d;
 struct AssyComp;
 
@@ -9,7 +11,7 @@ struct AssyComp;
 // or null.
 AssyComp* assyGetComp(int compId);
 // The component's work area, or null.
-void* assyCompWarea(AssyComp* comp);
+yrw_area_s* assyCompWarea(AssyComp* comp);
 // True when the component's work area is a light component.
 bool assyCompIsLight(AssyComp* comp);
 // Bit 2 of the component definition's flag word (entering needs it set).

@@ -46,7 +46,7 @@ int HistCollectReplayList(int, int, CCell_list*, int)
     return 1040;
 }
 
-void* HistLinkWarea(int)
+yrw_area_s* HistLinkWarea(int)
 {
     return nullptr;
 }

@@ -3,6 +3,8 @@
 // history_core.cpp answer "no such item" (1040) or "absent".
 #pragma once
 
+struct yrw_area_s;
+
 struct CCell_list;
 class HParExtRef;
 class Mot3d;
@@ -59,7 +61,7 @@ int HistCollectReplayList(int item, int endItem, CCell_list* list, int flag);
 // Assembly link items: the linked work area (null when none), the placement
 // (identity when the item is no link), the archetype of the linked component
 // (0 when missing) and the link's own dependency test.
-void* HistLinkWarea(int link);
+yrw_area_s* HistLinkWarea(int link);
 void HistLinkPlacement(int link, Mot3d& out);
 int HistLinkArchetype(int link);
 int HistLinkDependsOn(int link, const HParExtRef& path, int item);

@@ -2,17 +2,17 @@
 // none is a component area.
 #include "history/seams/work_areas.h"
 
-int waStateWord(void*)
+int waStateWord(yrw_area_s*)
 {
     return 0;
 }
 
-int waFormatVersion(void*)
+int waFormatVersion(yrw_area_s*)
 {
     return kWorkAreaFormatVersion;
 }
 
-int waComponentKind(void*)
+int waComponentKind(yrw_area_s*)
 {
     return 0;
 }

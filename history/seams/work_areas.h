@@ -4,10 +4,12 @@
 // already declares.
 #pragma once
 
+struct yrw_area_s;
+
 // The current work area, null when none; makes a work area current. These
 // and isDrawingWarea are the ones the application core declares and serves.
-void* yrw_area_inquire();
-void yrw_area_select(void* area);
+yrw_area_s* yrw_area_inquire();
+void yrw_area_select(yrw_area_s* area);
 
 // The format version of work areas made by this system.
 constexpr int kWorkAreaFormatVersion = 1652;
@@ -16,9 +18,9 @@ constexpr int kWorkAreaFormatVersion = 1652;
 bool isDrawingWarea();
 // The 16-bit state word of a work area: 1 from its creation until its
 // initialisation completes; 0 for a null area.
-int waStateWord(void* area);
+int waStateWord(yrw_area_s* area);
 // The 16-bit format version of a work area: 1652 for one made now, else the
 // version of the loaded document.
-int waFormatVersion(void* area);
+int waFormatVersion(yrw_area_s* area);
 // The component kind of a work area (0 for an ordinary component area).
-int waComponentKind(void* area);
+int waComponentKind(yrw_area_s* area);

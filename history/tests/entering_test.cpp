@@ -20,7 +20,7 @@ class HParEntering : public ::testing::Test {
 protected:
     void SetUp() override { top = &hw::reset(); }
     void TearDown() override { EXPECT_EQ(HParExtRef::enteredCount(), 0); }
-    void* current() const { return yrw_area_inquire(); }
+    yrw_area_s* current() const { return yrw_area_inquire(); }
     hw::Area* top = nullptr;
 };
 

@@ -107,10 +107,16 @@ Box2d::Box2d(Loader* l, Status& st) : Box2d() { st = (*this)(l); }
 Status Box2d::operator()(Loader* l)
 {
     double b[4];
-    const Status st = loadBounds(*this, l, b, 4);
-    if (st == stOk)
-        set(b[0], b[1], b[2], b[3]);
-    return st;
+    Status st = loadBounds(*this, l, b, 4);
+    if (st != stOk)
+        return st;
+    // Bounds that are not in order (or not numbers) make no box.
+    Box2d read;
+    read.set(b[0], b[1], b[2], b[3]);
+    if (!read.invariant())
+        return stReadError;
+    set(b[0], b[1], b[2], b[3]);
+    return stOk;
 }
 
 int Box2d::invariant() const
@@ -285,10 +291,15 @@ Box3d::Box3d(Loader* l, Status& st) : Box3d() { st = (*this)(l); }
 Status Box3d::operator()(Loader* l)
 {
     double b[6];
-    const Status st = loadBounds(*this, l, b, 6);
-    if (st == stOk)
-        set(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return st;
+    Status st = loadBounds(*this, l, b, 6);
+    if (st != stOk)
+        return st;
+    Box3d read;
+    read.set(b[0], b[1], b[2], b[3], b[4], b[5]);
+    if (!read.invariant())
+        return stReadError;
+    set(b[0], b[1], b[2], b[3], b[4], b[5]);
+    return stOk;
 }
 
 int Box3d::invariant() const

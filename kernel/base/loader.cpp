@@ -1,5 +1,6 @@
 #include "kernel/base/loader.h"
 
+#include <cstddef>
 #include <new>
 #include <ostream>
 
@@ -191,8 +192,10 @@ Status LoaderP::getNewAddr(unsigned int id, What*& w) const
 void LoaderP::toChangeAdd(What* w, LList<unsigned int>& ids)
 {
     if (ids.len == 0 && currentArchiveFlag) return;
-    state_->tbu.emplace_back(w, ids);
+    toUpdateAdd(w, ids);
 }
+
+void LoaderP::toUpdateAdd(What* w, LList<unsigned int>& ids) { state_->tbu.emplace_back(w, ids); }
 
 Status LoaderP::update()
 {
@@ -212,24 +215,32 @@ Status LoaderP::update()
 namespace {
 
 // Builds the object of a tag whose rule allows it; st is the constructor's
-// status. A constructor that fails or throws leaves nothing behind: the
-// partly built object is removed from the update list and freed.
+// status. A constructor that fails or throws leaves nothing behind: what it
+// registered for the update pass (the object and the parts it read in place,
+// which go with it) is taken off the update list, and the partly built
+// object is freed.
 What* createObject(LoaderState& state, Loader* l, int tag, Status& st)
 {
     What* w = nullptr;
     st = stOk;
+    const std::size_t registered = state.tbu.size();
+    auto dropRegistered = [&] {
+        state.tbu.erase(state.tbu.begin() + static_cast<std::ptrdiff_t>(registered), state.tbu.end());
+    };
     try {
         w = loadFns[tag](l, st);
     } catch (...) {
+        dropRegistered();
         st = stReadError;
         return nullptr;
     }
     if (!w) {
+        dropRegistered();
         if (st == stOk) st = stReadError;
         return nullptr;
     }
     if (st != stOk) {
-        state.forget(w);
+        dropRegistered();
         delete w;
         return nullptr;
     }

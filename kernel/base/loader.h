@@ -56,8 +56,12 @@ public:
         w = typed;
         return stOk;
     }
-    // Registers w for the reference pass with the ids it refers to.
+    // Registers w for the reference pass with the ids it refers to (an
+    // object of a current archive without references is not registered).
     void toChangeAdd(What* w, LList<unsigned int>& ids);
+    // The same, whether w refers to anything or not: its update runs once
+    // every object is loaded (to check the complete object, for example).
+    void toUpdateAdd(What* w, LList<unsigned int>& ids);
     // Calls every registered object's update; the last failure, else 0.
     Status update();
     // Reads the end section and completes the load.

@@ -40,9 +40,10 @@ CPntCv3d* ParamCv3d::convToNurbs(double tol, Status& st, int keepParam, int maxP
         }
         return new CPntCv3d(pts);
     }
-    CPntCv3d* fit = fitCvBySpline(*this, st, tol, maxPts, keepParam, params, 1, 1);
-    if (fit && (st == stOk || st == stFitTolerance)) return fit;
+    ParamCv3d* fit = fitCvBySpline(*this, st, tol, maxPts, keepParam, params, 1, 1);
+    if (fit && (st == stOk || st == stFitTolerance) && fit->isDerivedFrom(clCPntCv3d)) return static_cast<CPntCv3d*>(fit);
     if (fit) What::delIfUnusd(fit);
+    if (st == stOk) st = stFailure;
     return nullptr;
 }
 
@@ -62,9 +63,10 @@ CPntCv2d* ParamCv2d::convToNurbs(double tol, Status& st, int keepParam, int maxP
         }
         return gkNewCPntCv2d(pts, st);
     }
-    CPntCv2d* fit = fitCvBySpline(*this, st, tol, maxPts, keepParam, params, 1, 1);
-    if (fit && (st == stOk || st == stFitTolerance)) return fit;
+    ParamCv2d* fit = fitCvBySpline(*this, st, tol, maxPts, keepParam, params, 1, 1);
+    if (fit && (st == stOk || st == stFitTolerance) && fit->isDerivedFrom(clCPntCv2d)) return static_cast<CPntCv2d*>(fit);
     if (fit) What::delIfUnusd(fit);
+    if (st == stOk) st = stFailure;
     return nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/visitor.h"
+#include "kernel/curves/curve_twins.h"
 #include "kernel/curves/arc_proj.h"
 #include "kernel/curves/arc_scale.h"
 
@@ -48,14 +49,13 @@ ArcDat2d::ArcDat2d(const LtPt2d& c, double r, const Vers2d& u, int rev) : center
 {
 }
 
-ArcDat2d::ArcDat2d(const ArcDat2d& o) : Geom2d(o), center(o.center), radius(o.radius), vi(o.vi), reversed(o.reversed)
+ArcDat2d::ArcDat2d(const ArcDat2d& o) : Record(o), center(o.center), radius(o.radius), vi(o.vi), reversed(o.reversed)
 {
 }
 
 ArcDat2d::ArcDat2d(Loader* l, Status& st) : center(), radius(0.0), vi(Vers2d::WorldX()), reversed(0)
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status ArcDat2d::operator()(Loader* l)
@@ -90,7 +90,11 @@ Status ArcDat2d::operator()(Loader* l)
     return stOk;
 }
 
-int ArcDat2d::invariant() const { return What::invariant() && radius >= 0.0; }
+int ArcDat2d::invariant() const
+{
+    return What::invariant() && radius >= 0.0 && std::isfinite(radius) && std::isfinite(center.x) &&
+           std::isfinite(center.y) && vi.invariant();
+}
 
 void ArcDat2d::print(std::ostream& os) const
 {
@@ -103,18 +107,10 @@ void ArcDat2d::print(std::ostream& os) const
     os << "reversed: " << reversed << "\n";
 }
 
-Status ArcDat2d::store(Saver* s, int header) const
+Status ArcDat2d::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clArcDat2d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
-    st = center.store(s, 0);
+    Status st = center.store(s, 0);
     if (st != stOk) return st;
     *out << radius;
     if (!out->good()) return stWriteError;
@@ -122,12 +118,6 @@ Status ArcDat2d::store(Saver* s, int header) const
     if (st != stOk) return st;
     *out << static_cast<int>(reversed);
     return out->good() ? stOk : stWriteError;
-}
-
-What* ArcDat2d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
-    return new ArcDat2d(*this);
 }
 
 void ArcDat2d::move(const Mot2d& m)
@@ -175,8 +165,7 @@ void ArcDat2d::get(LtPt2d& c, double& r, Vers2d& u, int& rev) const
 
 void Arc2d::allocArc2d(double r)
 {
-    data = new ArcDat2d(r);
-    data->addUse();
+    holdRecord(new ArcDat2d(r));
     interv(AngInterv());
     const double e = Geom::correctErr((std::fabs(r) + 1.0) * Zoda::eps());
     error(e);
@@ -185,144 +174,51 @@ void Arc2d::allocArc2d(double r)
     setClosedT();
 }
 
-Arc2d::Arc2d() : Conic2d(), data(nullptr) { allocArc2d(PLACEHOLDER_RADIUS); }
+Arc2d::Arc2d() : Holder() { allocArc2d(PLACEHOLDER_RADIUS); }
 
-Arc2d::Arc2d(double r) : Conic2d(), data(nullptr) { allocArc2d(r); }
+Arc2d::Arc2d(double r) : Holder() { allocArc2d(r); }
 
 Arc2d::Arc2d(const Pt2d& c, double r, const Vers2d& u, int rev, double t0, double t1, double err)
-    : Conic2d(AngInterv(t0, t1), arcError(err, c, r)), data(nullptr)
+    : Holder(AngInterv(t0, t1), arcError(err, c, r))
 {
-    data = new ArcDat2d(c.coord(), r, u, 0);
-    data->addUse();
+    holdRecord(new ArcDat2d(c.coord(), r, u, 0));
     error(arcError(err, c, r));
     setMaskBBox(smbMaskAndBox);
     if (rev) reverse();
 }
 
-Arc2d::Arc2d(const Arc2d& a, int mode) : Conic2d(a, mode), data(nullptr)
-{
-    if (a.data) {
-        data = mode == 1 ? a.data : static_cast<ArcDat2d*>(a.data->clone(mode));
-        data->addUse();
-    }
-}
+Arc2d::Arc2d(const Arc2d& a, int mode) : Holder(a, mode) {}
 
-Arc2d::Arc2d(Loader* l, Status& st) : Conic2d(), data(nullptr) { st = (*this)(l); }
-
-Arc2d::~Arc2d()
-{
-    What::deleteObj(data);
-    data = nullptr;
-}
-
-Arc2d& Arc2d::operator=(const Arc2d& a)
-{
-    if (this == &a) return *this;
-    ParamCv2d::operator=(a);
-    What::assignObj(data, a.data);
-    return *this;
-}
-
-Status Arc2d::operator()(Loader* l)
-{
-    data = nullptr;
-    LList<unsigned int> ids;
-    Status st = ParamCv2d::operator()(l, ids, 1);
-    if (st != stOk) return st;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int id = 0;
-    *in >> id;
-    if (!in->good()) return stReadError;
-    ids.append(id);
-    LoaderP::from(l)->toChangeAdd(this, ids);
-    return stOk;
-}
-
-Status Arc2d::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamCv2d::update(l, ids);
-    if (st != stOk || data) return st;
-    if (ids.len == 0) return stReadError;
-    ArcDat2d* rec = nullptr;
-    // The stored id must name an arc record: anything else is a damaged
-    // archive, not an arc.
-    st = LoaderP::from(l)->getNewAddrAs<ArcDat2d>(ids.head->elem, rec);
-    ids.removeFirst();
-    if (st != stOk) return st;
-    data = rec;
-    data->addUse();
-    return stOk;
-}
-
-Status Arc2d::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clArc2d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = ParamCv2d::store(s, 0);
-    if (st != stOk) return st;
-    *out << s->toSaveAdd(data);
-    return out->good() ? stOk : stWriteError;
-}
-
-void Arc2d::clean()
-{
-    ParamCv2d::clean();
-    data = nullptr;
-}
-
-int Arc2d::invariant() const { return data && Conic2d::invariant() && data->invariant(); }
-
-void Arc2d::print(std::ostream& os) const
-{
-    ParamCv2d::print(os);
-    if (data) data->print(os);
-}
+Arc2d::Arc2d(Loader* l, Status& st) : Holder() { st = loadHolder(l); }
 
 void Arc2d::accept(GkVisitor& v) const { v.visitArc2d(this); }
 
 void Arc2d::accept(GkVisitor& v) { v.visitArc2d(this); }
 
-What* Arc2d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
-    return new Arc2d(*this, mode);
-}
-
-void Arc2d::getSharedObject(PList<What*>& shared) const
-{
-    ParamCv2d::getSharedObject(shared);
-    shared.append(data);
-}
-
 void Arc2d::move(const Mot2d& m)
 {
-    data->move(m);
+    dataP->move(m);
     setMaskBBox(smbMaskAndBox);
 }
 
 void Arc2d::transl(const Vect2d& v)
 {
-    data->center += v;
+    dataP->center += v;
     translBBoxAdjErr(v);
 }
 
 void Arc2d::mirror(const AppVers2d& axis)
 {
-    data->mirror(axis);
+    dataP->mirror(axis);
     // A reflection turns the sense of rotation.
-    data->reversed = !data->reversed;
+    dataP->reversed = !dataP->reversed;
     setMaskBBox(smbBox);
 }
 
 Status Arc2d::scale(double f)
 {
     if (!insInTransfSet()) return stRefused;
-    data->scale(f);
+    dataP->scale(f);
     scaleBBoxErr(f);
     return stOk;
 }
@@ -340,11 +236,11 @@ Status Arc2d::evalCore(double t, Pt2d* p, Vect2d* d1, Vect2d* d2) const
 
 Status Arc2d::evalPtDers(double t, Pt2d* p, Vect2d* d1, Vect2d* d2, Vect2d* d3, Vect2d* d4) const
 {
-    const double r = data->radius, c = std::cos(t), s = std::sin(t);
-    const Vect2d u = data->vi;
+    const double r = dataP->radius, c = std::cos(t), s = std::sin(t);
+    const Vect2d u = dataP->vi;
     const Vect2d j = sensej(1);
     const Vect2d v = (u * c + j * s) * r;
-    if (p) *p = Pt2d(data->center + v, error());
+    if (p) *p = Pt2d(dataP->center + v, error());
     if (d1 || d3) {
         const Vect2d dv = (j * c - u * s) * r;
         if (d1) *d1 = dv;
@@ -363,25 +259,25 @@ void Arc2d::unsetEvSpan() const {}
 
 void Arc2d::reverse()
 {
-    data->reversed = !data->reversed;
+    dataP->reversed = !dataP->reversed;
     if (intervP) {
         const double a = intervP->t0(), b = intervP->t1();
         intervP->change(-b, -a);
     }
 }
 
-double Arc2d::tanLen(double) const { return data->radius; }
+double Arc2d::tanLen(double) const { return dataP->radius; }
 
 int Arc2d::isArc(Pt2d& c, double& r) const
 {
     c = center(1);
-    r = data->radius;
+    r = dataP->radius;
     return 1;
 }
 
-double Arc2d::length(double a, double b) const { return (b - a) * data->radius; }
+double Arc2d::length(double a, double b) const { return (b - a) * dataP->radius; }
 
-double Arc2d::length() const { return data->radius * (t1() - t0()); }
+double Arc2d::length() const { return dataP->radius * (t1() - t0()); }
 
 int Arc2d::isPtOn(const Pt2d& p, double& t, Pt2d& foot, const double*) const
 {
@@ -393,7 +289,7 @@ int Arc2d::isPtOn(const Pt2d& p, double& t, Pt2d& foot, const double*) const
     const Vect2d v = p - c;
     const double d = v.norm();
     if (d == 0.0) return 0;
-    foot = Pt2d(c.coord() + v * (data->radius / d), max(p.error(), error()));
+    foot = Pt2d(c.coord() + v * (dataP->radius / d), max(p.error(), error()));
     return 1;
 }
 
@@ -405,10 +301,10 @@ Status Arc2d::ptParE(const Pt2d& p, DblE& par, int check) const
 {
     const Vect2d v = p - center(1);
     const double e = max(error(), p.error());
-    const double r = data->radius;
+    const double r = dataP->radius;
     if (check && !(std::fabs(v.norm() - r) < e)) return stPointNotOnCurve;
     const Vers2d j = sensej(1);
-    const double angle = std::atan2(dot(j, v), dot(data->vi, v));
+    const double angle = std::atan2(dot(j, v), dot(dataP->vi, v));
     return gkAngIntvParE(interv(), angle, r > 0.0 ? e / r : DBL_MAX, check, par);
 }
 
@@ -418,17 +314,9 @@ int Arc2d::contains(double t, double tol) const
     return intervP->contains(t, tol);
 }
 
-int Arc2d::contains(const Pt2d& p) const
-{
-    const double e = max(error(), p.error());
-    const double r = data->radius;
-    if (!(std::fabs((p - center(1)).norm() - r) < e)) return 0;
-    return contains(ptAngle(p), r > 0.0 ? e / r : DBL_MAX);
-}
-
 double Arc2d::minDist(const Pt2d& p, Pt2d* foot, double* t, int flag) const
 {
-    if (flag && !foot && !t) return std::fabs((p - center(1)).norm() - data->radius);
+    if (flag && !foot && !t) return std::fabs((p - center(1)).norm() - dataP->radius);
     Pt2d q(0.0, 0.0, Zoda::eps());
     double tq = 0.0;
     Pt2d& Q = foot ? *foot : q;
@@ -456,7 +344,7 @@ double Arc2d::minDist(const Pt2d& p, Pt2d* foot, double* t, int flag) const
     return std::sqrt(sqdist(p, Q));
 }
 
-double Arc2d::kurv(double) const { return data->radius > 0.0 ? 1.0 / data->radius : DBL_MAX; }
+double Arc2d::kurv(double) const { return dataP->radius > 0.0 ? 1.0 / dataP->radius : DBL_MAX; }
 
 int Arc2d::nPtTab(ParCvNPtTabFlag flag) const
 {
@@ -470,63 +358,55 @@ void Arc2d::sharpPts(List<double>&, SharpType) const {}
 
 Status Arc2d::fitByPolyl(int nMax, int& n, Array<Pt2d>& pts, Array<double>* params, double tol) const
 {
-    const double a = t0(), b = t1();
-    n = gkFitArcByPlyl(data->radius, b - a, tol, nMax);
-    if (n < 2) n = 2;
-    pts.resize(n);
-    if (params) params->resize(n);
-    for (int i = 0; i < n; ++i) {
-        const double t = a + i * (b - a) / (n - 1);
-        evalCore(t, &pts[i], nullptr, nullptr);
-        if (params) (*params)[i] = t;
-    }
-    return stOk;
+    return curve_twins::arcFitByPolyl(*this, dataP->radius, nMax, n, pts, params, tol);
 }
 
-Pt2d Arc2d::center(int) const { return Pt2d(data->center, error()); }
+int Arc2d::contains(const Pt2d& p) const { return curve_twins::arcContains(*this, dataP->radius, p); }
+
+Pt2d Arc2d::center(int) const { return Pt2d(dataP->center, error()); }
 
 void Arc2d::center(const Pt2d& c, int)
 {
-    data->center = c.coord();
+    dataP->center = c.coord();
     if (c.error() > error()) error(c.error());
     setMaskBBox(smbBox);
 }
 
-Vers2d Arc2d::versi(int) const { return data->vi; }
+Vers2d Arc2d::versi(int) const { return dataP->vi; }
 
-Vers2d Arc2d::versj(int) const { return Vers2d(-data->vi.y, data->vi.x); }
+Vers2d Arc2d::versj(int) const { return Vers2d(-dataP->vi.y, dataP->vi.x); }
 
 Vers2d Arc2d::sensej(int) const
 {
-    const double s = data->reversed ? -1.0 : 1.0;
-    return Vers2d(-s * data->vi.y, s * data->vi.x);
+    const double s = dataP->reversed ? -1.0 : 1.0;
+    return Vers2d(-s * dataP->vi.y, s * dataP->vi.x);
 }
 
-double Arc2d::semiaxa() const { return data->radius; }
+double Arc2d::semiaxa() const { return dataP->radius; }
 
-double Arc2d::semiaxb() const { return data->radius; }
+double Arc2d::semiaxb() const { return dataP->radius; }
 
-int Arc2d::sense() const { return data->reversed ? -1 : 1; }
+int Arc2d::sense() const { return dataP->reversed ? -1 : 1; }
 
 double Arc2d::conicAngTol(double) const
 {
     // A circle of zero radius is a point: every angle is within tolerance.
-    return data->radius > 0.0 ? error() / data->radius : DBL_MAX;
+    return dataP->radius > 0.0 ? error() / dataP->radius : DBL_MAX;
 }
 
 void Arc2d::get(Pt2d& c, double& r, Vers2d& u, int& rev, double& a, double& b) const
 {
     c = center(1);
-    r = data->radius;
-    u = data->vi;
-    rev = data->reversed;
+    r = dataP->radius;
+    u = dataP->vi;
+    rev = dataP->reversed;
     a = t0();
     b = t1();
 }
 
 void Arc2d::set(const Pt2d& c, double r, double minErr, const Vers2d& u, int rev, double a, double b, int)
 {
-    data->set(c.coord(), r, u);
+    dataP->set(c.coord(), r, u);
     interv(AngInterv(a, b));
     error(arcError(0.0, c, r));
     setMaskBBox(smbBox);
@@ -540,11 +420,11 @@ void Arc2d::set(const Pt2d& c, double r, double minErr, const Vers2d& u, int rev
 
 void Arc2d::radius(double r)
 {
-    data->radius = r;
+    dataP->radius = r;
     setMaskBBox(smbBox);
 }
 
-double Arc2d::radius() const { return data->radius; }
+double Arc2d::radius() const { return dataP->radius; }
 
 void Arc2d::setArcSpan(double a, double b)
 {
@@ -569,7 +449,7 @@ Status Arc2d::projExt(const Pt2d& p, double& t, Pt2d& foot, double* t2, Pt2d* fo
     const double d = v.norm();
     if (relEps(c, Zoda::eps()) > d) return stProjFailed;
     const double e = max(p.error(), error());
-    const Vect2d w = v * (data->radius / d);
+    const Vect2d w = v * (dataP->radius / d);
     foot = Pt2d(c.coord() + w, e);
     t = ptAngle(foot);
     if (t2 && foot2) {

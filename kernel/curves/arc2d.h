@@ -14,11 +14,13 @@
 #pragma once
 
 #include "kernel/base/pt2d.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/conic.h"
 
-class ArcDat2d : public Geom2d {
+class ArcDat2d : public SharedRecord<ArcDat2d, Geom2d> {
     GK_CLASS_IDENTITY(ArcDat2d, Geom2d, clArcDat2d)
+    using Record = SharedRecord<ArcDat2d, Geom2d>;
 
 public:
     // Centre at the origin, reference direction world X, counter-clockwise.
@@ -26,13 +28,11 @@ public:
     ArcDat2d(const LtPt2d& c, double r, const Vers2d& u, int rev);
     ArcDat2d(const ArcDat2d& o);
     ArcDat2d(Loader* l, Status& st);
-    ArcDat2d& operator=(const ArcDat2d&) = delete;
 
-    // Use count and radius not negative.
+    // Use count and radius not negative, a finite centre and a unit
+    // reference direction.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
     void move(const Mot2d& m) override;
     // Centre and direction reflected; the sense flag is the arc's business.
     void mirror(const AppVers2d& axis) override;
@@ -41,7 +41,9 @@ public:
     // 20021 when already scaled in the current shared-transformation pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
 
     // Replaces centre, radius and direction; the sense flag stays.
     void set(const LtPt2d& c, double r, const Vers2d& u);
@@ -53,10 +55,14 @@ public:
     int reversed;   // 0 counter-clockwise, otherwise clockwise
 };
 
-class Arc2d : public Conic2d {
+class Arc2d : public SharedRecordHolder<Arc2d, Conic2d, ArcDat2d, RecordStore::byReference> {
     GK_CLASS_IDENTITY(Arc2d, Conic2d, clArc2d)
+    using Holder = SharedRecordHolder<Arc2d, Conic2d, ArcDat2d, RecordStore::byReference>;
 
 public:
+    // The domain is stored as an angular interval.
+    static constexpr int angularDomain = 1;
+
     // The full circle of the placeholder radius 12.3456789 about the origin.
     Arc2d();
     // The full circle of radius r about the origin, counter-clockwise.
@@ -67,20 +73,12 @@ public:
     // Mode 1 shares the record, any other mode holds the record's clone.
     Arc2d(const Arc2d& a, int mode = 1);
     Arc2d(Loader* l, Status& st);
-    ~Arc2d() override;
     // The parametric part is assigned and the other arc's record shared.
-    Arc2d& operator=(const Arc2d& a);
+    Arc2d& operator=(const Arc2d&) = default;
 
     // What
-    int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
     // Geom2d
     void move(const Mot2d& m) override;
     void transl(const Vect2d& v) override;
@@ -143,7 +141,7 @@ public:
     // t2 and foot2 are given, the farthest one); 9000 at the centre.
     Status projExt(const Pt2d& p, double& t, Pt2d& foot, double* t2, Pt2d* foot2) const;
     // The record (shared with the arcs that copied it in mode 1).
-    const ArcDat2d* dat() const { return data; }
+    const ArcDat2d* dat() const { return dataP; }
 
     // Construction functions: each redefines arc in place and returns 0, or
     // fails before arc is changed.
@@ -167,10 +165,8 @@ protected:
     double conicAngTol(double t) const override;
 
 private:
-    Status operator()(Loader* l);
     void allocArc2d(double r);
     // The arc projection shared by proj and minDist.
     Status arcProj(const Pt2d& p, double& t, Pt2d& foot, int bounded, int nearestOnly) const;
 
-    ArcDat2d* data;
 };

@@ -27,6 +27,7 @@
 #include "kernel/curves/arc_scale.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/curve_twins.h"
 
 namespace {
 
@@ -63,12 +64,11 @@ ArcDat3d::ArcDat3d(const LtPt3d& c, double r, const Vers3d& i, const Vers3d& j)
 {
 }
 
-ArcDat3d::ArcDat3d(const ArcDat3d& o) : Geom3d(o), center(o.center), radius(o.radius), vi(o.vi), vj(o.vj) {}
+ArcDat3d::ArcDat3d(const ArcDat3d& o) : Record(o), center(o.center), radius(o.radius), vi(o.vi), vj(o.vj) {}
 
 ArcDat3d::ArcDat3d(Loader* l, Status& st) : center(), radius(0.0), vi(Vers3d::WorldX()), vj(Vers3d::WorldX())
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status ArcDat3d::operator()(Loader* l)
@@ -104,7 +104,9 @@ Status ArcDat3d::operator()(Loader* l)
 
 int ArcDat3d::invariant() const
 {
-    return What::invariant() && radius >= 0.0 && std::fabs(dot(vi, vj)) < Zoda::erB();
+    return What::invariant() && radius >= 0.0 && std::isfinite(radius) && std::isfinite(center.x) &&
+           std::isfinite(center.y) && std::isfinite(center.z) && vi.invariant() && vj.invariant() &&
+           std::fabs(dot(vi, vj)) < Zoda::erB();
 }
 
 void ArcDat3d::print(std::ostream& os) const
@@ -119,18 +121,10 @@ void ArcDat3d::print(std::ostream& os) const
     vj.print(os);
 }
 
-Status ArcDat3d::store(Saver* s, int header) const
+Status ArcDat3d::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clArcDat3d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
-    st = center.store(s, 0);
+    Status st = center.store(s, 0);
     if (st != stOk) return st;
     *out << radius;
     if (!out->good()) return stWriteError;
@@ -138,8 +132,6 @@ Status ArcDat3d::store(Saver* s, int header) const
     if (st != stOk) return st;
     return vj.store(s, 0);
 }
-
-What* ArcDat3d::clone(int) const { return new ArcDat3d(*this); }
 
 void ArcDat3d::move(const Mot3d& m)
 {
@@ -190,8 +182,7 @@ void ArcDat3d::get(LtPt3d& c, double& r, Vers3d& i, Vers3d& j) const
 
 void Arc3d::allocArc3d(double r)
 {
-    data = new ArcDat3d(r);
-    data->addUse();
+    holdRecord(new ArcDat3d(r));
     interv(AngInterv());
     const double e = Geom::correctErr((std::fabs(r) + 1.0) * Zoda::eps());
     error(e);
@@ -201,156 +192,49 @@ void Arc3d::allocArc3d(double r)
     setPlanarT();
 }
 
-Arc3d::Arc3d() : Conic3d(), data(nullptr) { allocArc3d(PLACEHOLDER_RADIUS); }
+Arc3d::Arc3d() : Holder() { allocArc3d(PLACEHOLDER_RADIUS); }
 
-Arc3d::Arc3d(double r) : Conic3d(), data(nullptr) { allocArc3d(r); }
+Arc3d::Arc3d(double r) : Holder() { allocArc3d(r); }
 
 Arc3d::Arc3d(const Pt3d& c, double r, const Vers3d& i, const Vers3d& j, double t0, double t1, double err)
-    : Conic3d(), data(nullptr)
+    : Holder()
 {
-    data = new ArcDat3d(c.coord(), r, i, j);
-    data->addUse();
+    holdRecord(new ArcDat3d(c.coord(), r, i, j));
     interv(AngInterv(t0, t1));
     error(arcError(err, c, r));
     setMaskBBox(smbMaskAndBox);
 }
 
-Arc3d::Arc3d(const Arc3d& a, int mode) : Conic3d(a, mode), data(nullptr)
-{
-    if (a.data) {
-        data = mode == 1 ? a.data : static_cast<ArcDat3d*>(a.data->clone(mode));
-        data->addUse();
-    }
-}
+Arc3d::Arc3d(const Arc3d& a, int mode) : Holder(a, mode) {}
 
-Arc3d::Arc3d(Loader* l, Status& st) : Conic3d(), data(nullptr) { st = (*this)(l); }
-
-Arc3d::~Arc3d()
-{
-    What::deleteObj(data);
-    data = nullptr;
-}
-
-Arc3d& Arc3d::operator=(const Arc3d& a)
-{
-    if (this == &a) return *this;
-    BoxData<ParamCv3d>::operator=(a);
-    What::assignObj(data, a.data);
-    return *this;
-}
-
-Status Arc3d::operator()(Loader* l)
-{
-    data = nullptr;
-    LList<unsigned int> ids;
-    Status st = ParamCv3d::operator()(l, ids, 1);
-    if (st != stOk) return st;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int id = 0;
-    *in >> id;
-    if (!in->good()) return stReadError;
-    if (id == 0) {
-        // The record is written in place when only this arc held it.
-        Status rst = stOk;
-        ArcDat3d* rec = new ArcDat3d(l, rst);
-        rec->addUse();
-        data = rec;
-        if (rst != stOk) return rst;
-    } else {
-        ids.append(id);
-    }
-    if (ids.len > 0) LoaderP::from(l)->toChangeAdd(this, ids);
-    return stOk;
-}
-
-Status Arc3d::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamCv3d::update(l, ids);
-    if (st != stOk || data) return st;
-    if (ids.len == 0) return stReadError;
-    ArcDat3d* rec = nullptr;
-    // The stored id must name an arc record: anything else is a damaged
-    // archive, not an arc.
-    st = LoaderP::from(l)->getNewAddrAs<ArcDat3d>(ids.head->elem, rec);
-    ids.removeFirst();
-    if (st != stOk) return st;
-    data = rec;
-    data->addUse();
-    return stOk;
-}
-
-Status Arc3d::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clArc3d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = ParamCv3d::store(s, 0);
-    if (st != stOk) return st;
-    if (data->getUsedCount() == 1) {
-        *out << 0u;
-        if (!out->good()) return stWriteError;
-        return data->store(s, 0);
-    }
-    *out << s->toSaveAdd(data);
-    return out->good() ? stOk : stWriteError;
-}
-
-void Arc3d::clean()
-{
-    ParamCv3d::clean();
-    data = nullptr;
-}
-
-int Arc3d::invariant() const { return data && Conic3d::invariant() && data->invariant(); }
-
-void Arc3d::print(std::ostream& os) const
-{
-    ParamCv3d::print(os);
-    if (data) data->print(os);
-}
+Arc3d::Arc3d(Loader* l, Status& st) : Holder() { st = loadHolder(l); }
 
 void Arc3d::accept(GkVisitor& v) const { v.visitArc3d(this); }
 
 void Arc3d::accept(GkVisitor& v) { v.visitArc3d(this); }
 
-What* Arc3d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
-    return new Arc3d(*this, mode);
-}
-
-void Arc3d::getSharedObject(PList<What*>& shared) const
-{
-    ParamCv3d::getSharedObject(shared);
-    shared.append(data);
-}
-
 void Arc3d::move(const Mot3d& m)
 {
-    data->move(m);
+    dataP->move(m);
     setMaskBBox(smbBox);
 }
 
 void Arc3d::transl(const Vect3d& v)
 {
-    data->center += v;
+    dataP->center += v;
     translBBoxAdjErr(v);
 }
 
 void Arc3d::transf(const Transf3d& t)
 {
-    data->transf(t);
+    dataP->transf(t);
     setMaskBBox(smbBox);
 }
 
 Status Arc3d::scale(double f)
 {
     if (!insInTransfSet()) return stRefused;
-    data->scale(f);
+    dataP->scale(f);
     scaleBBoxErr(f);
     return stOk;
 }
@@ -359,13 +243,13 @@ Geom3d* Arc3d::scale(const Vect3d& f, Status* st) const
 {
     if (st) *st = stOk;
     if (isCoinc(f.x, f.y) && isCoinc(f.x, f.z)) return scaleUniformClone3d(*this, f);
-    const Vect3d n = cross(data->vi, data->vj);
+    const Vect3d n = cross(dataP->vi, dataP->vj);
     if (scaleAxisIndex(f, n) != -1) {
         // The plane is normal to a world axis and only that axis is scaled:
         // the circle moves along the axis and keeps its shape.
         Arc3d* copy = new Arc3d(*this, 0);
-        LtPt3d* c = data->center.scale(f, nullptr);
-        copy->data->center = *c;
+        LtPt3d* c = dataP->center.scale(f, nullptr);
+        copy->dataP->center = *c;
         delete c;
         copy->setMaskBBox(smbMaskAndBox);
         return copy;
@@ -374,7 +258,7 @@ Geom3d* Arc3d::scale(const Vect3d& f, Status* st) const
         return std::fabs(1.0 - std::fabs(v.x)) < Zoda::erB() || std::fabs(1.0 - std::fabs(v.y)) < Zoda::erB() ||
                std::fabs(1.0 - std::fabs(v.z)) < Zoda::erB();
     };
-    if (alongAxis(data->vi) && alongAxis(data->vj)) return gkEllipse3dFromScaledArc(*this, f, st);
+    if (alongAxis(dataP->vi) && alongAxis(dataP->vj)) return gkEllipse3dFromScaledArc(*this, f, st);
     Status cst = stOk;
     CPntCv3d* nurbs = convToNurbs(Geom::tol(), cst, 0, 1024, nullptr);
     if (!nurbs) {
@@ -396,11 +280,11 @@ Status Arc3d::evalCore(double t, Pt3d* p, Vect3d* d1, Vect3d* d2) const
 
 Status Arc3d::evalPtDers(double t, Pt3d* p, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
 {
-    const double r = data->radius, c = std::cos(t), s = std::sin(t);
-    const Vect3d v = (data->vi * c + data->vj * s) * r;
-    if (p) *p = Pt3d(data->center + v, error());
+    const double r = dataP->radius, c = std::cos(t), s = std::sin(t);
+    const Vect3d v = (dataP->vi * c + dataP->vj * s) * r;
+    if (p) *p = Pt3d(dataP->center + v, error());
     if (d1 || d3) {
-        const Vect3d dv = (data->vj * c - data->vi * s) * r;
+        const Vect3d dv = (dataP->vj * c - dataP->vi * s) * r;
         if (d1) *d1 = dv;
         if (d3) *d3 = -dv;
     }
@@ -417,25 +301,25 @@ void Arc3d::unsetEvSpan() const {}
 
 void Arc3d::reverse()
 {
-    data->vj = -data->vj;
+    dataP->vj = -dataP->vj;
     if (intervP) {
         const double a = intervP->t0(), b = intervP->t1();
         intervP->change(-b, -a);
     }
 }
 
-double Arc3d::tanLen(double) const { return data->radius; }
+double Arc3d::tanLen(double) const { return dataP->radius; }
 
 int Arc3d::isArc(Pt3d& c, double& r) const
 {
     c = center(1);
-    r = data->radius;
+    r = dataP->radius;
     return 1;
 }
 
-double Arc3d::length(double a, double b) const { return (b - a) * data->radius; }
+double Arc3d::length(double a, double b) const { return (b - a) * dataP->radius; }
 
-double Arc3d::length() const { return data->radius * (t1() - t0()); }
+double Arc3d::length() const { return dataP->radius * (t1() - t0()); }
 
 int Arc3d::isPtOn(const Pt3d& p, double& t, Pt3d& foot, const double*) const
 {
@@ -444,7 +328,7 @@ int Arc3d::isPtOn(const Pt3d& p, double& t, Pt3d& foot, const double*) const
     const Pt3d c = center(1);
     Vect3d u;
     if (unit(p - c, u) != stOk) return 0;
-    foot = Pt3d(c.coord() + u * data->radius, max(p.error(), error()));
+    foot = Pt3d(c.coord() + u * dataP->radius, max(p.error(), error()));
     return 1;
 }
 
@@ -453,13 +337,13 @@ Status Arc3d::ptParE(const Pt3d& p, DblE& par, int check) const
     const Pt3d c = center(1);
     const Vect3d v = p - c;
     const double e = max(error(), p.error());
-    const double r = data->radius;
+    const double r = dataP->radius;
     if (check) {
-        const Vect3d n = cross(data->vi, data->vj);
+        const Vect3d n = cross(dataP->vi, dataP->vj);
         if (!(std::fabs(dot(n, v)) < e)) return stPointNotOnCurve;
         if (!(std::fabs(v.norm() - r) < e)) return stPointNotOnCurve;
     }
-    const double angle = std::atan2(dot(data->vj, v), dot(data->vi, v));
+    const double angle = std::atan2(dot(dataP->vj, v), dot(dataP->vi, v));
     const double tol = r > 0.0 ? e / r : DBL_MAX;
     return gkAngIntvParE(interv(), angle, tol, check, par);
 }
@@ -470,22 +354,14 @@ int Arc3d::contains(double t, double tol) const
     return intervP->contains(t, tol);
 }
 
-int Arc3d::contains(const Pt3d& p) const
-{
-    const double e = max(error(), p.error());
-    const double r = data->radius;
-    if (!(std::fabs((p - center(1)).norm() - r) < e)) return 0;
-    return contains(ptAngle(p), r > 0.0 ? e / r : DBL_MAX);
-}
-
 double Arc3d::minDist(const Pt3d& p, Pt3d* foot, double* t, int flag) const
 {
     if (flag && !foot && !t) {
         const Vect3d v = p - center(1);
-        const Vect3d k = cross(data->vi, data->vj);
+        const Vect3d k = cross(dataP->vi, dataP->vj);
         const double h = dot(v, k);
         const Vect3d w = v - k * h;
-        const double d = w.norm() - data->radius;
+        const double d = w.norm() - dataP->radius;
         return std::sqrt(h * h + d * d);
     }
     Pt3d q(0.0, 0.0, 0.0, Zoda::eps());
@@ -520,55 +396,47 @@ void Arc3d::sharpPts(List<double>&, SharpType) const {}
 
 Status Arc3d::fitByPolyl(int nMax, int& n, Array<Pt3d>& pts, Array<double>* params, double tol) const
 {
-    const double a = t0(), b = t1();
-    n = gkFitArcByPlyl(data->radius, b - a, tol, nMax);
-    if (n < 2) n = 2;
-    pts.resize(n);
-    if (params) params->resize(n);
-    for (int i = 0; i < n; ++i) {
-        const double t = a + i * (b - a) / (n - 1);
-        evalCore(t, &pts[i], nullptr, nullptr);
-        if (params) (*params)[i] = t;
-    }
-    return stOk;
+    return curve_twins::arcFitByPolyl(*this, dataP->radius, nMax, n, pts, params, tol);
 }
 
-Pt3d Arc3d::center(int) const { return Pt3d(data->center, error()); }
+int Arc3d::contains(const Pt3d& p) const { return curve_twins::arcContains(*this, dataP->radius, p); }
+
+Pt3d Arc3d::center(int) const { return Pt3d(dataP->center, error()); }
 
 void Arc3d::center(const Pt3d& c, int)
 {
-    data->center = c.coord();
+    dataP->center = c.coord();
     if (c.error() > error()) error(c.error());
     setMaskBBox(smbBox);
 }
 
-Vers3d Arc3d::versi(int) const { return data->vi; }
+Vers3d Arc3d::versi(int) const { return dataP->vi; }
 
-Vers3d Arc3d::versj(int) const { return data->vj; }
+Vers3d Arc3d::versj(int) const { return dataP->vj; }
 
-double Arc3d::semiaxa() const { return data->radius; }
+double Arc3d::semiaxa() const { return dataP->radius; }
 
-double Arc3d::semiaxb() const { return data->radius; }
+double Arc3d::semiaxb() const { return dataP->radius; }
 
 double Arc3d::conicAngTol(double) const
 {
     // A circle of zero radius is a point: every angle is within tolerance.
-    return data->radius > 0.0 ? error() / data->radius : DBL_MAX;
+    return dataP->radius > 0.0 ? error() / dataP->radius : DBL_MAX;
 }
 
 void Arc3d::get(Pt3d& c, double& r, Vers3d& i, Vers3d& j, double& a, double& b) const
 {
     c = center(1);
-    r = data->radius;
-    i = data->vi;
-    j = data->vj;
+    r = dataP->radius;
+    i = dataP->vi;
+    j = dataP->vj;
     a = t0();
     b = t1();
 }
 
 void Arc3d::set(const Pt3d& c, double r, double minErr, const Vers3d& i, const Vers3d& j, double a, double b, int)
 {
-    data->set(c.coord(), r, i, j);
+    dataP->set(c.coord(), r, i, j);
     interv(AngInterv(a, b));
     error(arcError(0.0, c, r));
     setMaskBBox(smbMaskAndBox);
@@ -577,11 +445,11 @@ void Arc3d::set(const Pt3d& c, double r, double minErr, const Vers3d& i, const V
 
 void Arc3d::radius(double r)
 {
-    data->radius = r;
+    dataP->radius = r;
     setMaskBBox(smbBox);
 }
 
-double Arc3d::radius() const { return data->radius; }
+double Arc3d::radius() const { return dataP->radius; }
 
 void Arc3d::setArcSpan(double a, double b)
 {
@@ -603,7 +471,7 @@ Status Arc3d::projExt(const Pt3d& p, double& t, Pt3d& foot, double* t2, Pt3d* fo
 {
     const double e = max(error(), p.error());
     const Pt3d c = center(1);
-    const double r = data->radius;
+    const double r = dataP->radius;
     double tp = 0.0;
     if (ptPar(p, tp, 1) == stOk) {
         // The point is on the arc: it is its own foot.
@@ -677,7 +545,7 @@ Status Arc3d::rebuildFromRecord(const Pt3d& S, const Pt3d& E, const Pt3d& M, con
     return stOk;
 }
 
-Arc3d::Arc3d(int, int n, const float pts[][4], const _arc_s& a) : Conic3d(), data(nullptr)
+Arc3d::Arc3d(int, int n, const float pts[][4], const _arc_s& a) : Holder()
 {
     allocArc3d(a.radius);
     if (!pts || n < 3) return;
@@ -737,11 +605,11 @@ Status Arc3d::yr40get(int& dim, int& b, int& n, int& d, int* const e, int& f, in
                       float (*const pts)[4], short& kind, _arc_s& a) const
 {
     // The record keeps the axes, centre and radius in single precision.
-    const Vect3d fi(static_cast<float>(data->vi.x), static_cast<float>(data->vi.y), static_cast<float>(data->vi.z));
-    const Vect3d fj(static_cast<float>(data->vj.x), static_cast<float>(data->vj.y), static_cast<float>(data->vj.z));
-    const LtPt3d fc(static_cast<float>(data->center.x), static_cast<float>(data->center.y),
-                    static_cast<float>(data->center.z));
-    const double fr = static_cast<float>(data->radius);
+    const Vect3d fi(static_cast<float>(dataP->vi.x), static_cast<float>(dataP->vi.y), static_cast<float>(dataP->vi.z));
+    const Vect3d fj(static_cast<float>(dataP->vj.x), static_cast<float>(dataP->vj.y), static_cast<float>(dataP->vj.z));
+    const LtPt3d fc(static_cast<float>(dataP->center.x), static_cast<float>(dataP->center.y),
+                    static_cast<float>(dataP->center.z));
+    const double fr = static_cast<float>(dataP->radius);
     const double a0 = static_cast<float>(t0() * 57.29577951308232) / 57.29577951308232;
     const double a1 = static_cast<float>(t1() * 57.29577951308232) / 57.29577951308232;
     Array<double> kn, w;

@@ -12,13 +12,15 @@
 #pragma once
 
 #include "kernel/base/pt3d.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/conic.h"
 
 struct _arc_s;
 
-class ArcDat3d : public Geom3d {
+class ArcDat3d : public SharedRecord<ArcDat3d, Geom3d> {
     GK_CLASS_IDENTITY(ArcDat3d, Geom3d, clArcDat3d)
+    using Record = SharedRecord<ArcDat3d, Geom3d>;
 
 public:
     // Centre at the origin, axes world X and Y.
@@ -26,13 +28,11 @@ public:
     ArcDat3d(const LtPt3d& c, double r, const Vers3d& i, const Vers3d& j);
     ArcDat3d(const ArcDat3d& o);
     ArcDat3d(Loader* l, Status& st);
-    ArcDat3d& operator=(const ArcDat3d&) = delete;
 
-    // Use count and radius not negative, axes perpendicular within 2^-20.
+    // Use count and radius not negative, a finite centre, unit axes
+    // perpendicular within 2^-20.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // A uniformly scaled copy, or the ellipse record of the scaled circle.
@@ -40,7 +40,9 @@ public:
     // 20021 when already scaled in the current shared-transformation pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
 
     void set(const LtPt3d& c, double r, const Vers3d& i, const Vers3d& j);
     void get(LtPt3d& c, double& r, Vers3d& i, Vers3d& j) const;
@@ -51,10 +53,14 @@ public:
     Vers3d vj;      // direction from the centre to the point of parameter pi/2
 };
 
-class Arc3d : public Conic3d {
+class Arc3d : public SharedRecordHolder<Arc3d, Conic3d, ArcDat3d, RecordStore::inPlaceWhenSole> {
     GK_CLASS_IDENTITY(Arc3d, Conic3d, clArc3d)
+    using Holder = SharedRecordHolder<Arc3d, Conic3d, ArcDat3d, RecordStore::inPlaceWhenSole>;
 
 public:
+    // The domain is stored as an angular interval.
+    static constexpr int angularDomain = 1;
+
     // The full circle of the placeholder radius 12.3456789 in the XY plane.
     Arc3d();
     // The full circle of radius r about the origin in the XY plane.
@@ -66,19 +72,11 @@ public:
     Arc3d(int unused, int n, const float pts[][4], const _arc_s& a);
     Arc3d(const Arc3d& a, int mode = 1);
     Arc3d(Loader* l, Status& st);
-    ~Arc3d() override;
-    Arc3d& operator=(const Arc3d& a);
+    Arc3d& operator=(const Arc3d&) = default;
 
     // What
-    int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
     // Geom3d
     void move(const Mot3d& m) override;
     void transl(const Vect3d& v) override;
@@ -136,7 +134,7 @@ public:
     // The nearest point of the full circle and its angle (the farthest one
     // too when t2 and foot2 are given); 9000 for a point on the axis.
     Status projExt(const Pt3d& p, double& t, Pt3d& foot, double* t2, Pt3d* foot2) const;
-    const ArcDat3d* dat() const { return data; }
+    const ArcDat3d* dat() const { return dataP; }
 
     // Construction functions: each redefines arc in place and returns 0, or
     // fails before arc is changed.
@@ -160,7 +158,6 @@ protected:
     double conicAngTol(double t) const override;
 
 private:
-    Status operator()(Loader* l);
     void allocArc3d(double r);
     Status arcProj(const Pt3d& p, double& t, Pt3d& foot, int bounded, int nearestOnly) const;
     // Rebuilds the arc of an older record from start, end, a third control
@@ -168,7 +165,6 @@ private:
     // no arc can be made. The error is raised to the record's tolerance.
     Status rebuildFromRecord(const Pt3d& S, const Pt3d& E, const Pt3d& M, const Pt3d& c, double r);
 
-    ArcDat3d* data;
 };
 
 std::ostream& operator<<(std::ostream& os, const Arc3d& a);

@@ -34,7 +34,7 @@ Status Arc2d::crfCenPt(Arc2d* arc, const Pt2d& centre, const Pt2d& pt)
 {
     const Vect2d v = pt - centre;
     const Vers2d u(v);
-    arc->data->reversed = 0;
+    arc->dataP->reversed = 0;
     arc->set(centre, v.norm(), maxErr(centre, pt), u, 0, 0.0, gk2Pi, 1);
     return stOk;
 }
@@ -44,7 +44,7 @@ Status Arc2d::crf3Pts(Arc2d* arc, const Pt2d& p1, const Pt2d& p2, const Pt2d& p3
     Pt2d c;
     double r = 0.0;
     if (cen3p2d(p1, p2, p3, c, r) != stOk) return stCollinear;
-    arc->data->reversed = 0;
+    arc->dataP->reversed = 0;
     arc->set(c, r, c.error(), Vers2d(p1 - c), 0, 0.0, gk2Pi, 1);
     return stOk;
 }
@@ -88,7 +88,7 @@ Status Arc2d::crfRad2Pts(Arc2d* arc, double r, const Pt2d& p1, const Pt2d& p2, i
             centre = q[1];
     }
     const double err = max(centre.error(), (std::fabs(r) + 1.0) * Zoda::eps());
-    arc->data->reversed = 0;
+    arc->dataP->reversed = 0;
     arc->set(centre, r, err, u, 0, 0.0, gk2Pi, 1);
     return stOk;
 }
@@ -116,7 +116,7 @@ Status Arc2d::arcCen2PtsRad(Arc2d* arc, const Pt2d& p1, const Pt2d& p2, const Pt
         radius = r;
     }
     const Vers2d u(p1 - centre);
-    arc->data->reversed = 0;
+    arc->dataP->reversed = 0;
     arc->set(centre, radius, e, u, sense, 0.0, gk2Pi, 1);
     const Vers2d ui = arc->versi(1);
     const double a1 = theta(ui, p1 - centre, arc->sense());

@@ -20,6 +20,7 @@
 #include "kernel/base/visitor.h"
 #include "kernel/construct/to_nurbs.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/curve_twins.h"
 #include "kernel/intersect/point_set_tests.h"
 
 namespace {
@@ -41,12 +42,11 @@ LineDat2d::LineDat2d(const LtPt2d& p, const Vect2d& v) : pt(p), dir(v) {}
 
 LineDat2d::LineDat2d(const Pt2d& p1, const Pt2d& p2) : pt(p1.x, p1.y), dir(p2 - p1) {}
 
-LineDat2d::LineDat2d(const LineDat2d& o) : Geom2d(o), pt(o.pt), dir(o.dir) {}
+LineDat2d::LineDat2d(const LineDat2d& o) : Record(o), pt(o.pt), dir(o.dir) {}
 
 LineDat2d::LineDat2d(Loader* l, Status& st) : pt(), dir(Vers2d::WorldX())
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status LineDat2d::operator()(Loader* l)
@@ -73,6 +73,11 @@ Status LineDat2d::operator()(Loader* l)
     return stOk;
 }
 
+int LineDat2d::invariant() const
+{
+    return What::invariant() && std::isfinite(pt.x) && std::isfinite(pt.y) && dir.invariant();
+}
+
 void LineDat2d::print(std::ostream& os) const
 {
     Geom::print(os);
@@ -80,25 +85,11 @@ void LineDat2d::print(std::ostream& os) const
     pt.vec().print(os);
 }
 
-Status LineDat2d::store(Saver* s, int header) const
+Status LineDat2d::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clLineDat2d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
     *out << pt.x << pt.y << dir.x << dir.y;
     return out->good() ? stOk : stWriteError;
-}
-
-What* LineDat2d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
-    return new LineDat2d(*this);
 }
 
 void LineDat2d::move(const Mot2d& m)
@@ -127,13 +118,9 @@ Status LineDat2d::scale(double f)
 
 // ---------------------------------------------------------------- Line2d
 
-void Line2d::newRecord(const LtPt2d& p, const Vers2d& v)
-{
-    data = new LineDat2d(p, static_cast<const Vect2d&>(v));
-    data->addUse();
-}
+void Line2d::newRecord(const LtPt2d& p, const Vers2d& v) { holdRecord(new LineDat2d(p, static_cast<const Vect2d&>(v))); }
 
-Line2d::Line2d() : ParamCv2d(), data(nullptr), lnMask(lnHoriz)
+Line2d::Line2d() : Holder(), lnMask(lnHoriz)
 {
     newRecord(LtPt2d(), Vers2d::WorldX());
     setBBoxInf();
@@ -141,14 +128,14 @@ Line2d::Line2d() : ParamCv2d(), data(nullptr), lnMask(lnHoriz)
     setLineT();
 }
 
-Line2d::Line2d(const Pt2d& p, const Vers2d& v) : ParamCv2d(), data(nullptr), lnMask(0)
+Line2d::Line2d(const Pt2d& p, const Vers2d& v) : Holder(), lnMask(0)
 {
     newRecord(p.coord(), v);
     error(p.error());
     setMaskBBox(smbMaskAndBox);
 }
 
-Line2d::Line2d(const Pt2d& p, const Vect2d& v) : ParamCv2d(Interval(0.0, v.norm())), data(nullptr), lnMask(0)
+Line2d::Line2d(const Pt2d& p, const Vect2d& v) : Holder(Interval(0.0, v.norm())), lnMask(0)
 {
     newRecord(p.coord(), Vers2d(v));
     const Pt2d q = p + v;
@@ -168,7 +155,7 @@ void Line2d::endsError(const Pt2d& a, const Pt2d& b, double err)
 }
 
 Line2d::Line2d(const Pt2d& p1, const Pt2d& p2, double err, double t0)
-    : ParamCv2d(Interval(t0, t0 + (p2 - p1).norm())), data(nullptr), lnMask(0)
+    : Holder(Interval(t0, t0 + (p2 - p1).norm())), lnMask(0)
 {
     const Vers2d v(p2 - p1);
     if (t0 == 0.0)
@@ -179,63 +166,33 @@ Line2d::Line2d(const Pt2d& p1, const Pt2d& p2, double err, double t0)
 }
 
 Line2d::Line2d(const Pt2d& p, const Vers2d& v, double t1, double err, double t0)
-    : ParamCv2d(Interval(t0, t1)), data(nullptr), lnMask(0)
+    : Holder(Interval(t0, t1)), lnMask(0)
 {
     newRecord(p.coord(), v);
     const Pt2d a = t0 == 0.0 ? p : p + v * t0;
     endsError(a, p + v * t1, err);
 }
 
-Line2d::Line2d(const float rec[4]) : ParamCv2d(), data(nullptr), lnMask(0)
+Line2d::Line2d(const float rec[4]) : Holder(), lnMask(0)
 {
     newRecord(LtPt2d(), Vers2d::WorldX());
     yr40mod(rec);
 }
 
-Line2d::Line2d(const Line2d& src, int mode) : ParamCv2d(src, mode), data(nullptr), lnMask(src.lnMask)
-{
-    if (src.data) {
-        data = mode == 1 ? src.data : static_cast<LineDat2d*>(src.data->clone(mode));
-        data->addUse();
-    }
-}
+Line2d::Line2d(const Line2d& src, int mode) : Holder(src, mode), lnMask(src.lnMask) {}
 
-Line2d::Line2d(Loader* l, Status& st) : ParamCv2d(), data(nullptr), lnMask(0) { st = (*this)(l); }
-
-Line2d::~Line2d()
-{
-    What::deleteObj(data);
-    data = nullptr;
-}
+Line2d::Line2d(Loader* l, Status& st) : Holder(), lnMask(0) { st = loadHolder(l); }
 
 Line2d& Line2d::operator=(const Line2d& o)
 {
-    if (this == &o) return *this;
-    ParamCv2d::operator=(o);
-    What::assignObj(data, o.data);
+    Holder::operator=(o);
     lnMask = o.lnMask;
     return *this;
 }
 
-Status Line2d::operator()(Loader* l)
+Status Line2d::loadOwn(Loader* l)
 {
-    data = nullptr;
-    LList<unsigned int> ids;
-    Status st = ParamCv2d::operator()(l, ids, 0);
-    if (st != stOk) return st;
     gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int ref = 0;
-    *in >> ref;
-    if (!in->good()) return stReadError;
-    if (ref == 0) {
-        Status rst = stOk;
-        LineDat2d* rec = new LineDat2d(l, rst);
-        rec->addUse();
-        data = rec;
-        if (rst != stOk) return rst;
-    } else {
-        ids.append(ref);
-    }
     char m = 0;
     *in >> m;
     if (!in->good()) return stReadError;
@@ -243,63 +200,25 @@ Status Line2d::operator()(Loader* l)
     // A line is horizontal or vertical, never both.
     if ((bits & lnHoriz) && (bits & lnVert)) return stReadError;
     lnMask = bits & (lnHoriz | lnVert);
-    LoaderP::from(l)->toChangeAdd(this, ids);
     return stOk;
 }
 
-Status Line2d::update(Loader* l, LList<unsigned int>& ids)
-{
-    // The motion is resolved whether the record came in place or not.
-    Status st = ParamCv2d::update(l, ids);
-    if (st != stOk) return st;
-    if (!data) {
-        if (ids.len == 0) return stReadError;
-        LineDat2d* rec = nullptr;
-        // The reference must name a line record: anything else is a damaged
-        // archive.
-        st = LoaderP::from(l)->getNewAddrAs<LineDat2d>(ids.head->elem, rec);
-        ids.removeFirst();
-        if (st != stOk) return st;
-        data = rec;
-        data->addUse();
-    }
-    if (Zoda::loadVers() < 0.3f) setMaskBBox(smbMask);
-    return stOk;
-}
-
-Status Line2d::store(Saver* s, int header) const
+Status Line2d::storeOwn(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clLine2d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = ParamCv2d::store(s, 0);
-    if (st != stOk) return st;
-    if (data->getUsedCount() == 1) {
-        *out << 0u;
-        if (!out->good()) return stWriteError;
-        st = data->store(s, 0);
-        if (st != stOk) return st;
-    } else {
-        *out << s->toSaveAdd(data);
-        if (!out->good()) return stWriteError;
-    }
     *out << static_cast<char>(lnMask);
     return out->good() ? stOk : stWriteError;
 }
 
-void Line2d::clean()
+void Line2d::recordResolved()
 {
-    ParamCv2d::clean();
-    data = nullptr;
+    // Archives older than 0.3 get the mask recomputed.
+    if (Zoda::loadVers() < 0.3f) setMaskBBox(smbMask);
 }
 
 int Line2d::invariant() const
 {
-    if (!data || !ParamCv2d::invariant()) return 0;
+    if (!Holder::invariant()) return 0;
     if ((lnMask & lnHoriz) && (lnMask & lnVert)) return 0;
     if (error() < 0.0) return 0;
     return isLine() && !isClosed();
@@ -310,9 +229,9 @@ void Line2d::print(std::ostream& os) const
     ParamCv2d::print(os);
     if (isHoriz()) os << "Linea orizzontale\n";
     if (isVert()) os << "Linea verticale\n";
-    if (data) {
+    if (dataP) {
         os << "Punto: ";
-        data->pt.vec().print(os);
+        dataP->pt.vec().print(os);
     }
 }
 
@@ -320,34 +239,22 @@ void Line2d::accept(GkVisitor& v) const { v.visitLine2d(this); }
 
 void Line2d::accept(GkVisitor& v) { v.visitLine2d(this); }
 
-What* Line2d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
-    return new Line2d(*this, mode);
-}
-
-void Line2d::getSharedObject(PList<What*>& shared) const
-{
-    ParamCv2d::getSharedObject(shared);
-    shared.append(data);
-}
-
 void Line2d::move(const Mot2d& m)
 {
-    data->move(m);
+    dataP->move(m);
     setLnMask();
     setMaskBBox(smbBox);
 }
 
 void Line2d::transl(const Vect2d& v)
 {
-    data->pt += v;
+    dataP->pt += v;
     translBBoxAdjErr(v);
 }
 
 void Line2d::mirror(const AppVers2d& axis)
 {
-    data->mirror(axis);
+    dataP->mirror(axis);
     setLnMask();
     setMaskBBox(smbBox);
 }
@@ -355,7 +262,7 @@ void Line2d::mirror(const AppVers2d& axis)
 Status Line2d::scale(double f)
 {
     if (!insInTransfSet()) return stRefused;
-    data->scale(f);
+    dataP->scale(f);
     if (intervP) {
         // Kept in order for a negative factor.
         const double a = f * intervP->t0(), b = f * intervP->t1();
@@ -367,10 +274,10 @@ Status Line2d::scale(double f)
 
 Geom2d* Line2d::scale(const Vect2d& f) const
 {
-    const double h = Vect2d(f.x * data->dir.x, f.y * data->dir.y).norm();
+    const double h = Vect2d(f.x * dataP->dir.x, f.y * dataP->dir.y).norm();
     Line2d* res = new Line2d();
-    LineDat2d* rec = static_cast<LineDat2d*>(data->scale(f));
-    What::assignObj(res->data, rec);
+    LineDat2d* rec = static_cast<LineDat2d*>(dataP->scale(f));
+    res->holdRecord(rec);
     if (isMoved()) {
         const Mot2d m = motion();
         if (!gkIsTransf2dIdentic(m)) res->motion(m);
@@ -382,8 +289,8 @@ Geom2d* Line2d::scale(const Vect2d& f) const
 
 Status Line2d::evalCore(double t, Pt2d* p, Vect2d* d1, Vect2d* d2) const
 {
-    if (p) *p = Pt2d(data->pt.x + t * data->dir.x, data->pt.y + t * data->dir.y, error());
-    if (d1) *d1 = data->dir;
+    if (p) *p = Pt2d(dataP->pt.x + t * dataP->dir.x, dataP->pt.y + t * dataP->dir.y, error());
+    if (d1) *d1 = dataP->dir;
     if (d2) *d2 = Vect2d(0.0, 0.0);
     return stOk;
 }
@@ -404,7 +311,7 @@ Status Line2d::evalPtDers(double t, Pt2d* p, Vect2d* d1, Vect2d* d2, Vect2d* d3,
 
 void Line2d::reverse()
 {
-    data->negate();
+    dataP->negate();
     if (intervP) {
         const double a = intervP->t0(), b = intervP->t1();
         intervP->change(-b, -a);
@@ -412,26 +319,16 @@ void Line2d::reverse()
     setLnMask();
 }
 
-TestTIntv Line2d::isTIn(double t, double tol) const
-{
-    if (!intervP) return ttInside;
-    const double a = intervP->t0(), b = intervP->t1();
-    if (t < 0.5 * (a + b)) {
-        if (std::fabs(t - a) < tol) return ttAtStart;
-        return t > a ? ttInside : ttBefore;
-    }
-    if (std::fabs(t - b) < tol) return ttAtEnd;
-    return t < b ? ttInside : ttAfter;
-}
+TestTIntv Line2d::isTIn(double t, double tol) const { return curve_twins::lineIsTIn(intervP, t, tol); }
 
 TestTIntv Line2d::isTIn(double t, const Pt2d& p) const { return isTIn(t, p.error()); }
 
 int Line2d::isPtOnP(const Pt2d& p, double& t, int ext, Pt2d& q) const
 {
-    const Vect2d d = p - Pt2d(data->pt);
-    t = dot(data->dir, d);
+    const Vect2d d = p - Pt2d(dataP->pt);
+    t = dot(dataP->dir, d);
     if (!ext && intervP && isTIn(t, p.error()) > ttAtEnd) return 0;
-    const Vect2d r = d - data->dir * t;
+    const Vect2d r = d - dataP->dir * t;
     const double e = max(error(), p.error());
     if (!(r.sqnorm() < e * e)) return 0;
     evalCore(t, &q, nullptr, nullptr);
@@ -446,7 +343,7 @@ int Line2d::isPtOnExt(const Pt2d& p, double& t) const
     return isPtOnP(p, t, 1, q);
 }
 
-double Line2d::projExt(const Pt2d& p) const { return dot(data->dir, p - Pt2d(data->pt)); }
+double Line2d::projExt(const Pt2d& p) const { return dot(dataP->dir, p - Pt2d(dataP->pt)); }
 
 double Line2d::projExt(const Pt2d& p, Pt2d& q) const
 {
@@ -468,8 +365,8 @@ Status Line2d::proj(const Pt2d& p, double& t, Pt2d& q, int chk, int) const
 Status Line2d::projDir(const Pt2d& p, const Vers2d& w, Pt2d& q, double& t, int chk) const
 {
     const double tol = max(p.error(), error());
-    const Vect2d v = data->dir;
-    const Vect2d d = p - Pt2d(data->pt);
+    const Vect2d v = dataP->dir;
+    const Vect2d d = p - Pt2d(dataP->pt);
     // base + t v = p + s w: t = (d x w) / (v x w).
     const double det = cross2d(v, w);
     const double num = cross2d(d, w);
@@ -511,7 +408,17 @@ double Line2d::minDist(const Pt2d& p, Pt2d* q, double* t, int ext) const
         proj(p, T, Q, 0, 0);
         return std::sqrt(sqdist(p, Q));
     }
-    return std::fabs((p.y - data->pt.y) * data->dir.x - (p.x - data->pt.x) * data->dir.y);
+    return std::fabs((p.y - dataP->pt.y) * dataP->dir.x - (p.x - dataP->pt.x) * dataP->dir.y);
+}
+
+Status Line2d::fitByPolyl(int, int& n, Array<Pt2d>& pts, Array<double>* params, double) const
+{
+    return curve_twins::lineFitByPolyl(*this, n, pts, params);
+}
+
+CPntCv2d* Line2d::convToNurbs(double, Status& st, int, int, double*) const
+{
+    return curve_twins::lineConvToNurbs(*this, st, &gkNewCPntCv2d);
 }
 
 int Line2d::nPtTab(ParCvNPtTabFlag flag) const
@@ -519,35 +426,6 @@ int Line2d::nPtTab(ParCvNPtTabFlag flag) const
     if (flag == pcnProj) return 3;
     if (flag == pcnCoarse) return 2;
     return 20;
-}
-
-Status Line2d::fitByPolyl(int, int& n, Array<Pt2d>& pts, Array<double>* params, double) const
-{
-    Pt2d a, b;
-    if (getEnds(*this, a, b) != stOk) return stNoConvergence;
-    n = 2;
-    pts.resize(2);
-    pts[0] = a;
-    pts[1] = b;
-    if (params) {
-        params->resize(2);
-        (*params)[0] = t0();
-        (*params)[1] = t1();
-    }
-    return stOk;
-}
-
-CPntCv2d* Line2d::convToNurbs(double, Status& st, int, int, double*) const
-{
-    Array<Pt2d> pts(2);
-    if (getEnds(*this, pts[0], pts[1]) != stOk) {
-        st = stFailure;
-        return nullptr;
-    }
-    Array<double> knots(2);
-    knots[0] = t0();
-    knots[1] = t1();
-    return gkNewCPntCv2d(1, pts, knots, nullptr, error(), st);
 }
 
 Status Line2d::yr40get(float* const box, int& n, float* const knots, float (*const pts)[2]) const
@@ -591,29 +469,29 @@ Status Line2d::yr40mod(const float* const, int n, const float* const, const floa
     else if (test != 1 || !inOrder)
         return stYr40BadRecord;
     error(err);
-    data->pt = p[0];
-    data->dir = dir;
+    dataP->pt = p[0];
+    dataP->dir = dir;
     interv(Interval(0.0, (p[n - 1] - p[0]).norm()));
     findInBBox(Pt2d(p[0], Zoda::eps()), Pt2d(p[n - 1], Zoda::eps()));
     setMaskBBox(smbMask);
     return stOk;
 }
 
-Pt2d Line2d::pt(int) const { return Pt2d(data->pt, error()); }
+Pt2d Line2d::pt(int) const { return Pt2d(dataP->pt, error()); }
 
-Vers2d Line2d::vers(int) const { return Vers2d(data->dir.x, data->dir.y); }
+Vers2d Line2d::vers(int) const { return Vers2d(dataP->dir.x, dataP->dir.y); }
 
 int Line2d::isHoriz(double& y) const
 {
     if (!isHoriz()) return 0;
-    y = data->pt.y;
+    y = dataP->pt.y;
     return 1;
 }
 
 int Line2d::isVert(double& x) const
 {
     if (!isVert()) return 0;
-    x = data->pt.x;
+    x = dataP->pt.x;
     return 1;
 }
 
@@ -635,8 +513,8 @@ Status Line2d::yr40mod(const float rec[4])
     const double e = Geom::correctErr((maxabs(x1, y1, x2, y2) + 1.0) * Zoda::eps());
     const Pt2d a(x1, y1, e), b(x2, y2, e);
     error(e);
-    data->pt = a.coord();
-    data->dir = Vers2d(b - a);
+    dataP->pt = a.coord();
+    dataP->dir = Vers2d(b - a);
     interv(Interval(0.0, (b - a).norm()));
     findInBBox(a, b);
     setMaskBBox(smbMask);
@@ -653,7 +531,7 @@ void Line2d::findInBBox(const Pt2d& p1, const Pt2d& p2)
 void Line2d::setLnMask()
 {
     lnMask = 0;
-    const Vers2d v(data->dir.x, data->dir.y);
+    const Vers2d v(dataP->dir.x, dataP->dir.y);
     if (std::fabs(v.y) >= Zoda::eps() && std::fabs(v.x / v.y) < Zoda::erB())
         lnMask = lnVert;
     else if (v.isHoriz(Zoda::erB()))
@@ -671,9 +549,9 @@ void Line2d::setMaskBBox(SMBMode mode)
             getEnds(*this, a, b);
             findInBBox(a, b);
         } else if (isHoriz()) {
-            setBBox(-DBL_MAX, DBL_MAX, data->pt.y - error(), data->pt.y + error());
+            setBBox(-DBL_MAX, DBL_MAX, dataP->pt.y - error(), dataP->pt.y + error());
         } else if (isVert()) {
-            setBBox(data->pt.x - error(), data->pt.x + error(), -DBL_MAX, DBL_MAX);
+            setBBox(dataP->pt.x - error(), dataP->pt.x + error(), -DBL_MAX, DBL_MAX);
         } else {
             setBBoxInf();
         }

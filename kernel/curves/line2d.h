@@ -14,13 +14,15 @@
 #include <cstdint>
 
 #include "kernel/base/pt2d.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/param_cv2d.h"
 
 class Box2d;
 
-class LineDat2d : public Geom2d {
+class LineDat2d : public SharedRecord<LineDat2d, Geom2d> {
     GK_CLASS_IDENTITY(LineDat2d, Geom2d, clLineDat2d)
+    using Record = SharedRecord<LineDat2d, Geom2d>;
 
 public:
     // Base point at the origin, direction world X.
@@ -33,11 +35,10 @@ public:
     // Point, direction and application pointer copied; use count 0.
     LineDat2d(const LineDat2d& o);
     LineDat2d(Loader* l, Status& st);
-    LineDat2d& operator=(const LineDat2d&) = delete;
 
+    // Use count not negative, a finite base point and a unit direction.
+    int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
     void move(const Mot2d& m) override;
     void mirror(const AppVers2d& axis) override;
     // A new record: base and direction scaled component-wise, the direction
@@ -47,7 +48,9 @@ public:
     // was already transformed in the current shared-transformation pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
     // Turns the direction around.
     void negate() { dir = Vers2d(-dir.x, -dir.y); }
 
@@ -55,8 +58,10 @@ public:
     Vers2d dir;  // unit direction of increasing parameter
 };
 
-class Line2d : public ParamCv2d {
+class Line2d : public SharedRecordHolder<Line2d, ParamCv2d, LineDat2d, RecordStore::inPlaceWhenSole> {
     GK_CLASS_IDENTITY(Line2d, ParamCv2d, clLine2d)
+    using Holder = SharedRecordHolder<Line2d, ParamCv2d, LineDat2d, RecordStore::inPlaceWhenSole>;
+    friend Holder;
 
 public:
     // Bits of the line mask.
@@ -79,7 +84,6 @@ public:
     // Mode 1 shares the record, other modes hold its clone.
     Line2d(const Line2d& src, int mode = 1);
     Line2d(Loader* l, Status& st);
-    ~Line2d() override;
     Line2d& operator=(const Line2d& o);
 
     // What
@@ -87,11 +91,6 @@ public:
     void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
     // Geom2d
     void move(const Mot2d& m) override;
     void transl(const Vect2d& v) override;
@@ -152,13 +151,16 @@ public:
     // The older record x1, y1, x2, y2: 3002 for the unbounded line.
     Status yr40get(float rec[4]) const;
     Status yr40mod(const float rec[4]);
-    const LineDat2d* dat() const { return data; }
+    const LineDat2d* dat() const { return dataP; }
 
 protected:
     void setMaskBBox(SMBMode mode) override;
 
 private:
-    Status operator()(Loader* l);
+    void recordResolved();
+    // The line mask after the record.
+    Status storeOwn(Saver* s) const;
+    Status loadOwn(Loader* l);
     void findInBBox(const Pt2d& p1, const Pt2d& p2);
     void setLnMask();
     int isPtOnP(const Pt2d& p, double& t, int ext, Pt2d& q) const;
@@ -167,7 +169,6 @@ private:
     // The error of the two end points raised to err (when larger).
     void endsError(const Pt2d& a, const Pt2d& b, double err);
 
-    LineDat2d* data;
     std::uint8_t lnMask;
 };
 

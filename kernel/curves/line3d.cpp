@@ -22,6 +22,7 @@
 #include "kernel/base/visitor.h"
 #include "kernel/construct/to_nurbs.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/curve_twins.h"
 #include "kernel/intersect/csi_pt.h"
 #include "kernel/legacy/legacy_records.h"
 #include "kernel/surfaces/plane_data.h"
@@ -94,12 +95,11 @@ LineDat3d::LineDat3d(const LtPt3d& p, const Vect3d& v) : pt(p), dir(dirOf(v)) {}
 
 LineDat3d::LineDat3d(const Pt3d& p1, const Pt3d& p2) : pt(p1.coord()), dir(dirOf(p2 - p1)) {}
 
-LineDat3d::LineDat3d(const LineDat3d& o) : Geom3d(o), pt(o.pt), dir(o.dir) {}
+LineDat3d::LineDat3d(const LineDat3d& o) : Record(o), pt(o.pt), dir(o.dir) {}
 
 LineDat3d::LineDat3d(Loader* l, Status& st) : pt(), dir(Vers3d::WorldX())
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status LineDat3d::operator()(Loader* l)
@@ -130,7 +130,10 @@ Status LineDat3d::operator()(Loader* l)
     return stOk;
 }
 
-int LineDat3d::invariant() const { return What::invariant() && dir.invariant(); }
+int LineDat3d::invariant() const
+{
+    return What::invariant() && std::isfinite(pt.x) && std::isfinite(pt.y) && std::isfinite(pt.z) && dir.invariant();
+}
 
 void LineDat3d::print(std::ostream& os) const
 {
@@ -141,25 +144,11 @@ void LineDat3d::print(std::ostream& os) const
     dir.print(os);
 }
 
-Status LineDat3d::store(Saver* s, int header) const
+Status LineDat3d::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clLineDat3d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
     *out << pt.x << pt.y << pt.z << dir.x << dir.y << dir.z;
     return out->good() ? stOk : stWriteError;
-}
-
-What* LineDat3d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
-    return new LineDat3d(*this);
 }
 
 void LineDat3d::move(const Mot3d& m)
@@ -190,27 +179,23 @@ Status LineDat3d::scale(double f)
 
 // ---------------------------------------------------------------- Line3d
 
-void Line3d::newRecord(const LtPt3d& p, const Vers3d& v)
-{
-    data = new LineDat3d(p, static_cast<const Vect3d&>(v));
-    data->addUse();
-}
+void Line3d::newRecord(const LtPt3d& p, const Vers3d& v) { holdRecord(new LineDat3d(p, static_cast<const Vect3d&>(v))); }
 
-Line3d::Line3d() : ParamCv3d(), data(nullptr)
+Line3d::Line3d() : Holder()
 {
     newRecord(LtPt3d(), Vers3d::WorldX());
     error(Zoda::eps());
     setMaskBBox(smbMask);
 }
 
-Line3d::Line3d(const Pt3d& p, const Vers3d& v) : ParamCv3d(), data(nullptr)
+Line3d::Line3d(const Pt3d& p, const Vers3d& v) : Holder()
 {
     newRecord(p.coord(), v);
     error(p.error());
     setMaskBBox(smbMask);
 }
 
-Line3d::Line3d(const Pt3d& p, const Vect3d& v) : ParamCv3d(Interval(0.0, v.norm())), data(nullptr)
+Line3d::Line3d(const Pt3d& p, const Vect3d& v) : Holder(Interval(0.0, v.norm()))
 {
     newRecord(p.coord(), dirOf(v));
     const Pt3d q = p + v;
@@ -226,7 +211,7 @@ void Line3d::endsError(const Pt3d& a, const Pt3d& b, double err)
 }
 
 Line3d::Line3d(const Pt3d& p1, const Pt3d& p2, double err, double t0)
-    : ParamCv3d(Interval(t0, t0 + (p2 - p1).norm())), data(nullptr)
+    : Holder(Interval(t0, t0 + (p2 - p1).norm()))
 {
     const Vers3d v = dirOf(p2 - p1);
     if (t0 == 0.0)
@@ -237,14 +222,14 @@ Line3d::Line3d(const Pt3d& p1, const Pt3d& p2, double err, double t0)
 }
 
 Line3d::Line3d(const Pt3d& p, const Vers3d& v, double t1, double err, double t0)
-    : ParamCv3d(Interval(t0, t1)), data(nullptr)
+    : Holder(Interval(t0, t1))
 {
     newRecord(p.coord(), v);
     const Pt3d a = t0 == 0.0 ? p : p + v * t0;
     endsError(a, p + v * t1, err);
 }
 
-Line3d::Line3d(int dim, int n, const float pts[][4]) : ParamCv3d(), data(nullptr)
+Line3d::Line3d(int dim, int n, const float pts[][4]) : Holder()
 {
     LtPt3d a, b;
     if (pts && n >= 1) {
@@ -263,131 +248,36 @@ Line3d::Line3d(int dim, int n, const float pts[][4]) : ParamCv3d(), data(nullptr
     setMaskBBox(smbMask);
 }
 
-Line3d::Line3d(const Line3d& src, int mode) : ParamCv3d(src, mode), data(nullptr)
-{
-    if (src.data) {
-        data = mode == 1 ? src.data : static_cast<LineDat3d*>(src.data->clone(mode));
-        data->addUse();
-    }
-}
+Line3d::Line3d(const Line3d& src, int mode) : Holder(src, mode) {}
 
-Line3d::Line3d(Loader* l, Status& st) : ParamCv3d(), data(nullptr) { st = (*this)(l); }
+Line3d::Line3d(Loader* l, Status& st) : Holder() { st = loadHolder(l); }
 
-Line3d::~Line3d()
+void Line3d::recordResolved()
 {
-    What::deleteObj(data);
-    data = nullptr;
-}
-
-Line3d& Line3d::operator=(const Line3d& o)
-{
-    if (this == &o) return *this;
-    ParamCv3d::operator=(o);
-    What::assignObj(data, o.data);
-    return *this;
-}
-
-Status Line3d::operator()(Loader* l)
-{
-    data = nullptr;
-    LList<unsigned int> ids;
-    Status st = ParamCv3d::operator()(l, ids, 0);
-    if (st != stOk) return st;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int ref = 0;
-    *in >> ref;
-    if (!in->good()) return stReadError;
-    if (ref == 0) {
-        Status rst = stOk;
-        LineDat3d* rec = new LineDat3d(l, rst);
-        rec->addUse();
-        data = rec;
-        if (rst != stOk) return rst;
-    } else {
-        ids.append(ref);
-    }
-    LoaderP::from(l)->toChangeAdd(this, ids);
-    return stOk;
-}
-
-Status Line3d::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamCv3d::update(l, ids);
-    if (st != stOk) return st;
-    if (!data) {
-        if (ids.len == 0) return stReadError;
-        LineDat3d* rec = nullptr;
-        // The reference must name a line record: anything else is a damaged
-        // archive.
-        st = LoaderP::from(l)->getNewAddrAs<LineDat3d>(ids.head->elem, rec);
-        ids.removeFirst();
-        if (st != stOk) return st;
-        data = rec;
-        data->addUse();
-    }
+    // Archives older than 0.3 get the mask recomputed.
     if (Zoda::loadVers() < 0.3f) setMaskBBox(smbMask);
-    return stOk;
-}
-
-Status Line3d::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clLine3d);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = ParamCv3d::store(s, 0);
-    if (st != stOk) return st;
-    if (data->getUsedCount() == 1) {
-        *out << 0u;
-        if (!out->good()) return stWriteError;
-        return data->store(s, 0);
-    }
-    *out << s->toSaveAdd(data);
-    return out->good() ? stOk : stWriteError;
-}
-
-void Line3d::clean()
-{
-    ParamCv3d::clean();
-    data = nullptr;
 }
 
 int Line3d::invariant() const
 {
-    if (!data || !ParamCv3d::invariant()) return 0;
-    if (!data->dir.invariant()) return 0;
+    if (!Holder::invariant()) return 0;
     return isLine() && !isClosed();
 }
 
 void Line3d::print(std::ostream& os) const
 {
     ParamCv3d::print(os);
-    if (data) {
+    if (dataP) {
         os << "Punto: ";
-        data->pt.print(os);
+        dataP->pt.print(os);
         os << "Versore: ";
-        data->dir.print(os);
+        dataP->dir.print(os);
     }
 }
 
 void Line3d::accept(GkVisitor& v) const { v.visitLine3d(this); }
 
 void Line3d::accept(GkVisitor& v) { v.visitLine3d(this); }
-
-What* Line3d::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
-    return new Line3d(*this, mode);
-}
-
-void Line3d::getSharedObject(PList<What*>& shared) const
-{
-    ParamCv3d::getSharedObject(shared);
-    shared.append(data);
-}
 
 void Line3d::errorFromEnds()
 {
@@ -404,26 +294,26 @@ void Line3d::errorFromEnds()
 
 void Line3d::move(const Mot3d& m)
 {
-    data->move(m);
+    dataP->move(m);
     errorFromEnds();
 }
 
 void Line3d::transf(const Transf3d& t)
 {
-    data->transf(t);
+    dataP->transf(t);
     errorFromEnds();
 }
 
 void Line3d::transl(const Vect3d& v)
 {
-    data->pt += v;
+    dataP->pt += v;
     translBBoxAdjErr(v);
 }
 
 Status Line3d::scale(double f)
 {
     if (!insInTransfSet()) return stRefused;
-    data->scale(f);
+    dataP->scale(f);
     // The unbounded line stays unbounded.
     if (intervP) {
         const double a = f * intervP->t0(), b = f * intervP->t1();
@@ -436,10 +326,10 @@ Status Line3d::scale(double f)
 Geom3d* Line3d::scale(const Vect3d& f, Status* st) const
 {
     if (st) *st = stOk;
-    const double h = Vect3d(f.x * data->dir.x, f.y * data->dir.y, f.z * data->dir.z).norm();
+    const double h = Vect3d(f.x * dataP->dir.x, f.y * dataP->dir.y, f.z * dataP->dir.z).norm();
     Line3d* res = new Line3d();
-    LineDat3d* rec = static_cast<LineDat3d*>(data->scale(f, nullptr));
-    What::assignObj(res->data, rec);
+    LineDat3d* rec = static_cast<LineDat3d*>(dataP->scale(f, nullptr));
+    res->holdRecord(rec);
     if (isMoved()) {
         const Mot3d m = motion();
         if (!gkIsTransfIdentic(m)) res->motion(m);
@@ -462,7 +352,7 @@ void Line3d::getBBox(Box3d& b) const
     const double a0 = intervP->t0(), a1 = intervP->t1(), e = error();
     double lo[3], hi[3];
     for (int k = 0; k < 3; ++k) {
-        const double a = data->dir[k], p = data->pt[k];
+        const double a = dataP->dir[k], p = dataP->pt[k];
         if (a > 0.0) {
             lo[k] = a * a0 + p - e;
             hi[k] = a * a1 + p + e;
@@ -483,8 +373,8 @@ Box3d Line3d::bBox() const
 
 Status Line3d::evalCore(double t, Pt3d* p, Vect3d* d1, Vect3d* d2) const
 {
-    if (p) *p = Pt3d(data->pt.x + t * data->dir.x, data->pt.y + t * data->dir.y, data->pt.z + t * data->dir.z, error());
-    if (d1) *d1 = data->dir;
+    if (p) *p = Pt3d(dataP->pt.x + t * dataP->dir.x, dataP->pt.y + t * dataP->dir.y, dataP->pt.z + t * dataP->dir.z, error());
+    if (d1) *d1 = dataP->dir;
     if (d2) *d2 = Vect3d(0.0, 0.0, 0.0);
     return stOk;
 }
@@ -505,33 +395,23 @@ Status Line3d::evalPtDers(double t, Pt3d* p, Vect3d* d1, Vect3d* d2, Vect3d* d3,
 
 void Line3d::reverse()
 {
-    data->dir = -data->dir;
+    dataP->dir = -dataP->dir;
     if (intervP) {
         const double a = intervP->t0(), b = intervP->t1();
         intervP->change(-b, -a);
     }
 }
 
-TestTIntv Line3d::isTIn(double t, double tol) const
-{
-    if (!intervP) return ttInside;
-    const double a = intervP->t0(), b = intervP->t1();
-    if (t < 0.5 * (a + b)) {
-        if (std::fabs(t - a) < tol) return ttAtStart;
-        return t > a ? ttInside : ttBefore;
-    }
-    if (std::fabs(t - b) < tol) return ttAtEnd;
-    return t < b ? ttInside : ttAfter;
-}
+TestTIntv Line3d::isTIn(double t, double tol) const { return curve_twins::lineIsTIn(intervP, t, tol); }
 
 TestTIntv Line3d::isTIn(double t, const Pt3d& p) const { return isTIn(t, p.error()); }
 
 int Line3d::isPtOnP(const Pt3d& p, double& t, int ext, Pt3d& q) const
 {
-    const Vect3d d = p - Pt3d(data->pt);
-    t = dot(data->dir, d);
+    const Vect3d d = p - Pt3d(dataP->pt);
+    t = dot(dataP->dir, d);
     if (!ext && intervP && isTIn(t, p.error()) > ttAtEnd) return 0;
-    const Vect3d r = d - data->dir * t;
+    const Vect3d r = d - dataP->dir * t;
     const double e = max(static_cast<double>(error()), p.error());
     if (!(r.sqnorm() < e * e)) return 0;
     evalCore(t, &q, nullptr, nullptr);
@@ -546,7 +426,7 @@ int Line3d::isPtOnExt(const Pt3d& p, double& t) const
     return isPtOnP(p, t, 1, q);
 }
 
-double Line3d::projExt(const Pt3d& p) const { return dot(data->dir, p - Pt3d(data->pt)); }
+double Line3d::projExt(const Pt3d& p) const { return dot(dataP->dir, p - Pt3d(dataP->pt)); }
 
 double Line3d::projExt(const Pt3d& p, Pt3d& q) const
 {
@@ -570,8 +450,8 @@ Status Line3d::projDir(const Pt3d& p, const Vers3d& w, Pt3d& q, double& t, int c
     const double tol = max(p.error(), static_cast<double>(error()));
     const double angTol = intervP ? tol / length() : 0.0;
     double s = 0.0;
-    int parallel = cross(data->dir, w).sqnorm() < angTol * angTol;
-    if (!parallel && closestPtsLines(p.coord(), w, data->pt, data->dir, s, t) != stOk) {
+    int parallel = cross(dataP->dir, w).sqnorm() < angTol * angTol;
+    if (!parallel && closestPtsLines(p.coord(), w, dataP->pt, dataP->dir, s, t) != stOk) {
         parallel = 1;
         s = 0.0;
     }
@@ -614,6 +494,16 @@ double Line3d::minDist(const Pt3d& p, Pt3d* q, double* t, int ext) const
     return std::sqrt(sqDistPtExtLn(p, *this));
 }
 
+Status Line3d::fitByPolyl(int, int& n, Array<Pt3d>& pts, Array<double>* params, double) const
+{
+    return curve_twins::lineFitByPolyl(*this, n, pts, params);
+}
+
+CPntCv3d* Line3d::convToNurbs(double, Status& st, int, int, double*) const
+{
+    return curve_twins::lineConvToNurbs(*this, st, &gkNewCPntCv3d);
+}
+
 int Line3d::nPtTab(ParCvNPtTabFlag flag) const
 {
     switch (flag) {
@@ -623,35 +513,6 @@ int Line3d::nPtTab(ParCvNPtTabFlag flag) const
     case pcnFine: return 25;
     default: return 20;
     }
-}
-
-Status Line3d::fitByPolyl(int, int& n, Array<Pt3d>& pts, Array<double>* params, double) const
-{
-    Pt3d a, b;
-    if (getEnds(*this, a, b) != stOk) return stNoConvergence;
-    n = 2;
-    pts.resize(2);
-    pts[0] = a;
-    pts[1] = b;
-    if (params) {
-        params->resize(2);
-        (*params)[0] = t0();
-        (*params)[1] = t1();
-    }
-    return stOk;
-}
-
-CPntCv3d* Line3d::convToNurbs(double, Status& st, int, int, double*) const
-{
-    Array<Pt3d> pts(2);
-    if (getEnds(*this, pts[0], pts[1]) != stOk) {
-        st = stFailure;
-        return nullptr;
-    }
-    Array<double> knots(2);
-    knots[0] = t0();
-    knots[1] = t1();
-    return gkNewCPntCv3d(1, pts, knots, nullptr, error(), st);
 }
 
 Status Line3d::xSect(const PlaneData& pl, List<CSIPt>& pts, int flag) const
@@ -675,8 +536,8 @@ Status Line3d::xSect(const PlaneData& pl, List<CSIPt>& pts, int flag) const
         default: break;
         }
     } else {
-        const double a = pl.signdist(Pt3d(data->pt));
-        const double b = dot(data->dir, pl.normal());
+        const double a = pl.signdist(Pt3d(dataP->pt));
+        const double b = dot(dataP->dir, pl.normal());
         if (std::fabs(b) >= Zoda::erB()) {
             CSIPt x;
             x.t = -a / b;
@@ -739,21 +600,21 @@ Status Line3d::yr40mod(int, int, int n, int dim, const float* const, const float
     const LtPt3d b(points[1][0], points[1][1], points[1][2]);
     setNoMot();
     error(max(Geom::tol(), (maxAbs(a, b) + 1.0) * Zoda::eps()));
-    data->pt = a;
-    data->dir = dirOf(b - a);
+    dataP->pt = a;
+    dataP->dir = dirOf(b - a);
     interv(Interval(0.0, (b - a).norm()));
     setMaskBBox(smbMask);
     return stOk;
 }
 
-Pt3d Line3d::pt(int) const { return Pt3d(data->pt, error()); }
+Pt3d Line3d::pt(int) const { return Pt3d(dataP->pt, error()); }
 
-Vers3d Line3d::vers(int) const { return data->dir; }
+Vers3d Line3d::vers(int) const { return dataP->dir; }
 
 void Line3d::set(const Pt3d& p, const Vers3d& v, double len, double err)
 {
-    data->pt = p.coord();
-    data->dir = v;
+    dataP->pt = p.coord();
+    dataP->dir = v;
     interv(Interval(0.0, len));
     error(err);
     setMaskBBox(smbMaskAndBox);
@@ -774,9 +635,9 @@ int Line3d::extOverlapsP(const ParamCv3d& other) const
     const double tol = max(static_cast<double>(error()), static_cast<double>(o->error()));
     const double L = max(length(), o->length());
     const double angTol = max(tol / L * 0.001, Zoda::eps());
-    if (!(cross(o->data->dir, data->dir).sqnorm() < angTol * angTol)) return 0;
+    if (!(cross(o->dataP->dir, dataP->dir).sqnorm() < angTol * angTol)) return 0;
     double t = 0.0;
-    return o->isPtOnExt(Pt3d(data->pt, error()), t);
+    return o->isPtOnExt(Pt3d(dataP->pt, error()), t);
 }
 
 double sqDistPtExtLn(const Pt3d& p, const Line3d& l) { return gkSqDisPtLn(l.pt(), l.vers(), p); }

@@ -19,10 +19,12 @@
 
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/curves/param_cv3d.h"
 
-class LineDat3d : public Geom3d {
+class LineDat3d : public SharedRecord<LineDat3d, Geom3d> {
     GK_CLASS_IDENTITY(LineDat3d, Geom3d, clLineDat3d)
+    using Record = SharedRecord<LineDat3d, Geom3d>;
 
 public:
     // Base point at the origin, direction world X.
@@ -35,13 +37,10 @@ public:
     // Point, direction and application pointer copied; use count 0.
     LineDat3d(const LineDat3d& o);
     LineDat3d(Loader* l, Status& st);
-    LineDat3d& operator=(const LineDat3d&) = delete;
 
-    // Use count not negative and a unit direction.
+    // Use count not negative, a finite base point and a unit direction.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // A new record from the scaled point and the scaled, renormalised
@@ -51,14 +50,18 @@ public:
     // shared-transformation pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
 
     LtPt3d pt;   // the point at parameter 0
     Vers3d dir;  // unit direction of increasing parameter
 };
 
-class Line3d : public ParamCv3d {
+class Line3d : public SharedRecordHolder<Line3d, ParamCv3d, LineDat3d, RecordStore::inPlaceWhenSole> {
     GK_CLASS_IDENTITY(Line3d, ParamCv3d, clLine3d)
+    using Holder = SharedRecordHolder<Line3d, ParamCv3d, LineDat3d, RecordStore::inPlaceWhenSole>;
+    friend Holder;
 
 public:
     // The unbounded line through the origin along X.
@@ -77,19 +80,14 @@ public:
     Line3d(int dim, int n, const float pts[][4]);
     Line3d(const Line3d& src, int mode = 1);
     Line3d(Loader* l, Status& st);
-    ~Line3d() override;
-    Line3d& operator=(const Line3d& o);
+    // The parametric part is assigned and the record shared.
+    Line3d& operator=(const Line3d&) = default;
 
     // What
     int invariant() const override;
     void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
     // Geom3d
     void move(const Mot3d& m) override;
     void transl(const Vect3d& v) override;
@@ -152,21 +150,19 @@ public:
     double projExt(const Pt3d& p, Pt3d& q) const;
     TestTIntv isTIn(double t, double tol) const;
     Status projDirGue(const Pt3d& p, const Vers3d& w, double guess, Pt3d& q, double& t) const override;
-    const LineDat3d* dat() const { return data; }
+    const LineDat3d* dat() const { return dataP; }
 
 protected:
     void setMaskBBox(SMBMode mode) override;
     int extOverlapsP(const ParamCv3d& other) const override;
 
 private:
-    Status operator()(Loader* l);
+    void recordResolved();
     int isPtOnP(const Pt3d& p, double& t, int ext, Pt3d& q) const;
     void newRecord(const LtPt3d& p, const Vers3d& v);
     void endsError(const Pt3d& a, const Pt3d& b, double err);
     // The error raised to the relative epsilon of the ends after a change.
     void errorFromEnds();
-
-    LineDat3d* data;
 };
 
 // Squared distance of p from the unbounded line.

@@ -159,22 +159,7 @@ Status ParamCv2d::operator()(Loader* l, LList<unsigned int>& ids, int angular)
 {
     Status st = Cv2d::operator()(l, ids);
     if (st != stOk) return st;
-    gkstream& in = *LoaderP::from(l)->getstream();
-    short hasDomain = 0;
-    in >> hasDomain;
-    if (!in.good()) return stReadError;
-    if (hasDomain) {
-        Status dst = stOk;
-        Interval* d = angular ? new AngInterv(l, dst) : new Interval(l, dst);
-        delete intervP;
-        intervP = d;
-        if (dst != stOk) return dst;
-    }
-    char m = 0;
-    in >> m;
-    if (!in.good()) return stReadError;
-    maskP = static_cast<std::uint8_t>(m);
-    return stOk;
+    return param_cv_detail::loadDomainAndMask(l, angular, intervP, maskP);
 }
 
 // ------------------------------------------------------- mask and box
@@ -434,7 +419,7 @@ void ParamCv2d::sharpPts(List<double>&, SharpType) const {}
 Status ParamCv2d::yr40get(float* const a, int& n, float* const b, float (*const pts)[2]) const
 {
     Status st = stOk;
-    CPntCv2d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
+    ParamCv2d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
     if (st != stOk && st != stFitTolerance) {
         What::delIfUnusd(spline);
         return st;

@@ -100,10 +100,12 @@ Status ParamCv3d::trim(double a, double b)
 int ParamCv3d::invariant() const
 {
     if (!Cv3d::invariant()) return 0;
-    if (!intervP) return 1;
-    if (!intervP->invariant()) return 0;
+    // An inverted or non-numeric box is no box.
     Box3d b;
     getBBox(b);
+    if (!b.invariant()) return 0;
+    if (!intervP) return 1;
+    if (!intervP->invariant()) return 0;
     const double a = intervP->t0(), c = intervP->t1();
     for (int i = 0; i <= 4; ++i) {
         double t = (1.0 - i / 4.0) * a + (i / 4.0) * c;
@@ -157,22 +159,7 @@ Status ParamCv3d::operator()(Loader* l, LList<unsigned int>& ids, int angular)
 {
     Status st = Cv3d::operator()(l, ids);
     if (st != stOk) return st;
-    gkstream& in = *LoaderP::from(l)->getstream();
-    short hasDomain = 0;
-    in >> hasDomain;
-    if (!in.good()) return stReadError;
-    if (hasDomain) {
-        Status dst = stOk;
-        Interval* d = angular ? new AngInterv(l, dst) : new Interval(l, dst);
-        delete intervP;
-        intervP = d;
-        if (dst != stOk) return dst;
-    }
-    char m = 0;
-    in >> m;
-    if (!in.good()) return stReadError;
-    maskP = static_cast<std::uint8_t>(m);
-    return stOk;
+    return param_cv_detail::loadDomainAndMask(l, angular, intervP, maskP);
 }
 
 // ------------------------------------------------------- mask and box
@@ -543,7 +530,7 @@ Status ParamCv3d::yr40get(int& degree, int& cont, int& narc, int& njoint, int* c
                           float* const knots, float (*const points)[4], short& type, _arc_s& arc) const
 {
     Status st = stOk;
-    CPntCv3d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
+    ParamCv3d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
     if (st != stOk && st != stFitTolerance) {
         What::delIfUnusd(spline);
         return st;

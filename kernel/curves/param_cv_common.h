@@ -3,6 +3,11 @@
 // of a curve over its domain.
 #pragma once
 
+#include <cstdint>
+
+#include "kernel/base/gkstream.h"
+#include "kernel/base/interval.h"
+#include "kernel/base/loader.h"
 #include "kernel/base/status.h"
 
 namespace param_cv_detail {
@@ -111,6 +116,31 @@ Status eightChordLength(const C& c, double& len)
         if (k > 0) len += (cur - prev).norm();
         prev = cur;
     }
+    return stOk;
+}
+
+// Reads what a stored parametric curve holds after its Cv part: the domain
+// flag, the domain (an angular interval when angular is set) and the mask
+// byte. A domain that is not an increasing range of numbers is refused with
+// 5004; the domain read replaces intervP either way, so the curve owns it.
+inline Status loadDomainAndMask(Loader* l, int angular, Interval*& intervP, std::uint8_t& maskP)
+{
+    gkstream& in = *LoaderP::from(l)->getstream();
+    short hasDomain = 0;
+    in >> hasDomain;
+    if (!in.good()) return stReadError;
+    if (hasDomain) {
+        Status dst = stOk;
+        Interval* d = angular ? new AngInterv(l, dst) : new Interval(l, dst);
+        delete intervP;
+        intervP = d;
+        if (dst != stOk) return dst;
+        if (!d->invariant()) return stReadError;
+    }
+    char m = 0;
+    in >> m;
+    if (!in.good()) return stReadError;
+    maskP = static_cast<std::uint8_t>(m);
     return stOk;
 }
 

@@ -20,6 +20,7 @@
 #include "kernel/construct/to_nurbs.h"
 #include "kernel/curves/sharp_joints.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_cv_twins.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_eval.h"
@@ -27,6 +28,8 @@
 #include "kernel/nurbs/nurbs_span.h"
 
 namespace {
+
+using cpnt_cv_twins::evaluable;
 
 GkLoadRegistration regCv2d(clCPntCv2d, &gkLoadNew<CPntCv2d>);
 
@@ -47,74 +50,40 @@ inline int directSpan(const CPntCvDat2d* r, double x)
     return s;
 }
 
-inline bool evaluable(const CPntCvDat2d* r)
-{
-    const int np = r->pol.length();
-    return r->deg >= 1 && np > r->deg && r->knots.length() == np + r->deg - 1 && (!r->w || r->w->length() == np);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- construction
 
-CPntCv2d::CPntCv2d() : dataP(nullptr) {}
+CPntCv2d::CPntCv2d() = default;
 
-CPntCv2d::CPntCv2d(const Array<Pt2d>& pts) : dataP(nullptr)
+CPntCv2d::CPntCv2d(const Array<Pt2d>& pts)
 {
-    dataP = new CPntCvDat2d(pts);
+    holdRecord(new CPntCvDat2d(pts));
     init(pts);
 }
 
 CPntCv2d::CPntCv2d(short deg, const Array<Pt2d>& pts, const Array<double>& k, const Array<double>* w)
-    : dataP(nullptr)
 {
-    dataP = new CPntCvDat2d(deg, pts, k, w);
+    holdRecord(new CPntCvDat2d(deg, pts, k, w));
     init(pts);
 }
 
 void CPntCv2d::init(const Array<Pt2d>& pts)
 {
-    dataP->addUse();
     if (dataP->knots.length() > 0)
         interv(knotsInterval());
     calcAndSetError(pts);
     setMaskBBox(smbMaskAndBox);
 }
 
-CPntCv2d::CPntCv2d(const CPntCv2d& o, int mode) : ParamCv2d(o, mode), dataP(nullptr)
-{
-    if (mode == 1)
-        dataP = o.dataP;
-    else if (o.dataP)
-        dataP = static_cast<CPntCvDat2d*>(o.dataP->clone(mode == 0 ? 0 : 2));
-    if (dataP)
-        dataP->addUse();
-}
+CPntCv2d::CPntCv2d(const CPntCv2d& o, int mode) : Holder(o, mode) {}
 
-CPntCv2d::CPntCv2d(Loader* l, Status& st) : dataP(nullptr)
-{
-    LList<unsigned int> ids;
-    st = ParamCv2d::operator()(l, ids, 0);
-    if (st != stOk)
-        return;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int id = 0;
-    *in >> id;
-    if (!in->good()) {
-        st = stReadError;
-        return;
-    }
-    ids.append(id);
-    LoaderP::from(l)->toChangeAdd(this, ids);
-}
+CPntCv2d::CPntCv2d(Loader* l, Status& st) { st = loadHolder(l); }
 
 CPntCv2d::~CPntCv2d()
 {
     dropEvalData();
     gkUnsetEvSpan(gkEvSpans2d(), this);
-    What* r = dataP;
-    dataP = nullptr;
-    What::deleteObj(r);
 }
 
 CPntCv2d& CPntCv2d::operator=(const CPntCv2d& o)
@@ -122,8 +91,7 @@ CPntCv2d& CPntCv2d::operator=(const CPntCv2d& o)
     if (this == &o)
         return *this;
     dropEvalData();
-    ParamCv2d::operator=(o);
-    What::assignObj(dataP, o.dataP);
+    Holder::operator=(o);
     return *this;
 }
 
@@ -161,75 +129,12 @@ CPntCv2d* gkNewCPntCv2d(const Array<Pt2d>& pts, Status& st)
 
 // ---------------------------------------------------------------- What
 
-int CPntCv2d::invariant() const { return dataP && ParamCv2d::invariant() && dataP->invariant(); }
-
-void CPntCv2d::print(std::ostream& os) const
-{
-    ParamCv2d::print(os);
-    if (dataP)
-        dataP->print(os);
-}
-
 void CPntCv2d::accept(GkVisitor& v) const { v.visitCPntCv2d(this); }
 
 void CPntCv2d::accept(GkVisitor& v)
 {
     dropEvalData();
     v.visitCPntCv2d(this);
-}
-
-Status CPntCv2d::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        *out << static_cast<int>(clCPntCv2d);
-        if (!out->good())
-            return stWriteError;
-    }
-    Status st = ParamCv2d::store(s, 0);
-    if (st != stOk)
-        return st;
-    *out << s->toSaveAdd(dataP);
-    return out->good() ? stOk : stWriteError;
-}
-
-void CPntCv2d::clean()
-{
-    ParamCv2d::clean();
-    dataP = nullptr;
-}
-
-Status CPntCv2d::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamCv2d::update(l, ids);
-    if (st != stOk || dataP)
-        return st;
-    if (ids.len == 0)
-        return stReadError;
-    const unsigned int id = ids.head->elem;
-    ids.removeFirst();
-    CPntCvDat2d* rec = nullptr;
-    // The id must name a 2D curve record: anything else is a damaged archive.
-    st = LoaderP::from(l)->getNewAddrAs(id, rec);
-    if (st != stOk)
-        return st;
-    What::assignObj(dataP, rec);
-    return stOk;
-}
-
-What* CPntCv2d::clone(int mode) const
-{
-    int m = mode;
-    if (What* c = cloneOrGetAlreadyClonedSh(m))
-        return c;
-    return new CPntCv2d(*this, m);
-}
-
-void CPntCv2d::getSharedObject(PList<What*>& shared) const
-{
-    ParamCv2d::getSharedObject(shared);
-    shared.append(dataP);
 }
 
 // ---------------------------------------------------------------- transformations
@@ -277,7 +182,7 @@ Geom2d* CPntCv2d::scale(const Vect2d& f) const
 {
     CPntCv2d* c = new CPntCv2d(*this, 1);
     CPntCvDat2d* r = static_cast<CPntCvDat2d*>(dataP->scale(f));
-    What::assignObj(c->dataP, r);
+    c->holdRecord(r);
     c->maskP = maskP;
     c->calcAndSetBBox();
     return c;
@@ -286,15 +191,7 @@ Geom2d* CPntCv2d::scale(const Vect2d& f) const
 void CPntCv2d::reverse()
 {
     dropEvalData();
-    if (dataP->narc != 1)
-        gkCPntRevKnots(dataP->deg, dataP->knots);
-    dataP->reversePts();
-    if (!isIntervInfinite()) {
-        const Array<double>& k = dataP->knots;
-        const double c = k[0] + k[k.length() - 1];
-        const double a = t0(), b = t1();
-        intervP->change(c - b, c - a);
-    }
+    cpnt_cv_twins::reverse(*dataP, intervP);
 }
 
 void CPntCv2d::reparam(const Interval& i)
@@ -336,13 +233,7 @@ Status CPntCv2d::ctrlPts(const Array<Pt2d>& pts, const Array<double>* w)
 
 // ---------------------------------------------------------------- accessors
 
-bool CPntCv2d::getWeights(Array<double>& w) const
-{
-    if (!dataP->w)
-        return false;
-    w = *dataP->w;
-    return true;
-}
+bool CPntCv2d::getWeights(Array<double>& w) const { return cpnt_cv_twins::getWeights(*dataP, w); }
 
 Array<Pt2d>* CPntCv2d::ctrlPts() const
 {
@@ -370,20 +261,9 @@ Array<LtPt3d>* CPntCv2d::homCtrlPts() const
     return h;
 }
 
-Interval CPntCv2d::knotsInterval() const
-{
-    const Array<double>& k = dataP->knots;
-    return Interval(k[0], k[k.length() - 1]);
-}
+Interval CPntCv2d::knotsInterval() const { return cpnt_cv_twins::knotsInterval(*dataP); }
 
-int CPntCv2d::isTrimmed() const
-{
-    if (isIntervInfinite())
-        return 0;
-    const double a = t0(), b = t1();
-    const double tol = (std::fmax(std::fabs(a), std::fabs(b)) + 1.0) * 2.220446049250313e-12;
-    return intervP->compare(knotsInterval(), tol) != gcEqual;
-}
+int CPntCv2d::isTrimmed() const { return cpnt_cv_twins::isTrimmed(intervP, *dataP); }
 
 bool CPntCv2d::knotIterator(int& index, double& value) const
 {
@@ -399,14 +279,7 @@ bool CPntCv2d::knotIterator(int& index, double& value) const
     return true;
 }
 
-int CPntCv2d::constTanLen() const
-{
-    if (dataP->pol.length() != 2)
-        return 0;
-    if (dataP->w && !isCoinc((*dataP->w)[0], (*dataP->w)[1]))
-        return 0;
-    return 1;
-}
+int CPntCv2d::constTanLen() const { return cpnt_cv_twins::constTanLen(*dataP); }
 
 int CPntCv2d::nPtTab(ParCvNPtTabFlag kind) const
 {

@@ -11,12 +11,14 @@
 #include "containers/list.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/curves/param_cv2d.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/nurbs/knots.h"
 
-class CPntCv2d : public ParamCv2d {
+class CPntCv2d : public SharedRecordHolder<CPntCv2d, ParamCv2d, CPntCvDat2d> {
     GK_CLASS_IDENTITY(CPntCv2d, ParamCv2d, clCPntCv2d)
+    using Holder = SharedRecordHolder<CPntCv2d, ParamCv2d, CPntCvDat2d>;
 
 public:
     // A single Bezier arc through the control points.
@@ -31,15 +33,8 @@ public:
     CPntCv2d& operator=(const CPntCv2d& o);
 
     // Zoda / What
-    int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
 
     // Geom2d
     void move(const Mot2d& m) override;
@@ -114,5 +109,4 @@ private:
     void init(const Array<Pt2d>& pts);
     void dropEvalData() const;
 
-    CPntCvDat2d* dataP;
 };

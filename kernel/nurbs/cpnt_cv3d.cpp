@@ -14,6 +14,7 @@
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
+#include "kernel/nurbs/cpnt_cv_twins.h"
 #include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
@@ -21,6 +22,8 @@
 #include "kernel/surfaces/plane_data.h"
 
 namespace {
+
+using cpnt_cv_twins::evaluable;
 
 GkLoadRegistration regCv3d(clCPntCv3d, &gkLoadNew<CPntCv3d>);
 
@@ -44,15 +47,6 @@ inline int directSpan(const CPntCvDat3d* r, double w)
     return s;
 }
 
-// Degree, point count, knot count and weight count agree, so that every
-// span the evaluation may touch exists. A record that fails this (built
-// from inconsistent arrays, which the constructors do not check) is not
-// evaluated.
-inline bool evaluable(const CPntCvDat3d* r)
-{
-    const int np = r->pol.length();
-    return r->deg >= 1 && np > r->deg && r->knots.length() == np + r->deg - 1 && (!r->w || r->w->length() == np);
-}
 
 inline void setVect(Vect3d* v, const double* c)
 {
@@ -87,64 +81,44 @@ void gatherSpan(const CPntCvDat3d* r, int s, double* buf)
 
 // ------------------------------------------------------------ construction
 
-CPntCv3d::CPntCv3d() : dataP(nullptr) {}
+CPntCv3d::CPntCv3d() = default;
 
-CPntCv3d::CPntCv3d(const Array<Pt3d>& pts) : dataP(nullptr)
+CPntCv3d::CPntCv3d(const Array<Pt3d>& pts)
 {
-    dataP = new CPntCvDat3d(pts);
+    holdRecord(new CPntCvDat3d(pts));
     init(pts);
 }
 
 CPntCv3d::CPntCv3d(short deg, const Array<Pt3d>& pts, const Array<double>& k, const Array<double>* w)
-    : dataP(nullptr)
 {
-    dataP = new CPntCvDat3d(deg, pts, k, w);
+    holdRecord(new CPntCvDat3d(deg, pts, k, w));
     init(pts);
 }
 
 void CPntCv3d::init(const Array<Pt3d>& pts)
 {
-    dataP->addUse();
+    // Arrays that disagree (fewer weights or knots than the points and the
+    // degree need) make an unusable curve: no interval, box or mask is
+    // derived from them, evaluation answers a failure and the invariant
+    // refuses the curve.
+    if (!evaluable(dataP)) {
+        calcAndSetError(pts);
+        return;
+    }
     if (dataP->knots.length() > 0)
         interv(knotsInterval());
     calcAndSetError(pts);
     setMaskBBox(smbMaskAndBox);
 }
 
-CPntCv3d::CPntCv3d(const CPntCv3d& o, int mode) : BoxData<ParamCv3d>(o, mode), dataP(nullptr)
-{
-    if (mode == 1)
-        dataP = o.dataP;
-    else if (o.dataP)
-        dataP = static_cast<CPntCvDat3d*>(o.dataP->clone(mode == 0 ? 0 : 2));
-    if (dataP)
-        dataP->addUse();
-}
+CPntCv3d::CPntCv3d(const CPntCv3d& o, int mode) : Holder(o, mode) {}
 
-CPntCv3d::CPntCv3d(Loader* l, Status& st) : dataP(nullptr)
-{
-    LList<unsigned int> ids;
-    st = ParamCv3d::operator()(l, ids, 0);
-    if (st != stOk)
-        return;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int id = 0;
-    *in >> id;
-    if (!in->good()) {
-        st = stReadError;
-        return;
-    }
-    ids.append(id);
-    LoaderP::from(l)->toChangeAdd(this, ids);
-}
+CPntCv3d::CPntCv3d(Loader* l, Status& st) { st = loadHolder(l); }
 
 CPntCv3d::~CPntCv3d()
 {
     dropEvalData();
     gkUnsetEvSpan(gkEvSpans3d(), this);
-    What* r = dataP;
-    dataP = nullptr;
-    What::deleteObj(r);
 }
 
 CPntCv3d& CPntCv3d::operator=(const CPntCv3d& o)
@@ -152,8 +126,7 @@ CPntCv3d& CPntCv3d::operator=(const CPntCv3d& o)
     if (this == &o)
         return *this;
     dropEvalData();
-    BoxData<ParamCv3d>::operator=(o);
-    What::assignObj(dataP, o.dataP);
+    Holder::operator=(o);
     return *this;
 }
 
@@ -178,9 +151,7 @@ void CPntCv3d::dropEvalData() const
 
 int CPntCv3d::invariant() const
 {
-    if (!dataP)
-        return 0;
-    if (!ParamCv3d::invariant() || !dataP->invariant())
+    if (!Holder::invariant())
         return 0;
     if (isPlnr()) {
         if (!dataP->plane)
@@ -194,13 +165,6 @@ int CPntCv3d::invariant() const
             return 0;
     }
     return 1;
-}
-
-void CPntCv3d::print(std::ostream& os) const
-{
-    ParamCv3d::print(os);
-    if (dataP)
-        dataP->print(os);
 }
 
 void CPntCv3d::accept(GkVisitor& v) const { v.visitCPntCv3d(this); }
@@ -217,75 +181,22 @@ std::ostream& operator<<(std::ostream& os, const CPntCv3d& c)
     return os;
 }
 
-Status CPntCv3d::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        *out << static_cast<int>(clCPntCv3d);
-        if (!out->good())
-            return stWriteError;
-    }
-    Status st = ParamCv3d::store(s, 0);
-    if (st != stOk)
-        return st;
-    *out << s->toSaveAdd(dataP);
-    return out->good() ? stOk : stWriteError;
-}
-
-void CPntCv3d::clean()
-{
-    ParamCv3d::clean();
-    dataP = nullptr;
-}
-
-Status CPntCv3d::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamCv3d::update(l, ids);
-    if (st != stOk || dataP)
-        return st;
-    if (ids.len == 0)
-        return stReadError;
-    const unsigned int id = ids.head->elem;
-    ids.removeFirst();
-    CPntCvDat3d* rec = nullptr;
-    st = LoaderP::from(l)->getNewAddrAs(id, rec);
-    if (st != stOk)
-        return st;
-    // The stored record must fit the stored interval; the evaluation and
-    // the box rely only on the record itself.
-    What::assignObj(dataP, rec);
-    return stOk;
-}
-
-What* CPntCv3d::clone(int mode) const
-{
-    int m = mode;
-    if (What* c = cloneOrGetAlreadyClonedSh(m))
-        return c;
-    return new CPntCv3d(*this, m);
-}
-
-void CPntCv3d::getSharedObject(PList<What*>& shared) const
-{
-    ParamCv3d::getSharedObject(shared);
-    shared.append(dataP);
-}
-
 // ------------------------------------------------------------ transformations
 
 void CPntCv3d::move(const Mot3d& m)
 {
     dropEvalData();
     dataP->move(m);
-    setMaskBBox(smbBox);
+    if (evaluable(dataP))
+        setMaskBBox(smbBox);
 }
 
 void CPntCv3d::transf(const Transf3d& t)
 {
     dropEvalData();
     dataP->transf(t);
-    setMaskBBox(smbBox);
+    if (evaluable(dataP))
+        setMaskBBox(smbBox);
 }
 
 void CPntCv3d::transl(const Vect3d& v)
@@ -313,23 +224,16 @@ Geom3d* CPntCv3d::scale(const Vect3d& f, Status* st) const
 {
     CPntCv3d* c = new CPntCv3d(*this, 1);
     CPntCvDat3d* r = static_cast<CPntCvDat3d*>(dataP->scale(f, st));
-    What::assignObj(c->dataP, r);
-    c->setMaskBBox(smbMaskAndBox);
+    c->holdRecord(r);
+    if (evaluable(r))
+        c->setMaskBBox(smbMaskAndBox);
     return c;
 }
 
 void CPntCv3d::reverse()
 {
     dropEvalData();
-    if (dataP->narc != 1)
-        gkCPntRevKnots(dataP->deg, dataP->knots);
-    dataP->reversePts();
-    if (!isIntervInfinite()) {
-        const Array<double>& k = dataP->knots;
-        const double c = k[0] + k[k.length() - 1];
-        const double a = t0(), b = t1();
-        intervP->change(c - b, c - a);
-    }
+    cpnt_cv_twins::reverse(*dataP, intervP);
 }
 
 void CPntCv3d::reparam(const Interval& i)
@@ -377,13 +281,7 @@ void CPntCv3d::getKnots(Array<double>& k) const { k = dataP->knots; }
 
 Array<double>* CPntCv3d::weights() const { return dataP->w ? new Array<double>(*dataP->w) : nullptr; }
 
-bool CPntCv3d::getWeights(Array<double>& w) const
-{
-    if (!dataP->w)
-        return false;
-    w = *dataP->w;
-    return true;
-}
+bool CPntCv3d::getWeights(Array<double>& w) const { return cpnt_cv_twins::getWeights(*dataP, w); }
 
 Array<Pt3d>* CPntCv3d::ctrlPts() const
 {
@@ -402,29 +300,11 @@ void CPntCv3d::getCtrlPts(Array<Pt3d>& pts) const
 
 Array<LtPt4d>* CPntCv3d::homCtrlPts() const { return dataP->homCtrlPts(); }
 
-Interval CPntCv3d::knotsInterval() const
-{
-    const Array<double>& k = dataP->knots;
-    return Interval(k[0], k[k.length() - 1]);
-}
+Interval CPntCv3d::knotsInterval() const { return cpnt_cv_twins::knotsInterval(*dataP); }
 
-int CPntCv3d::isTrimmed() const
-{
-    if (isIntervInfinite())
-        return 0;
-    const double a = t0(), b = t1();
-    const double tol = (std::fmax(std::fabs(a), std::fabs(b)) + 1.0) * 2.220446049250313e-12;
-    return intervP->compare(knotsInterval(), tol) != gcEqual;
-}
+int CPntCv3d::isTrimmed() const { return cpnt_cv_twins::isTrimmed(intervP, *dataP); }
 
-int CPntCv3d::constTanLen() const
-{
-    if (dataP->pol.length() != 2)
-        return 0;
-    if (dataP->w && !isCoinc((*dataP->w)[0], (*dataP->w)[1]))
-        return 0;
-    return 1;
-}
+int CPntCv3d::constTanLen() const { return cpnt_cv_twins::constTanLen(*dataP); }
 
 int CPntCv3d::nPtTab(ParCvNPtTabFlag kind) const
 {

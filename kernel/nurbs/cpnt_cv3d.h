@@ -14,17 +14,22 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/interval.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/nurbs/knots.h"
 #include "kernel/curves/param_cv3d.h"
 
-class CPntCv3d : public BoxData<ParamCv3d> {
+class CPntCv3d : public SharedRecordHolder<CPntCv3d, BoxData<ParamCv3d>, CPntCvDat3d> {
     GK_CLASS_IDENTITY(CPntCv3d, ParamCv3d, clCPntCv3d)
+    using Holder = SharedRecordHolder<CPntCv3d, BoxData<ParamCv3d>, CPntCvDat3d>;
 
 public:
     // A single Bezier arc through the control points.
     explicit CPntCv3d(const Array<Pt3d>& pts);
     // Degree, control points, compact knots and weights (null: polynomial).
+    // Arrays that disagree (fewer weights or knots than the points and the
+    // degree need) give an unusable curve: evaluation answers a failure and
+    // the invariant refuses it.
     CPntCv3d(short deg, const Array<Pt3d>& pts, const Array<double>& knots, const Array<double>* w);
     // Mode 0 copies the record, 1 shares it, 2 and 3 clone it within a
     // cloning pass (a record held by several curves is copied once).
@@ -36,17 +41,10 @@ public:
 
     // Zoda / What
     int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     // Drops the cached evaluation data first: the visitor may change the
     // curve.
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    // Forgets the record without releasing it.
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
 
     // Geom3d
     void move(const Mot3d& m) override;
@@ -177,7 +175,6 @@ private:
     // Drops every cached evaluation datum of the curve.
     void dropEvalData() const;
 
-    CPntCvDat3d* dataP;
 
     friend Status gkCPntTrimData(const CPntCv3d&, Array<double>&, Array<LtPt3d>&, Array<double>*, int&, double,
                                  double);

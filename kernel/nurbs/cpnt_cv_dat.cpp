@@ -57,7 +57,7 @@ int recordOK(const R& r)
         return 0;
     if (r.w)
         for (int i = 0; i < r.w->length(); ++i)
-            if ((*r.w)[i] < 0.0)
+            if (!((*r.w)[i] >= 0.0))  // negative or not a number
                 return 0;
     return 1;
 }

@@ -34,25 +34,23 @@ inline bool coincPts(const LtPt3d& a, const LtPt3d& b, double tol)
 
 // ---------------------------------------------------------------- construction
 
-CPntSrf::CPntSrf() : dataP(nullptr) {}
+CPntSrf::CPntSrf() = default;
 
-CPntSrf::CPntSrf(const BiArray<Pt3d>& net, double err) : dataP(nullptr)
+CPntSrf::CPntSrf(const BiArray<Pt3d>& net, double err)
 {
-    dataP = new CPntSrfDat(net);
+    holdRecord(new CPntSrfDat(net));
     init(net, err);
 }
 
 CPntSrf::CPntSrf(short du, short dv, const BiArray<Pt3d>& net, const Array<double>& ku, const Array<double>& kv,
                  const BiArray<double>* w, double err)
-    : dataP(nullptr)
 {
-    dataP = new CPntSrfDat(du, dv, net, ku, kv, w);
+    holdRecord(new CPntSrfDat(du, dv, net, ku, kv, w));
     init(net, err);
 }
 
 void CPntSrf::init(const BiArray<Pt3d>& net, double err)
 {
-    dataP->addUse();
     protSetError(err);
     if (dataP->knots_u.length() > 0 && dataP->knots_v.length() > 0)
         domain(knotsBox());
@@ -60,41 +58,15 @@ void CPntSrf::init(const BiArray<Pt3d>& net, double err)
     setMaskBBox(smbMaskAndBox);
 }
 
-CPntSrf::CPntSrf(const CPntSrf& o, int mode) : BoxData<ParamSrf>(o, mode), dataP(nullptr)
-{
-    if (mode == 1)
-        dataP = o.dataP;
-    else if (o.dataP)
-        dataP = static_cast<CPntSrfDat*>(o.dataP->clone(mode == 0 ? 0 : 2));
-    if (dataP)
-        dataP->addUse();
-}
+CPntSrf::CPntSrf(const CPntSrf& o, int mode) : Holder(o, mode) {}
 
-CPntSrf::CPntSrf(Loader* l, Status& st) : dataP(nullptr)
-{
-    LList<unsigned int> ids;
-    st = ParamSrf::operator()(l, ids);
-    if (st != stOk)
-        return;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int id = 0;
-    *in >> id;
-    if (!in->good()) {
-        st = stReadError;
-        return;
-    }
-    ids.append(id);
-    LoaderP::from(l)->toChangeAdd(this, ids);
-}
+CPntSrf::CPntSrf(Loader* l, Status& st) { st = loadHolder(l); }
 
 CPntSrf::~CPntSrf()
 {
     gkUnsetEvSpan(gkEvSpansU(), this);
     gkUnsetEvSpan(gkEvSpansV(), this);
-    What* r = dataP;
     dropEvalData();
-    dataP = nullptr;
-    What::deleteObj(r);
 }
 
 CPntSrf& CPntSrf::operator=(const CPntSrf& o)
@@ -102,8 +74,7 @@ CPntSrf& CPntSrf::operator=(const CPntSrf& o)
     if (this == &o)
         return *this;
     dropEvalData();
-    BoxData<ParamSrf>::operator=(o);
-    What::assignObj(dataP, o.dataP);
+    Holder::operator=(o);
     return *this;
 }
 
@@ -128,7 +99,7 @@ void CPntSrf::calcAndSetError(const BiArray<Pt3d>& net)
 
 int CPntSrf::invariant() const
 {
-    if (!dataP || !dataP->invariant() || !ParamSrf::invariant() || isDomainInfinite())
+    if (!Holder::invariant() || isDomainInfinite())
         return 0;
     if (!isTrimmed()) {
         const double tol = error();
@@ -158,60 +129,6 @@ void CPntSrf::accept(GkVisitor& v)
 {
     dropEvalData();
     v.visitCPntSrf(this);
-}
-
-Status CPntSrf::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        *out << static_cast<int>(clCPntSrf);
-        if (!out->good())
-            return stWriteError;
-    }
-    Status st = ParamSrf::store(s, 0);
-    if (st != stOk)
-        return st;
-    *out << s->toSaveAdd(dataP);
-    return out->good() ? stOk : stWriteError;
-}
-
-void CPntSrf::clean()
-{
-    ParamSrf::clean();
-    dataP = nullptr;
-}
-
-Status CPntSrf::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamSrf::update(l, ids);
-    if (st != stOk || dataP)
-        return st;
-    if (ids.len == 0)
-        return stReadError;
-    const unsigned int id = ids.head->elem;
-    ids.removeFirst();
-    CPntSrfDat* rec = nullptr;
-    // The id must name a surface record: anything else is a damaged archive.
-    st = LoaderP::from(l)->getNewAddrAs(id, rec);
-    if (st != stOk)
-        return st;
-    What::assignObj(dataP, rec);
-    return stOk;
-}
-
-What* CPntSrf::clone(int mode) const
-{
-    int m = mode;
-    if (What* c = cloneOrGetAlreadyClonedSh(m))
-        return c;
-    return new CPntSrf(*this, m);
-}
-
-void CPntSrf::getSharedObject(PList<What*>& shared) const
-{
-    ParamSrf::getSharedObject(shared);
-    shared.append(dataP);
 }
 
 // ---------------------------------------------------------------- transformations
@@ -255,7 +172,7 @@ Geom3d* CPntSrf::scale(const Vect3d& f, Status* st) const
         *st = stOk;
     CPntSrfDat* r = static_cast<CPntSrfDat*>(dataP->scale(f, nullptr));
     CPntSrf* c = static_cast<CPntSrf*>(gkCloneSurfNoPlim(const_cast<CPntSrf*>(this)));
-    What::assignObj(c->dataP, r);
+    c->holdRecord(r);
     if (isPlim() && st)
         *st = stFailure;  // the trimmed domain is not carried to a scaled copy
     c->setMaskBBox(smbBox);

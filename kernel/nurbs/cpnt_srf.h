@@ -14,13 +14,15 @@
 #include "containers/list.h"
 #include "kernel/base/bbox_holder.h"
 #include "kernel/base/box.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/nurbs/cpnt_srf_dat.h"
 #include "kernel/surfaces/param_srf.h"
 
 class CPntCv3d;
 
-class CPntSrf : public BoxData<ParamSrf> {
+class CPntSrf : public SharedRecordHolder<CPntSrf, BoxData<ParamSrf>, CPntSrfDat> {
     GK_CLASS_IDENTITY(CPntSrf, ParamSrf, clCPntSrf)
+    using Holder = SharedRecordHolder<CPntSrf, BoxData<ParamSrf>, CPntSrfDat>;
 
 public:
     // A single Bezier patch on [0, 1] x [0, 1].
@@ -41,11 +43,6 @@ public:
     void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
 
     // Geom3d
     void move(const Mot3d& m) override;
@@ -163,7 +160,6 @@ private:
     void calcAndSetError(const BiArray<Pt3d>& net);
     void init(const BiArray<Pt3d>& net, double err);
 
-    CPntSrfDat* dataP;
 };
 
 // The ruled surface between two compatible NURBS curves (same degree,

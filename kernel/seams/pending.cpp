@@ -1,7 +1,6 @@
 // Seams: members and services whose owning classes are still being built.
 // Each body gives the failure or "absent" answer its callers handle; each is
 // deleted when the real one lands.
-#include "kernel/algorithms/spline_fit.h"
 #include "kernel/base/kernel_options.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/surfaces/domain_queries.h"
@@ -32,15 +31,4 @@ CPntSrf* ParamSrf::convToNurbs(double, Status& st, double&, int, int, int) const
     return nullptr;
 }
 
-
-CPntCv3d* fitCvBySpline(const ParamCv3d&, Status& st, double, int, int, double*, int, int)
-{
-    st = stFailure;
-    return nullptr;
-}
-CPntCv2d* fitCvBySpline(const ParamCv2d&, Status& st, double, int, int, double*, int, int)
-{
-    st = stFailure;
-    return nullptr;
-}
 

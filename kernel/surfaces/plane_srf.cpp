@@ -31,6 +31,7 @@
 #include "kernel/intersect/pt_uv.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/plane_data.h"
+#include "kernel/surfaces/srf_utils.h"
 
 namespace {
 
@@ -67,12 +68,11 @@ PlaneSrfDat::PlaneSrfDat() : orig(), u(Vers3d::WorldX()), v(Vers3d::WorldY()) {}
 
 PlaneSrfDat::PlaneSrfDat(const LtPt3d& o, const Vers3d& u_, const Vers3d& v_) : orig(o), u(u_), v(v_) {}
 
-PlaneSrfDat::PlaneSrfDat(const PlaneSrfDat& o) : Geom3d(o), orig(o.orig), u(o.u), v(o.v) {}
+PlaneSrfDat::PlaneSrfDat(const PlaneSrfDat& o) : Record(o), orig(o.orig), u(o.u), v(o.v) {}
 
 PlaneSrfDat::PlaneSrfDat(Loader* l, Status& st) : orig(), u(Vers3d::WorldX()), v(Vers3d::WorldX())
 {
-    st = (*this)(l);
-    if (st == stOk) invariant();
+    st = loadRecord(l);
 }
 
 Status PlaneSrfDat::operator()(Loader* l)
@@ -106,7 +106,8 @@ Status PlaneSrfDat::operator()(Loader* l)
 
 int PlaneSrfDat::invariant() const
 {
-    return What::invariant() && u.invariant() && v.invariant() && !isParal(u, v, Zoda::erBP);
+    return What::invariant() && std::isfinite(orig.x) && std::isfinite(orig.y) && std::isfinite(orig.z) &&
+           u.invariant() && v.invariant() && !isParal(u, v, Zoda::erBP);
 }
 
 void PlaneSrfDat::print(std::ostream& os) const
@@ -117,25 +118,11 @@ void PlaneSrfDat::print(std::ostream& os) const
     v.print(os);
 }
 
-Status PlaneSrfDat::store(Saver* s, int header) const
+Status PlaneSrfDat::storeBody(Saver* s) const
 {
     gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clPlaneSrfDat);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = What::store(s, 0);
-    if (st != stOk) return st;
     *out << orig.x << orig.y << orig.z << u.x << u.y << u.z << v.x << v.y << v.z;
     return out->good() ? stOk : stWriteError;
-}
-
-What* PlaneSrfDat::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyCloned(mode)) return done;
-    return new PlaneSrfDat(*this);
 }
 
 void PlaneSrfDat::move(const Mot3d& m)
@@ -170,22 +157,18 @@ Status PlaneSrfDat::scale(double f)
 
 // ---------------------------------------------------------------- PlaneSrf
 
-PlaneSrf::PlaneSrf() : BoxData<ParamSrf>(), data(new PlaneSrfDat()) { data->addUse(); }
+PlaneSrf::PlaneSrf() : Holder() { holdRecord(new PlaneSrfDat()); }
 
 PlaneSrf::PlaneSrf(const Pt3d& O, const Vect3d& U, const Vect3d& V)
-    : BoxData<ParamSrf>(), data(new PlaneSrfDat(O.coord(), Vers3d(U), Vers3d(V)))
+    : Holder()
 {
-    data->addUse();
+    holdRecord(new PlaneSrfDat(O.coord(), Vers3d(U), Vers3d(V)));
     domain(Box2d(0.0, U.norm(), 0.0, V.norm()));
     protSetError(O.error());
     setMaskBBox(smbMaskAndBox);
 }
 
-PlaneSrf::PlaneSrf(const PlaneSrf& o, int mode) : BoxData<ParamSrf>(o, mode), data(nullptr)
-{
-    data = mode == 1 ? o.data : static_cast<PlaneSrfDat*>(o.data->clone(mode));
-    data->addUse();
-}
+PlaneSrf::PlaneSrf(const PlaneSrf& o, int mode) : Holder(o, mode) {}
 
 void PlaneSrf::fromNet(int type, const float (*net)[100][4], LtPt3d& O, Vect3d& U, Vect3d& V)
 {
@@ -201,96 +184,27 @@ void PlaneSrf::fromNet(int type, const float (*net)[100][4], LtPt3d& O, Vect3d& 
     V = pt(1, 0) - O;
 }
 
-PlaneSrf::PlaneSrf(int type, const float (*net)[100][4]) : BoxData<ParamSrf>(), data(nullptr)
+PlaneSrf::PlaneSrf(int type, const float (*net)[100][4]) : Holder()
 {
     LtPt3d O;
     Vect3d U(1.0, 0.0, 0.0), V(0.0, 1.0, 0.0);
     if (net) fromNet(type, net, O, U, V);
-    data = new PlaneSrfDat(O, Vers3d(U), Vers3d(V));
-    data->addUse();
+    holdRecord(new PlaneSrfDat(O, Vers3d(U), Vers3d(V)));
     protSetError(Geom::tol());
     domain(Box2d(0.0, U.norm(), 0.0, V.norm()));
     setMaskBBox(smbMaskAndBox);
 }
 
-PlaneSrf::PlaneSrf(Loader* l, Status& st) : BoxData<ParamSrf>(), data(nullptr) { st = (*this)(l); }
+PlaneSrf::PlaneSrf(Loader* l, Status& st) : Holder() { st = loadHolder(l); }
 
-PlaneSrf::~PlaneSrf()
-{
-    AuxStorage_removeAll(this);
-    What::deleteObj(data);
-    data = nullptr;
-}
-
-Status PlaneSrf::operator()(Loader* l)
-{
-    data = nullptr;
-    LList<unsigned int> ids;
-    Status st = ParamSrf::operator()(l, ids);
-    if (st != stOk) return st;
-    gkstream* in = LoaderP::from(l)->getstream();
-    unsigned int ref = 0;
-    *in >> ref;
-    if (!in->good()) return stReadError;
-    ids.append(ref);
-    LoaderP::from(l)->toChangeAdd(this, ids);
-    return stOk;
-}
-
-Status PlaneSrf::update(Loader* l, LList<unsigned int>& ids)
-{
-    Status st = ParamSrf::update(l, ids);
-    if (st != stOk) return st;
-    if (data) return stOk;
-    if (ids.len == 0) return stReadError;
-    PlaneSrfDat* rec = nullptr;
-    // The reference must name a plane record: anything else is a damaged
-    // archive.
-    st = LoaderP::from(l)->getNewAddrAs<PlaneSrfDat>(ids.head->elem, rec);
-    ids.removeFirst();
-    if (st != stOk) return st;
-    data = rec;
-    data->addUse();
-    return stOk;
-}
-
-Status PlaneSrf::store(Saver* s, int header) const
-{
-    gkstream* out = s->getstream();
-    if (header) {
-        *out << getStoreId(s);
-        if (!out->good()) return stWriteError;
-        *out << static_cast<int>(clPlaneSrf);
-        if (!out->good()) return stWriteError;
-    }
-    Status st = ParamSrf::store(s, 0);
-    if (st != stOk) return st;
-    *out << s->toSaveAdd(data);
-    return out->good() ? stOk : stWriteError;
-}
-
-void PlaneSrf::clean()
-{
-    ParamSrf::clean();
-    data = nullptr;
-}
+PlaneSrf::~PlaneSrf() { AuxStorage_removeAll(this); }
 
 int PlaneSrf::invariant() const
 {
-    if (!data || !ParamSrf::invariant() || !data->invariant()) return 0;
+    if (!Holder::invariant()) return 0;
     if (isClosedU() || isClosedV()) return 0;
-    // No side of a bounded domain collapses to a point.
-    if (!isDomainInfinite()) {
-        const Box2d b = domain();
-        if (!(b.u1() - b.u0() > error()) || !(b.v1() - b.v0() > error())) return 0;
-    }
-    return 1;
-}
-
-void PlaneSrf::print(std::ostream& os) const
-{
-    ParamSrf::print(os);
-    if (data) data->print(os);
+    // No side of the domain is marked degenerate.
+    return !gkDegenEdg(*this);
 }
 
 void PlaneSrf::accept(GkVisitor& v) const { v.visitPlaneSrf(this); }
@@ -301,36 +215,24 @@ void PlaneSrf::accept(GkVisitor& v)
     v.visitPlaneSrf(this);
 }
 
-What* PlaneSrf::clone(int mode) const
-{
-    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
-    return new PlaneSrf(*this, mode);
-}
-
-void PlaneSrf::getSharedObject(PList<What*>& shared) const
-{
-    ParamSrf::getSharedObject(shared);
-    shared.append(data);
-}
-
 void PlaneSrf::move(const Mot3d& m)
 {
     AuxStorage_removeAll(this);
-    data->move(m);
+    dataP->move(m);
     setMaskBBox(smbMaskAndBox);
 }
 
 void PlaneSrf::transl(const Vect3d& t)
 {
     AuxStorage_removeAll(this);
-    data->orig += t;
+    dataP->orig += t;
     translBBoxAdjErr(t);
 }
 
 void PlaneSrf::transf(const Transf3d& t)
 {
     AuxStorage_removeAll(this);
-    data->transf(t);
+    dataP->transf(t);
     setMaskBBox(smbMaskAndBox);
 }
 
@@ -338,7 +240,7 @@ Status PlaneSrf::scale(double s)
 {
     if (!insInTransfSet()) return stRefused;
     AuxStorage_removeAll(this);
-    data->scale(s);
+    dataP->scale(s);
     if (domainP) {
         Box2d b = *domainP;
         b.scale(s);
@@ -352,15 +254,15 @@ Status PlaneSrf::scale(double s)
 Geom3d* PlaneSrf::scale(const Vect3d& f, Status* st) const
 {
     if (st) *st = stOk;
-    const double su = Vect3d(f.x * data->u.x, f.y * data->u.y, f.z * data->u.z).norm();
-    const double sv = Vect3d(f.x * data->v.x, f.y * data->v.y, f.z * data->v.z).norm();
+    const double su = Vect3d(f.x * dataP->u.x, f.y * dataP->u.y, f.z * dataP->u.z).norm();
+    const double sv = Vect3d(f.x * dataP->v.x, f.y * dataP->v.y, f.z * dataP->v.z).norm();
     PlaneSrf* res = new PlaneSrf();
     if (isMoved()) {
         const Mot3d m = motion();
         if (!gkIsTransfIdentic(m)) res->motion(m);
     }
-    PlaneSrfDat* rec = static_cast<PlaneSrfDat*>(data->scale(f, st));
-    What::assignObj(res->data, rec);
+    PlaneSrfDat* rec = static_cast<PlaneSrfDat*>(dataP->scale(f, st));
+    res->holdRecord(rec);
     if (domainP) {
         const Box2d b = *domainP;
         res->domain(Box2d(b.u0() * su, b.u1() * su, b.v0() * sv, b.v1() * sv));
@@ -379,7 +281,7 @@ PlaneTest PlaneSrf::isPlanarWithCoef(PlaneData& pl) const
 
 Pt3d PlaneSrf::at(double u, double v) const
 {
-    const LtPt3d p = data->orig + data->u * u + data->v * v;
+    const LtPt3d p = dataP->orig + dataP->u * u + dataP->v * v;
     return Pt3d(p, error());
 }
 
@@ -388,8 +290,8 @@ Status PlaneSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d
 {
     if (p) *p = at(uv.x, uv.y);
     if (n) *n = norm();
-    if (su) *su = data->u;
-    if (sv) *sv = data->v;
+    if (su) *su = dataP->u;
+    if (sv) *sv = dataP->v;
     const Vect3d zero(0.0, 0.0, 0.0);
     if (suu) *suu = zero;
     if (svv) *svv = zero;
@@ -402,8 +304,8 @@ Status PlaneSrf::evalPtDers(const Pt2d& uv, Pt3d& P, Vect3d* d1, Vect3d* d2, Vec
     P = at(uv.x, uv.y);
     const Vect3d zero(0.0, 0.0, 0.0);
     if (d1) {
-        d1[0] = data->u;
-        d1[1] = data->v;
+        d1[0] = dataP->u;
+        d1[1] = dataP->v;
     }
     if (d2)
         for (int k = 0; k < 3; ++k) d2[k] = zero;
@@ -456,7 +358,7 @@ ParamCv3d* PlaneSrf::creaCv3d(const ParamCv2d& c) const
             int rev = 0;
             arc->get(c2, r, x2, rev, a0, a1);
             const Pt3d C = at(c2.x, c2.y);
-            const Vers3d x3(data->u * x2.x + data->v * x2.y);
+            const Vers3d x3(dataP->u * x2.x + dataP->v * x2.y);
             Vers3d y3(cross(norm(), x3));
             if (rev) y3 = -y3;
             return new Arc3d(C, r, x3, y3, a0, a1, max(static_cast<double>(error()), arc->error()));
@@ -470,10 +372,10 @@ ParamCv3d* PlaneSrf::creaOrigEdge(int side) const
     const Box2d b = domain();
     const double lu = b.u1() - b.u0(), lv = b.v1() - b.v0();
     switch (side) {
-    case 0: return new Line3d(at(b.u0(), b.v0()), data->u, lu, Zoda::epsP, 0.0);
-    case 1: return new Line3d(at(b.u1(), b.v0()), data->v, lv, Zoda::epsP, 0.0);
-    case 2: return new Line3d(at(b.u1(), b.v1()), -data->u, lu, Zoda::epsP, 0.0);
-    case 3: return new Line3d(at(b.u0(), b.v1()), -data->v, lv, Zoda::epsP, 0.0);
+    case 0: return new Line3d(at(b.u0(), b.v0()), dataP->u, lu, Zoda::epsP, 0.0);
+    case 1: return new Line3d(at(b.u1(), b.v0()), dataP->v, lv, Zoda::epsP, 0.0);
+    case 2: return new Line3d(at(b.u1(), b.v1()), -dataP->u, lu, Zoda::epsP, 0.0);
+    case 3: return new Line3d(at(b.u0(), b.v1()), -dataP->v, lv, Zoda::epsP, 0.0);
     default: return nullptr;
     }
 }
@@ -481,8 +383,8 @@ ParamCv3d* PlaneSrf::creaOrigEdge(int side) const
 ParamCv3d* PlaneSrf::creaIsopCvP(int dir, double t) const
 {
     const Box2d b = domain();
-    if (dir) return new Line3d(at(b.u0(), t), data->u, b.u1() - b.u0(), Zoda::epsP, 0.0);
-    return new Line3d(at(t, b.v0()), data->v, b.v1() - b.v0(), Zoda::epsP, 0.0);
+    if (dir) return new Line3d(at(b.u0(), t), dataP->u, b.u1() - b.u0(), Zoda::epsP, 0.0);
+    return new Line3d(at(t, b.v0()), dataP->v, b.v1() - b.v0(), Zoda::epsP, 0.0);
 }
 
 double PlaneSrf::minDist(const Pt3d& P, Pt3d* foot, PtUV* uv, int unbounded) const
@@ -496,18 +398,18 @@ double PlaneSrf::minDist(const Pt3d& P, Pt3d* foot, PtUV* uv, int unbounded) con
         if (uv) *uv = q;
         return std::sqrt(sqdist(P, F));
     }
-    return std::fabs(dot(norm(), P - Pt3d(data->orig)));
+    return std::fabs(dot(norm(), P - Pt3d(dataP->orig)));
 }
 
 int PlaneSrf::isRuledU(int, Vers3d* dir) const
 {
-    if (dir) *dir = data->u;
+    if (dir) *dir = dataP->u;
     return 1;
 }
 
 int PlaneSrf::isRuledV(int, Vers3d* dir) const
 {
-    if (dir) *dir = data->v;
+    if (dir) *dir = dataP->v;
     return 1;
 }
 
@@ -530,8 +432,8 @@ Status PlaneSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess
     const Status st = proj(P, res, guess, mode, 0.0);
     if (st == stOk || st == stProjOutside) {
         frame.n = norm();
-        frame.su = data->u;
-        frame.sv = data->v;
+        frame.su = dataP->u;
+        frame.sv = dataP->v;
     }
     return st;
 }
@@ -551,8 +453,8 @@ Status PlaneSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, SrfUVN& fr
     const Status st = projDir(P, dir, res, guess, mode);
     if (st == stOk) {
         frame.n = norm();
-        frame.su = data->u;
-        frame.sv = data->v;
+        frame.su = dataP->u;
+        frame.sv = dataP->v;
     }
     return st;
 }
@@ -580,8 +482,8 @@ Status PlaneSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, const PtUV
 Status PlaneSrf::ptPar(const Pt3d& P, PtUV& uv, int check) const
 {
     if (check) {
-        const Vect3d n = cross(data->u, data->v);
-        if (!(std::fabs(dot(n, P - Pt3d(data->orig))) < max(P.error(), static_cast<double>(error()))))
+        const Vect3d n = cross(dataP->u, dataP->v);
+        if (!(std::fabs(dot(n, P - Pt3d(dataP->orig))) < max(P.error(), static_cast<double>(error()))))
             return stPointNotOnSurface;
     }
     projExt(P, uv);
@@ -690,9 +592,9 @@ Status PlaneSrf::yr40mod(int, int, int nU, const float*, int, int, int nV, const
     LtPt3d O;
     Vect3d U, V;
     fromNet(dim, net, O, U, V);
-    data->orig = O;
-    data->u = Vers3d(U);
-    data->v = Vers3d(V);
+    dataP->orig = O;
+    dataP->u = Vers3d(U);
+    dataP->v = Vers3d(V);
     domain(Box2d(0.0, U.norm(), 0.0, V.norm()));
     protSetError(Geom::tol());
     setMaskBBox(smbMaskAndBox);
@@ -708,11 +610,11 @@ void PlaneSrf::setMaskBBox(SMBMode mode)
     Pt3d p = at(b.u0(), b.v0());
     Box3d box;
     box.sum(p);
-    p += data->u * lu;
+    p += dataP->u * lu;
     box.sum(p);
-    p += data->v * lv;
+    p += dataP->v * lv;
     box.sum(p);
-    p -= data->u * lu;
+    p -= dataP->u * lu;
     box.sum(p);
     const double m = max(max(std::fabs(box.x0()), std::fabs(box.x1()), std::fabs(box.y0())),
                          max(std::fabs(box.y1()), std::fabs(box.z0()), std::fabs(box.z1())));
@@ -722,25 +624,25 @@ void PlaneSrf::setMaskBBox(SMBMode mode)
     setBBox(box.x0() - err, box.x1() + err, box.y0() - err, box.y1() + err, box.z0() - err, box.z1() + err);
 }
 
-Pt3d PlaneSrf::orig() const { return Pt3d(data->orig, error()); }
+Pt3d PlaneSrf::orig() const { return Pt3d(dataP->orig, error()); }
 
 void PlaneSrf::getVers(Vers3d& u, Vers3d& v) const
 {
-    u = data->u;
-    v = data->v;
+    u = dataP->u;
+    v = dataP->v;
 }
 
 Vers3d PlaneSrf::norm() const
 {
     Vers3d n;
-    uCrossOK(data->u, data->v, n);
+    uCrossOK(dataP->u, dataP->v, n);
     return n;
 }
 
 void PlaneSrf::getCoef(PlaneData& pl) const
 {
     const Vers3d n = norm();
-    pl = PlaneData(n, -dot(n, data->orig.vec()), error());
+    pl = PlaneData(n, -dot(n, dataP->orig.vec()), error());
 }
 
 double PlaneSrf::signdist(const Pt3d& P) const
@@ -750,12 +652,12 @@ double PlaneSrf::signdist(const Pt3d& P) const
     return pl.signdist(P);
 }
 
-int PlaneSrf::isUPerpToV() const { return std::fabs(dot(data->u, data->v)) < Zoda::erBP; }
+int PlaneSrf::isUPerpToV() const { return std::fabs(dot(dataP->u, dataP->v)) < Zoda::erBP; }
 
 void PlaneSrf::projExt(const Pt3d& P, PtUV& uv) const
 {
-    const Vect3d w = P - Pt3d(data->orig);
-    const double a = dot(w, data->u), b = dot(w, data->v), c = dot(data->u, data->v);
+    const Vect3d w = P - Pt3d(dataP->orig);
+    const double a = dot(w, dataP->u), b = dot(w, dataP->v), c = dot(dataP->u, dataP->v);
     const double den = 1.0 - c * c;
     const double e = max(P.error(), static_cast<double>(error()));
     uv = PtUV((a - c * b) / den, (b - c * a) / den, this, e);

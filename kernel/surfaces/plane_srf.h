@@ -13,14 +13,16 @@
 
 #include "kernel/base/bbox_holder.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/shared_record.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/surfaces/param_srf.h"
 
 class PtUV;
 class Poxable3d;
 
-class PlaneSrfDat : public Geom3d {
+class PlaneSrfDat : public SharedRecord<PlaneSrfDat, Geom3d> {
     GK_CLASS_IDENTITY(PlaneSrfDat, Geom3d, clPlaneSrfDat)
+    using Record = SharedRecord<PlaneSrfDat, Geom3d>;
 
 public:
     // O at the origin, U = X, V = Y.
@@ -29,13 +31,10 @@ public:
     // Fields and application pointer copied; use count 0.
     PlaneSrfDat(const PlaneSrfDat& o);
     PlaneSrfDat(Loader* l, Status& st);
-    PlaneSrfDat& operator=(const PlaneSrfDat&) = delete;
 
-    // Unit U and V, not parallel.
+    // A finite origin; unit U and V, not parallel.
     int invariant() const override;
     void print(std::ostream& os) const override;
-    Status store(Saver* s, int header) const override;
-    What* clone(int mode) const override;
     void move(const Mot3d& m) override;
     void transf(const Transf3d& t) override;
     // O scaled component-wise, U and V scaled and normalised.
@@ -43,15 +42,18 @@ public:
     // O times f; 20021 when already transformed in the current pass.
     Status scale(double f) override;
 
+    // Reads and writes the fields after the What part.
     Status operator()(Loader* l);
+    Status storeBody(Saver* s) const;
 
     LtPt3d orig;
     Vers3d u;
     Vers3d v;
 };
 
-class PlaneSrf : public BoxData<ParamSrf> {
+class PlaneSrf : public SharedRecordHolder<PlaneSrf, BoxData<ParamSrf>, PlaneSrfDat> {
     GK_CLASS_IDENTITY(PlaneSrf, ParamSrf, clPlaneSrf)
+    using Holder = SharedRecordHolder<PlaneSrf, BoxData<ParamSrf>, PlaneSrfDat>;
 
 public:
     // The unbounded plane z = 0.
@@ -68,14 +70,8 @@ public:
 
     // What
     int invariant() const override;
-    void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
-    Status store(Saver* s, int header) const override;
-    void clean() override;
-    Status update(Loader* l, LList<unsigned int>& ids) override;
-    What* clone(int mode) const override;
-    void getSharedObject(PList<What*>& shared) const override;
     // Geom3d
     void move(const Mot3d& m) override;
     void transl(const Vect3d& t) override;
@@ -133,14 +129,13 @@ public:
     int isUPerpToV() const;
     // Parameters of the orthogonal projection of P on the unbounded plane.
     void projExt(const Pt3d& P, PtUV& uv) const;
-    const PlaneSrfDat* dat() const { return data; }
+    const PlaneSrfDat* dat() const { return dataP; }
 
 protected:
     void setMaskBBox(SMBMode mode) override;
     ParamCv3d* creaIsopCvP(int dir, double t) const override;
 
 private:
-    Status operator()(Loader* l);
     // O + u U + v V with the surface error.
     Pt3d at(double u, double v) const;
     // The domain classification (testIn) as a projection status: its own
@@ -150,8 +145,6 @@ private:
     int inDomainBox(const PtUV& uv) const;
     // Origin and spanning vectors of an older patch net.
     static void fromNet(int type, const float (*net)[100][4], LtPt3d& O, Vect3d& U, Vect3d& V);
-
-    PlaneSrfDat* data;
 };
 
 // Widens the plane's domain so that it covers the projection of g's box.

@@ -487,3 +487,34 @@ TEST(PlaneSrf, MotionAndOlderPatchConstructor)
     g.s->eval(Pt2d(1, 1), p);
     EXPECT_LT(dist(p, Pt3d(2, 3, 3)), 1e-6);
 }
+
+namespace {
+
+// A plane whose test can mark one side of its domain degenerate.
+class MarkablePlane : public PlaneSrf {
+public:
+    using PlaneSrf::PlaneSrf;
+    void markSide(int side)
+    {
+        if (side == 0) setDegenU0T();
+        if (side == 1) setDegenV0T();
+        if (side == 2) setDegenU1T();
+        if (side == 3) setDegenV1T();
+    }
+};
+
+} // namespace
+
+// The plane's invariant refuses a side marked degenerate, whichever it is;
+// the lengths of the sides themselves do not decide.
+TEST(PlaneSrf, InvariantRefusesADegenerateSide)
+{
+    for (int side = 0; side < 4; ++side) {
+        MarkablePlane p(Pt3d(1, -2, 3), Vect3d(4, 0, 0), Vect3d(1, 5, 0));
+        ASSERT_TRUE(p.invariant());
+        p.markSide(side);
+        EXPECT_FALSE(p.invariant()) << side;
+    }
+    PlaneSrf thin(Pt3d(0, 0, 0), Vect3d(1e-13, 0, 0), Vect3d(0, 1, 0));
+    EXPECT_TRUE(thin.invariant());
+}

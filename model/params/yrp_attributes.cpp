@@ -227,8 +227,13 @@ void attach(YrpListener*& head, void* p)
             link = &(*link)->next;
         }
     }
-    if (p)
-        head = new YrpListener{head, 2, reinterpret_cast<YrpCallback>(p)};
+    if (p) {
+        auto* n = new YrpListener{};
+        n->next = head;
+        n->kind = 2;
+        n->callback = reinterpret_cast<YrpCallback>(p);
+        head = n;
+    }
 }
 
 template <class Row>

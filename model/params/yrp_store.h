@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 using yrParameterCode = std::int32_t;
 
@@ -173,9 +174,21 @@ int yrp_get_skip_unchanged();
 // One node of a parameter's listener list; new nodes go to the head.
 using YrpCallback = int (*)(yrParameterCode);
 struct YrpListener {
-    YrpListener* next;
-    int kind; // 1 form field, 2 callback, 3 expression form element, 4 expression dependency
-    YrpCallback callback;
+    YrpListener* next = nullptr;
+    int kind = 0; // 1 form field, 2 callback, 3 expression form element, 4 expression dependency
+    YrpCallback callback = nullptr;        // kind 2
+    int field = 0;                         // kinds 1, 3: the form field
+    int dialog = 0;                        // kinds 1, 3: the dialog object holding it
+    short mode = 0;                        // kind 1: field mode 0-8
+    unsigned char offsetMask = 0;          // kind 1: type bits (1: integer offset)
+    unsigned char options = 0;             // kind 1: bit 0 skip unchanged values
+    int condition = 0;                     // kind 1: condition operator 1-10
+    int operand = 0;                       // kind 1: its operand
+    int item = -1;                         // kind 3: directory index or item; kind 4: item
+    unsigned char flagByte = 0;            // kind 3: bit 0 edits the parameter, bit 1 see expressions
+    int cachedInt = 0;                     // kinds 1, 3: last value written
+    double cachedReal = 0.0;
+    std::vector<unsigned char> code;       // kind 3: byte code
 };
 
 // ---- attributes ------------------------------------------------------------------

@@ -22,7 +22,7 @@ namespace hw {
 
 namespace {
 World theWorld;
-void* current = nullptr;
+yrw_area_s* current = nullptr;
 }  // namespace
 
 World& world()
@@ -41,19 +41,19 @@ Area& reset()
     theWorld.areas.clear();
     theWorld.comps.clear();
     Area& top = newArea();
-    current = &top;
+    current = handle(top);
     histDebug = 0;
     return top;
 }
 
-Area& area(void* h)
+Area& area(yrw_area_s* h)
 {
-    return *static_cast<Area*>(h);
+    return *reinterpret_cast<Area*>(h); // the double hands out its own areas as opaque handles
 }
 
-void* handle(Area& a)
+yrw_area_s* handle(Area& a)
 {
-    return &a;
+    return reinterpret_cast<yrw_area_s*>(&a);
 }
 
 Item& addItem(Area& a, int id, int type)
@@ -69,7 +69,7 @@ Area& addComponent(Area& parent, int item, int compId, const Mot3d& placement, b
     Area& sub = newArea();
     addItem(parent, item, HistEvASSYCOMP).createdId = compId;
     AssyComp& c = theWorld.comps[compId];
-    c.area = &sub;
+    c.area = handle(sub);
     c.flag2 = flag2;
     c.light = light;
     c.placement = placement;
@@ -88,12 +88,12 @@ Item* findItem(int id)
 
 // ---- work areas --------------------------------------------------------------------
 
-void* yrw_area_inquire()
+yrw_area_s* yrw_area_inquire()
 {
     return hw::current;
 }
 
-void yrw_area_select(void* a)
+void yrw_area_select(yrw_area_s* a)
 {
     hw::current = a;
 }
@@ -103,17 +103,17 @@ bool isDrawingWarea()
     return hw::current && hw::area(hw::current).drawing;
 }
 
-int waStateWord(void* a)
+int waStateWord(yrw_area_s* a)
 {
     return a ? hw::area(a).state : 0;
 }
 
-int waFormatVersion(void* a)
+int waFormatVersion(yrw_area_s* a)
 {
     return a ? hw::area(a).version : kWorkAreaFormatVersion;
 }
 
-int waComponentKind(void* a)
+int waComponentKind(yrw_area_s* a)
 {
     return a ? hw::area(a).componentKind : 0;
 }
@@ -126,7 +126,7 @@ AssyComp* assyGetComp(int compId)
     return it == hw::theWorld.comps.end() ? nullptr : &it->second;
 }
 
-void* assyCompWarea(AssyComp* c)
+yrw_area_s* assyCompWarea(AssyComp* c)
 {
     return c ? c->area : nullptr;
 }
@@ -245,7 +245,7 @@ int HistCollectReplayList(int item, int, CCell_list* list, int)
     return 0;
 }
 
-void* HistLinkWarea(int link)
+yrw_area_s* HistLinkWarea(int link)
 {
     const hw::Item* it = hw::findItem(link);
     return (it && it->type == HistEvASSYLINK) ? it->linkArea : nullptr;

@@ -3,6 +3,8 @@
 // areas, each with its items, that the history parameter tests build.
 #pragma once
 
+struct yrw_area_s;
+
 #include <deque>
 #include <map>
 #include <set>
@@ -13,7 +15,7 @@
 #include "kernel/base/transf3d.h"
 
 struct AssyComp {
-    void* area = nullptr;
+    yrw_area_s* area = nullptr;
     bool flag2 = true;
     bool light = false;
     Mot3d placement;
@@ -26,8 +28,8 @@ struct Item {
     int createdId = 0;        // value 100 (a component item's component id)
     int linkedComponent = 0;  // value 3202 of a link item
     int archetype = 0;        // the archetype item behind a link
-    void* modelArea = nullptr;  // value 3400 of a layout model item
-    void* linkArea = nullptr;
+    yrw_area_s* modelArea = nullptr;  // value 3400 of a layout model item
+    yrw_area_s* linkArea = nullptr;
     Mot3d linkPlacement;
     std::vector<int> refs;    // the items this one references
     std::set<int> children;
@@ -52,8 +54,8 @@ World& world();
 // Empties the world and makes a fresh top area current; returns it.
 Area& reset();
 Area& newArea();
-Area& area(void* handle);
-void* handle(Area& a);
+Area& area(yrw_area_s* handle);
+yrw_area_s* handle(Area& a);
 Item& addItem(Area& a, int id, int type);
 // A component item `item` in `parent` whose component (id compId) lives in a
 // new area; returns that area.

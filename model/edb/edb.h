@@ -59,6 +59,9 @@ struct EdbStruct {
     What* what;              // geometric object, null when none
 };
 
+// One cache line per record (the pages are allocated on 64-byte bounds).
+static_assert(sizeof(EdbStruct) == 64);
+
 struct EdbTempEntry {
     std::int32_t handle;
     TempEnt* entity;

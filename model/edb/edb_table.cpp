@@ -14,6 +14,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace edb {
 EdbChangeHook changeHook = nullptr;
 } // namespace edb
@@ -52,6 +54,22 @@ bool flatFits(std::uint64_t span, int count)
     return span <= 4 * std::uint64_t(count) + 4096;
 }
 
+// A zeroed index array; those of 2 MiB and more lie on huge pages where the
+// system allows, so that random lookups miss the TLB far less.
+void* allocIndex(std::size_t bytes)
+{
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    if (bytes < huge)
+        return std::calloc(bytes, 1);
+    const std::size_t rounded = (bytes + huge - 1) / huge * huge;
+    void* p = std::aligned_alloc(huge, rounded);
+    if (!p)
+        return nullptr;
+    madvise(p, rounded, MADV_HUGEPAGE);
+    std::memset(p, 0, rounded);
+    return p;
+}
+
 void hashInsert(EdbHandleIndex::Slot* slots, std::uint32_t mask, std::uint32_t shift, int handle, int pos)
 {
     std::uint32_t i = (std::uint32_t(handle) * 0x9E3779B9u) >> shift;
@@ -77,23 +95,21 @@ bool EdbHandleIndex::growFlat(std::uint64_t span, int count)
 {
     std::uint64_t room = std::max<std::uint64_t>({span, 2 * std::uint64_t(flatCapacity), 1024});
     room = std::min<std::uint64_t>(room, std::max<std::uint64_t>(span, 4 * std::uint64_t(count) + 4096));
+    auto* fresh = static_cast<std::int32_t*>(allocIndex(sizeof(std::int32_t) * room));
+    if (!fresh)
+        return false;
     if (!hash) {
-        auto* grown = static_cast<std::int32_t*>(std::realloc(flat, sizeof(std::int32_t) * room));
-        if (!grown)
-            return false;
-        std::memset(grown + flatCapacity, 0, sizeof(std::int32_t) * (room - flatCapacity));
-        flat = grown;
+        if (flatSize)
+            std::memcpy(fresh, flat, sizeof(std::int32_t) * flatSize);
+        std::free(flat);
     } else {
-        auto* fresh = static_cast<std::int32_t*>(std::calloc(room, sizeof(std::int32_t)));
-        if (!fresh)
-            return false;
         for (std::uint32_t i = 0; i <= hashMask; ++i)
             if (hash[i].handle)
                 fresh[hash[i].handle - base] = hash[i].pos + 1;
         std::free(hash);
         hash = nullptr;
-        flat = fresh;
     }
+    flat = fresh;
     flatCapacity = std::uint32_t(room);
     return true;
 }
@@ -108,7 +124,7 @@ bool EdbHandleIndex::growHash(int count)
         --shift;
     }
     const std::uint32_t slots = std::uint32_t(1) << (32 - shift);
-    auto* fresh = static_cast<Slot*>(std::calloc(slots, sizeof(Slot)));
+    auto* fresh = static_cast<Slot*>(allocIndex(sizeof(Slot) * slots));
     if (!fresh)
         return false;
     if (hash) {

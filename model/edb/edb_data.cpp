@@ -341,17 +341,19 @@ int edb_relationt_remove(int handle, int related, int type)
             hs[k] = hs[k + 1];
             ts[k] = ts[k + 1];
         }
-        if (n - 1 == EDB_REL_INLINE) {
-            // Back to the inline room; the table is freed.
+        const int left = n - 1;
+        if (left == EDB_REL_INLINE) {
+            // Back to the inline room (which overlays the table pointer);
+            // the table is freed.
             unsigned char* table = s.rel;
-            moveBytes(s.relInline, table, 4 * (n - 1));
-            moveBytes(s.relInline + 4 * (n - 1), reinterpret_cast<unsigned char*>(ts), n - 1);
+            moveBytes(s.relInline, table, 4 * left);
+            moveBytes(s.relInline + 4 * left, reinterpret_cast<unsigned char*>(ts), left);
             std::free(table);
-            s.nrel = static_cast<std::int16_t>(n - 1);
-        } else if ((s.nrel = static_cast<std::int16_t>(n - 1)) % 2 == 0 && s.nrel > 0) {
+        } else if (left > EDB_REL_INLINE && left % 2 == 0) {
             // The handle region shrank by two slots: the types follow it.
-            moveBytes(reinterpret_cast<unsigned char*>(relTypes(s)), reinterpret_cast<unsigned char*>(ts), s.nrel);
+            moveBytes(s.rel + 4 * left, reinterpret_cast<unsigned char*>(ts), left);
         }
+        s.nrel = static_cast<std::int16_t>(left);
         edb::notifyChange(h, s.mask);
         return 0;
     });

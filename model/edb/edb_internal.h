@@ -16,8 +16,9 @@ inline EdbTable* currentTable()
     return area ? area->edbTable : nullptr;
 }
 
-// The change hook (edb_set_change_hook) and its call.
-extern EdbChangeHook changeHook;
+// The change hook (edb_set_change_hook) and its call. Hidden, so that the
+// library reads it directly rather than through its symbol table.
+extern EdbChangeHook changeHook __attribute__((visibility("hidden")));
 inline void notifyChange(int handle, int mask)
 {
     if (changeHook)

@@ -2,8 +2,11 @@
 // order, and each handle several times in a row, which the one-entry cache
 // serves) and adding and removing relations, beside OpenCASCADE's
 // NCollection_DataMap<Standard_Integer, Standard_Address> and
-// std::unordered_map keyed by the same handles. Before timing, every handle
-// is checked to give the same record on all three sides.
+// std::unordered_map keyed by the same handles. Two tables: dense handles
+// (short gaps, as after deletions) and sparse ones (gaps of hundreds, as
+// after large reservations), which the database indexes differently. Before
+// timing, every handle and its successor are checked to give the same
+// answer (the record, or absent) on all three sides.
 #include <benchmark/benchmark.h>
 
 #include <NCollection_DataMap.hxx>
@@ -31,9 +34,11 @@ struct Case {
     bool same = true;
 };
 
-Case& theCase()
+// Kind 0: dense handles; 1: sparse handles.
+Case& theCase(int kind = 0)
 {
-    static Case* c = nullptr;
+    static Case* cases[2] = {};
+    Case*& c = cases[kind];
     if (c)
         return *c;
     c = new Case;
@@ -41,7 +46,9 @@ Case& theCase()
     yrw_area_select(&c->area);
     std::mt19937 rng(11);
     for (int i = 0; i < kEntities; ++i) {
-        if (rng() % 8 == 0)
+        if (kind == 1)
+            edb_handles_reserve(int(rng() % 1000));
+        else if (rng() % 8 == 0)
             edb_handles_reserve(int(rng() % 40)); // gaps, as after deletions
         int h = 0, index = 0;
         edb_str_create(nullptr, 0, &h, &index);
@@ -56,47 +63,45 @@ Case& theCase()
     for (int h : c->sequential) {
         EdbStruct* s = edb_str_find(h);
         c->same = c->same && s && s->handle == h && c->occ.Find(h) == s && c->std.at(h) == s;
+        const bool next = edb_str_find(h + 1) != nullptr;
+        c->same = c->same && c->occ.IsBound(h + 1) == next && c->std.count(h + 1) == (next ? 1u : 0u);
     }
     return *c;
 }
 
 template <class Lookup>
-void timeLookups(benchmark::State& state, const std::vector<int>& keys, Lookup lookup)
+void timeLookups(benchmark::State& state, Lookup lookup)
 {
-    if (!theCase().same) {
+    Case& c = theCase(int(state.range(1)));
+    if (!c.same) {
         state.SkipWithError("results differ");
         return;
     }
-    yrw_area_select(&theCase().area);
+    const int order = int(state.range(0));
+    const std::vector<int>& keys = order == 0 ? c.sequential : order == 1 ? c.random : c.repeated;
+    yrw_area_select(&c.area);
     for (auto _ : state) {
         std::uintptr_t acc = 0;
         for (int key : keys)
-            acc += reinterpret_cast<std::uintptr_t>(lookup(key));
+            acc += reinterpret_cast<std::uintptr_t>(lookup(c, key));
         benchmark::DoNotOptimize(acc);
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(keys.size()));
 }
 
-const std::vector<int>& keysOf(int order)
-{
-    return order == 0 ? theCase().sequential : order == 1 ? theCase().random : theCase().repeated;
-}
-
 void BM_LookupOurs(benchmark::State& state)
 {
-    timeLookups(state, keysOf(int(state.range(0))), [](int h) { return static_cast<void*>(edb_str_find(h)); });
+    timeLookups(state, [](Case&, int h) { return static_cast<void*>(edb_str_find(h)); });
 }
 
 void BM_LookupOcc(benchmark::State& state)
 {
-    const auto& map = theCase().occ;
-    timeLookups(state, keysOf(int(state.range(0))), [&](int h) { return map.Find(h); });
+    timeLookups(state, [](Case& c, int h) { return c.occ.Find(h); });
 }
 
 void BM_LookupStd(benchmark::State& state)
 {
-    const auto& map = theCase().std;
-    timeLookups(state, keysOf(int(state.range(0))), [&](int h) { return map.find(h)->second; });
+    timeLookups(state, [](Case& c, int h) { return c.std.find(h)->second; });
 }
 
 // Relations: four per entity on the first 10^5 entities, then removed
@@ -163,10 +168,11 @@ void BM_RelationsStd(benchmark::State& state)
     timePeerRelations(state, [&](int h) -> RelList& { return map.find(h)->second; });
 }
 
-// Argument: 0 in table order, 1 random, 2 repeated.
-BENCHMARK(BM_LookupOurs)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_LookupOcc)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_LookupStd)->Arg(0)->Arg(1)->Arg(2);
+// Arguments: order (0 in table order, 1 random, 2 repeated), then handles
+// (0 dense, 1 sparse).
+BENCHMARK(BM_LookupOurs)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_LookupOcc)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_LookupStd)->ArgsProduct({{0, 1, 2}, {0, 1}});
 BENCHMARK(BM_RelationsOurs);
 BENCHMARK(BM_RelationsOcc);
 BENCHMARK(BM_RelationsStd);

@@ -2,6 +2,7 @@
 
 #include "model/edb/attr_mask.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -54,6 +55,85 @@ TEST_F(EntityDatabase, HandlesMatchAMapModel)
         } else {
             ASSERT_EQ(rc, EDB_ERR_HANDLE) << h;
             ASSERT_EQ(mask, 77);
+        }
+    }
+}
+
+// Two work areas whose tables grow apart, one staying dense, the other
+// switching to sparse handles part-way, with temporaries and open
+// structures in between: every lookup agrees with a map model, including
+// which handle the lookup cache holds afterwards.
+TEST_F(EntityDatabase, LookupsAcrossTablesTemporariesAndSparseHandles)
+{
+    TestArea other;
+    TestArea* areas[2] = {&main, &other};
+    std::map<int, int> model[2]; // handle -> 1-based index
+    std::mt19937 rng(5);
+    std::vector<TempEnt> temps(3000);
+    std::size_t tempsUsed = 0;
+    // The first table starts sparse (a gap far beyond its few records) and
+    // becomes dense as records fill the span; the second turns sparse.
+    auto create = [&](int a) {
+        int h = 0, i = 0;
+        EXPECT_EQ(edb_str_create(nullptr, 0, &h, &i), 0);
+        model[a][h] = i;
+        return h;
+    };
+    for (int k = 0; k < 20; ++k)
+        create(0);
+    ASSERT_EQ(edb_handles_reserve(20000), 0);
+    create(0);
+    EXPECT_NE(main.table.index.hash, nullptr);
+    for (int op = 0; op < 60000; ++op) {
+        const int a = int(rng() % 2);
+        yrw_area_select(&areas[a]->area);
+        const unsigned r = rng() % 100;
+        if (r < 70) {
+            EXPECT_EQ(edb_inq_open_handle(), create(a));
+        } else if (r < 80) {
+            // The second table gets a far reservation halfway through.
+            const bool far = a == 1 && op == 30000;
+            ASSERT_EQ(edb_handles_reserve(far ? 400000000 : int(rng() % (a ? 2000 : 3))), 0);
+        } else if (r < 85 && tempsUsed < temps.size()) {
+            int t = 0;
+            ASSERT_EQ(edb_temp_new_handle(&temps[tempsUsed++], &t), 0);
+            EXPECT_EQ(edb_str_find(t), nullptr);
+        } else if (!model[a].empty()) {
+            // Select and close an existing structure, then look up one.
+            auto it = model[a].lower_bound(1 + int(rng() % unsigned(edb_inq_next_handle())));
+            if (it == model[a].end())
+                it = model[a].begin();
+            ASSERT_EQ(edb_str_select(it->first), 0);
+            EXPECT_EQ(edb_open_struct(), edb_str_at(it->second));
+            EXPECT_EQ(edb_handle_index(it->first), it->second);
+            EXPECT_EQ(edb_inq_last_handle(), it->first);
+        }
+    }
+    EXPECT_EQ(main.table.index.hash, nullptr);
+    EXPECT_NE(other.table.index.hash, nullptr);
+    for (int a = 0; a < 2; ++a) {
+        yrw_area_select(&areas[a]->area);
+        ASSERT_EQ(edb_inq_n_ptabind(), int(model[a].size()));
+        const int last = edb_inq_next_handle() - 1;
+        for (const auto& [h, i] : model[a]) {
+            ASSERT_EQ(edb_str_find(h), edb_str_at(i)) << h;
+            ASSERT_EQ(edb_str_at(i)->handle, h);
+        }
+        std::vector<int> created;
+        for (const auto& entry : model[a])
+            created.push_back(entry.first);
+        int cached = edb_inq_last_handle();
+        for (int k = 0; k < 50000; ++k) {
+            // Near created handles, and anywhere in the valid range.
+            const int h = k % 2 ? 1 + int(rng() % unsigned(last))
+                                : created[rng() % created.size()] + int(rng() % 5) - 2;
+            const auto it = model[a].find(h);
+            ASSERT_EQ(edb_handle_index(h), it == model[a].end() ? 0 : it->second) << h;
+            EdbStruct* s = edb_str_find(h);
+            ASSERT_EQ(s, it == model[a].end() ? nullptr : edb_str_at(it->second)) << h;
+            if (s)
+                cached = h;
+            ASSERT_EQ(edb_inq_last_handle(), cached); // a failed lookup keeps the cache
         }
     }
 }
@@ -502,6 +582,56 @@ TEST_F(EntityDatabase, RelationTableLayout)
     EXPECT_EQ(ts, nullptr);
     EXPECT_EQ(edb_relationt_remove(h, 1, 1), EDB_ERR_NO_RELATION);
     EXPECT_EQ(edb_relationt_add(0, 1, 1), EDB_ERR_HANDLE);
+}
+
+// Random adds, removes and replaces on a few entities, across the counts
+// where relations move between the record and an allocated table, against
+// a list model: contents, order (type 1 first) and the handle room.
+TEST_F(EntityDatabase, RelationsMatchAListModel)
+{
+    using Rel = std::pair<int, char>;
+    std::vector<int> hs;
+    std::vector<std::vector<Rel>> model(6);
+    for (std::size_t e = 0; e < model.size(); ++e)
+        hs.push_back(make());
+    std::mt19937 rng(17);
+    for (int op = 0; op < 20000; ++op) {
+        const std::size_t e = rng() % model.size();
+        auto& m = model[e];
+        const Rel rel{int(rng() % 6), char(rng() % 3 ? 8 : 1)};
+        const auto at = std::find(m.begin(), m.end(), rel);
+        const unsigned r = rng() % 10;
+        if (r < 5 && m.size() < 9) {
+            ASSERT_EQ(edb_relationt_add(hs[e], rel.first, rel.second), 0);
+            if (rel.second == 1)
+                m.insert(std::find_if(m.begin(), m.end(), [](const Rel& x) { return x.second != 1; }), rel);
+            else
+                m.push_back(rel);
+        } else if (r < 9) {
+            ASSERT_EQ(edb_relationt_remove(hs[e], rel.first, rel.second), at == m.end() ? EDB_ERR_NO_RELATION : 0);
+            if (at != m.end())
+                m.erase(at);
+        } else {
+            ASSERT_EQ(edb_relationt_replace(hs[e], rel.first, rel.second, 50, 22),
+                      at == m.end() ? EDB_ERR_NO_RELATION : 0);
+            if (at != m.end())
+                *at = Rel{50, 22};
+        }
+        int n = -1;
+        int* handles = nullptr;
+        char* types = nullptr;
+        ASSERT_EQ(edb_relationt_read(hs[e], &n, &handles, &types), 0);
+        ASSERT_EQ(n, int(m.size()));
+        if (m.empty()) {
+            ASSERT_EQ(handles, nullptr);
+            continue;
+        }
+        ASSERT_EQ((types - reinterpret_cast<char*>(handles)) / 4, int((m.size() + 1) / 2 * 2));
+        for (std::size_t k = 0; k < m.size(); ++k) {
+            ASSERT_EQ(handles[k], m[k].first) << op;
+            ASSERT_EQ(types[k], m[k].second) << op;
+        }
+    }
 }
 
 TEST_F(EntityDatabase, RelationCountIsCappedAt32767)

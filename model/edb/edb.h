@@ -48,30 +48,83 @@ struct EdbStruct {
     std::int16_t mask;       // value mask: type code and state bits; negative = erased
     std::int16_t nrel;       // relation count
     IYdlStruct* link;        // the posting in the scene container, null when not posted
-    unsigned char* rel;      // relation table: padded handle array, then the type bytes
+    // Relation table: the handles, padded to an even count, then the type
+    // bytes. Up to two relations live inline in the record, more in an
+    // allocated table (rel) of the same layout.
+    union {
+        unsigned char* rel;
+        unsigned char relInline[16];
+    };
     EdbData* data;           // data block, null when empty
     What* what;              // geometric object, null when none
 };
+
+// One cache line per record (the pages are allocated on 64-byte bounds).
+static_assert(sizeof(EdbStruct) == 64);
 
 struct EdbTempEntry {
     std::int32_t handle;
     TempEnt* entity;
 };
 
+// Where the record of each created handle lies (its 0-based position in the
+// table). While the handles are dense, a flat array indexed by handle minus
+// the first handle holds position + 1 (0: not created); while reserved gaps
+// would leave that array mostly empty, an open-addressing hash of (handle,
+// position) pairs serves instead. Records are never removed, so neither
+// form needs deletion.
+struct EdbHandleIndex {
+    struct Slot {
+        std::int32_t handle; // 0: empty
+        std::int32_t pos;
+    };
+    std::int32_t* flat = nullptr;
+    std::int32_t base = 0;          // handle of the first record
+    std::uint32_t flatSize = 0;     // last indexed handle - base + 1 (0: none)
+    std::uint32_t flatCapacity = 0; // entries of the array (0 while the hash serves)
+    Slot* hash = nullptr;           // null while the flat array serves
+    std::uint32_t hashMask = 0;     // slots - 1 (a power of two)
+    std::uint32_t hashShift = 0;    // 32 - log2(slots)
+
+    // The position of a positive handle, -1 when it was never created.
+    int find(int handle) const
+    {
+        if (!hash) {
+            const std::uint32_t off = std::uint32_t(handle) - std::uint32_t(base);
+            return off < flatSize ? flat[off] - 1 : -1;
+        }
+        std::uint32_t i = (std::uint32_t(handle) * 0x9E3779B9u) >> hashShift;
+        for (;; i = (i + 1) & hashMask) {
+            const Slot& s = hash[i];
+            if (s.handle == handle)
+                return s.pos;
+            if (s.handle == 0)
+                return -1;
+        }
+    }
+    // Makes room for a handle above every indexed one, appended as the
+    // count-th record; false (nothing changed) when memory fails.
+    bool prepare(int handle, int count);
+    // Records the position of a handle prepared for.
+    void put(int handle, int pos);
+    void release();
+
+private:
+    bool growFlat(std::uint64_t span, int count);
+    bool growHash(int count);
+};
+
 // The entity table of one work area.
 struct EdbTable {
     std::int32_t count = 0;
     EdbStruct** pages = nullptr; // page-pointer array, grown by 32
-    // The handle of each page's first record, beside the page pointers, so
-    // that the page search reads one small array instead of every page.
-    std::int32_t* pageFirst = nullptr;
+    EdbHandleIndex index;        // handle -> position of its record
     std::int32_t lastHandle = 0;
     std::int32_t openHandle = 0;
     std::int32_t openIndex = 0;
     EdbStruct* open = nullptr;
     std::int32_t cachedHandle = 0;
     EdbStruct* cached = nullptr;
-    std::int32_t cachedPage = 0; // page of the cached structure
     EdbTempEntry* temps = nullptr;
     std::int32_t tempCount = 0;
     std::int32_t tempCapacity = 0;
@@ -88,6 +141,7 @@ struct EdbTable {
 };
 
 constexpr int EDB_PAGE = 256;
+constexpr int EDB_REL_INLINE = 2; // relations kept inside the record
 constexpr int EDB_PAGE_GROWTH = 32;
 constexpr int EDB_TEMP_GROWTH = 1024;
 

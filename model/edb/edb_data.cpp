@@ -17,6 +17,18 @@ std::size_t blockBytes(int capacity)
     return sizeof(EdbData) + static_cast<std::size_t>(capacity);
 }
 
+// Moves n bytes between overlapping places (relation tables are short, so
+// a plain loop beats a library call).
+void moveBytes(unsigned char* to, const unsigned char* from, int n)
+{
+    if (to < from)
+        for (int k = 0; k < n; ++k)
+            to[k] = from[k];
+    else
+        for (int k = n - 1; k >= 0; --k)
+            to[k] = from[k];
+}
+
 // Room for handles of a relation table of n relations: n rounded up to an
 // even count, at least 2.
 int handleRoom(int n)
@@ -24,14 +36,19 @@ int handleRoom(int n)
     return n <= 0 ? 2 : ((n - 1) / 2) * 2 + 2;
 }
 
+unsigned char* relBytes(EdbStruct& s)
+{
+    return s.nrel > EDB_REL_INLINE ? s.rel : s.relInline;
+}
+
 int* relHandles(EdbStruct& s)
 {
-    return reinterpret_cast<int*>(s.rel);
+    return reinterpret_cast<int*>(relBytes(s));
 }
 
 char* relTypes(EdbStruct& s)
 {
-    return reinterpret_cast<char*>(s.rel + 4 * handleRoom(s.nrel));
+    return reinterpret_cast<char*>(relBytes(s) + 4 * handleRoom(s.nrel));
 }
 
 // The position of the first (related, type) pair, -1 when absent.
@@ -47,7 +64,7 @@ int findRelation(EdbStruct& s, int related, int type)
 
 void readRelations(EdbStruct& s, int* n, int** handles, char** types)
 {
-    if (!s.rel) {
+    if (s.nrel == 0) {
         *n = 0;
         *handles = nullptr;
         if (types)
@@ -180,7 +197,7 @@ int edb_str_write_data(int handle, int offset, int size, const void* data)
         if (size > 0 || data)
             if (const int rc = edb_block_write(&s.data, data, size, offset))
                 return rc;
-        edb_change_notify(h, s.mask);
+        edb::notifyChange(h, s.mask);
         return 0;
     });
 }
@@ -270,19 +287,25 @@ int edb_str_read_attrs(int handle, int offset, int size, void* dest, int* nrel, 
 int edb_relationt_add(int handle, int related, int type)
 {
     return withStruct(handle, [&](EdbStruct& s, int h) {
-        const int n = s.rel ? s.nrel : 0;
+        const int n = s.nrel;
         if (n >= SHRT_MAX)
             return EDB_ERR_MEMORY; // the count is 16 bits
-        if (n % 2 == 0) {
-            // Full (or none): a new table with room for two more relations.
-            auto* grown = static_cast<unsigned char*>(std::malloc(5 * static_cast<std::size_t>(n) + 10));
+        if (n == EDB_REL_INLINE) {
+            // The inline room is full: a table for four, the inline
+            // relations copied into it.
+            auto* table = static_cast<unsigned char*>(std::malloc(5 * static_cast<std::size_t>(n) + 10));
+            if (!table)
+                return EDB_ERR_MEMORY;
+            moveBytes(table, s.relInline, 4 * n);
+            moveBytes(table + 4 * (n + 2), s.relInline + 4 * n, n);
+            s.rel = table;
+        } else if (n > EDB_REL_INLINE && n % 2 == 0) {
+            // Full: the table grows by room for two relations, in place
+            // when the allocator can; the types follow the handles.
+            auto* grown = static_cast<unsigned char*>(std::realloc(s.rel, 5 * static_cast<std::size_t>(n) + 10));
             if (!grown)
                 return EDB_ERR_MEMORY;
-            if (n > 0) {
-                std::memcpy(grown, s.rel, 4 * static_cast<std::size_t>(n));
-                std::memcpy(grown + 4 * (n + 2), relTypes(s), static_cast<std::size_t>(n));
-            }
-            std::free(s.rel);
+            moveBytes(grown + 4 * (n + 2), grown + 4 * n, n);
             s.rel = grown;
         }
         s.nrel = static_cast<std::int16_t>(n + 1);
@@ -293,12 +316,14 @@ int edb_relationt_add(int handle, int related, int type)
             at = 0;
             while (at < n && ts[at] == 1)
                 ++at;
-            std::memmove(hs + at + 1, hs + at, 4 * static_cast<std::size_t>(n - at));
-            std::memmove(ts + at + 1, ts + at, static_cast<std::size_t>(n - at));
+            for (int k = n; k > at; --k) {
+                hs[k] = hs[k - 1];
+                ts[k] = ts[k - 1];
+            }
         }
         hs[at] = related;
         ts[at] = static_cast<char>(type);
-        edb_change_notify(h, s.mask);
+        edb::notifyChange(h, s.mask);
         return 0;
     });
 }
@@ -306,25 +331,30 @@ int edb_relationt_add(int handle, int related, int type)
 int edb_relationt_remove(int handle, int related, int type)
 {
     return withStruct(handle, [&](EdbStruct& s, int h) {
-        if (!s.rel)
-            return EDB_ERR_NO_RELATION;
         const int j = findRelation(s, related, type);
         if (j < 0)
             return EDB_ERR_NO_RELATION;
         const int n = s.nrel;
         int* hs = relHandles(s);
         char* ts = relTypes(s);
-        std::memmove(hs + j, hs + j + 1, 4 * static_cast<std::size_t>(n - 1 - j));
-        std::memmove(ts + j, ts + j + 1, static_cast<std::size_t>(n - 1 - j));
-        s.nrel = static_cast<std::int16_t>(n - 1);
-        if (s.nrel == 0) {
-            std::free(s.rel);
-            s.rel = nullptr;
-        } else if (s.nrel % 2 == 0) {
-            // The handle region shrank by two slots: the types follow it.
-            std::memmove(relTypes(s), ts, static_cast<std::size_t>(s.nrel));
+        for (int k = j; k < n - 1; ++k) {
+            hs[k] = hs[k + 1];
+            ts[k] = ts[k + 1];
         }
-        edb_change_notify(h, s.mask);
+        const int left = n - 1;
+        if (left == EDB_REL_INLINE) {
+            // Back to the inline room (which overlays the table pointer);
+            // the table is freed.
+            unsigned char* table = s.rel;
+            moveBytes(s.relInline, table, 4 * left);
+            moveBytes(s.relInline + 4 * left, reinterpret_cast<unsigned char*>(ts), left);
+            std::free(table);
+        } else if (left > EDB_REL_INLINE && left % 2 == 0) {
+            // The handle region shrank by two slots: the types follow it.
+            moveBytes(s.rel + 4 * left, reinterpret_cast<unsigned char*>(ts), left);
+        }
+        s.nrel = static_cast<std::int16_t>(left);
+        edb::notifyChange(h, s.mask);
         return 0;
     });
 }
@@ -332,12 +362,12 @@ int edb_relationt_remove(int handle, int related, int type)
 int edb_relationt_replace(int handle, int related, int type, int newRelated, int newType)
 {
     return withStruct(handle, [&](EdbStruct& s, int h) {
-        const int j = s.rel ? findRelation(s, related, type) : -1;
+        const int j = findRelation(s, related, type);
         if (j < 0)
             return EDB_ERR_NO_RELATION;
         relHandles(s)[j] = newRelated;
         relTypes(s)[j] = static_cast<char>(newType);
-        edb_change_notify(h, s.mask);
+        edb::notifyChange(h, s.mask);
         return 0;
     });
 }
@@ -345,7 +375,7 @@ int edb_relationt_replace(int handle, int related, int type, int newRelated, int
 int edb_relationt_find(int handle, int related, int type)
 {
     return withStruct(handle, [&](EdbStruct& s, int) {
-        return s.rel && findRelation(s, related, type) >= 0 ? 0 : EDB_ERR_NO_RELATION;
+        return findRelation(s, related, type) >= 0 ? 0 : EDB_ERR_NO_RELATION;
     });
 }
 

@@ -8,11 +8,57 @@
 
 namespace edb {
 
-int findPosition(const EdbTable& t, int handle);
-bool validHandle(const EdbTable& t, int handle);
-// The record of a positive handle through the table's one-entry cache.
-EdbStruct* lookup(EdbTable& t, int handle);
-EdbStruct* lookupCurrent(int handle);
+// The table of the current work area, null when none (what
+// edb_current_table answers, inlined on the lookup paths).
+inline EdbTable* currentTable()
+{
+    yrw_area_s* area = yrw_area_inquire();
+    return area ? area->edbTable : nullptr;
+}
+
+// The change hook (edb_set_change_hook) and its call. Hidden, so that the
+// library reads it directly rather than through its symbol table.
+extern EdbChangeHook changeHook __attribute__((visibility("hidden")));
+inline void notifyChange(int handle, int mask)
+{
+    if (changeHook)
+        changeHook(handle, static_cast<std::int16_t>(mask));
+}
+
+inline bool validHandle(const EdbTable& t, int handle)
+{
+    return handle != 0 && handle >= t.lowestTemp && handle <= t.lastHandle;
+}
+
+// The record at a 0-based position.
+inline EdbStruct* recordAt(const EdbTable& t, int pos)
+{
+    return &t.pages[pos / EDB_PAGE][pos % EDB_PAGE];
+}
+
+// The record of a positive handle through the table's one-entry cache, which
+// every successful lookup updates; null for any other handle.
+inline EdbStruct* lookup(EdbTable& t, int handle)
+{
+    // The cached handle is set only together with its record, so handle 0
+    // matches only while nothing is cached and then gives null.
+    if (handle == t.cachedHandle)
+        return t.cached;
+    if (handle <= 0 || handle > t.lastHandle)
+        return nullptr;
+    const int pos = t.index.find(handle);
+    if (pos < 0)
+        return nullptr;
+    t.cachedHandle = handle;
+    t.cached = recordAt(t, pos);
+    return t.cached;
+}
+
+inline EdbStruct* lookupCurrent(int handle)
+{
+    EdbTable* t = currentTable();
+    return t ? lookup(*t, handle) : nullptr;
+}
 
 // Makes a work area current for the life of the object and the previous one
 // current again at its end, on every path.
@@ -41,7 +87,7 @@ inline AssyTempEnt* assyTemp(int handle)
 template <class F>
 int withStruct(int handle, F&& f)
 {
-    EdbTable* t = edb_current_table();
+    EdbTable* t = currentTable();
     if (!t || !validHandle(*t, handle))
         return EDB_ERR_HANDLE;
     if (handle < 0) {

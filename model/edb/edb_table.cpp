@@ -14,9 +14,11 @@
 #include <cstring>
 #include <new>
 
-namespace {
-EdbChangeHook gChangeHook = nullptr;
-} // namespace
+#include <sys/mman.h>
+
+namespace edb {
+EdbChangeHook changeHook = nullptr;
+} // namespace edb
 
 EdbTable::~EdbTable()
 {
@@ -24,130 +26,151 @@ EdbTable::~EdbTable()
         EdbStruct& s = pages[i / EDB_PAGE][i % EDB_PAGE];
         if (s.display)
             s.display->release();
-        std::free(s.rel);
+        if (s.nrel > EDB_REL_INLINE)
+            std::free(s.rel);
         std::free(s.data);
     }
     const int pageCount = count ? (count - 1) / EDB_PAGE + 1 : 0;
     for (int p = 0; p < pageCount; ++p)
         std::free(pages[p]);
     std::free(pages);
-    std::free(pageFirst);
+    index.release();
     std::free(temps);
 }
 
 EdbTable* edb_current_table()
 {
-    yrw_area_s* area = yrw_area_inquire();
-    return area ? area->edbTable : nullptr;
+    return edb::currentTable();
 }
 
-namespace edb {
+// ---- the handle index -------------------------------------------------------------
 
-// The 0-based position of a positive handle in the table, -1 when absent:
-// a binary search over the pages by their first handles, then a guess by
-// interpolation inside the page refined by a bounded bisection.
-int findPosition(const EdbTable& t, int handle)
+namespace {
+// The flat array serves while it covers at most this many handles for the
+// records it indexes (4 bytes each beside records of 64); reserved gaps
+// beyond that make the hash serve, until the records fill the span again.
+bool flatFits(std::uint64_t span, int count)
 {
-    if (t.count <= 0 || handle > t.lastHandle || handle < t.pageFirst[0])
-        return -1;
-    const int lastPage = (t.count - 1) / EDB_PAGE;
-    int lo = 0, hi = lastPage + 1;
-    // Lookups often stay in the page of the previous one.
-    const int near = t.cached ? t.cachedPage : -1;
-    if (near >= 0 && near <= lastPage && t.pageFirst[near] <= handle &&
-        (near == lastPage || handle < t.pageFirst[near + 1]))
-        lo = near, hi = near + 1;
-    while (lo + 1 < hi) {
-        const int mid = (lo + hi) / 2;
-        const int first = t.pageFirst[mid];
-        if (first == handle)
-            return mid * EDB_PAGE;
-        if (first < handle)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    const EdbStruct* page = t.pages[lo];
-    const int n = lo < lastPage || t.count % EDB_PAGE == 0 ? EDB_PAGE : t.count % EDB_PAGE;
-    const int first = page[0].handle;
-    const int last = page[n - 1].handle;
-    if (handle > last)
-        return -1;
-    // The product overflows 32 bits once handles were reserved far ahead.
-    int probe = (n - 1) / 2;
-    if (last != first) {
-        const long long guess = static_cast<long long>(handle - first) * (n - 1) / (last - first);
-        if (guess >= 0 && guess <= n - 1)
-            probe = static_cast<int>(guess);
-    }
-    // Handles are nearly evenly spaced, so the record lies close to the
-    // guess: widen a window around it in doubling steps, then bisect inside
-    // the window (this touches few records of a page that is not cached).
-    int low = 0, high = n - 1;
-    if (page[probe].handle < handle) {
-        int step = 1;
-        low = probe + 1;
-        while (low + step - 1 < high && page[low + step - 1].handle < handle) {
-            low += step;
-            step *= 2;
-        }
-        high = std::min(high, low + step - 1);
-    } else if (page[probe].handle > handle) {
-        int step = 1;
-        high = probe - 1;
-        while (high - step + 1 > low && page[high - step + 1].handle > handle) {
-            high -= step;
-            step *= 2;
-        }
-        low = std::max(low, high - step + 1);
-    }
-    while (page[probe].handle != handle) {
-        if (low > high)
-            return -1;
-        probe = low + (high - low) / 2;
-        if (page[probe].handle < handle)
-            low = probe + 1;
-        else if (page[probe].handle > handle)
-            high = probe - 1;
-    }
-    return lo * EDB_PAGE + probe;
+    return span <= 4 * std::uint64_t(count) + 4096;
 }
 
-bool validHandle(const EdbTable& t, int handle)
+// A zeroed index array; those of 2 MiB and more lie on huge pages where the
+// system allows, so that random lookups miss the TLB far less.
+void* allocIndex(std::size_t bytes)
 {
-    return handle != 0 && handle >= t.lowestTemp && handle <= t.lastHandle;
-}
-
-EdbStruct* lookup(EdbTable& t, int handle)
-{
-    if (handle <= 0 || !validHandle(t, handle))
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    if (bytes < huge)
+        return std::calloc(bytes, 1);
+    const std::size_t rounded = (bytes + huge - 1) / huge * huge;
+    void* p = std::aligned_alloc(huge, rounded);
+    if (!p)
         return nullptr;
-    if (handle == t.cachedHandle && t.cached)
-        return t.cached;
-    const int pos = findPosition(t, handle);
-    if (pos < 0)
-        return nullptr;
-    t.cachedHandle = handle;
-    t.cached = &t.pages[pos / EDB_PAGE][pos % EDB_PAGE];
-    t.cachedPage = pos / EDB_PAGE;
-    return t.cached;
+    madvise(p, rounded, MADV_HUGEPAGE);
+    std::memset(p, 0, rounded);
+    return p;
 }
 
-EdbStruct* lookupCurrent(int handle)
+void hashInsert(EdbHandleIndex::Slot* slots, std::uint32_t mask, std::uint32_t shift, int handle, int pos)
 {
-    EdbTable* t = edb_current_table();
-    return t ? lookup(*t, handle) : nullptr;
+    std::uint32_t i = (std::uint32_t(handle) * 0x9E3779B9u) >> shift;
+    while (slots[i].handle != 0)
+        i = (i + 1) & mask;
+    slots[i] = EdbHandleIndex::Slot{handle, pos};
+}
+} // namespace
+
+bool EdbHandleIndex::prepare(int handle, int count)
+{
+    // The handles an array would cover with this one: base .. handle.
+    const std::uint64_t span = flatSize ? std::uint64_t(handle - base) + 1 : 1;
+    if (hash ? 2 * std::uint64_t(count) <= std::uint64_t(hashMask) + 1 : span <= flatCapacity)
+        return true;
+    // The form changes or grows only here: the array when the span fits,
+    // else the hash, rebuilt at twice the records (so the hash turns back
+    // into the array, if ever, when the records have doubled).
+    return flatFits(span, count) ? growFlat(span, count) : growHash(count);
 }
 
-} // namespace edb
+bool EdbHandleIndex::growFlat(std::uint64_t span, int count)
+{
+    std::uint64_t room = std::max<std::uint64_t>({span, 2 * std::uint64_t(flatCapacity), 1024});
+    room = std::min<std::uint64_t>(room, std::max<std::uint64_t>(span, 4 * std::uint64_t(count) + 4096));
+    auto* fresh = static_cast<std::int32_t*>(allocIndex(sizeof(std::int32_t) * room));
+    if (!fresh)
+        return false;
+    if (!hash) {
+        if (flatSize)
+            std::memcpy(fresh, flat, sizeof(std::int32_t) * flatSize);
+        std::free(flat);
+    } else {
+        for (std::uint32_t i = 0; i <= hashMask; ++i)
+            if (hash[i].handle)
+                fresh[hash[i].handle - base] = hash[i].pos + 1;
+        std::free(hash);
+        hash = nullptr;
+    }
+    flat = fresh;
+    flatCapacity = std::uint32_t(room);
+    return true;
+}
+
+bool EdbHandleIndex::growHash(int count)
+{
+    // Room for the records at a load of at most a half.
+    std::uint32_t shift = 22; // 1024 slots at least
+    while ((std::uint64_t(1) << (32 - shift)) < 2 * std::uint64_t(count)) {
+        if (shift == 1)
+            return false;
+        --shift;
+    }
+    const std::uint32_t slots = std::uint32_t(1) << (32 - shift);
+    auto* fresh = static_cast<Slot*>(allocIndex(sizeof(Slot) * slots));
+    if (!fresh)
+        return false;
+    if (hash) {
+        for (std::uint32_t i = 0; i <= hashMask; ++i)
+            if (hash[i].handle)
+                hashInsert(fresh, slots - 1, shift, hash[i].handle, hash[i].pos);
+    } else {
+        for (std::uint32_t off = 0; off < flatSize; ++off)
+            if (flat[off])
+                hashInsert(fresh, slots - 1, shift, base + int(off), flat[off] - 1);
+    }
+    std::free(flat);
+    std::free(hash);
+    flat = nullptr;
+    flatCapacity = 0;
+    hash = fresh;
+    hashMask = slots - 1;
+    hashShift = shift;
+    return true;
+}
+
+void EdbHandleIndex::put(int handle, int pos)
+{
+    if (!flatSize)
+        base = handle;
+    const std::uint32_t off = std::uint32_t(handle - base);
+    if (hash)
+        hashInsert(hash, hashMask, hashShift, handle, pos);
+    else
+        flat[off] = pos + 1;
+    flatSize = off + 1;
+}
+
+void EdbHandleIndex::release()
+{
+    std::free(flat);
+    std::free(hash);
+    *this = EdbHandleIndex{};
+}
 
 int edb_handle_index(int handle)
 {
     const EdbTable* t = edb_current_table();
     if (!t || handle <= 0)
         return 0;
-    const int pos = edb::findPosition(*t, handle);
-    return pos < 0 ? 0 : pos + 1;
+    return handle > t->lastHandle ? 0 : t->index.find(handle) + 1;
 }
 
 EdbStruct* edb_str_at(int index)
@@ -155,7 +178,7 @@ EdbStruct* edb_str_at(int index)
     const EdbTable* t = edb_current_table();
     if (!t || index < 1 || index > t->count)
         return nullptr;
-    return &t->pages[(index - 1) / EDB_PAGE][(index - 1) % EDB_PAGE];
+    return edb::recordAt(*t, index - 1);
 }
 
 EdbStruct* edb_str_find(int handle)
@@ -178,7 +201,7 @@ int edb_inq_n_ptabind()
 int edb_str_append(int* index)
 {
     EdbTable* t = edb_current_table();
-    if (!t || t->count == INT_MAX)
+    if (!t || t->count == INT_MAX || !t->index.prepare(t->lastHandle, t->count + 1))
         return EDB_ERR_MEMORY;
     if (t->count % EDB_PAGE == 0) {
         const int pageCount = t->count / EDB_PAGE;
@@ -188,21 +211,18 @@ int edb_str_append(int* index)
             if (!grown)
                 return EDB_ERR_MEMORY;
             t->pages = grown;
-            auto* firsts = static_cast<std::int32_t*>(std::realloc(t->pageFirst, sizeof(std::int32_t) * room));
-            if (!firsts)
-                return EDB_ERR_MEMORY;
-            t->pageFirst = firsts;
         }
-        auto* page = static_cast<EdbStruct*>(std::calloc(EDB_PAGE, sizeof(EdbStruct)));
+        // Records of 64 bytes, each on its own cache line.
+        auto* page = static_cast<EdbStruct*>(std::aligned_alloc(64, EDB_PAGE * sizeof(EdbStruct)));
         if (!page)
             return EDB_ERR_MEMORY;
         t->pages[pageCount] = page;
-        t->pageFirst[pageCount] = t->lastHandle;
     }
     EdbStruct& s = t->pages[t->count / EDB_PAGE][t->count % EDB_PAGE];
     std::memset(static_cast<void*>(&s), 0, sizeof s);
     s.value = EDB_VALUE_NEW;
     s.handle = t->lastHandle;
+    t->index.put(s.handle, t->count);
     ++t->count;
     t->open = &s;
     t->openIndex = t->count;
@@ -282,7 +302,6 @@ int edb_str_create(const void* data, int size, int* handle, int* index)
     EdbStruct* s = t->open;
     t->cachedHandle = s->handle;
     t->cached = s;
-    t->cachedPage = (*index - 1) / EDB_PAGE;
     if (size > 0) {
         if (const int rc = edb_block_alloc(size, &s->data))
             return rc;
@@ -333,7 +352,6 @@ int edb_str_inq_id(int index)
         return 0;
     t->cachedHandle = s->handle;
     t->cached = s;
-    t->cachedPage = (index - 1) / EDB_PAGE;
     return s->handle;
 }
 
@@ -474,13 +492,12 @@ int edb_temp_since_mark()
 
 void edb_set_change_hook(EdbChangeHook hook)
 {
-    gChangeHook = hook;
+    edb::changeHook = hook;
 }
 
 void edb_change_notify(int handle, int mask)
 {
-    if (gChangeHook)
-        gChangeHook(handle, static_cast<std::int16_t>(mask));
+    edb::notifyChange(handle, mask);
 }
 
 // Entities that existed when the work area was set up (up to its base
@@ -514,7 +531,7 @@ int edb_stats_report(char** text)
     long long relations = 0, data = 0, unused = 0;
     for (int i = 0; i < t->count; ++i) {
         const EdbStruct& s = t->pages[i / EDB_PAGE][i % EDB_PAGE];
-        if (s.rel)
+        if (s.nrel > 0)
             relations += s.nrel * 5LL + 8;
         if (s.data) {
             data += s.data->capacity + 8LL;

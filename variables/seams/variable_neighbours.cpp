@@ -1,0 +1,27 @@
+// Seams of the design variables: undo, driven objects and assemblies.
+#include "variables/seams/variable_neighbours.h"
+
+int var_undo_record(int, int)
+{
+    return 4;
+}
+
+int var_apply_to_object(int, int, int, yrw_area_s*, double, double, int)
+{
+    return 0;
+}
+
+yrw_area_s* var_area_by_component(const char*)
+{
+    return nullptr;
+}
+
+const char* var_component_name(yrw_area_s*)
+{
+    return "";
+}
+
+bool var_item_depends_on(yrw_area_s*, int, int)
+{
+    return false;
+}

@@ -1,0 +1,20 @@
+// What the design variables need of subsystems that are not built yet.
+#pragma once
+
+struct yrw_area_s;
+
+// Undo recording of a variable change (81 created, 82 deleted, 83 expression,
+// 85 value, 86 type, 88 bound, 89 unbound); 4 while the undo manager keeps
+// no variable steps.
+int var_undo_record(int op, int index);
+// Applies a variable's old and new value to one driven object; the kinds of
+// driven objects are not built yet: nothing is driven, 0.
+int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double oldValue, double newValue,
+                        int fromSource);
+// The work area of a component name in an expression ("name::var"); null
+// while assemblies are not built.
+yrw_area_s* var_area_by_component(const char* name);
+// The name of the component that holds a work area; empty for the top area.
+const char* var_component_name(yrw_area_s* area);
+// True when the history item depends on the item (history core).
+bool var_item_depends_on(yrw_area_s* area, int item, int on);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/seams/work_area.h"
 #include "variables/variables.h"
 
 namespace varint {
@@ -37,6 +38,19 @@ double toDisplay(double value, int category, int unit);
 // The value printed for an expression text ("%g" or the number formatter).
 std::string printG(double value);
 std::string printNumber(double value);
+
+// Makes a work area current for its life and restores the previous one.
+struct AreaScope {
+    yrw_area_s* saved;
+    explicit AreaScope(yrw_area_s* area) : saved(yrw_area_inquire())
+    {
+        if (area != saved) yrw_area_select(area);
+    }
+    ~AreaScope()
+    {
+        if (yrw_area_inquire() != saved) yrw_area_select(saved);
+    }
+};
 
 // Marks the current work area modified.
 void markModified();

@@ -1,12 +1,14 @@
 // Table operations on design variables: insertion, the cycle test, changes
 // with references, reading value texts, renaming with the expressions that
 // name a variable, ordering by use and forgetting driven objects.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 
+#include "containers/pair_map.h"
 #include "model/seams/work_area.h"
 #include "variables/expression_eval.h"
 #include "variables/measure_units.h"
@@ -393,4 +395,82 @@ void var_attach_entity(VarRecord* record, int entity, int item, int)
 int var_remove_user(VarRecord* record, int event, int entity, int kind)
 {
     return record ? record->usingObjects.remove(event, entity, static_cast<std::int16_t>(kind)) : -1;
+}
+
+// ---- merging ----------------------------------------------------------------------------------
+
+namespace {
+
+// Merges the source variable into the target one; 1 when their values
+// differ by more than 0.001.
+int mergeInto(VarMergeRequest& q, int s, int t)
+{
+    VarRecord* rs = record(q.source, s);
+    VarRecord* rt = record(q.target, t);
+    if (!rs || !rt) return -1;
+    const int differs = std::fabs(rs->value - rt->value) > 0.001 ? 1 : 0;
+    for (int i = 0; i < rs->usingObjects.length(); ++i) {
+        const VarRefEntry e = rs->usingObjects[i];
+        int copy = 0;
+        if (e.key <= 0 || !q.copies || !pair_map_find_value(q.copies, e.key, &copy)) continue;
+        if (differs && q.regenerate && std::find(q.regenerate->begin(), q.regenerate->end(), copy) == q.regenerate->end())
+            q.regenerate->push_back(copy);
+        int aux = e.aux;
+        if (e.kind != 4) pair_map_find_value(q.copies, e.aux, &aux);
+        rt->usingObjects.addUnique(copy, aux, e.kind);
+    }
+    if (var_area_users(q.source) <= 1) {
+        // The source variable goes away: its slot is cleared, not left
+        // naming the destroyed record.
+        Table& table = tableOf(q.source);
+        unlinkUsed(rs, s, q.source);
+        const int handle = table.slots.slots[s];
+        table.slots.slots[s] = 0;
+        ++table.slots.nholes;
+        table.records[handle - 1].reset();
+    }
+    if (q.indexPairs) pair_map_add(q.indexPairs, s, t);
+    return differs;
+}
+
+} // namespace
+
+int var_merge_areas(VarMergeRequest* q)
+{
+    if (!q) return -1;
+    int result = 0;
+    const int mode = q->mode % 10;
+    if (mode == 1) {
+        for (int i = 0; q->pairs && i < q->pairs->count; ++i) {
+            const int st = mergeInto(*q, q->pairs->pairs[i].key, q->pairs->pairs[i].value);
+            if (st < 0) return -1;
+            result |= st;
+        }
+        return result;
+    }
+    if (mode < 2 || mode > 4) return -1;
+    for (int s = 1; s < tableOf(q->source).slots.len; ++s) {
+        VarRecord* r = record(q->source, s);
+        if (!r || r->name.empty() || var_is_auto_name(r->name.c_str())) continue;
+        std::string name = r->name;
+        if (q->text && *q->text) {
+            if (mode == 2)
+                name = q->text + r->name;
+            else if (mode == 3)
+                name = r->name + q->text;
+            else if (!var_copy_name(q->text, r->name.c_str(), &name))
+                return -1;
+        }
+        if (name.size() > kVarNameMax) return -1;
+        const int t = var_find(name.c_str(), q->target);
+        if (t > 0) {
+            const int st = mergeInto(*q, s, t);
+            if (st < 0) return -1;
+            result |= st;
+        } else if (name != r->name) {
+            AreaScope scope(q->source);
+            if (var_set_name(s, name.c_str()) != 0) return -1;
+        }
+    }
+    return result;
 }

@@ -341,17 +341,6 @@ void pushToObjects(const VarRecord& r, yrw_area_s* area, int source)
     }
 }
 
-struct AreaScope {
-    yrw_area_s* saved;
-    explicit AreaScope(yrw_area_s* area) : saved(yrw_area_inquire())
-    {
-        if (area != saved) yrw_area_select(area);
-    }
-    ~AreaScope()
-    {
-        if (yrw_area_inquire() != saved) yrw_area_select(saved);
-    }
-};
 
 } // namespace
 

@@ -214,3 +214,18 @@ bool var_name_char(char c);
 int var_find_matching(const char* pattern, int capacity, int* indices);
 int var_order_before(int a, int b, bool byName);
 int var_has_reserved_suffix();
+
+// ---- merging the variables of a copied work area -----------------------------------------
+struct pair_map;
+struct VarMergeRequest {
+    yrw_area_s* source = nullptr;
+    yrw_area_s* target = nullptr;
+    int mode = 1;                       // modulo 10: 1 pairs, 2 prefix, 3 suffix, 4 copy naming
+    const char* text = nullptr;         // prefix or suffix
+    const pair_map* pairs = nullptr;    // source index -> target index (mode 1)
+    const pair_map* copies = nullptr;   // source object -> its copy
+    pair_map* indexPairs = nullptr;     // receives (source index, target index)
+    std::vector<int>* regenerate = nullptr; // copied objects to regenerate
+};
+// 0, 1 when a merged value differed by more than 0.001, -1 on failure.
+int var_merge_areas(VarMergeRequest* request);

@@ -25,3 +25,13 @@ bool var_item_depends_on(yrw_area_s*, int, int)
 {
     return false;
 }
+
+int var_area_users(yrw_area_s*)
+{
+    return 1;
+}
+
+bool var_copy_name(const char*, const char*, std::string*)
+{
+    return false;
+}

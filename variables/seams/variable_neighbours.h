@@ -1,6 +1,8 @@
 // What the design variables need of subsystems that are not built yet.
 #pragma once
 
+#include <string>
+
 struct yrw_area_s;
 
 // Undo recording of a variable change (81 created, 82 deleted, 83 expression,
@@ -18,3 +20,9 @@ yrw_area_s* var_area_by_component(const char* name);
 const char* var_component_name(yrw_area_s* area);
 // True when the history item depends on the item (history core).
 bool var_item_depends_on(yrw_area_s* area, int item, int on);
+// The number of components that use a work area (assemblies); 1 while
+// assemblies are not built.
+int var_area_users(yrw_area_s* area);
+// A name for a copy made from text and a variable name (work-area copy
+// naming); false while that naming is not built.
+bool var_copy_name(const char* text, const char* name, std::string* out);

@@ -339,3 +339,74 @@ TEST_F(Variables, TableOperations)
 }
 
 } // namespace
+
+#include "containers/pair_map.h"
+
+namespace {
+
+TEST_F(Variables, MergeClearsTheSlotOfTheDestroyedSourceVariable)
+{
+    yrw_area_s copied;
+    yrw_area_select(&copied);
+    const int s1 = make("w", "10");
+    const int s2 = make("h", "5.0011");
+    var_get_data(s1)->usingObjects.append(70, 71, 2);
+    yrw_area_select(&area);
+    const int t1 = make("w", "10.001");
+    const int t2 = make("h", "5");
+
+    pair_map pairs;
+    pair_map_init(&pairs);
+    pair_map_add(&pairs, s1, t1);
+    pair_map copies;
+    pair_map_init(&copies);
+    pair_map_add(&copies, 70, 170);
+    pair_map_add(&copies, 71, 171);
+    pair_map recorded;
+    pair_map_init(&recorded);
+    std::vector<int> regenerate;
+    VarMergeRequest q;
+    q.source = &copied;
+    q.target = &area;
+    q.pairs = &pairs;
+    q.copies = &copies;
+    q.indexPairs = &recorded;
+    q.regenerate = &regenerate;
+    EXPECT_EQ(var_merge_areas(&q), 0); // exactly 0.001 apart is no difference
+    EXPECT_EQ(var_get_data(t1)->usingObjects.find(170, 171, 2), 0);
+    EXPECT_EQ(var_get_data_in(s1, &copied), nullptr);
+    EXPECT_EQ(pair_map_lookup(&recorded, s1), t1);
+    // The cleared slot is neither live nor restorable.
+    yrw_area_select(&copied);
+    EXPECT_EQ(var_restore(1, &s1), 0);
+    EXPECT_EQ(var_get_data(s1), nullptr);
+    int live = 0;
+    var_inq_value(PAR_G_NVARS, 0, &live);
+    EXPECT_EQ(live, 1);
+    yrw_area_select(&area);
+
+    pair_map_free(&pairs);
+    pair_map_init(&pairs);
+    pair_map_add(&pairs, s2, t2);
+    EXPECT_EQ(var_merge_areas(&q), 1); // 0.0011 apart
+    EXPECT_EQ(var_merge_areas(&q), -1); // the source is gone
+
+    // Prefix mode renames what it cannot merge.
+    yrw_area_select(&copied);
+    const int s3 = make("depth", "2");
+    yrw_area_select(&area);
+    q.mode = 2;
+    q.text = "c_";
+    EXPECT_EQ(var_merge_areas(&q), 0);
+    EXPECT_EQ(var_get_data_in(s3, &copied)->name, "c_depth");
+    std::string longPrefix(256, 'p');
+    q.text = longPrefix.c_str();
+    EXPECT_EQ(var_merge_areas(&q), -1);
+
+    pair_map_free(&pairs);
+    pair_map_free(&copies);
+    pair_map_free(&recorded);
+    var_release_area(&copied);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "history/parameters/hpar_replacer.h"
 #include "history/seams/cell_lists.h"
 #include "history/seams/dimension_neighbours.h"
+#include "history/seams/history_core.h"
 #include "history/seams/work_areas.h"
 #include "kernel/base/gkstream.h"
 #include "variables/variables.h"
@@ -357,6 +358,19 @@ HParDimAMAngle::HParDimAMAngle(int& status) : HParKind(status)
 HParDimAMAngle::HParDimAMAngle(const HParDim& dim) : HParKind(dim)
 {
     measureMode_ = 3;
+}
+
+int HParDimAM::parentRefs(int kinds, PList<HParRef*>& refs)
+{
+    PList<HParRef*> all(8);
+    const int st = collectRefs(all);
+    if (st != 0) return st;
+    if (kinds != -1 && (kinds & 0x4000)) return 0;
+    for (int i = 0; i < all.length(); ++i) {
+        const HParExtRef* p = all[i]->getExtRef();
+        if (p && !p->isRelative() && !p->isEmpty() && HistGetItemClass(p->getRoot())) refs.append(all[i]);
+    }
+    return 0;
 }
 
 HParDimAM* readHParDimAM(gkstream& s, int& status)

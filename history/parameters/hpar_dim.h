@@ -123,6 +123,9 @@ public:
     // 0 when the kind is the dimension's own unit kind, 1024 otherwise.
     int setKind(int kind) const { return kind == measureMode_ ? 0 : 1024; }
     int setMeasureMode(const int* mode) override { return mode ? setKind(*mode) : 1024; }
+    // Every collected reference with an absolute path whose top item exists,
+    // whatever its kind; nothing when the kinds (not -1) carry bit 0x4000.
+    int parentRefs(int kinds, PList<HParRef*>& refs) override;
 };
 
 class HParDimAMDist : public HParKind<HParDimAMDist, HParDimAM, 90> {

@@ -256,3 +256,30 @@ TEST_F(HParDimTest, AttachingAnEntityRelatesItOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HParDimTest, MeasuredDimensionParentsIgnoreKindsUnlessBit4000)
+{
+    hw::Area& top = hw::reset();
+    hw::addItem(top, 30, HistEvSOL);
+    HParDimAMDist d;
+    d.setExtRef(HParExtRef(30));
+    HParDimAMDist missing;
+    missing.setExtRef(HParExtRef(99));
+    const struct {
+        int kinds;
+        int count;
+    } cases[] = {{0, 1}, {-1, 1}, {0x8, 1}, {0x4000, 0}, {0x4004, 0}};
+    for (const auto& c : cases) {
+        CCell_list cells{};
+        EclInitList(&cells);
+        EXPECT_EQ(d.parents(c.kinds, cells), 0);
+        EXPECT_EQ(cells.count, c.count) << c.kinds;
+        EXPECT_EQ(missing.parents(c.kinds, cells), 0);
+        EXPECT_EQ(cells.count, c.count) << c.kinds;
+        EclFreeList(&cells);
+    }
+}
+
+} // namespace

@@ -56,24 +56,27 @@ HRESULT MuUnit::system(int& out) const
 
 // ---- converter ----------------------------------------------------------------------------
 
+namespace {
+
+// A value of one unit in another unit of the same dimension.
+HRESULT convert(const MuUnit* from, const MuUnit* to, double value, double& out)
+{
+    if (!from || !to) return E_FAIL;
+    double base = 0;
+    from->toBase(value, base);
+    return to->fromBase(base, out);
+}
+
+} // namespace
+
 HRESULT MuConverter::toBase(double displayValue, double& out) const
 {
-    const MuUnit* display = dim_.displayUnitRef();
-    const MuUnit* model = dim_.modelUnitRef();
-    if (!display || !model) return E_FAIL;
-    double base = 0;
-    display->toBase(displayValue, base);
-    return model->fromBase(base, out);
+    return convert(dim_.displayUnitRef(), dim_.modelUnitRef(), displayValue, out);
 }
 
 HRESULT MuConverter::fromBase(double modelValue, double& out) const
 {
-    const MuUnit* display = dim_.displayUnitRef();
-    const MuUnit* model = dim_.modelUnitRef();
-    if (!display || !model) return E_FAIL;
-    double base = 0;
-    model->toBase(modelValue, base);
-    return display->fromBase(base, out);
+    return convert(dim_.modelUnitRef(), dim_.displayUnitRef(), modelValue, out);
 }
 
 HRESULT MuConverter::format(double modelValue, std::u16string& out) const
@@ -107,11 +110,7 @@ HRESULT MuConverter::parse(const std::u16string& text, double& out) const
         }
         if (!unit) return E_INVALIDARG;
     }
-    const MuUnit* model = dim_.modelUnitRef();
-    if (!unit || !model) return E_FAIL;
-    double base = 0;
-    unit->toBase(v, base);
-    return model->fromBase(base, out);
+    return convert(unit, dim_.modelUnitRef(), v, out);
 }
 
 // ---- dimensions ---------------------------------------------------------------------------

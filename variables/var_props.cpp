@@ -1,6 +1,7 @@
 // The property-code interface of design variables, the name rules and the
 // classification of a text typed where a value is expected.
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -297,4 +298,65 @@ int var_has_reserved_suffix()
         if (!inWide && (tail == "$G" || tail == "$E" || tail == "$I")) return 1;
     }
     return 0;
+}
+
+// ---- display texts and dimension text settings ------------------------------------------------
+
+#include "core/seams/application_neighbours.h"
+#include "model/params/yrp_store.h"
+
+namespace {
+
+constexpr yrParameterCode kDimDecimals = 20574;
+constexpr yrParameterCode kDimtextCodes[3] = {20583, 20581, 20582};
+int gDimtext[3] = {1, 1, 0};
+
+} // namespace
+
+int var_warn_if_driven(int index, int warn)
+{
+    const VarRecord* r = var_get_data(index);
+    if (!r || (r->type != VAR_MEASURE && r->type != VAR_DEPENDENT)) return 0;
+    if (warn) {
+        const char* text = msgText("_YR_ALL_", 1721);
+        yr_warn_msg(text ? text : "");
+    }
+    return 1;
+}
+
+int var_format_for_display(int index, char* name, int nameSize, char* value, int valueSize)
+{
+    const VarRecord* r = var_get_data(index);
+    if (!r) return -1;
+    int decimals = 0;
+    if (yrp_get_giv(kDimDecimals, &decimals) != 0) decimals = 0;
+    char format[16];
+    std::snprintf(format, sizeof format, "%%.%df", std::abs(decimals) > 15 ? 15 : std::abs(decimals));
+    char printed[64];
+    std::snprintf(printed, sizeof printed, format, r->value);
+    copyText(printed, valueSize, value);
+    copyText(r->name.empty() ? r->expression : r->name, nameSize, name);
+    return r->name.empty() ? 2 : 1;
+}
+
+void dimtext_load_settings()
+{
+    const int defaults[3] = {1, 1, 0};
+    for (int i = 0; i < 3; ++i)
+        if (yrp_get_giv(kDimtextCodes[i], &gDimtext[i]) != 0) gDimtext[i] = defaults[i];
+}
+
+int dimtext_get_mode()
+{
+    return gDimtext[0];
+}
+
+void dimtext_set_mode(int mode)
+{
+    gDimtext[0] = mode;
+}
+
+int dimtext_setting(int which)
+{
+    return which >= 0 && which < 3 ? gDimtext[which] : 0;
 }

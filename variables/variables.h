@@ -229,3 +229,29 @@ struct VarMergeRequest {
 };
 // 0, 1 when a merged value differed by more than 0.001, -1 on failure.
 int var_merge_areas(VarMergeRequest* request);
+
+// ---- display texts and dimension text settings ------------------------------------------------
+// 1 when the variable is a measure or dependent variable (with the warning
+// message when warn is set), 0 otherwise.
+int var_warn_if_driven(int index, int warn);
+// The value printed with the work area's dimension decimals, and the name
+// (answer 1) or, without a name, the expression (answer 2); -1 for no
+// variable. Texts are cut to their buffer sizes (NUL included).
+int var_format_for_display(int index, char* name, int nameSize, char* value, int valueSize);
+// The three dimension text settings, read from their parameters (defaults
+// 1, 1 and 0 when a parameter cannot be read).
+void dimtext_load_settings();
+int dimtext_get_mode();
+void dimtext_set_mode(int mode);
+int dimtext_setting(int which);
+// Sets the first setting for its life and restores it.
+class DimtextModeScope {
+public:
+    explicit DimtextModeScope(int mode) : saved_(dimtext_get_mode()) { dimtext_set_mode(mode); }
+    ~DimtextModeScope() { dimtext_set_mode(saved_); }
+    DimtextModeScope(const DimtextModeScope&) = delete;
+    DimtextModeScope& operator=(const DimtextModeScope&) = delete;
+
+private:
+    int saved_;
+};

@@ -410,3 +410,33 @@ TEST_F(Variables, MergeClearsTheSlotOfTheDestroyedSourceVariable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Variables, DisplayTextsAndDrivenWarnings)
+{
+    const int a = make("a", "2.5");
+    const int anon = make("", "4");
+    char name[3];
+    char value[16];
+    EXPECT_EQ(var_format_for_display(a, name, sizeof name, value, sizeof value), 1);
+    EXPECT_STREQ(name, "a");
+    EXPECT_EQ(var_format_for_display(anon, name, sizeof name, value, sizeof value), 2);
+    EXPECT_STREQ(name, "4");
+    EXPECT_EQ(var_format_for_display(77, name, sizeof name, value, sizeof value), -1);
+
+    EXPECT_EQ(var_warn_if_driven(a, 1), 0);
+    var_get_data(a)->type = VAR_MEASURE;
+    EXPECT_EQ(var_warn_if_driven(a, 0), 1);
+
+    dimtext_load_settings();
+    EXPECT_EQ(dimtext_setting(0), 1);
+    EXPECT_EQ(dimtext_setting(2), 0);
+    {
+        DimtextModeScope scope(5);
+        EXPECT_EQ(dimtext_get_mode(), 5);
+    }
+    EXPECT_EQ(dimtext_get_mode(), 1);
+}
+
+} // namespace

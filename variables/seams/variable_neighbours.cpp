@@ -1,8 +1,15 @@
 // Seams of the design variables: undo, driven objects and assemblies.
 #include "variables/seams/variable_neighbours.h"
 
-int var_undo_record(int, int)
+std::vector<std::pair<int, int>>& var_undo_requests()
 {
+    static std::vector<std::pair<int, int>> requests;
+    return requests;
+}
+
+int var_undo_record(int op, int index)
+{
+    var_undo_requests().emplace_back(op, index);
     return 4;
 }
 

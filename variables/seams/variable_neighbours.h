@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct yrw_area_s;
 
@@ -9,6 +11,8 @@ struct yrw_area_s;
 // 85 value, 86 type, 88 bound, 89 unbound); 4 while the undo manager keeps
 // no variable steps.
 int var_undo_record(int op, int index);
+// The (operation, index) pairs asked for so far, for the tests of the order.
+std::vector<std::pair<int, int>>& var_undo_requests();
 // Applies a variable's old and new value to one driven object; the kinds of
 // driven objects are not built yet: nothing is driven, 0.
 int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double oldValue, double newValue,

@@ -440,3 +440,24 @@ TEST_F(Variables, DisplayTextsAndDrivenWarnings)
 }
 
 } // namespace
+
+#include "variables/seams/variable_neighbours.h"
+
+namespace {
+
+TEST_F(Variables, UndoStepsAreAskedForBeforeEachChange)
+{
+    var_undo_requests().clear();
+    const int a = make("a", "1");
+    var_set_value(a, 2, 0);
+    var_set_expression_simple(a, 0, "3");
+    const double range[] = {0, 10};
+    var_set_type(a, VAR_RANGE, 2, range);
+    var_delete(1, &a);
+    // A refused change asks for nothing.
+    var_set_value(a, 4, 0);
+    const std::vector<std::pair<int, int>> expected = {{81, a}, {85, a}, {83, a}, {86, a}, {85, a}, {82, a}};
+    EXPECT_EQ(var_undo_requests(), expected);
+}
+
+} // namespace

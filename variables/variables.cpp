@@ -651,6 +651,7 @@ int var_propagate(int index, yrw_area_s* area, int source)
         }
         for (std::size_t i = 1; i < order.size(); ++i) {
             yrw_area_s* a = var_area_from_handle(order[i].second);
+            if (!record(a, order[i].first)) continue; // a user that is gone drives nothing
             const int st = var_reevaluate(order[i].first, a, 0, nullptr);
             if (st != 0) {
                 if (result == 0) result = st;

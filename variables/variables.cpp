@@ -738,6 +738,7 @@ int var_delete(int count, const int* indices)
         if (!r) continue; // listed twice
         var_undo_record(82, indices[i]);
         unlinkUsed(r, indices[i], area);
+        if (r->type == VAR_DEPENDENT && r->dependentItem > 0) var_item_set_deleted(r->dependentItem, 1);
         t.slots.slots[indices[i]] = -t.slots.slots[indices[i]];
         ++t.slots.nholes;
     }
@@ -756,6 +757,10 @@ int var_restore(int count, const int* indices)
         t.slots.slots[index] = -t.slots.slots[index];
         --t.slots.nholes;
         VarRecord* r = record(area, index);
+        if (r->type == VAR_DEPENDENT && r->dependentItem > 0) {
+            var_item_set_deleted(r->dependentItem, 0);
+            hist_reregister_item(r->dependentItem);
+        }
         for (int k = 0; k < r->usedVars.length(); ++k) {
             const VarRefEntry& e = r->usedVars[k];
             if (VarRecord* used = e.key > 0 ? record(var_area_from_handle(e.aux), e.key) : nullptr)

@@ -42,3 +42,13 @@ bool var_copy_name(const char*, const char*, std::string*)
 {
     return false;
 }
+
+int var_item_set_deleted(int, int)
+{
+    return 1040;
+}
+
+int hist_reregister_item(int)
+{
+    return 1040;
+}

@@ -30,3 +30,10 @@ int var_area_users(yrw_area_s* area);
 // A name for a copy made from text and a variable name (work-area copy
 // naming); false while that naming is not built.
 bool var_copy_name(const char* text, const char* name, std::string* out);
+// The measure item of a dependent variable: made not undone and marked
+// deleted (flag 1), or undeleted (flag 0); 1040 while the history has no
+// such item.
+int var_item_set_deleted(int item, int flag);
+// Registers a history item again (history events); 1040 when no item has
+// that id.
+int hist_reregister_item(int item);

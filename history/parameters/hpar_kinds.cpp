@@ -12,4 +12,7 @@ void hparRegisterBuiltKinds()
     HParRegisterKind(HParIdDim, &hparConstruct<HParDim>);
     HParRegisterKind(HParDimHi::kTypeId, &hparConstruct<HParDimHi>);
     HParRegisterKind(HParDimVarInd::kTypeId, &hparConstruct<HParDimVarInd>);
+    HParRegisterKind(HParDimAM::kTypeId, &hparConstruct<HParDimAM>);
+    HParRegisterKind(HParDimAMDist::kTypeId, &hparConstruct<HParDimAMDist>);
+    HParRegisterKind(HParDimAMAngle::kTypeId, &hparConstruct<HParDimAMAngle>);
 }

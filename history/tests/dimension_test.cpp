@@ -283,3 +283,28 @@ TEST_F(HParDimTest, MeasuredDimensionParentsIgnoreKindsUnlessBit4000)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HParDimTest, TypedReadersOfMeasuredDimensions)
+{
+    int st = -1;
+    HParDimAMAngle angle(45, 3, 1, 0, st);
+    kt::RecordingStream s;
+    ASSERT_EQ(HParWrite(angle, s), 0);
+    ASSERT_EQ(HParWrite(angle, s), 0);
+    ASSERT_EQ(HParWrite(HParDim(1.0, 0, 1), s), 0);
+    s.rewind();
+    HParDimAMAngle* back = readHParDimAMAngle(s, st);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(back->getValue(), 45);
+    EXPECT_EQ(*back->getMeasureMode(), 3);
+    delete back;
+    EXPECT_EQ(readHParDimAMDist(s, st), nullptr);
+    EXPECT_EQ(st, 5006);
+    EXPECT_EQ(readHParDimAM(s, st), nullptr); // a plain dimension is not measured
+    EXPECT_EQ(st, 5006);
+}
+
+} // namespace

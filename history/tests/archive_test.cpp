@@ -2,6 +2,7 @@
 // factory and the typed reader.
 #include <gtest/gtest.h>
 
+#include "history/parameters/hpar_dim.h"
 #include "history/parameters/hpar_hi.h"
 #include "history/parameters/hpar_option.h"
 #include "test_kinds.h"
@@ -94,13 +95,12 @@ TEST_F(HParArchive, RetiredKindPrintsOnlyWithDebugSwitch)
 
 TEST_F(HParArchive, TypedReaderAcceptsSubclassAndRefusesOtherFamily)
 {
-    HParRegisterKind(14, &hparConstruct<OtherFamily>);
     int st = 0;
     HParHiLocal local(HParExtRef(5), st);
     ASSERT_EQ(st, 0);
     kt::RecordingStream s;
     ASSERT_EQ(HParWrite(local, s), 0);
-    ASSERT_EQ(HParWrite(OtherFamily(), s), 0);
+    ASSERT_EQ(HParWrite(HParDim(), s), 0);
     s.rewind();
 
     HParHi* hi = HParReadAs<HParHi>(s, st, HParIdHi);

@@ -4,16 +4,35 @@
 #include <cstdint>
 
 // ---- measure units ----------------------------------------------------------------
-// The unit type in force: the forced one while a forcing is active, else the
-// current work area's, else the program-wide setting (0 millimetres, 1 inches).
-int yr_unit_type();
-// Force the unit type to millimetres or inches until yr_unit_force_none.
-void yr_unit_force_mm();
-void yr_unit_force_inch();
-void yr_unit_force_none();
-// Length conversions between millimetres and the current document's unit.
-double unitToUser(double value);
-double unitFromUser(double value);
+// The parameter store's names for the measure-unit state: the value set of
+// the dual-valued parameters in force (0 metric, 1 inch) and lengths between
+// millimetres and the current document's unit.
+#include "variables/measure_units.h"
+
+inline int yr_unit_type()
+{
+    return muUnitSystemFlag();
+}
+inline void yr_unit_force_mm()
+{
+    muSetUnitSystemMetric();
+}
+inline void yr_unit_force_inch()
+{
+    muSetUnitSystemImperial();
+}
+inline void yr_unit_force_none()
+{
+    muSetUnitSystemFollow();
+}
+inline double unitToUser(double value)
+{
+    return muBaseToDocUnit(value);
+}
+inline double unitFromUser(double value)
+{
+    return muDocUnitToBase(value);
+}
 
 // ---- capture and playback -------------------------------------------------------------
 // Non-zero while a journal recorded before version is played back.

@@ -1,0 +1,28 @@
+// Test doubles of the variable services, the entity relations and the
+// replay that the dimension parameters call.
+#pragma once
+
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "variables/variables.h"
+
+namespace dd {
+
+struct Variables {
+    std::map<int, VarRecord> records; // by index
+    std::vector<std::pair<int, double>> sets; // every var_set_value call
+    std::map<int, std::vector<int>> users;    // items using a variable
+    std::set<std::tuple<int, int, int>> relations;
+    int replaying = 0;
+    std::vector<int> replayed;
+    int position = 0;
+    std::vector<std::tuple<int, int, int>> attached; // (entity, item, owner)
+};
+
+Variables& vars();
+void reset();
+
+} // namespace dd

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ ccache libexpat1-dev libpugixml-dev zlib1g-dev uuid-dev)
-test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libtbb-dev
+test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libtbb-dev units libmuparser-dev
            libocct-foundation-dev libocct-modeling-data-dev
            libocct-modeling-algorithms-dev libocct-visualization-dev)
 

@@ -184,7 +184,7 @@ struct YrEntity : YrObj {
     virtual void setLineType(int lineType, YrStatus* status) = 0;  // 34
     virtual int getLineWidth(YrStatus* status) = 0;  // 35
     virtual void setLineWidth(int width, YrStatus* status) = 0;  // 36
-    // xmin, ymin, zmin, xmax, ymax, zmax as the entity database keeps them.
+    // xmin, xmax, ymin, ymax, zmin, zmax, as the entity database keeps them.
     virtual void getBbox(double box[6], YrStatus* status) = 0;  // 37
     virtual int getId(YrStatus* status) = 0;  // 38
 

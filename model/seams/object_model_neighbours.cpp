@@ -75,6 +75,20 @@ void ObjectModelNeighbours::yr_highlight_ents_lev0(int, const int*, int)
 {
 }
 
+void ObjectModelNeighbours::yr_highlight_ents_lev1(int, const int*, int)
+{
+}
+
+void ObjectModelNeighbours::yr_update_dyn_pick(int, int)
+{
+}
+
+// Nothing is related to an entity while the surfacing layer is absent.
+int ObjectModelNeighbours::refreshRelatedObjects(int)
+{
+    return 0;
+}
+
 // ---- history: no item exists ----
 int ObjectModelNeighbours::sget_rel_hev(int handle)
 {
@@ -89,6 +103,11 @@ int ObjectModelNeighbours::HistGetValue(int item, int attribute, int* out)
 int ObjectModelNeighbours::hparDimValue(int, int, double*)
 {
     return kUnknownItem;
+}
+
+int ObjectModelNeighbours::hparRefEndItem(int, int)
+{
+    return 0;
 }
 
 int ObjectModelNeighbours::histItemIsA(int item, int type)

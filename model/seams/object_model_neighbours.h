@@ -36,6 +36,12 @@ public:
     // Blanks (1) or shows (0) an entity; 0 or an error code.
     virtual int blankEntity(int handle, int blank);
     virtual void yr_highlight_ents_lev0(int count, const int* handles, int on);
+    virtual void yr_highlight_ents_lev1(int count, const int* handles, int on);
+    // Makes the entity the dynamic pick highlight (on) or clears it.
+    virtual void yr_update_dyn_pick(int handle, int on);
+    // Refreshes the objects related to an entity after an update; 0 or an
+    // error code.
+    virtual int refreshRelatedObjects(int handle);
     // The process-wide redraw flag of the display layer.
     int redrawFlag = 1;
 
@@ -44,6 +50,9 @@ public:
     virtual int HistGetValue(int item, int attribute, int* out);
     // A dimension value kept in a history parameter of the item.
     virtual int hparDimValue(int item, int attribute, double* out);
+    // The item at the end of the reference path kept in a history
+    // parameter of the item; 0 when none.
+    virtual int hparRefEndItem(int item, int attribute);
     // 1 when the item's class is, or derives from, the class of the type.
     virtual int histItemIsA(int item, int type);
     virtual int HistCollectDependentOwnersAll(int item, int filter, std::vector<int>& out);

@@ -202,7 +202,7 @@ public:
     }
 
     // ---- display
-    int blankEntity(int handle, int blank) override { return edb_str_blank(handle, blank ? 0 : 1); }
+    int blankEntity(int handle, int blank) override { return edb_str_set_blanked(handle, 0, blank); }
 
     // ---- history
     std::map<int, int> relItem;                       // entity -> item

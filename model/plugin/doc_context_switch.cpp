@@ -54,6 +54,22 @@ void DocContextSwitch::selectArea(yrw_area_s* area)
 
 DocContextSwitch::DocContextSwitch(const KvDocAndPath& location, int keepOutput, int wantMotion)
 {
+    enter(location, keepOutput, wantMotion);
+}
+
+DocContextSwitch::DocContextSwitch(YrObj* object, int keepOutput, int wantMotion)
+{
+    if (const KvObj* internal = kvObjectOf(object)) {
+        enter(internal->localizer(), keepOutput, wantMotion);
+        return;
+    }
+    start();
+    savedMode_ = docContextWorkAreaMode();
+    failure_ = YR_NOT_AVAILABLE;
+}
+
+void DocContextSwitch::enter(const KvDocAndPath& location, int keepOutput, int wantMotion)
+{
     start();
     YrDocument* document = location.document();
     const CompPath* path = location.path();

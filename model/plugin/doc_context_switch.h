@@ -16,6 +16,9 @@ public:
         : DocContextSwitch(object.localizer(), keepOutput, wantMotion)
     {
     }
+    // On the location of a plug-in object's internal object; an object that
+    // is not one of the core's own is refused (1002) and nothing changes.
+    DocContextSwitch(YrObj* object, int keepOutput, int wantMotion = 0);
     // Activates the document alone (null: captures and restores only).
     DocContextSwitch(YrDocument* document, int keepOutput);
     DocContextSwitch(const DocContextSwitch&) = delete;
@@ -33,6 +36,7 @@ public:
 
 private:
     void start();
+    void enter(const KvDocAndPath& location, int keepOutput, int wantMotion);
     void capture(int keepOutput);
     void selectArea(yrw_area_s* area);
 

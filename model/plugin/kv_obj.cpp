@@ -198,6 +198,12 @@ void KvObjLocalizer::copyFrom(const KvObjLocalizer& other)
     setPath(other.path_);
 }
 
+KvObj* kvObjectOf(YrObj* object)
+{
+    auto* holder = dynamic_cast<KvObjHolder*>(object);
+    return holder ? holder->internalObject() : nullptr;
+}
+
 // ---- KvObj -------------------------------------------------------------------------------
 KvObj::KvObj() : localizer_(new KvObjLocalizer)
 {

@@ -157,6 +157,20 @@ private:
     const char* signature_[2] = {nullptr, nullptr};
 };
 
+// The face through which the core's own plug-in objects (the wrappers)
+// hand out the internal object they embed.
+class KvObjHolder {
+public:
+    virtual KvObj* internalObject() = 0;
+
+protected:
+    ~KvObjHolder() = default;
+};
+
+// The internal object of a plug-in object; null for null or for an object
+// implemented elsewhere.
+KvObj* kvObjectOf(YrObj* object);
+
 // Sets the status to 0 (when given).
 inline void yrStatusClear(YrStatus* status)
 {

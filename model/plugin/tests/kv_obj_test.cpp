@@ -264,3 +264,30 @@ TEST_F(DocContextSwitchTest, ContextThatCannotBeEnteredIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A plug-in object of the core's own kind, embedding its internal object.
+struct HoldingObject : FakeObject, KvObjHolder {
+    PlainObj inner;
+    KvObj* internalObject() override { return &inner; }
+};
+
+TEST_F(DocContextSwitchTest, PlugInObjectsSwitchToTheirInternalObjectsContext)
+{
+    HoldingObject own;
+    own.inner.bind(&docB);
+    {
+        DocContextSwitch sw(static_cast<YrObj*>(&own), 0);
+        EXPECT_EQ(sw.failure(), 0);
+        EXPECT_EQ(kvCurrentDocument(), &docB);
+    }
+    EXPECT_EQ(kvCurrentDocument(), &docA);
+
+    FakeObject foreign;
+    DocContextSwitch sw(static_cast<YrObj*>(&foreign), 0);
+    EXPECT_EQ(sw.failure(), YR_NOT_AVAILABLE);
+    EXPECT_EQ(kvCurrentDocument(), &docA);
+}
+
+} // namespace

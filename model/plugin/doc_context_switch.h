@@ -54,3 +54,20 @@ private:
     yrw_area_s* entryArea_ = nullptr;
     int failure_ = 0;
 };
+
+// The common frame of an object operation that asks one lower layer: status
+// 0, a context switch on the location (output suppressed), then call(); a
+// non-zero answer sets 1007 with it. True when the call ran and succeeded.
+template <class Location, class Call>
+bool kvLowerCall(const Location& where, YrStatus* status, Call&& call)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(where, 0);
+    if (!sw.entered(status))
+        return false;
+    if (const int code = call()) {
+        yrStatusSet(status, YR_LOWER_LAYER, code);
+        return false;
+    }
+    return true;
+}

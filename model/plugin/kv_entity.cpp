@@ -31,16 +31,6 @@ void lowerLayer(YrStatus* status, int code)
     yrStatusSet(status, YR_LOWER_LAYER, code);
 }
 
-// The object a document gives for an entity, held.
-YrObjP objectOf(YrDocument* document, int handle)
-{
-    KvDocument* kv = kvDocumentOf(document);
-    YrObj* raw = kv ? kv->objectForEntity(handle) : nullptr;
-    YrObjP held(raw);
-    if (raw)
-        raw->Release();
-    return held;
-}
 }
 
 KvDocument* kvDocumentOfObject(const KvObj& object)
@@ -63,76 +53,40 @@ objType KvEntity::getDesc(YrStatus* status)
 
 int KvEntity::getInt(int id, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return 0;
     int value = 0;
-    if (const int code = yrp_get_eiv(handle_, entityParameterCode(id), &value)) {
-        lowerLayer(status, code);
-        return 0;
-    }
-    return value;
+    return kvLowerCall(*this, status, [&] { return yrp_get_eiv(handle_, entityParameterCode(id), &value); }) ? value
+                                                                                                           : 0;
 }
 
 void KvEntity::setInt(int id, int value, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return;
-    if (const int code = yrp_set_eiv(handle_, entityParameterCode(id), value))
-        lowerLayer(status, code);
+    kvLowerCall(*this, status, [&] { return yrp_set_eiv(handle_, entityParameterCode(id), value); });
 }
 
 double KvEntity::getDouble(int id, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return 0.0;
     double value = 0.0;
-    if (const int code = yrp_get_edv(handle_, id, &value)) {
-        lowerLayer(status, code);
-        return 0.0;
-    }
-    return value;
+    return kvLowerCall(*this, status, [&] { return yrp_get_edv(handle_, id, &value); }) ? value : 0.0;
 }
 
 void KvEntity::setDouble(int id, double value, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return;
-    if (const int code = yrp_set_edv(handle_, id, value))
-        lowerLayer(status, code);
+    kvLowerCall(*this, status, [&] { return yrp_set_edv(handle_, id, value); });
 }
 
 YrString KvEntity::getString(int id, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return YrString();
     char buffer[512] = "";
-    if (const int code = yrp_get_ecv(handle_, id, sizeof buffer, buffer)) {
-        lowerLayer(status, code);
+    if (!kvLowerCall(*this, status, [&] { return yrp_get_ecv(handle_, id, sizeof buffer, buffer); }))
         return YrString();
-    }
     buffer[sizeof buffer - 1] = 0;
     return YrString(buffer);
 }
 
 void KvEntity::setString(int id, const YrString& value, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return;
     const std::string text(value.c_str());
-    if (const int code = yrp_set_ecv(handle_, id, text.c_str()))
-        lowerLayer(status, code);
+    kvLowerCall(*this, status, [&] { return yrp_set_ecv(handle_, id, text.c_str()); });
 }
 
 void KvEntity::getProperties(YrArray<YrPropertyP>& out, YrStatus* status)
@@ -163,32 +117,31 @@ void KvEntity::getProperties(YrArray<YrPropertyP>& out, YrStatus* status)
             kept.push_back(property);
     }
     out.resize(static_cast<int>(kept.size()));
-    KvDocument* document = kvDocumentOfObject(*this);
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        YrObj* object = document ? document->objectForEntity(kept[i]) : nullptr;
+        YrPropertyP object = kvInterfaceOf<YrPropertyP>(kvObjectForEntity(getDocument(), kept[i]));
         if (!object) {
             yrStatusSet(status, YR_FAILED);
             out.resize(0);
             return;
         }
-        // The document's objects for property entities are properties.
-        out[static_cast<int>(i)] = static_cast<YrProperty*>(object);
-        object->Release();
+        out[static_cast<int>(i)] = object;
     }
 }
 
-int kvStoreItemObject(YrDocument* document, int item, YrArray<YrObjP>& out, int& n, YrStatus* status)
+namespace {
+// Stores one item's object at out[n]; false with the status set on failure.
+bool storeItemObject(YrDocument* document, int item, YrArray<YrObjP>& out, int& n, YrStatus* status)
 {
     KvDocument* kv = kvDocumentOf(document);
     if (isFeatureItem(item)) {
         YrFeature* feature = kv ? kv->objectForHistItem(item) : nullptr;
         if (!feature) {
             yrStatusSet(status, YR_FAILED);
-            return 0;
+            return false;
         }
         out[n++] = feature;
         feature->Release();
-        return 1;
+        return true;
     }
     ObjectModelNeighbours& history = objectModelNeighbours();
     int entity = 0;
@@ -198,18 +151,31 @@ int kvStoreItemObject(YrDocument* document, int item, YrArray<YrObjP>& out, int&
         code = history.HistGetValue(item, 9, &inactive);
     if (code) {
         lowerLayer(status, code);
-        return 0;
+        return false;
     }
     short mask = 0;
     if (!entity || inactive || edb_str_inq_mask(entity, &mask) != 0 || mask < 0)
-        return 1;
-    YrObjP object = objectOf(document, entity);
+        return true;
+    YrObjP object = kvInterfaceOf<YrObjP>(kvObjectForEntity(document, entity));
     if (!object) {
         yrStatusSet(status, YR_FAILED);
-        return 0;
+        return false;
     }
     out[n++] = object;
-    return 1;
+    return true;
+}
+}
+
+void kvItemObjects(YrDocument* document, const std::vector<int>& items, YrArray<YrObjP>& out, YrStatus* status)
+{
+    out.resize(static_cast<int>(items.size()));
+    int n = 0;
+    for (int item : items)
+        if (!storeItemObject(document, item, out, n, status)) {
+            n = 0;
+            break;
+        }
+    out.resize(n);
 }
 
 void KvEntity::collectRelated(bool children, YrArray<YrObjP>& out, YrStatus* status)
@@ -235,14 +201,7 @@ void KvEntity::collectRelated(bool children, YrArray<YrObjP>& out, YrStatus* sta
         out.resize(0);
         return;
     }
-    out.resize(static_cast<int>(items.size()));
-    int n = 0;
-    for (int each : items)
-        if (!kvStoreItemObject(getDocument(), each, out, n, status)) {
-            out.resize(0);
-            return;
-        }
-    out.resize(n);
+    kvItemObjects(getDocument(), items, out, status);
 }
 
 void KvEntity::getChildren(YrArray<YrObjP>& out, YrStatus* status)

@@ -5,6 +5,8 @@
 
 #include "model/plugin/kv_obj.h"
 
+#include <vector>
+
 // Entity type codes (the low byte of the value mask).
 constexpr int ET_POINT = 1;
 constexpr int ET_CURVE = 41;
@@ -88,7 +90,8 @@ private:
 // The entity's document face (null without a document).
 class KvDocument* kvDocumentOfObject(const KvObj& object);
 
-// Stores a history item's object at out[n]: for a feature item its feature
-// object, else the object of the entity the item created unless the item is
-// inactive or the entity deleted. 1 stored, 0 skipped, or a status value.
-int kvStoreItemObject(YrDocument* document, int item, YrArray<YrObjP>& out, int& n, YrStatus* status);
+// Fills out with the document's objects of history items, in order: for a
+// feature item its feature object, else the object of the entity the item
+// created, skipped when the item is inactive or the entity deleted. A
+// missing object (1000) or an unreadable item (1007) leaves out empty.
+void kvItemObjects(YrDocument* document, const std::vector<int>& items, YrArray<YrObjP>& out, YrStatus* status);

@@ -61,15 +61,6 @@ ObjectModelNeighbours& history()
     return objectModelNeighbours();
 }
 
-template <class P>
-P interfaceOf(YrObj* object)
-{
-    using I = std::remove_pointer_t<decltype(P().get())>;
-    P held(dynamic_cast<I*>(object));
-    if (object)
-        object->Release();
-    return held;
-}
 }
 
 bool isFeatureItem(int item)
@@ -428,8 +419,7 @@ YrProfileP KvFeature::getProfile(YrStatus* status)
     int entity = 0;
     if (!dependents.empty() && !value(dependents.front(), kCreated, &entity, status))
         return YrProfileP();
-    KvDocument* document = kvDocumentOf(getDocument());
-    auto profile = interfaceOf<YrProfileP>(entity && document ? document->objectForEntity(entity) : nullptr);
+    auto profile = kvInterfaceOf<YrProfileP>(kvObjectForEntity(getDocument(), entity));
     if (!profile)
         yrStatusSet(status, YR_FAILED);
     return profile;
@@ -455,8 +445,7 @@ YrSolidP KvFeature::getSolid(YrStatus* status)
     int entity = 0;
     if (body)
         history().EclGetValue(body, kCellEntity, &entity);
-    KvDocument* document = kvDocumentOf(getDocument());
-    auto solid = interfaceOf<YrSolidP>(entity && document ? document->objectForEntity(entity) : nullptr);
+    auto solid = kvInterfaceOf<YrSolidP>(kvObjectForEntity(getDocument(), entity));
     if (!solid)
         yrStatusSet(status, YR_FAILED);
     return solid;
@@ -469,9 +458,8 @@ void KvFeature::getSurfaces(YrArray<YrSurfaceP>& out, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
-    KvDocument* document = kvDocumentOf(getDocument());
     auto surfaceOf = [&](int entity) {
-        return interfaceOf<YrSurfaceP>(entity && document ? document->objectForEntity(entity) : nullptr);
+        return kvInterfaceOf<YrSurfaceP>(kvObjectForEntity(getDocument(), entity));
     };
     YrStatus kindStatus;
     if (kind(&kindStatus) == 14) {
@@ -560,14 +548,7 @@ void KvFeature::getParents(YrArray<YrObjP>& out, YrStatus* status)
         out.resize(0);
         return;
     }
-    out.resize(static_cast<int>(items.size()));
-    int n = 0;
-    for (int item : items)
-        if (!kvStoreItemObject(getDocument(), item, out, n, status)) {
-            out.resize(0);
-            return;
-        }
-    out.resize(n);
+    kvItemObjects(getDocument(), items, out, status);
 }
 
 void KvFeature::getChildren(YrArray<YrObjP>& out, YrStatus* status)
@@ -607,12 +588,5 @@ void KvFeature::getChildren(YrArray<YrObjP>& out, YrStatus* status)
         taken.push_back(subject);
         toStore.push_back(subject);
     }
-    out.resize(static_cast<int>(toStore.size()));
-    int n = 0;
-    for (int subject : toStore)
-        if (!kvStoreItemObject(getDocument(), subject, out, n, status)) {
-            out.resize(0);
-            return;
-        }
-    out.resize(n);
+    kvItemObjects(getDocument(), toStore, out, status);
 }

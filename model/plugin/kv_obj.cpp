@@ -204,6 +204,12 @@ KvObj* kvObjectOf(YrObj* object)
     return holder ? holder->internalObject() : nullptr;
 }
 
+YrObj* kvObjectForEntity(YrDocument* document, int handle)
+{
+    KvDocument* kv = kvDocumentOf(document);
+    return kv && handle ? kv->objectForEntity(handle) : nullptr;
+}
+
 // ---- KvObj -------------------------------------------------------------------------------
 KvObj::KvObj() : localizer_(new KvObjLocalizer)
 {
@@ -286,55 +292,41 @@ objType KvObj::getDesc(YrStatus* status)
 }
 
 // The global parameter operations run on the object's document alone.
-namespace {
-template <class F>
-void onGlobals(const KvObj& object, YrStatus* status, F&& call)
-{
-    yrStatusClear(status);
-    DocContextSwitch sw(object.getDocument(), 0);
-    if (!sw.entered(status))
-        return;
-    if (const int code = call())
-        yrStatusSet(status, YR_LOWER_LAYER, code);
-}
-}
-
 int KvObj::getInt(int id, YrStatus* status)
 {
     int value = 0;
-    onGlobals(*this, status, [&] { return yrp_get_giv(id, &value); });
-    return status && status->value() ? 0 : value;
+    return kvLowerCall(getDocument(), status, [&] { return yrp_get_giv(id, &value); }) ? value : 0;
 }
 
 void KvObj::setInt(int id, int value, YrStatus* status)
 {
-    onGlobals(*this, status, [&] { return yrp_set_giv(id, value); });
+    kvLowerCall(getDocument(), status, [&] { return yrp_set_giv(id, value); });
 }
 
 double KvObj::getDouble(int id, YrStatus* status)
 {
     double value = 0.0;
-    onGlobals(*this, status, [&] { return yrp_get_gdv(id, &value); });
-    return status && status->value() ? 0.0 : value;
+    return kvLowerCall(getDocument(), status, [&] { return yrp_get_gdv(id, &value); }) ? value : 0.0;
 }
 
 void KvObj::setDouble(int id, double value, YrStatus* status)
 {
-    onGlobals(*this, status, [&] { return yrp_set_gdv(id, value); });
+    kvLowerCall(getDocument(), status, [&] { return yrp_set_gdv(id, value); });
 }
 
 YrString KvObj::getString(int id, YrStatus* status)
 {
     char buffer[512] = "";
-    onGlobals(*this, status, [&] { return yrp_get_gcv(id, sizeof buffer, buffer); });
+    if (!kvLowerCall(getDocument(), status, [&] { return yrp_get_gcv(id, sizeof buffer, buffer); }))
+        return YrString();
     buffer[sizeof buffer - 1] = 0;
-    return status && status->value() ? YrString() : YrString(buffer);
+    return YrString(buffer);
 }
 
 void KvObj::setString(int id, const YrString& value, YrStatus* status)
 {
     const std::string text(value.c_str());
-    onGlobals(*this, status, [&] { return yrp_set_gcv(id, text.c_str()); });
+    kvLowerCall(getDocument(), status, [&] { return yrp_set_gcv(id, text.c_str()); });
 }
 
 Gpoint KvObj::getPoint(int, YrStatus* status)

@@ -171,6 +171,22 @@ protected:
 // implemented elsewhere.
 KvObj* kvObjectOf(YrObj* object);
 
+// The document's plug-in object for an entity, with a new reference; null
+// when the document has none (or for handle 0).
+YrObj* kvObjectForEntity(YrDocument* document, int handle);
+
+// Takes over a new reference and holds it as the interface P when the
+// object implements it (an empty holder otherwise).
+template <class P>
+P kvInterfaceOf(YrObj* taken)
+{
+    using I = std::remove_pointer_t<decltype(P().get())>;
+    P held(dynamic_cast<I*>(taken));
+    if (taken)
+        taken->Release();
+    return held;
+}
+
 // Sets the status to 0 (when given).
 inline void yrStatusClear(YrStatus* status)
 {

@@ -76,22 +76,6 @@ void discardStep()
         yr_undo_drop(1);
 }
 
-template <class P>
-P interfaceOf(YrObj* object)
-{
-    using I = std::remove_pointer_t<decltype(P().get())>;
-    P held(dynamic_cast<I*>(object));
-    if (object)
-        object->Release();
-    return held;
-}
-
-YrObj* documentObject(YrDocument* document, int handle)
-{
-    KvDocument* kv = kvDocumentOf(document);
-    return kv && handle ? kv->objectForEntity(handle) : nullptr;
-}
-
 // Entity-parameter reads and writes of a class or property, by code.
 int readInt(int handle, int code, int* value, YrStatus* status)
 {
@@ -102,13 +86,12 @@ int readInt(int handle, int code, int* value, YrStatus* status)
     return rc;
 }
 
-YrString readText512(int handle, int code, YrStatus* status)
+// A text attribute through a 512-byte buffer, inside a switch on the object.
+YrString readText512(const KvObj& object, int handle, int code, YrStatus* status)
 {
     char buffer[512] = "";
-    if (const int rc = yrp_get_ecv(handle, code, sizeof buffer, buffer)) {
-        lowerLayer(status, rc);
+    if (!kvLowerCall(object, status, [&] { return yrp_get_ecv(handle, code, sizeof buffer, buffer); }))
         return YrString();
-    }
     buffer[sizeof buffer - 1] = 0;
     return YrString(buffer);
 }
@@ -150,12 +133,8 @@ void KvPropClass::change(YrStatus* status, Write&& write)
 
 int KvPropClass::getInt(int id, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
     int value = 0;
-    if (sw.entered(status))
-        readInt(handle_, classIntCode(id), &value, status);
-    return failed(status) ? 0 : value;
+    return kvLowerCall(*this, status, [&] { return yrp_get_eiv(handle_, classIntCode(id), &value); }) ? value : 0;
 }
 
 void KvPropClass::setInt(int id, int value, YrStatus* status)
@@ -168,16 +147,8 @@ void KvPropClass::setInt(int id, int value, YrStatus* status)
 
 double KvPropClass::getDouble(int id, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
     double value = 0.0;
-    if (!sw.entered(status))
-        return 0.0;
-    if (const int rc = yrp_get_edv(handle_, id, &value)) {
-        lowerLayer(status, rc);
-        return 0.0;
-    }
-    return value;
+    return kvLowerCall(*this, status, [&] { return yrp_get_edv(handle_, id, &value); }) ? value : 0.0;
 }
 
 void KvPropClass::setDouble(int id, double value, YrStatus* status)
@@ -190,11 +161,7 @@ void KvPropClass::setDouble(int id, double value, YrStatus* status)
 
 YrString KvPropClass::getString(int id, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return YrString();
-    return readText512(handle_, id == 100177 ? PCL_DESCRIPTION : id, status);
+    return readText512(*this, handle_, id == 100177 ? PCL_DESCRIPTION : id, status);
 }
 
 void KvPropClass::setString(int id, const YrString& value, YrStatus* status)
@@ -284,7 +251,7 @@ void KvPropClass::getUsedBy(YrArray<YrPropertyP>& out, YrStatus* status)
             yrStatusSet(status, YR_NOT_SUPPORTED);
             break;
         }
-        YrPropertyP object = interfaceOf<YrPropertyP>(documentObject(getDocument(), property));
+        YrPropertyP object = kvInterfaceOf<YrPropertyP>(kvObjectForEntity(getDocument(), property));
         if (!object) {
             yrStatusSet(status, YR_FAILED);
             break;
@@ -365,7 +332,7 @@ YrPropClassP yrPropClassGetByName(KvComPtr<YrDocument> document, const YrString&
         lowerLayer(status, rc);
         return YrPropClassP();
     }
-    YrPropClassP found = interfaceOf<YrPropClassP>(documentObject(document.get(), handle));
+    YrPropClassP found = kvInterfaceOf<YrPropClassP>(kvObjectForEntity(document.get(), handle));
     if (!found)
         yrStatusSet(status, YR_FAILED);
     return found;
@@ -392,12 +359,9 @@ objType KvProperty::getDesc(YrStatus* status)
 
 int KvProperty::getInt(int id, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
     int value = 0;
-    if (sw.entered(status))
-        readInt(handle_, propertyIntCode(id), &value, status);
-    return failed(status) ? 0 : value;
+    return kvLowerCall(*this, status, [&] { return yrp_get_eiv(handle_, propertyIntCode(id), &value); }) ? value
+                                                                                                        : 0;
 }
 
 void KvProperty::setInt(int id, int value, YrStatus* status)
@@ -407,35 +371,20 @@ void KvProperty::setInt(int id, int value, YrStatus* status)
         yrStatusSet(status, YR_READ_ONLY);
         return;
     }
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return;
-    if (const int rc = yrp_set_eiv(handle_, propertyIntCode(id), value))
-        lowerLayer(status, rc);
+    kvLowerCall(*this, status, [&] { return yrp_set_eiv(handle_, propertyIntCode(id), value); });
 }
 
 double KvProperty::getDouble(int id, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
+    const int code = id == 100109 ? PROP_FIRST_DOUBLE : id;
     double value = 0.0;
-    if (!sw.entered(status))
-        return 0.0;
-    if (const int rc = yrp_get_edv(handle_, id == 100109 ? PROP_FIRST_DOUBLE : id, &value)) {
-        lowerLayer(status, rc);
-        return 0.0;
-    }
-    return value;
+    return kvLowerCall(*this, status, [&] { return yrp_get_edv(handle_, code, &value); }) ? value : 0.0;
 }
 
 void KvProperty::setDouble(int id, double value, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return;
-    if (const int rc = yrp_set_edv(handle_, id == 100109 ? PROP_FIRST_DOUBLE : id, value))
-        lowerLayer(status, rc);
+    const int code = id == 100109 ? PROP_FIRST_DOUBLE : id;
+    kvLowerCall(*this, status, [&] { return yrp_set_edv(handle_, code, value); });
 }
 
 bool KvProperty::wholeText(std::string& text, YrStatus* status)
@@ -458,12 +407,12 @@ bool KvProperty::wholeText(std::string& text, YrStatus* status)
 
 YrString KvProperty::getString(int id, YrStatus* status)
 {
+    if (id != 100110)
+        return readText512(*this, handle_, id, status);
     yrStatusClear(status);
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return YrString();
-    if (id != 100110)
-        return readText512(handle_, id, status);
     std::string text;
     if (!wholeText(text, status))
         return YrString();
@@ -472,13 +421,9 @@ YrString KvProperty::getString(int id, YrStatus* status)
 
 void KvProperty::setString(int id, const YrString& value, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return;
     const std::string text(value.c_str());
-    if (const int rc = yrp_set_ecv(handle_, id == 100110 ? PROP_TEXT : id, text.c_str()))
-        lowerLayer(status, rc);
+    const int code = id == 100110 ? PROP_TEXT : id;
+    kvLowerCall(*this, status, [&] { return yrp_set_ecv(handle_, code, text.c_str()); });
 }
 
 void KvProperty::getProperties(YrArray<YrPropertyP>&, YrStatus* status)
@@ -683,7 +628,7 @@ YrPropClassP KvProperty::getPropClass(YrStatus* status)
     int propClass = 0;
     if (!sw.entered(status) || readInt(handle_, PROP_CLASS, &propClass, status) != 0)
         return YrPropClassP();
-    YrPropClassP found = interfaceOf<YrPropClassP>(documentObject(getDocument(), propClass));
+    YrPropClassP found = kvInterfaceOf<YrPropClassP>(kvObjectForEntity(getDocument(), propClass));
     if (!found)
         lowerLayer(status, 0);
     return found;
@@ -703,11 +648,8 @@ YrObjP KvProperty::getOwner(YrStatus* status)
         yrStatusSet(status, YR_NOT_FOUND);
         return YrObjP();
     }
-    YrObj* object = documentObject(getDocument(), owner);
-    YrObjP held(object);
-    if (object)
-        object->Release();
-    else
+    YrObjP held = kvInterfaceOf<YrObjP>(kvObjectForEntity(getDocument(), owner));
+    if (!held)
         yrStatusSet(status, YR_FAILED);
     return held;
 }

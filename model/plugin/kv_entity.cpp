@@ -255,12 +255,8 @@ void KvEntity::getBbox(double box[6], YrStatus* status)
     for (int i = 0; i < 6; ++i)
         box[i] = 0.0;
     DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
+    if (!ready(sw, status))
         return;
-    if (!handle_) {
-        yrStatusSet(status, YR_NOT_AVAILABLE);
-        return;
-    }
     float stored[6] = {0, 0, 0, 0, 0, 0};
     int code = edb_str_inq_bbox(handle_, stored);
     if (code == 529)
@@ -328,6 +324,15 @@ int KvEntity::getRelId(YrStatus* status)
     return temp;
 }
 
+bool KvEntity::ready(const DocContextSwitch& sw, YrStatus* status) const
+{
+    if (!sw.entered(status))
+        return false;
+    if (!handle_)
+        yrStatusSet(status, YR_NOT_AVAILABLE);
+    return handle_ != 0;
+}
+
 // ---- non-virtual -------------------------------------------------------------------------
 void KvEntity::init(YrDocument* document, int handle)
 {
@@ -364,12 +369,8 @@ void KvEntity::draw(YrStatus* status)
 {
     yrStatusClear(status);
     DocContextSwitch sw(*this, 1);
-    if (!sw.entered(status))
+    if (!ready(sw, status))
         return;
-    if (!handle_) {
-        yrStatusSet(status, YR_NOT_AVAILABLE);
-        return;
-    }
     YrStatus ignored;
     if (getDocument()->isVisible(&ignored))
         yr_view_draw_ents(1, &handle_);
@@ -379,12 +380,8 @@ void KvEntity::highlight(int on, YrStatus* status)
 {
     yrStatusClear(status);
     DocContextSwitch sw(*this, displayFlag());
-    if (!sw.entered(status))
+    if (!ready(sw, status))
         return;
-    if (!handle_) {
-        yrStatusSet(status, YR_NOT_AVAILABLE);
-        return;
-    }
     objectModelNeighbours().yr_highlight_ents_lev0(1, &handle_, on != 0);
 }
 
@@ -396,12 +393,8 @@ void KvEntity::setHighlightMode(int mode, YrStatus* status)
         return;
     }
     DocContextSwitch sw(*this, displayFlag());
-    if (!sw.entered(status))
+    if (!ready(sw, status))
         return;
-    if (!handle_) {
-        yrStatusSet(status, YR_NOT_AVAILABLE);
-        return;
-    }
     ObjectModelNeighbours& display = objectModelNeighbours();
     if (mode == 0) {
         display.yr_highlight_ents_lev0(1, &handle_, 0);
@@ -417,12 +410,8 @@ void KvEntity::setDynamicHighlight(int on, YrStatus* status)
 {
     yrStatusClear(status);
     DocContextSwitch sw(*this, displayFlag());
-    if (!sw.entered(status))
+    if (!ready(sw, status))
         return;
-    if (!handle_) {
-        yrStatusSet(status, YR_NOT_AVAILABLE);
-        return;
-    }
     objectModelNeighbours().yr_update_dyn_pick(handle_, on != 0);
 }
 
@@ -449,12 +438,8 @@ void KvEntity::blank(int blank, YrStatus* status)
     yrStatusClear(status);
     const int display = displayFlag();
     DocContextSwitch sw(*this, display);
-    if (!sw.entered(status))
+    if (!ready(sw, status))
         return;
-    if (!handle_) {
-        yrStatusSet(status, YR_NOT_AVAILABLE);
-        return;
-    }
     KvDocument* document = kvDocumentOfObject(*this);
     if (document) {
         document->beginUndoStep(blank ? 3 : 4, 0, status);
@@ -516,12 +501,8 @@ void KvEntity::setAttribute(int which, int value, YrStatus* status)
     }
     const int display = displayFlag();
     DocContextSwitch sw(*this, display);
-    if (!sw.entered(status))
+    if (!ready(sw, status))
         return;
-    if (!handle_) {
-        yrStatusSet(status, YR_NOT_AVAILABLE);
-        return;
-    }
     int word = 0;
     if (const int code = edb_str_inq_value(handle_, &word)) {
         lowerLayer(status, code);

@@ -77,6 +77,10 @@ public:
     void setLineType(int lineType, YrStatus* status);
     void setLineWidth(int width, YrStatus* status);
 
+protected:
+    // The switch entered and the entity given; else the status says why.
+    bool ready(const class DocContextSwitch& sw, YrStatus* status) const;
+
 private:
     // Reads one display attribute (0 layer, 1 colour, 2 line type, 3 width).
     int getAttribute(int which, YrStatus* status);

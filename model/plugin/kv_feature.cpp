@@ -534,59 +534,52 @@ void KvFeature::showDimensions(int show, YrStatus* status)
         yrStatusSet(status, YR_LOWER_LAYER, code);
 }
 
-void KvFeature::getParents(YrArray<YrObjP>& out, YrStatus* status)
+template <class Collect>
+void KvFeature::itemObjects(YrArray<YrObjP>& out, YrStatus* status, Collect&& collect)
 {
     yrStatusClear(status);
+    out.resize(0);
     DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status)) {
-        out.resize(0);
+    if (!sw.entered(status))
         return;
-    }
     std::vector<int> items;
-    if (const int code = history().HistCollectRefOwners(item_, items)) {
+    if (const int code = collect(items)) {
         yrStatusSet(status, YR_LOWER_LAYER, code);
-        out.resize(0);
         return;
     }
     kvItemObjects(getDocument(), items, out, status);
 }
 
+void KvFeature::getParents(YrArray<YrObjP>& out, YrStatus* status)
+{
+    itemObjects(out, status, [&](std::vector<int>& items) { return history().HistCollectRefOwners(item_, items); });
+}
+
 void KvFeature::getChildren(YrArray<YrObjP>& out, YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status)) {
-        out.resize(0);
-        return;
-    }
-    std::vector<int> items;
-    if (const int code = history().HistCollectDependentOwners(item_, -1, items)) {
-        yrStatusSet(status, YR_LOWER_LAYER, code);
-        out.resize(0);
-        return;
-    }
-    int sweep = 0;
-    int boolean = 0;
-    history().HistGetValue(item_, kSweepItem, &sweep);
-    history().HistGetValue(item_, kBoolItem, &boolean);
-    // Each item (or the feature that stands for it) is taken once.
-    std::vector<int> taken;
-    std::vector<int> toStore;
-    for (int item : items) {
-        int subject = item;
-        if (!isFeatureItem(item)) {
-            const int root = history().HistGetCompRoot(item);
-            if (root && root != item_)
-                subject = root;
-            else if (item == sweep || item == boolean || item == item_)
+    itemObjects(out, status, [&](std::vector<int>& subjects) {
+        std::vector<int> items;
+        if (const int code = history().HistCollectDependentOwners(item_, -1, items))
+            return code;
+        int sweep = 0;
+        int boolean = 0;
+        history().HistGetValue(item_, kSweepItem, &sweep);
+        history().HistGetValue(item_, kBoolItem, &boolean);
+        // Each item, or the feature that stands for it, is taken once.
+        for (int item : items) {
+            int subject = item;
+            if (!isFeatureItem(item)) {
+                const int root = history().HistGetCompRoot(item);
+                if (root && root != item_)
+                    subject = root;
+                else if (item == sweep || item == boolean || item == item_)
+                    continue;
+            } else if (item == item_) {
                 continue;
-        } else if (item == item_) {
-            continue;
+            }
+            if (std::find(subjects.begin(), subjects.end(), subject) == subjects.end())
+                subjects.push_back(subject);
         }
-        if (std::find(taken.begin(), taken.end(), subject) != taken.end())
-            continue;
-        taken.push_back(subject);
-        toStore.push_back(subject);
-    }
-    kvItemObjects(getDocument(), toStore, out, status);
+        return 0;
+    });
 }

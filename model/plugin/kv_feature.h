@@ -65,6 +65,9 @@ private:
     // 1 when the sweep is thin, 0 when not; -1 with the status set.
     int isThin(YrStatus* status) const;
     void setActivation(int inactive, YrStatus* status);
+    // The objects of the items collect() gives (its non-zero answer: 1007).
+    template <class Collect>
+    void itemObjects(YrArray<YrObjP>& out, YrStatus* status, Collect&& collect);
 
     int item_ = 0;
 };

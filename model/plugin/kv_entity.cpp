@@ -6,6 +6,7 @@
 #include "model/entparams/yrp_entity.h"
 #include "model/plugin/doc_context_switch.h"
 #include "model/plugin/kv_feature.h"
+#include "model/plugin/kv_property.h"
 #include "model/seams/assembly_neighbours.h"
 #include "model/seams/display_neighbours.h"
 #include "model/seams/object_model_neighbours.h"
@@ -273,6 +274,52 @@ int KvEntity::getId(YrStatus* status)
     return handle_;
 }
 
+namespace {
+// Attaches the values of one property of the source to the target entity
+// under the class found for it in the target's document; a class without a
+// counterpart there is skipped. False (status set) stops the copy.
+bool copyProperty(YrProperty* property, bool sameDocument, YrDocument* target, YrEntity* owner, YrStatus* status)
+{
+    YrStatus st;
+    YrPropClassP propClass = property->getPropClass(&st);
+    if (!propClass)
+        return true;
+    const int kind = propClass->getValueType(&st);
+    if (!sameDocument) {
+        propClass = yrPropClassGetByName(KvComPtr<YrDocument>(target), propClass->getName(&st), &st);
+        if (!propClass)
+            return true;
+    }
+    YrProperty* made = nullptr;
+    switch (kind) {
+    case 0: {
+        YrArray<int> values;
+        property->getIntValues(values, &st);
+        made = target->setIntPropertyValues(propClass.get(), values, owner, status);
+        break;
+    }
+    case 1: {
+        YrArray<double> values;
+        property->getDoubleValues(values, &st);
+        made = target->setDoublePropertyValues(propClass.get(), values, owner, status);
+        break;
+    }
+    case 2: {
+        YrArray<YrString> values;
+        property->getStringValues(values, &st);
+        made = target->setStringPropertyValues(propClass.get(), values, owner, status);
+        break;
+    }
+    default:
+        yrStatusSet(status, YR_FAILED);
+        return false;
+    }
+    if (made)
+        made->Release();
+    return !status || status->value() == 0;
+}
+}
+
 void KvEntity::copyAttributes(KvObj* source, YrStatus* status)
 {
     yrStatusClear(status);
@@ -280,12 +327,13 @@ void KvEntity::copyAttributes(KvObj* source, YrStatus* status)
     if (!sw.entered(status))
         return;
     auto* from = dynamic_cast<KvEntity*>(source);
-    if (!source || !from) {
+    if (!from) {
         yrStatusSet(status, YR_MISSING);
         return;
     }
     short mask = 0;
     int value = 0;
+    YrArray<YrPropertyP> properties;
     {
         DocContextSwitch onSource(*from, 0);
         if (!onSource.entered(status))
@@ -294,12 +342,21 @@ void KvEntity::copyAttributes(KvObj* source, YrStatus* status)
             lowerLayer(status, code);
             return;
         }
+        from->getProperties(properties, status);
+        if (status && status->value())
+            return;
     }
     const std::uint32_t word = static_cast<std::uint32_t>(value) & 0x7fffffffu;
     if (const int code = edb_str_set_value_mask(handle_, mask, word)) {
         lowerLayer(status, code);
         return;
     }
+    YrDocument* target = getDocument();
+    YrEntityP owner = kvInterfaceOf<YrEntityP>(kvObjectForEntity(target, handle_));
+    const bool sameDocument = from->getDocument() == target;
+    for (int i = 0; i < properties.size(); ++i)
+        if (properties[i] && !copyProperty(properties[i].get(), sameDocument, target, owner.get(), status))
+            return;
     if (displayFlag())
         draw(status);
 }

@@ -2,6 +2,7 @@
 // store (class and property entities with their attributes).
 #include "model/entparams/yrp_entity.h"
 #include "model/params/yrp_store.h"
+#include "model/plugin/kv_entity.h"
 #include "model/plugin/kv_property.h"
 #include "object_test_support.h"
 
@@ -364,6 +365,97 @@ TEST_F(KvPropertyTest, OwnerAndWholeText)
 
     p->setInt(100113, 1, &st);
     EXPECT_EQ(st.value(), YR_READ_ONLY);
+}
+
+} // namespace
+
+namespace {
+
+struct FakePropClassObject : Counted<NullObj<YrPropClass>> {
+    std::string name;
+    int valueType = 0;
+    YrString getName(YrStatus* s) override { return nullClear(s), YrString(name.c_str()); }
+    void setValueType(int, YrStatus* s) override { nullClear(s); }
+    int getValueType(YrStatus* s) override { return nullClear(s), valueType; }
+    void getUsedBy(YrArray<YrPropertyP>&, YrStatus* s) override { nullClear(s); }
+};
+
+struct FakePropertyObject : Counted<NullObj<YrProperty>> {
+    FakePropClassObject* propClass = nullptr;
+    int getCount(YrStatus* s) override { return nullClear(s), 2; }
+    void getStringValues(YrArray<YrString>&, YrStatus* s) override { nullClear(s); }
+    void getDoubleValues(YrArray<double>&, YrStatus* s) override { nullClear(s); }
+    void getIntValues(YrArray<int>& out, YrStatus* s) override
+    {
+        nullClear(s);
+        out.resize(2);
+        out[0] = 4;
+        out[1] = 5;
+    }
+    void setStringValues(const YrArray<YrString>&, YrStatus* s) override { nullClear(s); }
+    void setDoubleValues(const YrArray<double>&, YrStatus* s) override { nullClear(s); }
+    void setIntValues(const YrArray<int>&, YrStatus* s) override { nullClear(s); }
+    YrPropClassP getPropClass(YrStatus* s) override { return nullClear(s), YrPropClassP(propClass); }
+    YrObjP getOwner(YrStatus* s) override { return nullClear(s), YrObjP(); }
+};
+
+class PlainEntity : public KvEntity {
+public:
+    void setMove(const Gmatrix&, YrStatus*) override {}
+    KvObj* clone(YrDocument*, YrStatus*) override { return nullptr; }
+};
+
+// A source entity in one document with one integer property of class
+// "mass", copied onto an entity of another document.
+TEST_F(KvPropertyTest, CopyAttributesAttachesPropertiesUnderTheTargetsClass)
+{
+    ObjTestDocument other;
+    const int massClass = store.addClass("mass", 1);
+    FakePropClassObject sourceClass;
+    sourceClass.name = "mass";
+    FakePropClassObject targetClass;
+    targetClass.name = "mass";
+    FakePropertyObject sourceProperty;
+    sourceProperty.propClass = &sourceClass;
+
+    // The source's relation of type 22 leads to a record whose second word
+    // is the property entity.
+    const int source = EdbFixture::make(41, 0x00040000);
+    const int property = store.addProperty(massClass, source, 1);
+    const int record = EdbFixture::make(60);
+    const int block[2] = {0, property};
+    ASSERT_EQ(edb_str_set_attrs(record, block, sizeof block), 0);
+    ASSERT_EQ(edb_relationt_add(source, record, 22), 0);
+    doc.placed[property] = &sourceProperty;
+    other.placed[massClass] = &targetClass;
+
+    PlainEntity from;
+    from.init(&doc, source);
+    other.makeCurrent(1);
+    const int target = EdbFixture::make(41, 0);
+    PlainEntity to;
+    to.init(&other, target);
+    doc.makeCurrent(1);
+
+    YrStatus st;
+    to.copyAttributes(&from, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_NE(std::find(other.log.begin(), other.log.end(), 102), other.log.end());
+    int word = 0;
+    other.makeCurrent(1);
+    edb_str_inq_value(target, &word);
+    EXPECT_EQ(word, 0x00040000);
+    doc.makeCurrent(1);
+
+    // A class without a counterpart in the target document is skipped.
+    other.log.clear();
+    sourceClass.name = "volume";
+    to.copyAttributes(&from, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(std::find(other.log.begin(), other.log.end(), 102), other.log.end());
+
+    to.copyAttributes(nullptr, &st);
+    EXPECT_EQ(st.value(), YR_MISSING);
 }
 
 } // namespace

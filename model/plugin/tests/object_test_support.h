@@ -22,54 +22,19 @@
 #include <string>
 #include <vector>
 
-// The plug-in object a document hands out for an entity or an item.
-struct FakeObject : NullEntity<YrEntity> {
+// The plug-in object a document hands out for an entity.
+struct FakeObject : Counted<NullEntity<YrEntity>> {
     int handle = 0;
-    int item = 0;
-    ULONG refs = 1;
-    HRESULT QueryInterface(REFIID, void** out) override
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
     int getId(YrStatus* s) override
     {
-        if (s)
-            s->value(0);
+        nullClear(s);
         return handle;
     }
 };
 
-struct FakeFeatureObject : YrFeature {
+// The plug-in object a document hands out for a history item.
+struct FakeFeatureObject : Counted<NullObj<YrFeature>> {
     int item = 0;
-    ULONG refs = 1;
-    HRESULT QueryInterface(REFIID, void** out) override
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
-    int isValid() override { return 1; }
-    int isA(objType, YrStatus*) override { return 0; }
-    objType getDesc(YrStatus*) override { return KV_FEATURE; }
-    int getInt(int, YrStatus*) override { return 0; }
-    void setInt(int, int, YrStatus*) override {}
-    double getDouble(int, YrStatus*) override { return 0; }
-    void setDouble(int, double, YrStatus*) override {}
-    YrString getString(int, YrStatus*) override { return {}; }
-    void setString(int, const YrString&, YrStatus*) override {}
-    Gpoint getPoint(int, YrStatus*) override { return {}; }
-    void setPoint(int, Gpoint, YrStatus*) override {}
-    Gvector getVector(int, YrStatus*) override { return {}; }
-    void setVector(int, Gvector, YrStatus*) override {}
-    YrEntityP getEntity(int, YrStatus*) override { return {}; }
-    void setEntity(int, YrEntityP, YrStatus*) override {}
-    void getProperties(YrArray<YrPropertyP>&, YrStatus*) override {}
-    KvComPtr<YrDocument> getDocument(YrStatus*) override { return {}; }
-    int isCurrent(YrStatus*) override { return 0; }
     void update(YrStatus*) override {}
     int getFeatureType(YrStatus*) override { return 0; }
     void getSurfaces(YrArray<YrSurfaceP>&, YrStatus*) override {}
@@ -94,6 +59,8 @@ public:
     bool refuseActivation = false;
     std::map<int, std::unique_ptr<FakeObject>> objects;
     std::map<int, std::unique_ptr<FakeFeatureObject>> features;
+    // Objects a test puts in place for particular handles.
+    std::map<int, YrObj*> placed;
 
     UndoManager* undoManager() override { return &manager; }
     void setModified(int, int) override {}
@@ -130,6 +97,10 @@ public:
     {
         if (handle <= 0)
             return nullptr;
+        if (auto it = placed.find(handle); it != placed.end()) {
+            it->second->AddRef();
+            return it->second;
+        }
         auto& o = objects[handle];
         if (!o) {
             o = std::make_unique<FakeObject>();

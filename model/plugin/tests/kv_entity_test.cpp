@@ -179,3 +179,53 @@ TEST_F(KvEntityTest, ChildrenLeaveOutInactiveItemsAndNeedAHistoryItem)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int> gTempPath;
+
+TEST_F(KvEntityTest, RelativeIdThroughComponents)
+{
+    YrStatus st;
+    EXPECT_EQ(entity.getRelId(&st), handle);
+
+    // Bound two component levels below the current one: a temporary entity
+    // of the assembly layer stands for it.
+    layers.currentPath = {3, 4};
+    PlainEntity deep;
+    deep.init(&docA, handle);
+    layers.currentPath.clear();
+    auto saved = assyMakeTempEntHook;
+    assyMakeTempEntHook = [](const std::vector<int>& path, int* temp) {
+        gTempPath = path;
+        *temp = -9;
+        return 0;
+    };
+    EXPECT_EQ(deep.getRelId(&st), -9);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(gTempPath, (std::vector<int>{3, 4, handle}));
+    assyMakeTempEntHook = saved;
+
+    // Not in the active document: 1002.
+    PlainEntity elsewhere;
+    elsewhere.init(&docB, handle);
+    EXPECT_EQ(elsewhere.getRelId(&st), 0);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+}
+
+TEST_F(KvEntityTest, HighlightModes)
+{
+    YrStatus st;
+    entity.setHighlightMode(3, &st);
+    EXPECT_EQ(st.value(), YR_FAILED);
+    for (int mode : {0, 1, 2}) {
+        entity.setHighlightMode(mode, &st);
+        EXPECT_EQ(st.value(), 0);
+    }
+    PlainEntity none;
+    none.bind(&docA);
+    none.highlight(1, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+}
+
+} // namespace

@@ -94,4 +94,5 @@ private:
 };
 
 // The class of that name in the document's current work area.
-YrPropClassP yrPropClassGetByName(KvComPtr<YrDocument> document, const YrString& name, YrStatus* status);
+__attribute__((visibility("default"))) YrPropClassP yrPropClassGetByName(KvComPtr<YrDocument> document,
+                                                                      const YrString& name, YrStatus* status);

@@ -129,3 +129,75 @@ TEST_F(KvFeatureTest, DependentFeatureIsListedOnce)
 }
 
 } // namespace
+
+namespace {
+
+struct SurfaceObject : Counted<NullEntity<YrSurface>> {};
+
+TEST_F(KvFeatureTest, SurfacesAreTheFacesItsItemsMade)
+{
+    // Body 500 (current body of result cell 400) has three faces; faces 501
+    // and 502 come from items whose component chain passes through this
+    // feature, face 503 from another feature.
+    layers.ints[{kItem, 150}] = 400;
+    layers.currentBody[400] = 500;
+    layers.faces[500] = {501, 502, 503};
+    item(90, 20);
+    item(91, 20);
+    item(92, HistEvFILL);
+    layers.ints[{90, 6}] = kItem;
+    layers.ints[{91, 6}] = 90;
+    const int entities[] = {EdbFixture::make(81), EdbFixture::make(81), EdbFixture::make(81)};
+    const int owners[] = {90, 91, 92};
+    SurfaceObject surfaces[3];
+    for (int i = 0; i < 3; ++i) {
+        layers.cellValues[{501 + i, 17}] = owners[i];
+        layers.cellValues[{501 + i, 8}] = entities[i];
+        docA.placed[entities[i]] = &surfaces[i];
+    }
+    YrArray<YrSurfaceP> out;
+    YrStatus st;
+    feature.getSurfaces(out, &st);
+    EXPECT_EQ(st.value(), 0);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_EQ(out[0].get(), &surfaces[0]);
+    EXPECT_EQ(out[1].get(), &surfaces[1]);
+
+    // The solid is the body's entity.
+    layers.cellValues[{500, 8}] = entities[0];
+    feature.getSolid(&st);
+    EXPECT_EQ(st.value(), YR_FAILED); // a surface object is no solid
+
+    // Update regenerates the sweep item.
+    feature.update(&st);
+    EXPECT_EQ(st.value(), 0);
+    ASSERT_EQ(layers.regenerated.size(), 1u);
+    EXPECT_EQ(layers.regenerated[0], std::vector<int>{kSweep});
+}
+
+TEST_F(KvFeatureTest, DimensionValuesByKind)
+{
+    layers.dims[{kSweep, 604}] = 40.0;
+    layers.dims[{kSweep, 605}] = 5.0;
+    YrStatus st;
+    EXPECT_EQ(feature.getDouble(100160, &st), 40.0);
+    EXPECT_EQ(feature.getDouble(100162, &st), 5.0);
+
+    // A thread reads its own height and diameter.
+    item(kItem, HistEvTHREAD);
+    layers.dims[{kItem, 2501}] = 12.0;
+    layers.dims[{kItem, 2502}] = 8.0;
+    EXPECT_EQ(feature.getDouble(100160, &st), 12.0);
+    EXPECT_EQ(feature.getDouble(100161, &st), 8.0);
+
+    // A draft angle, and a missing value: 1007 with the history's code.
+    item(kItem, HistEvSOLDRAFT);
+    layers.dims[{kItem, 2706}] = 3.0;
+    EXPECT_EQ(feature.getDouble(100162, &st), 3.0);
+    layers.dims.erase({kItem, 2706});
+    feature.getDouble(100162, &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);
+    EXPECT_EQ(st.yrError(), 1040);
+}
+
+} // namespace

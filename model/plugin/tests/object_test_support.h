@@ -257,6 +257,23 @@ public:
         regenerated.push_back(items);
         return 0;
     }
+
+    // ---- topology cells: each cell's values, a body's faces
+    std::map<std::pair<int, int>, int> cellValues; // (cell, selector)
+    std::map<int, std::vector<int>> faces;         // body -> faces
+    std::map<int, int> currentBody;                // cell -> body
+    int EclGetCurrentBody(int cell) override
+    {
+        auto it = currentBody.find(cell);
+        return it == currentBody.end() ? cell : it->second;
+    }
+    int EclGetLowerCells(int cell, int, std::vector<int>& out) override { return collect(faces, cell, out); }
+    int EclGetValue(int cell, int selector, int* out) override
+    {
+        auto it = cellValues.find({cell, selector});
+        *out = it == cellValues.end() ? 0 : it->second;
+        return 0;
+    }
 };
 
 // Two documents, the first one active (also in the user interface) at the

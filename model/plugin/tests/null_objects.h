@@ -62,6 +62,20 @@ struct NullEntity : NullObj<I> {
     int getId(YrStatus* s) override { return nullClear(s), 0; }
 };
 
+// A feature interface.
+struct NullFeature : NullObj<YrFeature> {
+    void update(YrStatus* s) override { nullClear(s); }
+    int getFeatureType(YrStatus* s) override { return nullClear(s), 0; }
+    void getSurfaces(YrArray<YrSurfaceP>&, YrStatus* s) override { nullClear(s); }
+    bool isActive(YrStatus* s) override { return nullClear(s), true; }
+    void activate(YrStatus* s) override { nullClear(s); }
+    void deactivate(YrStatus* s) override { nullClear(s); }
+    void getReserved(YrStatus* s) override { nullClear(s); }
+    YrProfileP getProfile(YrStatus* s) override { return nullClear(s), YrProfileP(); }
+    YrSolidP getSolid(YrStatus* s) override { return nullClear(s), YrSolidP(); }
+    void showDimensions(int, YrStatus* s) override { nullClear(s); }
+};
+
 // Reference counting that never deletes, so that counts stay readable.
 template <class Base>
 struct Counted : Base {

@@ -33,18 +33,8 @@ struct FakeObject : Counted<NullEntity<YrEntity>> {
 };
 
 // The plug-in object a document hands out for a history item.
-struct FakeFeatureObject : Counted<NullObj<YrFeature>> {
+struct FakeFeatureObject : Counted<NullFeature> {
     int item = 0;
-    void update(YrStatus*) override {}
-    int getFeatureType(YrStatus*) override { return 0; }
-    void getSurfaces(YrArray<YrSurfaceP>&, YrStatus*) override {}
-    bool isActive(YrStatus*) override { return true; }
-    void activate(YrStatus*) override {}
-    void deactivate(YrStatus*) override {}
-    void getReserved(YrStatus*) override {}
-    YrProfileP getProfile(YrStatus*) override { return {}; }
-    YrSolidP getSolid(YrStatus*) override { return {}; }
-    void showDimensions(int, YrStatus*) override {}
 };
 
 // A document with its own work area and undo manager; it hands out one

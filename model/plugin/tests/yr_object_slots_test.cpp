@@ -49,17 +49,8 @@ struct PropertyObject : Counted<NullObj<YrProperty>> {
     YrObjP getOwner(YrStatus*) override { return {}; }
 };
 
-struct FeatureObject : Counted<NullObj<YrFeature>> {
-    void update(YrStatus*) override {}
+struct FeatureObject : Counted<NullFeature> {
     int getFeatureType(YrStatus*) override { return 22; }
-    void getSurfaces(YrArray<YrSurfaceP>&, YrStatus*) override {}
-    bool isActive(YrStatus*) override { return true; }
-    void activate(YrStatus*) override {}
-    void deactivate(YrStatus*) override {}
-    void getReserved(YrStatus*) override {}
-    YrProfileP getProfile(YrStatus*) override { return {}; }
-    YrSolidP getSolid(YrStatus*) override { return {}; }
-    void showDimensions(int, YrStatus*) override {}
 };
 
 TEST(ObjectInterfaceSlots, OperationsSitAtTheirPositions)

@@ -243,7 +243,3 @@ void me_dsta(int, int)
 void ui_fto(int, int, int)
 {
 }
-
-void eph_set_no_output(int)
-{
-}

@@ -1,44 +1,51 @@
 // The plug-in interfaces of the objects inside a document, and their
 // counted holders YrXxxP. Every plug-in interface derives from IUnknown and
 // declares no virtual destructor, so that slot positions stay those of the
-// interface tables. The operations of each interface are added by the
-// object-model code that implements it; until then they are the bare roots
+// interface tables: IUnknown's three operations are slots 0 to 2, YrObj's
+// 3 to 20, YrEntity's 21 to 38, and each derived interface continues after
+// its base. Interfaces whose operations are not declared yet are bare roots
 // the holders, the arrays and the document interface refer to.
 #pragma once
 
+#include "com/com_object.h"
 #include "com/unknown.h"
 
-#define YR_DECLARE_INTERFACE(Name, Base) \
-    struct Name : Base {                 \
-    protected:                           \
-        ~Name() = default;               \
-    }
+#include <string>
 
-YR_DECLARE_INTERFACE(YrObj, IUnknown);
-YR_DECLARE_INTERFACE(YrEntity, YrObj);
-YR_DECLARE_INTERFACE(YrGeomEntity, YrEntity);
-YR_DECLARE_INTERFACE(YrCurve, YrGeomEntity);
-YR_DECLARE_INTERFACE(YrSurface, YrGeomEntity);
-YR_DECLARE_INTERFACE(YrPoint, YrGeomEntity);
-YR_DECLARE_INTERFACE(YrSolid, YrGeomEntity);
-YR_DECLARE_INTERFACE(YrGrid, YrGeomEntity);
-YR_DECLARE_INTERFACE(YrDimension, YrEntity);
-YR_DECLARE_INTERFACE(YrProfile, YrEntity);
-YR_DECLARE_INTERFACE(YrDwgView, YrEntity);
-YR_DECLARE_INTERFACE(YrSection, YrEntity);
-YR_DECLARE_INTERFACE(YrNote, YrEntity);
-YR_DECLARE_INTERFACE(YrXhatch, YrEntity);
-YR_DECLARE_INTERFACE(YrComponent, YrEntity);
-YR_DECLARE_INTERFACE(YrSymbol, YrEntity);
-YR_DECLARE_INTERFACE(YrFeature, YrObj);
-YR_DECLARE_INTERFACE(YrVariable, YrObj);
-YR_DECLARE_INTERFACE(YrCell, YrObj);
-YR_DECLARE_INTERFACE(YrProperty, YrObj);
-YR_DECLARE_INTERFACE(YrPropClass, YrObj);
-YR_DECLARE_INTERFACE(YrArs, YrObj);
-YR_DECLARE_INTERFACE(YrViewport, YrObj);
+class YrStatus;
+class Gpoint;
+class Gvector;
+class Gmatrix;
+template <class T>
+class YrArray;
+template <class T>
+struct YrAlloc;
+using YrString = std::basic_string<char, std::char_traits<char>, YrAlloc<char>>;
 
-#undef YR_DECLARE_INTERFACE
+struct YrDocument;
+struct YrObj;
+struct YrEntity;
+struct YrGeomEntity;
+struct YrCurve;
+struct YrSurface;
+struct YrPoint;
+struct YrSolid;
+struct YrGrid;
+struct YrDimension;
+struct YrProfile;
+struct YrDwgView;
+struct YrSection;
+struct YrNote;
+struct YrXhatch;
+struct YrComponent;
+struct YrSymbol;
+struct YrFeature;
+struct YrVariable;
+struct YrCell;
+struct YrProperty;
+struct YrPropClass;
+struct YrArs;
+struct YrViewport;
 
 // A counted pointer to one plug-in interface: copying takes a reference,
 // destruction releases it. Assignment takes the new reference before it
@@ -100,3 +107,156 @@ using YrCellP = YrInterfaceP<YrCell>;
 using YrPropertyP = YrInterfaceP<YrProperty>;
 using YrArsP = YrInterfaceP<YrArs>;
 using YrPropClassP = YrInterfaceP<YrPropClass>;
+
+// The type codes of the objects inside a document (the automation type
+// library's KV_OBJECT_TYPE, passed through unchanged).
+enum objType : int {
+    KV_APPLICATION = 0,
+    KV_VIEWPORT = 1,
+    KV_DOCUMENT = 2,
+    KV_OBJECT = 3,
+    KV_ENTITY = 4,
+    KV_FEATURE = 5,
+    KV_VARIABLE = 6,
+    KV_ARS = 7,
+    KV_PROPCLASS = 8,
+    KV_PROPERTY = 9,
+    KV_COMPONENT = 10,
+    KV_DWGVIEW = 11,
+    KV_SECTION = 12,
+    KV_GEOMENTITY = 13,
+    KV_DIMENSION = 14,
+    KV_NOTE = 15,
+    KV_XHATCH = 16,
+    KV_PROFILE = 17,
+    KV_POINT = 18,
+    KV_CURVE = 19,
+    KV_SURFACE = 20,
+    KV_SOLID = 21,
+    KV_GRID = 22,
+    KV_COMPONENT_DEF = 23,
+    KV_GROUP = 24,
+    KV_CELL = 25,
+    KV_SYMBOL = 26,
+};
+
+// Every operation but isValid takes a YrStatus* last, sets it to 0 on entry
+// and to the failure code on failure, and still returns a defined result.
+struct YrObj : IUnknown {
+    virtual int isValid() = 0;  // 3
+    virtual int isA(objType type, YrStatus* status) = 0;  // 4
+    virtual objType getDesc(YrStatus* status) = 0;  // 5
+    virtual int getInt(int id, YrStatus* status) = 0;  // 6
+    virtual void setInt(int id, int value, YrStatus* status) = 0;  // 7
+    virtual double getDouble(int id, YrStatus* status) = 0;  // 8
+    virtual void setDouble(int id, double value, YrStatus* status) = 0;  // 9
+    virtual YrString getString(int id, YrStatus* status) = 0;  // 10
+    virtual void setString(int id, const YrString& value, YrStatus* status) = 0;  // 11
+    virtual Gpoint getPoint(int id, YrStatus* status) = 0;  // 12
+    virtual void setPoint(int id, Gpoint value, YrStatus* status) = 0;  // 13
+    virtual Gvector getVector(int id, YrStatus* status) = 0;  // 14
+    virtual void setVector(int id, Gvector value, YrStatus* status) = 0;  // 15
+    virtual YrEntityP getEntity(int id, YrStatus* status) = 0;  // 16
+    // The callee releases the by-value holder on return.
+    virtual void setEntity(int id, YrEntityP value, YrStatus* status) = 0;  // 17
+    virtual void getProperties(YrArray<YrPropertyP>& out, YrStatus* status) = 0;  // 18
+    virtual KvComPtr<YrDocument> getDocument(YrStatus* status) = 0;  // 19
+    virtual int isCurrent(YrStatus* status) = 0;  // 20
+
+protected:
+    ~YrObj() = default;
+};
+
+struct YrEntity : YrObj {
+    virtual int isStatic(YrStatus* status) = 0;  // 21
+    virtual void getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status) = 0;  // 22
+    virtual void update(YrStatus* status) = 0;  // 23
+    virtual void setMove(Gmatrix move, YrStatus* status) = 0;  // 24
+    virtual void draw(YrStatus* status) = 0;  // 25
+    virtual void highlight(int on, YrStatus* status) = 0;  // 26
+    virtual int isBlanked(YrStatus* status) = 0;  // 27
+    virtual void blank(int blank, YrStatus* status) = 0;  // 28
+    virtual int getColor(YrStatus* status) = 0;  // 29
+    virtual void setColor(int colour, YrStatus* status) = 0;  // 30
+    virtual int getLayer(YrStatus* status) = 0;  // 31
+    virtual void setLayer(int layer, YrStatus* status) = 0;  // 32
+    virtual int getLineType(YrStatus* status) = 0;  // 33
+    virtual void setLineType(int lineType, YrStatus* status) = 0;  // 34
+    virtual int getLineWidth(YrStatus* status) = 0;  // 35
+    virtual void setLineWidth(int width, YrStatus* status) = 0;  // 36
+    // xmin, xmax, ymin, ymax, zmin, zmax, as the entity database keeps them.
+    virtual void getBbox(double box[6], YrStatus* status) = 0;  // 37
+    virtual int getId(YrStatus* status) = 0;  // 38
+
+protected:
+    ~YrEntity() = default;
+};
+
+#define YR_DECLARE_INTERFACE(Name, Base) \
+    struct Name : Base {                 \
+    protected:                           \
+        ~Name() = default;               \
+    }
+
+YR_DECLARE_INTERFACE(YrGeomEntity, YrEntity);
+YR_DECLARE_INTERFACE(YrCurve, YrGeomEntity);
+YR_DECLARE_INTERFACE(YrSurface, YrGeomEntity);
+YR_DECLARE_INTERFACE(YrPoint, YrGeomEntity);
+YR_DECLARE_INTERFACE(YrSolid, YrGeomEntity);
+YR_DECLARE_INTERFACE(YrGrid, YrGeomEntity);
+YR_DECLARE_INTERFACE(YrDimension, YrEntity);
+YR_DECLARE_INTERFACE(YrProfile, YrEntity);
+YR_DECLARE_INTERFACE(YrDwgView, YrEntity);
+YR_DECLARE_INTERFACE(YrSection, YrEntity);
+YR_DECLARE_INTERFACE(YrNote, YrEntity);
+YR_DECLARE_INTERFACE(YrXhatch, YrEntity);
+YR_DECLARE_INTERFACE(YrComponent, YrEntity);
+YR_DECLARE_INTERFACE(YrSymbol, YrEntity);
+YR_DECLARE_INTERFACE(YrVariable, YrObj);
+YR_DECLARE_INTERFACE(YrCell, YrObj);
+YR_DECLARE_INTERFACE(YrArs, YrObj);
+YR_DECLARE_INTERFACE(YrViewport, YrObj);
+
+#undef YR_DECLARE_INTERFACE
+
+struct YrFeature : YrObj {
+    virtual void update(YrStatus* status) = 0;  // 21
+    virtual int getFeatureType(YrStatus* status) = 0;  // 22
+    virtual void getSurfaces(YrArray<YrSurfaceP>& out, YrStatus* status) = 0;  // 23
+    virtual bool isActive(YrStatus* status) = 0;  // 24
+    virtual void activate(YrStatus* status) = 0;  // 25
+    virtual void deactivate(YrStatus* status) = 0;  // 26
+    virtual void getReserved(YrStatus* status) = 0;  // 27
+    virtual YrProfileP getProfile(YrStatus* status) = 0;  // 28
+    virtual YrSolidP getSolid(YrStatus* status) = 0;  // 29
+    virtual void showDimensions(int show, YrStatus* status) = 0;  // 30
+
+protected:
+    ~YrFeature() = default;
+};
+
+struct YrPropClass : YrObj {
+    virtual YrString getName(YrStatus* status) = 0;  // 21
+    // 0 integer, 1 double, 2 text.
+    virtual void setValueType(int type, YrStatus* status) = 0;  // 22
+    virtual int getValueType(YrStatus* status) = 0;  // 23
+    virtual void getUsedBy(YrArray<YrPropertyP>& out, YrStatus* status) = 0;  // 24
+
+protected:
+    ~YrPropClass() = default;
+};
+
+struct YrProperty : YrObj {
+    virtual int getCount(YrStatus* status) = 0;  // 21
+    virtual void getStringValues(YrArray<YrString>& out, YrStatus* status) = 0;  // 22
+    virtual void getDoubleValues(YrArray<double>& out, YrStatus* status) = 0;  // 23
+    virtual void getIntValues(YrArray<int>& out, YrStatus* status) = 0;  // 24
+    virtual void setStringValues(const YrArray<YrString>& values, YrStatus* status) = 0;  // 25
+    virtual void setDoubleValues(const YrArray<double>& values, YrStatus* status) = 0;  // 26
+    virtual void setIntValues(const YrArray<int>& values, YrStatus* status) = 0;  // 27
+    virtual YrPropClassP getPropClass(YrStatus* status) = 0;  // 28
+    virtual YrObjP getOwner(YrStatus* status) = 0;  // 29
+
+protected:
+    ~YrProperty() = default;
+};

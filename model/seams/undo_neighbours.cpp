@@ -80,9 +80,20 @@ int eco3_attr_of_ent(int, int*)
     return 1;
 }
 
+// The scene library's output-suppression flag: kept here until the scene
+// library stand-in takes it.
+namespace {
+int gNoOutput = 0;
+}
+
 int eph_inq_no_output()
 {
-    return 0;
+    return gNoOutput;
+}
+
+void eph_set_no_output(int flag)
+{
+    gNoOutput = flag;
 }
 
 // ---- drafting, hatching, drawing views -----------------------------------------------------

@@ -38,6 +38,7 @@ int entRebindCvOnSrf(int curve, int surface, int record);
 // The entity's display attribute word; 1 while there is no display layer.
 int eco3_attr_of_ent(int handle, int* attr);
 // The 3D display engine's no-output switch (0 while nothing switched it).
+void eph_set_no_output(int flag);
 int eph_inq_no_output();
 
 // ---- drafting, hatching, drawing views ---------------------------------------------------

@@ -8,6 +8,7 @@
 #include "com/safearray.h"
 #include "com/service_dictionary.h"
 #include "com/unknown.h"
+#include "core/app/error_system.h"
 #include "core/seams/automation_interfaces.h"
 #include "model/plugin/yr_application.h"
 
@@ -58,9 +59,10 @@ protected:
     ~KvApplication() = default;
 };
 
-class CApplication : public IApplication, public YrApplication, public KvApplication {
+class CApplication : public IApplication, public IApplError, public YrApplication, public KvApplication {
 public:
-    using KvInterfaceTable = KvInterfaceMap<KvEntry<IApplication>, KvEntryVia<IDispatch, IApplication>>;
+    using KvInterfaceTable =
+        KvInterfaceMap<KvEntry<IApplication>, KvEntryVia<IDispatch, IApplication>, KvEntry<IApplError>>;
 
     // A live application keeps the core library's module locked.
     CApplication();
@@ -109,6 +111,13 @@ public:
     HRESULT GetParameters(SAFEARRAY* codes, SAFEARRAY** values) override;
     HRESULT get_HwndWmain(LONG* out) override;
     HRESULT get_MessageManager(LONG trick, IMessageManager** out) override;
+
+    // IApplError: the process-wide stack of error systems.
+    HRESULT sysError(IDispatch** out) override;
+    HRESULT getSysError(IErrorSystem** out) override;
+    HRESULT pushSysError(IErrorSystem* system) override;
+    HRESULT popSysError() override;
+    HRESULT clearAll() override;
 
     // YrApplication.
     YrDocument* activeDocument(YrStatus* status) override;

@@ -80,10 +80,6 @@ void endCommandByName(const char*)
 {
 }
 
-void errorStateReset()
-{
-}
-
 int errorHandlerOff = 0;
 int exceptionMode = 1;
 

@@ -181,6 +181,9 @@ void inputSlotReset(int slot);
 extern int selectionKeepFlag;
 extern int selectionInteractionMode;
 const char* msgText(const char* group, int number);
+// The message journal: -1 once after a suppression, 0 without a journal,
+// else the journal's answer for the message.
+int journalMessageHook(int kind, const char* name, const char* text);
 
 // One interactive input of the kinds in mask (1 command, 2 sub-command,
 // 3 point, 4 text, 5 number); returns the kind. The text of the input is kept for

@@ -345,3 +345,9 @@ const char* msgText(const char* group, int number)
 {
     return io_msg_text(group, number);
 }
+
+// No capture journal yet: nothing is recorded or replayed.
+int journalMessageHook(int, const char*, const char*)
+{
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include "com/class_registry.h"
 #include "core/app/event_manager_registration.h"
 #include "core/app/kv_appl_module.h"
+#include "core/app/com_addins.h"
 #include "core/seams/application_neighbours.h"
 #include "formlib/formlib.h"
 #include "rasterlib/rasterlib.h"

@@ -59,10 +59,15 @@ protected:
     ~KvApplication() = default;
 };
 
-class CApplication : public IApplication, public IApplError, public YrApplication, public KvApplication {
+class CApplication : public IApplication,
+                     public IApplError,
+                     public IMessageManager,
+                     public YrApplication,
+                     public KvApplication {
 public:
     using KvInterfaceTable =
-        KvInterfaceMap<KvEntry<IApplication>, KvEntryVia<IDispatch, IApplication>, KvEntry<IApplError>>;
+        KvInterfaceMap<KvEntry<IApplication>, KvEntryVia<IDispatch, IApplication>, KvEntry<IApplError>,
+                       KvEntry<IMessageManager>>;
 
     // A live application keeps the core library's module locked.
     CApplication();
@@ -111,6 +116,16 @@ public:
     HRESULT GetParameters(SAFEARRAY* codes, SAFEARRAY** values) override;
     HRESULT get_HwndWmain(LONG* out) override;
     HRESULT get_MessageManager(LONG trick, IMessageManager** out) override;
+
+    // IMessageManager.
+    HRESULT get_Message(BSTR group, LONG number, BSTR* out) override;
+    HRESULT ShowWarning(BSTR text) override;
+    HRESULT UIAction(SHORT code) override;
+    HRESULT Load(BSTR fileName) override;
+    HRESULT get_ObjectDescription(ISmartId* object, BSTR* out) override;
+    HRESULT get_ClassDescription(BSTR className, BSTR* out) override;
+    // Rich error information: S_OK for IApplication, S_FALSE otherwise.
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid);
 
     // IApplError: the process-wide stack of error systems.
     HRESULT sysError(IDispatch** out) override;
@@ -176,6 +191,9 @@ private:
     LONG externalConnections_ = 0;
     bool ownsProcessServices_ = false;
 };
+
+// Set once by UIAction(0): the interactive start-up has ended.
+extern LONG interactiveStartupEnded;
 
 // The process-wide application: its IApplication (no reference held), or
 // null before the first application object has been constructed and after

@@ -5,6 +5,7 @@
 #include "core/app/command_loop.h"
 #include "core/app/user_registry.h"
 #include "core/app/startup_services.h"
+#include "core/app/com_addins.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
 #include "scriptlib/scriptlib.h"

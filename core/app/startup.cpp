@@ -8,6 +8,7 @@
 #include "core/app/user_registry.h"
 #include "core/app/user_settings.h"
 #include "core/app/startup_services.h"
+#include "core/app/com_addins.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
 #include "rasterlib/rasterlib.h"

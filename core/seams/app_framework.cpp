@@ -15,22 +15,6 @@
 
 // ---- application core and command framework (later parts) ------------------
 
-// No COM add-in collection yet: the member stays null.
-HRESULT createCOMAddInsCollection(ICOMAddIns** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-void updateAddInsAtStartup()
-{
-}
-
-void disconnectAllAddIns()
-{
-}
-
 // No connection point yet: there are no sinks to notify.
 void fireInteractiveChangeEvent(CApplication*, LONG)
 {

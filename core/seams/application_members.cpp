@@ -1,72 +1,11 @@
-// Members of the application object that belong to later parts of the
-// application core (its automation members, the plug-in application
-// interface and the window and document callbacks): each answers "not
-// implemented" / "not supported" and changes nothing.
+// Members of the application object that belong to later parts (the
+// documents collection, the plug-in application interface and the window
+// and document callbacks): each answers "not implemented" / "not
+// supported" and changes nothing.
 
 #include "core/app/application.h"
 
-HRESULT CApplication::get_Application(IApplication** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::get_Parent(IApplication** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::get_Name(BSTR* out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::get_FullName(BSTR* out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::get_ActiveDocument(IDispatch** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::Quit()
-{
-    return E_NOTIMPL;
-}
-
 HRESULT CApplication::get_Documents(IDocuments** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::get_COMAddIns(ICOMAddIns** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::get_HwndWmain(LONG* out)
-{
-    if (out)
-        *out = 0;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::get_MessageManager(LONG, IMessageManager** out)
 {
     if (out)
         *out = nullptr;

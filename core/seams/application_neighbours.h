@@ -21,9 +21,6 @@ struct ICOMAddIns;
 
 // ---- application core and command framework (later parts) ----------------------
 
-HRESULT createCOMAddInsCollection(ICOMAddIns** out);
-void updateAddInsAtStartup();
-void disconnectAllAddIns();
 // The application's outgoing events (DISPID 1 and 2) to its sinks.
 void fireInteractiveChangeEvent(CApplication* app, LONG value);
 void fireVisibleChangeEvent(CApplication* app, LONG value);
@@ -103,6 +100,18 @@ yrw_area_s* yrw_area_inquire();
 void yrw_area_select(yrw_area_s* area);
 
 // ---- automation wrappers and their services --------------------------------------
+
+struct ISmartId;
+// Close of the documents collection (DISPID 6): closes every open document.
+HRESULT documentsClose(IDocuments* documents);
+// The flyweight factory's lightweight dispatch wrapper of an interface.
+HRESULT flyweightWrap(IDispatch* object, IDispatch** wrapper);
+// The message manager's descriptions of an object and of a class.
+HRESULT objectDescription(ISmartId* object, BSTR* out);
+HRESULT classDescription(BSTR className, BSTR* out);
+// Looks a relative name up in the installation folders; non-zero and the
+// full path when found.
+int yr_cerca_file(const std::string& relative, std::string& full);
 
 void kv_wait_flag_set(int flag);
 HRESULT registerUserCommandFactory();

@@ -6,6 +6,7 @@
 #include "core/app/user_registry.h"
 #include "core/app/startup_services.h"
 #include "core/app/com_addins.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
 #include "scriptlib/scriptlib.h"

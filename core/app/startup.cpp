@@ -9,6 +9,7 @@
 #include "core/app/user_settings.h"
 #include "core/app/startup_services.h"
 #include "core/app/com_addins.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
 #include "rasterlib/rasterlib.h"
@@ -193,6 +194,7 @@ int applMainInit(int argc, char** argv)
     applPrintPhase("Kelvora initialization (last)");
     loadUserSettings(0);
     applPrintPhase("Kelvora user settings");
+    applRegisterTestCommands();
 
     if (app->applicationType() == 0) {
         updateAddInsAtStartup();

@@ -64,26 +64,6 @@ void endCommandByName(const char*)
 {
 }
 
-int errorHandlerOff = 0;
-int exceptionMode = 1;
-
-// The core does not handle structured exceptions yet: the search goes on
-// (the host then ends the process by the signal's default action).
-int applExceptionFilter(unsigned)
-{
-    return 0;
-}
-
-// Not reached while the filter declines; ends the process when called.
-int applExceptionCleanupOrExit(int, void**, int)
-{
-    stexit_(1);
-}
-
-void applFirePreshutdown(const char*, const char*)
-{
-}
-
 // Start-up share of the application core.
 int autosaveRecoveryInProgress = 0;
 
@@ -496,4 +476,44 @@ HRESULT kvQueryPlugInObject(IDispatch*, void** out)
     if (out)
         *out = nullptr;
     return E_NOINTERFACE;
+}
+
+// ---- structured exceptions: autosave, documents, undo, dialogs ----------------------
+
+int autosaveStateWord = 0;
+
+// Autosave is off: there is nothing to save or forget.
+void autosaveRecoverySave()
+{
+}
+
+void autosaveRecoveryForget()
+{
+}
+
+std::string lastAutosaveTimeText()
+{
+    return {};
+}
+
+void docResetAfterError()
+{
+}
+
+// No undo step is open while the undo manager is not connected here.
+void undoStepCancel()
+{
+}
+
+// Headless list dialog: the title and the lines go to the I/O window.
+void listDialog(const char* title, const std::vector<std::string>& lines)
+{
+    baselib::printf("[%s]\n", title ? title : "");
+    for (const std::string& line : lines)
+        baselib::printf("%s", line.c_str());
+}
+
+// The warning output of the message line is not built: nothing is shown.
+void yr_warn_msgv_always(const std::vector<std::string>&)
+{
 }

@@ -14,6 +14,7 @@
 #include "com/unknown.h"
 
 #include <string>
+#include <vector>
 
 class CApplication;
 struct IDocuments;
@@ -34,12 +35,23 @@ void unbindCommandService();
 void startCommandByName(const char* name);
 void endCommandByName(const char* name);
 void errorStateReset();
-// Structured exceptions.
-extern int errorHandlerOff;
-extern int exceptionMode;
-int applExceptionFilter(unsigned exc);
-int applExceptionCleanupOrExit(int exc, void** stack, int entries);
-void applFirePreshutdown(const char* name, const char* path);
+// Structured exceptions: what the exit and continue paths call.
+// The autosave state word: non-zero while an autosave runs.
+extern int autosaveStateWord;
+// Saves the open documents for recovery when autosave is active.
+void autosaveRecoverySave();
+// Forgets the current autosave recovery entry.
+void autosaveRecoveryForget();
+// The time of the last autosave as text.
+std::string lastAutosaveTimeText();
+void docResetAfterError();
+void undoStepCancel();
+// A list dialog with a title (the call stack when no report was written).
+void listDialog(const char* title, const std::vector<std::string>& lines);
+// Shows the lines as a warning.
+void yr_warn_msgv_always(const std::vector<std::string>& lines);
+// The build text of the program.
+const char* applBuildText();
 // Start-up share: user settings, command line, autosave, the main
 // initialisation of the first document, service providers.
 extern int autosaveRecoveryInProgress;

@@ -173,12 +173,13 @@ void applWriteTraceback(const char* templ, const char* text, void* const* stack,
     if (safeTemplate(templ)) {
         char user[1024] = "";
         yrp_get_gcv(EP_DIRUSER, sizeof user, user);
-        if (user[0]) {
+        std::error_code ec;
+        // Only an existing user folder receives reports.
+        if (user[0] && std::filesystem::is_directory(user, ec)) {
             const std::time_t now = std::time(nullptr);
             struct tm when {};
             localtime_r(&now, &when);
             reportPath = applTracebackPath(user, templ, when);
-            std::error_code ec;
             std::filesystem::create_directories(std::filesystem::path(reportPath).parent_path(), ec);
             file = std::fopen(reportPath.c_str(), "w");
         }

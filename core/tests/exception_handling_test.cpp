@@ -114,11 +114,10 @@ TEST(ExceptionFilter, OnlyAVisibleInteractiveApplicationWithTheHandlerOn)
     app->put_Interactive(VARIANT_FALSE);
 }
 
-using ExceptionPathsDeathTest = Traceback;
-
-TEST_F(ExceptionPathsDeathTest, TestModeNeverAsksAndEnds)
+TEST(ExceptionPathsDeathTest, TestModeNeverAsksAndEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    yrp_set_gcv(EP_DIRUSER, "/nonexistent-kv-user-folder");
     yrp_set_giv(EP_TEST_MODE, 1);
     const int saved = exceptionMode;
     exceptionMode = 5; // the continue path: in test mode it does not go on

@@ -461,16 +461,6 @@ double getGeomTol()
     return Geom::tol();
 }
 
-bool kvQueryPointObject(IDispatch*, double*)
-{
-    return false;
-}
-
-bool kvQueryVectorObject(IDispatch*)
-{
-    return false;
-}
-
 HRESULT kvQueryPlugInObject(IDispatch*, void** out)
 {
     if (out)

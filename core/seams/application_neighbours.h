@@ -121,6 +121,14 @@ HRESULT flyweightWrap(IDispatch* object, IDispatch** wrapper);
 // The message manager's descriptions of an object and of a class.
 HRESULT objectDescription(ISmartId* object, BSTR* out);
 HRESULT classDescription(BSTR className, BSTR* out);
+// The identifier service of the application (null until the smart-id
+// manager is registered).
+struct IKVIder;
+IKVIder* theIder();
+// The document's automation object of an entity (no reference), or null.
+IDispatch* documentEntityObject(IDispatch* document, LONG entity);
+// The document's automation object of a history parameter, or null.
+void documentParameterObject(IDispatch* document, void* parameter, IDispatch** out);
 // Looks a relative name up in the installation folders; non-zero and the
 // full path when found.
 int yr_cerca_file(const std::string& relative, std::string& full);
@@ -313,8 +321,11 @@ int approxControlReset();
 
 // The kernel's current geometric tolerance.
 double getGeomTol();
-// The point or plug-in object behind an automation object (the value-object
-// and entity wrappers are not built yet): false / E_NOINTERFACE.
+// The point (x, y, z, error) of a spacekit point object; false for any
+// other object.
 bool kvQueryPointObject(IDispatch* object, double xyzError[4]);
+// Whether the object is a spacekit vector.
 bool kvQueryVectorObject(IDispatch* object);
+// The plug-in object behind an automation object (the entity wrappers are
+// not built yet): E_NOINTERFACE.
 HRESULT kvQueryPlugInObject(IDispatch* object, void** plugInObject);

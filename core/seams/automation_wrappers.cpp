@@ -49,3 +49,21 @@ int yr_cerca_file(const std::string& relative, std::string& full)
     full = candidate.string();
     return 1;
 }
+
+// No smart-id manager yet: nothing resolves.
+IKVIder* theIder()
+{
+    return nullptr;
+}
+
+// No document automation objects yet.
+IDispatch* documentEntityObject(IDispatch*, LONG)
+{
+    return nullptr;
+}
+
+void documentParameterObject(IDispatch*, void*, IDispatch** out)
+{
+    if (out)
+        *out = nullptr;
+}

@@ -39,6 +39,14 @@ KV_DEFINE_IID(IApplication, "{39AAEA35-F71F-11D2-BD59-00500400405B}");
 
 inline constexpr CLSID CLSID_Application = kvGuidLiteral("{39AAEA36-F71F-11D2-BD59-00500400405B}");
 
+// The display's record of an exposed window: its graphic device (0 when the
+// window has none).
+struct KvWindowRecord {
+    std::int32_t device = 0;
+};
+
+class ApplAutoSave;
+
 // The internal callback interface of the application (12 slots, no IUnknown).
 class KvApplication {
 public:
@@ -46,7 +54,7 @@ public:
     virtual void setApplicationType(int type) = 0;                               // 1
     virtual void activateDocumentByWindow(int windowId, YrStatus* status) = 0;   // 2
     virtual void restoreActiveDocument(YrStatus* status) = 0;                    // 3
-    virtual void windowExpose(void* window, YrStatus* status) = 0;               // 4
+    virtual void windowExpose(KvWindowRecord* window, YrStatus* status) = 0;     // 4
     virtual void windowResize(int device, YrStatus* status) = 0;                 // 5
     virtual void windowSwitch(int device, YrStatus* status) = 0;                 // 6
     virtual void documentByDevice(int device, IDispatch** document, YrStatus* status) = 0;    // 7
@@ -169,7 +177,7 @@ public:
     void setApplicationType(int type) override { applicationType_ = type; }
     void activateDocumentByWindow(int, YrStatus* status) override;
     void restoreActiveDocument(YrStatus* status) override;
-    void windowExpose(void*, YrStatus* status) override;
+    void windowExpose(KvWindowRecord* window, YrStatus* status) override;
     void windowResize(int, YrStatus* status) override;
     void windowSwitch(int, YrStatus* status) override;
     void documentByDevice(int, IDispatch** document, YrStatus* status) override;
@@ -177,6 +185,8 @@ public:
     void currentDocument(IDispatch** document, YrStatus* status) override;
     void autoSaveControl(int, YrStatus* status) override;
     YrDocuments* yrDocuments() override { return nullptr; }
+    // The autosave object, null before the first autoSaveControl.
+    ApplAutoSave* autoSave() const { return autoSave_; }
 
 private:
     void setInteractiveEnvironment(bool on);
@@ -190,6 +200,7 @@ private:
     LONG applicationType_ = 0;
     LONG externalConnections_ = 0;
     bool ownsProcessServices_ = false;
+    ApplAutoSave* autoSave_ = nullptr;
 };
 
 // Set once by UIAction(0): the interactive start-up has ended.

@@ -2,6 +2,8 @@
 
 #include "model/plugin/yr_status.h"
 
+#include <new>
+
 // The kernel keeps no user-defined kinds yet: the definition is refused
 // with the kernel's "not available" status.
 int gkDefUDCv(int, void*, void*, void*, void*, void*)
@@ -75,4 +77,74 @@ DocumentWindows& documentWindows()
 {
     static DocumentWindows windows;
     return windows;
+}
+
+namespace {
+int gErrorReportFlags = 0;
+std::string gErrorContextLabel;
+bool gHasLabel = false;
+int gDeviceChangeSuspended = 0;
+} // namespace
+
+int errorReportFlags()
+{
+    return gErrorReportFlags;
+}
+
+void setErrorReportFlags(int flags)
+{
+    gErrorReportFlags = flags;
+}
+
+void setErrorContextLabel(const char* label)
+{
+    gHasLabel = label != nullptr;
+    gErrorContextLabel = label ? label : "";
+}
+
+const char* errorContextLabel()
+{
+    return gHasLabel ? gErrorContextLabel.c_str() : nullptr;
+}
+
+int suspendedDeviceChange()
+{
+    return gDeviceChangeSuspended;
+}
+
+void suspendDeviceChange(int on)
+{
+    gDeviceChangeSuspended = on;
+}
+
+void clearDeviceRefreshMark()
+{
+}
+
+// Autosave is not built: the object exists, is idle and finds no entries
+// to recover (its registry key cannot be opened: 3).
+void ApplAutoSave::saveOpenDocuments()
+{
+}
+
+int ApplAutoSave::recoverFromRegistry(int)
+{
+    return 3;
+}
+
+void ApplAutoSave::clearSavedAfterIE()
+{
+}
+
+void ApplAutoSave::markSavedAfterIE()
+{
+}
+
+void ApplAutoSave::updateState()
+{
+}
+
+ApplAutoSave* createApplAutoSave()
+{
+    return new (std::nothrow) ApplAutoSave();
 }

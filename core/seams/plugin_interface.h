@@ -55,11 +55,49 @@ int folderSelectionForm(const std::string& title, const std::string& start, int 
 void loadPluginCore(const std::string& path, IUnknown* application, YrStatus* status);
 void unloadPlugInCore(const std::string& path, YrStatus* status);
 
+// The state of a document's window that the switch reaction reads.
+struct DocumentWindowState {
+    int status = 0;              // 0: no usable window
+    std::string formType;        // "T" of the window's form
+    bool onlyOutput = false;
+    bool current = false;
+    bool active = false;
+    int documentNumber = 0;
+    bool switchExcluded = false;  // the document's exclusion member
+};
+
 // The documents' window lookups (KvDocuments slots 0-4) and reactions.
 struct DocumentWindows {
+    std::function<bool(IDispatch* doc, DocumentWindowState& state)> window;  // false: no window
+    std::function<void(IDispatch* doc, YrStatus* status)> resize;
+    std::function<void(int windowId, YrStatus* status)> activate;
+    std::function<void(YrStatus* status)> restore;
     std::function<IDispatch*(int device)> byDevice;      // no reference; null when none
     std::function<IDispatch*(int windowId)> byWindowId;  // no reference; null when none
     std::function<IDispatch*()> current;                 // no reference; null when none
     std::function<void(IDispatch* doc, void* window, YrStatus* status)> repaint;
 };
 DocumentWindows& documentWindows();
+
+// Error-report flags and the error-context label of the UI services.
+int errorReportFlags();
+void setErrorReportFlags(int flags);
+void setErrorContextLabel(const char* label);
+const char* errorContextLabel();
+// Device changes of the display (1 suspended) and the pending refresh mark.
+int suspendedDeviceChange();
+void suspendDeviceChange(int on);
+void clearDeviceRefreshMark();
+
+// The application's autosave object.
+class ApplAutoSave {
+public:
+    int busy = 0;  // 2 while a save pass runs
+    void saveOpenDocuments();
+    int recoverFromRegistry(int mode);
+    void clearSavedAfterIE();
+    void markSavedAfterIE();
+    void updateState();
+};
+// A new autosave object, or null when it cannot be made.
+ApplAutoSave* createApplAutoSave();

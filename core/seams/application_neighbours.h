@@ -210,6 +210,14 @@ void inputSlotReset(int slot);
 extern int selectionKeepFlag;
 extern int selectionInteractionMode;
 const char* msgText(const char* group, int number);
+// Capture/playback of an answer vector under a tag (recorded while a
+// journal is captured, taken from it while one is played), and whether the
+// service reports a tag as set.
+void cpCheckVect(const char* tag, int count, int* vector);
+bool cpCheckVMTag(const char* tag);
+// A question on the message line with count answers (1 to count); the
+// text may hold up to 32 lines.
+int yr_ask_msg(const char* text, int count, int* answers);
 // The message journal: -1 once after a suppression, 0 without a journal,
 // else the journal's answer for the message.
 int journalMessageHook(int kind, const char* name, const char* text);

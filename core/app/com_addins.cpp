@@ -17,16 +17,8 @@ namespace {
 // The collection whose modes the items use (the application's).
 CCOMAddIns* gCollection = nullptr;
 
-HRESULT dispatchStubs(UINT* n)
-{
-    if (!n)
-        return E_POINTER;
-    *n = 0;
-    return S_OK;
-}
-
 // An add-in: its ProgID and, while connected, its component.
-class CCOMAddIn : public ICOMAddIn {
+class CCOMAddIn : public KvDispatchStub<ICOMAddIn> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<ICOMAddIn>, KvEntryVia<IDispatch, ICOMAddIn>>;
 
@@ -40,19 +32,6 @@ public:
     }
 
     void setProgId(BSTR progId) { progId_ = SysAllocString(progId); }
-
-    HRESULT GetTypeInfoCount(UINT* n) override { return dispatchStubs(n); }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override
-    {
-        if (ti)
-            *ti = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     HRESULT get_Connect(VARIANT_BOOL* out) override
     {
@@ -267,28 +246,6 @@ void CCOMAddIns::finalRelease()
     items.swap(items_);
     for (ICOMAddIn* i : items)
         i->Release();
-}
-
-HRESULT CCOMAddIns::GetTypeInfoCount(UINT* n)
-{
-    return dispatchStubs(n);
-}
-
-HRESULT CCOMAddIns::GetTypeInfo(UINT, LCID, ITypeInfo** ti)
-{
-    if (ti)
-        *ti = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CCOMAddIns::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return DISP_E_UNKNOWNNAME;
-}
-
-HRESULT CCOMAddIns::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-{
-    return DISP_E_MEMBERNOTFOUND;
 }
 
 HRESULT CCOMAddIns::get__NewEnum(IUnknown** out)

@@ -4,24 +4,20 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "com/dispatch_stub.h"
 #include "com/enum_variant.h"
 #include "core/seams/automation_interfaces.h"
 #include "services/addin.h"
 
 #include <vector>
 
-class CCOMAddIns : public ICOMAddIns {
+class CCOMAddIns : public KvDispatchStub<ICOMAddIns> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<ICOMAddIns>, KvEntryVia<IDispatch, ICOMAddIns>>;
 
     CCOMAddIns();
     ~CCOMAddIns();
     void finalRelease();
-
-    HRESULT GetTypeInfoCount(UINT* n) override;
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override;
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
 
     HRESULT get__NewEnum(IUnknown** out) override;
     HRESULT get_Count(LONG* out) override;

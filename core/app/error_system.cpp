@@ -65,31 +65,6 @@ void CErrorSystem::finalRelease()
     clearAll();
 }
 
-HRESULT CErrorSystem::GetTypeInfoCount(UINT* n)
-{
-    if (!n)
-        return E_POINTER;
-    *n = 0;
-    return S_OK;
-}
-
-HRESULT CErrorSystem::GetTypeInfo(UINT, LCID, ITypeInfo** ti)
-{
-    if (ti)
-        *ti = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CErrorSystem::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return DISP_E_UNKNOWNNAME;
-}
-
-HRESULT CErrorSystem::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-{
-    return DISP_E_MEMBERNOTFOUND;
-}
-
 HRESULT CErrorSystem::addError(IErrorInfo* error)
 {
     if (!error)

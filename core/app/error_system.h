@@ -4,6 +4,7 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "com/dispatch_stub.h"
 #include "core/app/error_objects.h"
 
 #include <functional>
@@ -66,18 +67,13 @@ inline constexpr int kErrorDialogEndOfInput = -2147483647 - 1;
 using ErrorDialogRunner = std::function<int(ErrorDialogLayout& layout)>;
 void setErrorDialogRunner(ErrorDialogRunner runner);
 
-class CErrorSystem : public IErrorSystem {
+class CErrorSystem : public KvDispatchStub<IErrorSystem> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<IErrorSystem>, KvEntryVia<IDispatch, IErrorSystem>>;
 
     CErrorSystem();
     virtual ~CErrorSystem();
     void finalRelease();
-
-    HRESULT GetTypeInfoCount(UINT* n) override;
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override;
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
 
     HRESULT addErrorUnkn(IUnknown* error) override;
     HRESULT clearAll() override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "com/class_factory.h"
+#include "com/dispatch_stub.h"
 #include "services/addin.h"
 
 #include <string>
@@ -15,23 +16,12 @@ inline std::vector<std::string>& addInLog()
 }
 
 template <int N>
-class RecordingAddIn : public _IDTExtensibility2 {
+class RecordingAddIn : public KvDispatchStub<_IDTExtensibility2> {
 public:
     using KvInterfaceTable =
         KvInterfaceMap<KvEntry<_IDTExtensibility2>, KvEntryVia<IDispatch, _IDTExtensibility2>>;
     static inline HRESULT connectResult = S_OK;
 
-    HRESULT GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
     HRESULT OnConnection(IDispatch* app, ext_ConnectMode mode, IDispatch* self, SAFEARRAY** custom) override
     {
         record("OnConnection " + std::to_string(mode) + (app ? " app" : " noapp") + (self ? "" : " noself") +

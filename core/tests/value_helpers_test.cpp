@@ -10,6 +10,8 @@
 #include "model/plugin/yr_geometry.h"
 #include "test_support.h"
 
+#include "com/dispatch_stub.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,17 +39,10 @@ SAFEARRAY* r8Array(ULONG n)
 }
 
 // A matrix object that answers whatever array it was given.
-class FixedMatrix : public IMatrix {
+class FixedMatrix : public KvDispatchStub<IMatrix> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<IMatrix>>;
     explicit FixedMatrix(ULONG n) : n_(n) {}
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     HRESULT get_AsArray1D(SAFEARRAY** out) override
     {
         *out = r8Array(n_);

@@ -4,21 +4,16 @@
 #include "rasterlib/rasterlib.h"
 #include "test_support.h"
 
+#include "com/dispatch_stub.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // A document object: answers IDocument.
-class Doc : public IDocument {
+class Doc : public KvDispatchStub<IDocument> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<IDocument>, KvEntryVia<IDispatch, IDocument>>;
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
 };
 
 class WindowCallbacks : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "services/autowrap.h"
 
 #include "com/com_object.h"
+#include "com/dispatch_stub.h"
 
 #include <strings.h>
 
@@ -8,28 +9,9 @@ namespace {
 
 LONG gMainWindowHandle = 0;
 
-class MainWindow : public IAutowrapObject {
+class MainWindow : public KvDispatchStub<IAutowrapObject> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<IAutowrapObject>, KvEntryVia<IDispatch, IAutowrapObject>>;
-
-    HRESULT GetTypeInfoCount(UINT* n) override
-    {
-        if (!n)
-            return E_POINTER;
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override
-    {
-        if (ti)
-            *ti = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     HRESULT raw_InvokeMethod(BSTR name, VARIANT* result) override
     {

@@ -1,29 +1,13 @@
 #include "services/panelhub.h"
 
+#include "com/dispatch_stub.h"
+
 namespace {
 
 template <class I>
-class Part : public I {
+class Part : public KvDispatchStub<I> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<I>, KvEntryVia<IDispatch, I>>;
-    HRESULT GetTypeInfoCount(UINT* n) override
-    {
-        if (!n)
-            return E_POINTER;
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override
-    {
-        if (ti)
-            *ti = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 };
 
 class PanelhubService : public KvConnectableService, public IPanelhubPlugin {

@@ -1,33 +1,14 @@
 #include "spacekit/spacekit.h"
 
 #include "com/class_factory.h"
+#include "com/dispatch_stub.h"
 
 #include <cmath>
 
 namespace {
 
 template <class I>
-class DispatchBase : public I {
-public:
-    HRESULT GetTypeInfoCount(UINT* n) override
-    {
-        if (!n)
-            return E_POINTER;
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override
-    {
-        if (ti)
-            *ti = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-};
+using DispatchBase = KvDispatchStub<I>;
 
 HRESULT getTriple(const double v[4], double* x, double* y, double* z, double* e)
 {

@@ -73,10 +73,8 @@ public:
 
     HRESULT get_Description(BSTR* out) override
     {
-        if (!out)
-            return E_POINTER;
-        if (!connected())
-            return E_FAIL;
+        if (const HRESULT hr = readable(out); FAILED(hr))
+            return hr;
         // The class's documentation string comes from its type library; the
         // components of this platform publish no type information.
         KvComPtr<IDispatch> disp;
@@ -91,10 +89,8 @@ public:
 
     HRESULT get_Guid(BSTR* out) override
     {
-        if (!out)
-            return E_POINTER;
-        if (!connected())
-            return E_FAIL;
+        if (const HRESULT hr = readable(out); FAILED(hr))
+            return hr;
         CLSID clsid{};
         const HRESULT hr = CLSIDFromProgID(progId_, &clsid);
         if (FAILED(hr))
@@ -105,10 +101,8 @@ public:
 
     HRESULT get_Parent(IDispatch** out) override
     {
-        if (!out)
-            return E_POINTER;
-        if (!connected())
-            return E_FAIL;
+        if (const HRESULT hr = readable(out); FAILED(hr))
+            return hr;
         *out = theApplication();
         if (*out)
             (*out)->AddRef();
@@ -117,20 +111,16 @@ public:
 
     HRESULT get_ProgID(BSTR* out) override
     {
-        if (!out)
-            return E_POINTER;
-        if (!connected())
-            return E_FAIL;
+        if (const HRESULT hr = readable(out); FAILED(hr))
+            return hr;
         *out = SysAllocString(progId_);
         return S_OK;
     }
 
     HRESULT get_Object(IDispatch** out) override
     {
-        if (!out)
-            return E_POINTER;
-        if (!connected())
-            return E_FAIL;
+        if (const HRESULT hr = readable(out); FAILED(hr))
+            return hr;
         return component_->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(out));
     }
 
@@ -143,6 +133,15 @@ public:
     }
 
 private:
+    // The getters' common check: E_POINTER for a null out pointer, E_FAIL
+    // while not connected (the out value untouched).
+    HRESULT readable(const void* out)
+    {
+        if (!out)
+            return E_POINTER;
+        return connected() ? S_OK : E_FAIL;
+    }
+
     bool connected()
     {
         VARIANT_BOOL c = VARIANT_FALSE;
@@ -273,12 +272,24 @@ HRESULT CCOMAddIns::get_Parent(IApplication** out)
     return S_OK;
 }
 
-int CCOMAddIns::position(const VARIANT& index) const
+int CCOMAddIns::position(const VARIANT& index, bool ignoreCase) const
 {
-    KvVariant v;
-    if (FAILED(VariantChangeType(&v, &index, 0, VT_I4)))
+    if (isNumericIndex(index.vt)) {
+        KvVariant v;
+        if (FAILED(VariantChangeType(&v, &index, 0, VT_I4)))
+            return -1;
+        return v.lVal >= 0 && static_cast<std::size_t>(v.lVal) < items_.size() ? v.lVal : -1;
+    }
+    if (index.vt != VT_BSTR)
         return -1;
-    return v.lVal >= 0 && static_cast<std::size_t>(v.lVal) < items_.size() ? v.lVal : -1;
+    const std::string wanted = kvBstrToUtf8(index.bstrVal);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        std::string id;
+        if (reportedProgId(items_[i], id) &&
+            (ignoreCase ? strcasecmp(id.c_str(), wanted.c_str()) == 0 : id == wanted))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 HRESULT CCOMAddIns::Item(VARIANT index, ICOMAddIn** out)
@@ -286,17 +297,7 @@ HRESULT CCOMAddIns::Item(VARIANT index, ICOMAddIn** out)
     if (!out)
         return E_POINTER;
     *out = nullptr;
-    int found = -1;
-    if (isNumericIndex(index.vt)) {
-        found = position(index);
-    } else if (index.vt == VT_BSTR) {
-        const std::string wanted = kvBstrToUtf8(index.bstrVal);
-        for (std::size_t i = 0; i < items_.size() && found < 0; ++i) {
-            std::string id;
-            if (reportedProgId(items_[i], id) && strcasecmp(id.c_str(), wanted.c_str()) == 0)
-                found = static_cast<int>(i);
-        }
-    }
+    const int found = position(index, true);
     if (found < 0)
         return E_INVALIDARG;
     *out = items_[static_cast<std::size_t>(found)];
@@ -346,15 +347,7 @@ HRESULT CCOMAddIns::Update()
             return E_FAIL;
         }
         progId[sizeof progId - 1] = '\0';
-        bool present = false;
-        for (ICOMAddIn* item : items_) {
-            std::string id;
-            if (reportedProgId(item, id) && id == progId) {
-                present = true;
-                break;
-            }
-        }
-        if (!present) {
+        if (position(KvVariant(static_cast<const char*>(progId)), false) < 0) {
             KvBstr b(progId);
             const HRESULT hr = Add(b.get());
             if (FAILED(hr) && SUCCEEDED(result))
@@ -368,12 +361,12 @@ HRESULT CCOMAddIns::Update()
 
 HRESULT CCOMAddIns::Add(BSTR progId)
 {
-    const std::string wanted = kvBstrToUtf8(progId);
-    for (ICOMAddIn* item : items_) {
-        std::string id;
-        if (reportedProgId(item, id) && id == wanted)
-            return S_OK;
-    }
+    VARIANT byName;
+    VariantInit(&byName);
+    byName.vt = VT_BSTR;
+    byName.bstrVal = progId; // borrowed, not cleared
+    if (position(byName, false) >= 0)
+        return S_OK;
     KvComObject<CCOMAddIn>* created = nullptr;
     HRESULT hr = KvComObject<CCOMAddIn>::createInstance(&created);
     if (FAILED(hr))
@@ -390,17 +383,7 @@ HRESULT CCOMAddIns::Add(BSTR progId)
 
 HRESULT CCOMAddIns::Remove(VARIANT index)
 {
-    int found = -1;
-    if (isNumericIndex(index.vt)) {
-        found = position(index);
-    } else if (index.vt == VT_BSTR) {
-        const std::string wanted = kvBstrToUtf8(index.bstrVal);
-        for (std::size_t i = 0; i < items_.size() && found < 0; ++i) {
-            std::string id;
-            if (reportedProgId(items_[i], id) && id == wanted)
-                found = static_cast<int>(i);
-        }
-    }
+    const int found = position(index, false);
     if (found < 0)
         return E_INVALIDARG;
     ICOMAddIn* item = items_[static_cast<std::size_t>(found)];

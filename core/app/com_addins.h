@@ -37,8 +37,9 @@ public:
 
 private:
     void updateItems();
-    // The position selected by a numeric index, or -1.
-    int position(const VARIANT& index) const;
+    // The position an index selects (a number, or a ProgID compared with
+    // or without regard to case), or -1.
+    int position(const VARIANT& index, bool ignoreCase) const;
 
     std::vector<ICOMAddIn*> items_;
 };

@@ -28,9 +28,7 @@ HRESULT safe_array_assign(SAFEARRAY*& held, SAFEARRAY* array)
 HRESULT safe_array_resize(SAFEARRAY* array, LONG count)
 {
     LONG lo = 0, hi = 0;
-    HRESULT hr = SafeArrayGetLBound(array, 1, &lo);
-    if (SUCCEEDED(hr))
-        hr = SafeArrayGetUBound(array, 1, &hi);
+    HRESULT hr = kvSafeArrayBounds(array, &lo, &hi);
     if (FAILED(hr))
         return hr;
     if (hi - lo + 1 == count)
@@ -66,9 +64,7 @@ HRESULT kv_imatrix_to_gmatrix(IMatrix* matrix, Gmatrix& out)
         return hr;
     LONG lo = 0, hi = 0;
     double values[12];
-    hr = SafeArrayGetLBound(array, 1, &lo);
-    if (SUCCEEDED(hr))
-        hr = SafeArrayGetUBound(array, 1, &hi);
+    hr = kvSafeArrayBounds(array, &lo, &hi);
     if (SUCCEEDED(hr) && hi != lo + 11)
         hr = E_INVALIDARG;
     for (LONG i = 0; i < 12 && SUCCEEDED(hr); ++i) {

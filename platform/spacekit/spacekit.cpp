@@ -113,7 +113,7 @@ public:
         VARTYPE vt = VT_EMPTY;
         LONG lo = 0, hi = -1;
         if (SafeArrayGetDim(in) != 1 || FAILED(SafeArrayGetVartype(in, &vt)) || vt != VT_R8 ||
-            FAILED(SafeArrayGetLBound(in, 1, &lo)) || FAILED(SafeArrayGetUBound(in, 1, &hi)) || hi - lo != 11)
+            FAILED(kvSafeArrayBounds(in, &lo, &hi)) || hi - lo != 11)
             return E_INVALIDARG;
         double m[12];
         for (LONG i = 0; i < 12; ++i) {

@@ -228,7 +228,7 @@ void applFirePreshutdown(const char* name, const char* path)
     VariantInit(&args);
     args.vt = VT_ARRAY | VT_VARIANT;
     args.parray = array;
-    kemFireEvent("preshutdown", args, 0, theApplication(), 0, 0);
+    kemFireEvent("preshutdown", args, 0, theApplication(), 0, 1);
     VariantClear(&args);
 }
 

@@ -7,7 +7,10 @@
 #include <string>
 
 extern int errorHandlerOff;  // set by "-errhandler OFF", "-nh" or YR_ERRHANDLER=OFF
-extern int exceptionMode;    // "-exmode"; bit 4 (mode 5) offers to continue
+// "-exmode"; bit 4 (mode 5) offers to continue. Continuing is opt-in: the
+// host's frame left the faulting command with siglongjmp, so destructors of
+// that command's frames did not run and what they held stays held.
+extern int exceptionMode;
 extern int continueCount;    // exceptions on the continue path since the last continue
 
 // 1 when the core handles the exception (error handler on, the application

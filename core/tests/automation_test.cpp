@@ -4,6 +4,8 @@
 #include "baselib/baselib.h"
 #include "com/class_registry.h"
 #include "core/app/com_addins.h"
+#include "core/app/event_manager_registration.h"
+#include "core/app/exception_handling.h"
 #include "core/app/kv_appl_module.h"
 #include "core/app/user_registry.h"
 #include "rasterlib/rasterlib.h"
@@ -242,6 +244,50 @@ TEST_F(Automation, AddInByScriptWarnsWithTheProgId)
     EXPECT_EQ(addInByScript(1, "Test.AddInTwo"), S_OK);
     EXPECT_EQ(addInByScript(0, "Test.AddInTwo"), S_OK);
     EXPECT_EQ(addInLog().back(), "AddIn2 OnDisconnection 1");
+}
+
+} // namespace
+
+namespace {
+
+// Records the events it receives with their text arguments.
+class EventProbe : public Kem::IEventHandler {
+public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<Kem::IEventHandler>>;
+    std::vector<std::vector<std::string>> received;
+    HRESULT HandleEvent(Kem::IEvent* e) override
+    {
+        LONG n = 0;
+        e->GetArgCount(&n);
+        std::vector<std::string> args;
+        for (LONG i = 0; i < n; ++i) {
+            KvVariant v;
+            kemGetArgVariant(e, i, &v);
+            args.push_back(v.vt == VT_BSTR ? kvBstrToUtf8(v.bstrVal) : v.vt == VT_EMPTY ? "<empty>" : "<other>");
+        }
+        received.push_back(args);
+        return S_OK;
+    }
+};
+
+TEST_F(Automation, PreshutdownAndEndOfStartupEvents)
+{
+    KvComObject<EventProbe>* raw = nullptr;
+    KvComObject<EventProbe>::createInstance(&raw);
+    KvComPtr<EventProbe> probe(raw);
+    LONG cookie = 0;
+    kemAddHandler(static_cast<Kem::IEventHandler*>(probe.get()), "preshutdown:endinteractivestartup", nullptr,
+                  nullptr, &cookie, "Middle2", 1);
+    ASSERT_NE(cookie, 0);
+    applFirePreshutdown("(Access violation)", "/u/Tracebacks/kvTrace1.log");
+    applFirePreshutdown(nullptr, nullptr);
+    KvComPtr<IMessageManager> mm;
+    app_->get_MessageManager(1, mm.put());
+    mm->UIAction(0);
+    const std::vector<std::vector<std::string>> want = {
+        {"(Access violation)", "/u/Tracebacks/kvTrace1.log"}, {"<empty>", "<empty>"}, {}};
+    EXPECT_EQ(probe->received, want);
+    kemRemoveHandler(cookie);
 }
 
 } // namespace

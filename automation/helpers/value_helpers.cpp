@@ -3,7 +3,11 @@
 #include "com/class_registry.h"
 #include "com/com_object.h"
 #include "core/seams/application_neighbours.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/curves/param_cv3d.h"
 #include "model/plugin/yr_geometry.h"
+
+#include <limits>
 
 #include <cstring>
 
@@ -149,6 +153,19 @@ HRESULT kv_points_to_variant(const double a[3], const double b[3], VARIANT* out)
     }
     publish(out, array);
     return S_OK;
+}
+
+HRESULT kv_curve_ends_to_variant(const ParamCv3d* curve, VARIANT* out)
+{
+    if (!curve)
+        return S_OK;
+    const double a = curve->t0(), b = curve->t1();
+    const double huge = std::numeric_limits<double>::max();
+    Pt3d start, end;
+    if (a <= -huge || b >= huge || curve->eval(a, start) != 0 || curve->eval(b, end) != 0)
+        return E_INVALIDARG;
+    const double s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
+    return kv_points_to_variant(s, e, out);
 }
 
 HRESULT kv_direction_triple(IPoint* point, IVector* vector, double number, VARIANT* out)

@@ -10,6 +10,7 @@
 #include "spacekit/spacekit.h"
 
 class Gmatrix;
+class ParamCv3d;
 
 // ---- held arrays ---------------------------------------------------------------
 HRESULT safe_array_free(SAFEARRAY*& held);
@@ -21,6 +22,10 @@ HRESULT kv_matrix_to_imatrix(const double values[12], IMatrix* matrix);
 // The object must answer AsArray1D (get); out is written only on success.
 HRESULT kv_imatrix_to_gmatrix(IMatrix* matrix, Gmatrix& out);
 HRESULT kv_points_to_variant(const double a[3], const double b[3], VARIANT* out);
+// The segment array of a curve's start and end points; a null curve gives
+// S_OK with nothing written; a curve without finite ends or whose ends do
+// not evaluate gives E_INVALIDARG.
+HRESULT kv_curve_ends_to_variant(const ParamCv3d* curve, VARIANT* out);
 HRESULT kv_direction_triple(IPoint* point, IVector* vector, double number, VARIANT* out);
 HRESULT kv_make_direction_triple(const double point[3], double pointError, const double vector[3], double number,
                                  VARIANT* out);

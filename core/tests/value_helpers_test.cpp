@@ -7,6 +7,7 @@
 #include "core/seams/application_neighbours.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/curves/line3d.h"
 #include "model/plugin/yr_geometry.h"
 #include "test_support.h"
 
@@ -122,6 +123,24 @@ TEST(ValueHelpers, SegmentArrayAndDirectionTriples)
     EXPECT_EQ(xyze[1], 2);
     EXPECT_FALSE(kvQueryVectorObject(moved.pdispVal));
     EXPECT_TRUE(kvQueryVectorObject(along.get()));
+}
+
+TEST(ValueHelpers, CurveEnds)
+{
+    KvVariant untouched(std::int32_t{3});
+    EXPECT_EQ(kv_curve_ends_to_variant(nullptr, &untouched), S_OK);
+    EXPECT_EQ(untouched.vt, VT_I4);
+    const Line3d segment(Pt3d(1, 2, 3), Pt3d(4, 6, 3), 1e-9, 0.0);
+    KvVariant ends;
+    ASSERT_EQ(kv_curve_ends_to_variant(&segment, &ends), S_OK);
+    const double want[6] = {1, 2, 3, 4, 6, 3};
+    for (LONG i = 0; i < 6; ++i) {
+        KvVariant e;
+        SafeArrayGetElement(ends.parray, &i, &e);
+        EXPECT_NEAR(e.dblVal, want[i], 1e-12) << i;
+    }
+    const Line3d unbounded;
+    EXPECT_EQ(kv_curve_ends_to_variant(&unbounded, &ends), E_INVALIDARG);
 }
 
 TEST(ValueHelpers, HeldArraysAndResize)

@@ -243,7 +243,15 @@ TEST_F(Automation, AddInByScriptWarnsWithTheProgId)
     EXPECT_TRUE(FAILED(addInByScript(1, "Test.Nothing")));
     EXPECT_EQ(addInByScript(1, "Test.AddInTwo"), S_OK);
     EXPECT_EQ(addInByScript(0, "Test.AddInTwo"), S_OK);
-    EXPECT_EQ(addInLog().back(), "AddIn2 OnDisconnection 1");
+    EXPECT_EQ(addInLog().back(), "AddIn2 OnDisconnection 1"); // while the application runs
+
+    // the exit paths disconnect every add-in with mode 0 and empty the list
+    EXPECT_EQ(addInByScript(1, "Test.AddInTwo"), S_OK);
+    EXPECT_EQ(disconnectAllAddIns(), S_OK);
+    EXPECT_EQ(addInLog().back(), "AddIn2 OnDisconnection 0");
+    LONG count = -1;
+    addIns()->get_Count(&count);
+    EXPECT_EQ(count, 0);
 }
 
 } // namespace

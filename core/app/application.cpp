@@ -7,6 +7,8 @@
 #include "com/class_registry.h"
 #include "core/app/event_manager_registration.h"
 #include "core/app/kv_appl_module.h"
+#include "core/app/com_addins.h"
+#include "core/seams/plugin_interface.h"
 #include "core/seams/application_neighbours.h"
 #include "formlib/formlib.h"
 #include "rasterlib/rasterlib.h"
@@ -185,6 +187,8 @@ void CApplication::finalRelease()
     }
     dictionary_.reset();
     addIns_.reset();
+    delete autoSave_;
+    autoSave_ = nullptr;
     shutdownDocumentServices();
     releaseHatchPatternServer();
 

@@ -8,6 +8,7 @@
 #include "com/safearray.h"
 #include "com/service_dictionary.h"
 #include "com/unknown.h"
+#include "core/app/error_system.h"
 #include "core/seams/automation_interfaces.h"
 #include "model/plugin/yr_application.h"
 
@@ -38,6 +39,14 @@ KV_DEFINE_IID(IApplication, "{39AAEA35-F71F-11D2-BD59-00500400405B}");
 
 inline constexpr CLSID CLSID_Application = kvGuidLiteral("{39AAEA36-F71F-11D2-BD59-00500400405B}");
 
+// The display's record of an exposed window: its graphic device (0 when the
+// window has none).
+struct KvWindowRecord {
+    std::int32_t device = 0;
+};
+
+class ApplAutoSave;
+
 // The internal callback interface of the application (12 slots, no IUnknown).
 class KvApplication {
 public:
@@ -45,7 +54,7 @@ public:
     virtual void setApplicationType(int type) = 0;                               // 1
     virtual void activateDocumentByWindow(int windowId, YrStatus* status) = 0;   // 2
     virtual void restoreActiveDocument(YrStatus* status) = 0;                    // 3
-    virtual void windowExpose(void* window, YrStatus* status) = 0;               // 4
+    virtual void windowExpose(KvWindowRecord* window, YrStatus* status) = 0;     // 4
     virtual void windowResize(int device, YrStatus* status) = 0;                 // 5
     virtual void windowSwitch(int device, YrStatus* status) = 0;                 // 6
     virtual void documentByDevice(int device, IDispatch** document, YrStatus* status) = 0;    // 7
@@ -58,9 +67,15 @@ protected:
     ~KvApplication() = default;
 };
 
-class CApplication : public IApplication, public YrApplication, public KvApplication {
+class CApplication : public IApplication,
+                     public IApplError,
+                     public IMessageManager,
+                     public YrApplication,
+                     public KvApplication {
 public:
-    using KvInterfaceTable = KvInterfaceMap<KvEntry<IApplication>, KvEntryVia<IDispatch, IApplication>>;
+    using KvInterfaceTable =
+        KvInterfaceMap<KvEntry<IApplication>, KvEntryVia<IDispatch, IApplication>, KvEntry<IApplError>,
+                       KvEntry<IMessageManager>>;
 
     // A live application keeps the core library's module locked.
     CApplication();
@@ -110,6 +125,23 @@ public:
     HRESULT get_HwndWmain(LONG* out) override;
     HRESULT get_MessageManager(LONG trick, IMessageManager** out) override;
 
+    // IMessageManager.
+    HRESULT get_Message(BSTR group, LONG number, BSTR* out) override;
+    HRESULT ShowWarning(BSTR text) override;
+    HRESULT UIAction(SHORT code) override;
+    HRESULT Load(BSTR fileName) override;
+    HRESULT get_ObjectDescription(ISmartId* object, BSTR* out) override;
+    HRESULT get_ClassDescription(BSTR className, BSTR* out) override;
+    // Rich error information: S_OK for IApplication, S_FALSE otherwise.
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid);
+
+    // IApplError: the process-wide stack of error systems.
+    HRESULT sysError(IDispatch** out) override;
+    HRESULT getSysError(IErrorSystem** out) override;
+    HRESULT pushSysError(IErrorSystem* system) override;
+    HRESULT popSysError() override;
+    HRESULT clearAll() override;
+
     // YrApplication.
     YrDocument* activeDocument(YrStatus* status) override;
     YrDocuments* getDocuments(YrStatus* status) override;
@@ -145,7 +177,7 @@ public:
     void setApplicationType(int type) override { applicationType_ = type; }
     void activateDocumentByWindow(int, YrStatus* status) override;
     void restoreActiveDocument(YrStatus* status) override;
-    void windowExpose(void*, YrStatus* status) override;
+    void windowExpose(KvWindowRecord* window, YrStatus* status) override;
     void windowResize(int, YrStatus* status) override;
     void windowSwitch(int, YrStatus* status) override;
     void documentByDevice(int, IDispatch** document, YrStatus* status) override;
@@ -153,6 +185,8 @@ public:
     void currentDocument(IDispatch** document, YrStatus* status) override;
     void autoSaveControl(int, YrStatus* status) override;
     YrDocuments* yrDocuments() override { return nullptr; }
+    // The autosave object, null before the first autoSaveControl.
+    ApplAutoSave* autoSave() const { return autoSave_; }
 
 private:
     void setInteractiveEnvironment(bool on);
@@ -166,7 +200,11 @@ private:
     LONG applicationType_ = 0;
     LONG externalConnections_ = 0;
     bool ownsProcessServices_ = false;
+    ApplAutoSave* autoSave_ = nullptr;
 };
+
+// Set once by UIAction(0): the interactive start-up has ended.
+extern LONG interactiveStartupEnded;
 
 // The process-wide application: its IApplication (no reference held), or
 // null before the first application object has been constructed and after

@@ -5,6 +5,8 @@
 #include "core/app/command_loop.h"
 #include "core/app/user_registry.h"
 #include "core/app/startup_services.h"
+#include "core/app/com_addins.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_services.h"
 #include "model/params/yrp_store.h"

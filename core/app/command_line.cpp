@@ -4,6 +4,7 @@
 #include "core/app/kv_initializer.h"
 #include "core/app/user_registry.h"
 #include "core/app/user_settings.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_store.h"
 #include "rasterlib/rasterlib.h"

@@ -2,6 +2,7 @@
 
 #include "baselib/baselib.h"
 #include "core/app/user_settings.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "core/seams/startup_actions.h"
 #include "model/params/yrp_store.h"

@@ -9,6 +9,7 @@
 #include "core/app/kv_initializer.h"
 #include "eventmanager/kem.h"
 #include "services/connectable_service.h"
+#include "spacekit/spacekit.h"
 #include "win32/message_box.h"
 #include "win32/modules.h"
 #include "win32/registry.h"
@@ -231,6 +232,7 @@ __attribute__((constructor)) void moduleAttach()
     // table, so a call is what keeps their libraries linked in.
     kemRegisterClasses();
     kvRegisterServiceClasses();
+    kvRegisterSpacekitClasses();
 }
 
 __attribute__((destructor)) void moduleDetach()

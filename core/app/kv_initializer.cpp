@@ -4,6 +4,7 @@
 #include "core/app/command_loop.h"
 #include "core/app/kv_appl_module.h"
 #include "core/app/startup.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 
 #include <cstdio>

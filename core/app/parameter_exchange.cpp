@@ -304,9 +304,7 @@ HRESULT CApplication::GetParameters(SAFEARRAY* codes, SAFEARRAY** values)
         return E_POINTER;
     *values = nullptr;
     LONG lower = 0, upper = 0;
-    HRESULT hr = SafeArrayGetLBound(codes, 1, &lower);
-    if (SUCCEEDED(hr))
-        hr = SafeArrayGetUBound(codes, 1, &upper);
+    HRESULT hr = kvSafeArrayBounds(codes, &lower, &upper);
     if (FAILED(hr))
         return hr;
     const LONG count = upper - lower + 1;

@@ -8,6 +8,8 @@
 #include "core/app/user_registry.h"
 #include "core/app/user_settings.h"
 #include "core/app/startup_services.h"
+#include "core/app/com_addins.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "model/params/yrp_services.h"
 #include "model/params/yrp_store.h"
@@ -193,6 +195,7 @@ int applMainInit(int argc, char** argv)
     applPrintPhase("Kelvora initialization (last)");
     yrp_pref_load();
     applPrintPhase("Kelvora user settings");
+    applRegisterTestCommands();
 
     if (app->applicationType() == 0) {
         updateAddInsAtStartup();

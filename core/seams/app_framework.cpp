@@ -15,22 +15,6 @@
 
 // ---- application core and command framework (later parts) ------------------
 
-// No COM add-in collection yet: the member stays null.
-HRESULT createCOMAddInsCollection(ICOMAddIns** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-void updateAddInsAtStartup()
-{
-}
-
-void disconnectAllAddIns()
-{
-}
-
 // No connection point yet: there are no sinks to notify.
 void fireInteractiveChangeEvent(CApplication*, LONG)
 {
@@ -77,30 +61,6 @@ void startCommandByName(const char*)
 }
 
 void endCommandByName(const char*)
-{
-}
-
-void errorStateReset()
-{
-}
-
-int errorHandlerOff = 0;
-int exceptionMode = 1;
-
-// The core does not handle structured exceptions yet: the search goes on
-// (the host then ends the process by the signal's default action).
-int applExceptionFilter(unsigned)
-{
-    return 0;
-}
-
-// Not reached while the filter declines; ends the process when called.
-int applExceptionCleanupOrExit(int, void**, int)
-{
-    stexit_(1);
-}
-
-void applFirePreshutdown(const char*, const char*)
 {
 }
 
@@ -481,19 +441,49 @@ double getGeomTol()
     return Geom::tol();
 }
 
-bool kvQueryPointObject(IDispatch*, double*)
-{
-    return false;
-}
-
-bool kvQueryVectorObject(IDispatch*)
-{
-    return false;
-}
-
 HRESULT kvQueryPlugInObject(IDispatch*, void** out)
 {
     if (out)
         *out = nullptr;
     return E_NOINTERFACE;
+}
+
+// ---- structured exceptions: autosave, documents, undo, dialogs ----------------------
+
+int autosaveStateWord = 0;
+
+// Autosave is off: there is nothing to save or forget.
+void autosaveRecoverySave()
+{
+}
+
+void autosaveRecoveryForget()
+{
+}
+
+std::string lastAutosaveTimeText()
+{
+    return {};
+}
+
+void docResetAfterError()
+{
+}
+
+// No undo step is open while the undo manager is not connected here.
+void undoStepCancel()
+{
+}
+
+// Headless list dialog: the title and the lines go to the I/O window.
+void listDialog(const char* title, const std::vector<std::string>& lines)
+{
+    baselib::printf("[%s]\n", title ? title : "");
+    for (const std::string& line : lines)
+        baselib::printf("%s", line.c_str());
+}
+
+// The warning output of the message line is not built: nothing is shown.
+void yr_warn_msgv_always(const std::vector<std::string>&)
+{
 }

@@ -14,6 +14,7 @@
 #include "com/unknown.h"
 
 #include <string>
+#include <vector>
 
 class CApplication;
 struct IDocuments;
@@ -21,9 +22,6 @@ struct ICOMAddIns;
 
 // ---- application core and command framework (later parts) ----------------------
 
-HRESULT createCOMAddInsCollection(ICOMAddIns** out);
-void updateAddInsAtStartup();
-void disconnectAllAddIns();
 // The application's outgoing events (DISPID 1 and 2) to its sinks.
 void fireInteractiveChangeEvent(CApplication* app, LONG value);
 void fireVisibleChangeEvent(CApplication* app, LONG value);
@@ -37,12 +35,23 @@ void unbindCommandService();
 void startCommandByName(const char* name);
 void endCommandByName(const char* name);
 void errorStateReset();
-// Structured exceptions.
-extern int errorHandlerOff;
-extern int exceptionMode;
-int applExceptionFilter(unsigned exc);
-int applExceptionCleanupOrExit(int exc, void** stack, int entries);
-void applFirePreshutdown(const char* name, const char* path);
+// Structured exceptions: what the exit and continue paths call.
+// The autosave state word: non-zero while an autosave runs.
+extern int autosaveStateWord;
+// Saves the open documents for recovery when autosave is active.
+void autosaveRecoverySave();
+// Forgets the current autosave recovery entry.
+void autosaveRecoveryForget();
+// The time of the last autosave as text.
+std::string lastAutosaveTimeText();
+void docResetAfterError();
+void undoStepCancel();
+// A list dialog with a title (the call stack when no report was written).
+void listDialog(const char* title, const std::vector<std::string>& lines);
+// Shows the lines as a warning.
+void yr_warn_msgv_always(const std::vector<std::string>& lines);
+// The build text of the program.
+const char* applBuildText();
 // Start-up share: user settings, command line, autosave, the main
 // initialisation of the first document, service providers.
 extern int autosaveRecoveryInProgress;
@@ -99,6 +108,26 @@ yrw_area_s* yrw_area_inquire();
 void yrw_area_select(yrw_area_s* area);
 
 // ---- automation wrappers and their services --------------------------------------
+
+struct ISmartId;
+// Close of the documents collection (DISPID 6): closes every open document.
+HRESULT documentsClose(IDocuments* documents);
+// The flyweight factory's lightweight dispatch wrapper of an interface.
+HRESULT flyweightWrap(IDispatch* object, IDispatch** wrapper);
+// The message manager's descriptions of an object and of a class.
+HRESULT objectDescription(ISmartId* object, BSTR* out);
+HRESULT classDescription(BSTR className, BSTR* out);
+// The identifier service of the application (null until the smart-id
+// manager is registered).
+struct IKVIder;
+IKVIder* theIder();
+// The document's automation object of an entity (no reference), or null.
+IDispatch* documentEntityObject(IDispatch* document, LONG entity);
+// The document's automation object of a history parameter, or null.
+void documentParameterObject(IDispatch* document, void* parameter, IDispatch** out);
+// Looks a relative name up in the installation folders; non-zero and the
+// full path when found.
+int yr_cerca_file(const std::string& relative, std::string& full);
 
 void kv_wait_flag_set(int flag);
 HRESULT registerUserCommandFactory();
@@ -177,6 +206,17 @@ void inputSlotReset(int slot);
 extern int selectionKeepFlag;
 extern int selectionInteractionMode;
 const char* msgText(const char* group, int number);
+// Capture/playback of an answer vector under a tag (recorded while a
+// journal is captured, taken from it while one is played), and whether the
+// service reports a tag as set.
+void cpCheckVect(const char* tag, int count, int* vector);
+bool cpCheckVMTag(const char* tag);
+// A question on the message line with count answers (1 to count); the
+// text may hold up to 32 lines.
+int yr_ask_msg(const char* text, int count, int* answers);
+// The message journal: -1 once after a suppression, 0 without a journal,
+// else the journal's answer for the message.
+int journalMessageHook(int kind, const char* name, const char* text);
 
 // One interactive input of the kinds in mask (1 command, 2 sub-command,
 // 3 point, 4 text, 5 number); returns the kind. The text of the input is kept for
@@ -285,8 +325,11 @@ int approxControlReset();
 
 // The kernel's current geometric tolerance.
 double getGeomTol();
-// The point or plug-in object behind an automation object (the value-object
-// and entity wrappers are not built yet): false / E_NOINTERFACE.
+// The point (x, y, z, error) of a spacekit point object; false for any
+// other object.
 bool kvQueryPointObject(IDispatch* object, double xyzError[4]);
+// Whether the object is a spacekit vector.
 bool kvQueryVectorObject(IDispatch* object);
+// The plug-in object behind an automation object (the entity wrappers are
+// not built yet): E_NOINTERFACE.
 HRESULT kvQueryPlugInObject(IDispatch* object, void** plugInObject);

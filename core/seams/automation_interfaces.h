@@ -1,25 +1,73 @@
 // Automation interfaces that the application object and its services hold,
-// hand out or take but whose members belong to later parts (the documents
-// collection, the COM add-in collection, the message manager, the entity
-// wrappers). Their own parts add the members.
+// hand out or take: the documents collection and the entity wrappers (their
+// members belong to later parts), the COM add-ins and the message manager.
 #pragma once
 
 #include "com/unknown.h"
+
+struct IApplication;
 
 struct IDocuments : IDispatch {
 protected:
     ~IDocuments() = default;
 };
 
+struct IDocument : IDispatch {
+protected:
+    ~IDocument() = default;
+};
+KV_DEFINE_IID(IDocument, "{39AAEA31-F71F-11D2-BD59-00500400405B}");
+inline constexpr IID IID_IDocument = kv_iid_of<IDocument>;
+
+// The automation identity of an entity, a topology cell, a history event or
+// a history parameter.
+struct ISmartId : IDispatch {
+protected:
+    ~ISmartId() = default;
+};
+KV_DEFINE_IID(ISmartId, "{59F2B1D1-4E25-11D4-BE09-0050040DAC32}");
+
+struct ICOMAddIn : IDispatch {
+    virtual HRESULT get_Description(BSTR* out) = 0;        // 1
+    virtual HRESULT get_Connect(VARIANT_BOOL* out) = 0;    // 2
+    virtual HRESULT put_Connect(VARIANT_BOOL value) = 0;
+    virtual HRESULT get_Guid(BSTR* out) = 0;               // 3
+    virtual HRESULT get_Parent(IDispatch** out) = 0;       // 4
+    virtual HRESULT get_ProgID(BSTR* out) = 0;             // 5
+    virtual HRESULT get_Object(IDispatch** out) = 0;       // 6
+    virtual HRESULT Update() = 0;                          // 7
+
+protected:
+    ~ICOMAddIn() = default;
+};
+KV_DEFINE_IID(ICOMAddIn, "{6920F223-6245-11D4-BE0A-0050040DAC32}");
+
 struct ICOMAddIns : IDispatch {
+    virtual HRESULT get__NewEnum(IUnknown** out) = 0;             // -4
+    virtual HRESULT get_Count(LONG* out) = 0;                     // 2
+    virtual HRESULT get_Parent(IApplication** out) = 0;           // 3
+    virtual HRESULT Item(VARIANT index, ICOMAddIn** out) = 0;     // 0
+    virtual HRESULT Update() = 0;                                 // 5
+    virtual HRESULT Add(BSTR progId) = 0;                         // 6
+    virtual HRESULT Remove(VARIANT index) = 0;                    // 7
+
 protected:
     ~ICOMAddIns() = default;
 };
+KV_DEFINE_IID(ICOMAddIns, "{6920F221-6245-11D4-BE0A-0050040DAC32}");
 
 struct IMessageManager : IDispatch {
+    virtual HRESULT get_Message(BSTR group, LONG number, BSTR* out) = 0;       // 1
+    virtual HRESULT ShowWarning(BSTR text) = 0;                                // 2
+    virtual HRESULT UIAction(SHORT code) = 0;                                  // 3
+    virtual HRESULT Load(BSTR fileName) = 0;                                   // 4
+    virtual HRESULT get_ObjectDescription(ISmartId* object, BSTR* out) = 0;    // 5
+    virtual HRESULT get_ClassDescription(BSTR className, BSTR* out) = 0;       // 6
+
 protected:
     ~IMessageManager() = default;
 };
+KV_DEFINE_IID(IMessageManager, "{39AAEA3B-F71F-11D2-BD59-00500400405B}");
 
 // An entity of a document as automation clients see it.
 struct IKVEntity : IDispatch {

@@ -16,6 +16,7 @@
 #include "rasterlib/rasterlib.h"
 #include "scriptlib/scriptlib.h"
 #include "services/addin.h"
+#include "win32/message_box.h"
 
 #include <cstdio>
 #include <string>
@@ -344,4 +345,27 @@ int selectionInteractionMode = 0;
 const char* msgText(const char* group, int number)
 {
     return io_msg_text(group, number);
+}
+
+// No capture journal yet: nothing is recorded or replayed.
+int journalMessageHook(int, const char*, const char*)
+{
+    return 0;
+}
+
+// No capture journal: nothing is recorded, no tag is set.
+void cpCheckVect(const char*, int, int*)
+{
+}
+
+bool cpCheckVMTag(const char*)
+{
+    return false;
+}
+
+// The message-line question is shown as a message box: answer 1 is "Yes",
+// 2 "No" (the default is the first answer unless one is scripted).
+int yr_ask_msg(const char* text, int, int*)
+{
+    return MessageBoxA(nullptr, text ? text : "", "Kelvora", MB_YESNO) == IDYES ? 1 : 2;
 }

@@ -261,9 +261,9 @@ TEST_F(HostSession, AMissingInputCoordinatesToolIsOnlyReported)
 }
 
 // A signal inside the command loop goes through the host's frame to the
-// core's exception filter; the filter does not take it yet, so the signal
-// takes its default course: the process ends by that signal, not with a
-// success code.
+// core's exception filter; with the error handler off the filter declines,
+// so the signal takes its default course: the process ends by that signal,
+// not with a success code.
 TEST_F(HostSession, ASignalTheCoreDeclinesEndsTheProcessByThatSignal)
 {
     const std::string out = folder_.path() + "/stdout", err = folder_.path() + "/stderr";
@@ -282,7 +282,7 @@ TEST_F(HostSession, ASignalTheCoreDeclinesEndsTheProcessByThatSignal)
         ::setenv("KV_HOME", home_.c_str(), 1);
         ::setenv("KV_REGISTRY", registry_.c_str(), 1);
         const std::string program = hostProgram();
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), "-errhandler", "OFF", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(input[0]);
@@ -302,6 +302,47 @@ TEST_F(HostSession, ASignalTheCoreDeclinesEndsTheProcessByThatSignal)
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << status << readFile(err);
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+}
+
+// A fault inside a command of a visible, interactive session: the report is
+// written under the user folder, the add-ins are disconnected and the
+// process ends with a failure after the save question (default: no).
+TEST_F(HostSession, AFaultInACommandWritesTheReportAndEnds)
+{
+    namespace fs = std::filesystem;
+    const std::string user = folder_.path() + "/user";
+    fs::create_directories(user);
+    const Result r = run("-test -dru '" + user + "'", "TEST.FAULT\nSTOP YES\n", "KV_STANDIN_TRACE=1");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    std::vector<fs::path> reports;
+    if (fs::exists(user + "/Tracebacks"))
+        for (const auto& e : fs::directory_iterator(user + "/Tracebacks"))
+            reports.push_back(e.path());
+    ASSERT_EQ(reports.size(), 1u) << r.out << r.err;
+    const std::string name = reports[0].filename().string();
+    EXPECT_EQ(name.size(), std::string("kvTrace2612180227.log").size()) << name;
+    EXPECT_EQ(name.rfind("kvTrace", 0), 0u);
+    const std::string report = readFile(reports[0].string());
+    EXPECT_EQ(report.rfind("Build: ", 0), 0u) << report;
+    EXPECT_NE(report.find("\nInternal Error: (Access violation)\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nCurrent command: TEST.FAULT"), std::string::npos) << report;
+    // the stack resolves exported symbols, demangled
+    EXPECT_NE(report.find("( applRunUnderRecoveryPoint(int (*)()) + 0x"), std::string::npos) << report;
+    // the save question was asked (answered no), the services were shut down
+    EXPECT_NE(r.err.find("[Kelvora] Internal error: the command was interrupted  ((Access violation))"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("kv-trace: CM.ConfigMgr OnDisconnection 0"), std::string::npos) << r.err;
+
+    // with the handler off, or an automated session, the signal ends it
+    for (const char* args : {"-test -errhandler OFF", "-test -Automation"}) {
+        const Result d = run(std::string(args) + " -dru '" + user + "'", "TEST.FAULT\nSTOP YES\n");
+        EXPECT_EQ(d.exitCode, 128 + SIGSEGV) << args << d.err;
+    }
+    size_t count = 0;
+    for (const auto& e : fs::directory_iterator(user + "/Tracebacks"))
+        count += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(count, 1u);
 }
 
 TEST_F(HostSession, RegistrationIsRepeatableAndReversible)

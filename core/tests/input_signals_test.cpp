@@ -6,6 +6,7 @@
 #include "core/app/fatal_signals.h"
 #include "core/app/input_callbacks.h"
 #include "core/app/user_settings.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "core/seams/startup_actions.h"
 #include "model/params/yrp_store.h"

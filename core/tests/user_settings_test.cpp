@@ -6,6 +6,7 @@
 #include "core/app/kv_initializer.h"
 #include "core/app/user_registry.h"
 #include "core/app/user_settings.h"
+#include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "exchange/files/file_kinds.h"
 #include "model/params/yrp_store.h"

@@ -342,3 +342,11 @@ HRESULT SafeArrayAccessData(SAFEARRAY* psa, void** ppvData) {
 }
 
 HRESULT SafeArrayUnaccessData(SAFEARRAY* psa) { return SafeArrayUnlock(psa); }
+
+HRESULT kvSafeArrayBounds(SAFEARRAY* psa, LONG* lower, LONG* upper)
+{
+    HRESULT hr = SafeArrayGetLBound(psa, 1, lower);
+    if (SUCCEEDED(hr))
+        hr = SafeArrayGetUBound(psa, 1, upper);
+    return hr;
+}

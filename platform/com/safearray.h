@@ -67,6 +67,9 @@ KV_COM_API UINT SafeArrayGetElemsize(SAFEARRAY* psa);
 KV_COM_API HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound);
 KV_COM_API HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound);
 KV_COM_API HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt);
+// The lower and upper bound of dimension 1, the first failing query's result
+// otherwise.
+KV_COM_API HRESULT kvSafeArrayBounds(SAFEARRAY* psa, LONG* lower, LONG* upper);
 
 KV_COM_API HRESULT SafeArrayGetElement(SAFEARRAY* psa, const LONG* rgIndices, void* pv);
 KV_COM_API HRESULT SafeArrayPutElement(SAFEARRAY* psa, const LONG* rgIndices, const void* pv);

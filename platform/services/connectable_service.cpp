@@ -1,4 +1,5 @@
 #include "services/connectable_service.h"
+#include "services/panelhub.h"
 
 #include "com/class_factory.h"
 #include "com/class_registry.h"
@@ -103,6 +104,8 @@ HRESULT kvCreateConnectableService(const char* component, IUnknown** out)
     if (!out)
         return E_POINTER;
     *out = nullptr;
+    if (component && std::string(component) == "Panelhub")
+        return kvCreatePanelhubService(out);
     KvComObject<KvConnectableService>* s = nullptr;
     HRESULT hr = KvComObject<KvConnectableService>::createInstance(&s, component ? component : "service");
     if (FAILED(hr))

@@ -303,15 +303,6 @@ int yr_progress_dlg(int mode, const char*, int, int)
     return mode == 1 ? 1 : 0;
 }
 
-int yr_warn_msgv(int count, const char* const* texts)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        if (texts && texts[i])
-            text += texts[i];
-    yr_warn_msg(text.c_str());
-    return 0;
-}
 
 void docObjDiscardRolledBack()
 {

@@ -117,6 +117,7 @@ void eclBodyRestore(int body);
 // The progress dialog: mode 0 opens, 1 updates (0 when cancelled), 2
 // closes. Headless: never cancelled.
 int yr_progress_dlg(int mode, const char* text, int position, int total);
-// Shows a warning made of the texts; 0 (warnings go to the log).
+// Shows a warning made of the texts: 0, or 999 when not accepted (served by
+// the message line, core/seams/plugin_interface).
 int yr_warn_msgv(int count, const char* const* texts);
 void docObjDiscardRolledBack();

@@ -8,7 +8,7 @@
 #include "containers/plist.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/surfaces/plane_data.h"
-#include "kernel/intersect/con_pln_inters.h"
-#include "kernel/intersect/csi_pt.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/curves/con_pln_inters.h"
+#include "kernel/base/csi_pt.h"
 
 namespace {
 

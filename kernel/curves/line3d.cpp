@@ -11,7 +11,7 @@
 #include "containers/list.h"
 #include "containers/llist.h"
 #include "containers/plist.h"
-#include "kernel/algorithms/vect_utils.h"
+#include "kernel/base/vect_utils.h"
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
@@ -20,12 +20,12 @@
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
-#include "kernel/construct/to_nurbs.h"
+#include "kernel/nurbs/cpnt_new.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/curve_twins.h"
-#include "kernel/intersect/csi_pt.h"
+#include "kernel/base/csi_pt.h"
 #include "kernel/legacy/legacy_records.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/visitor.h"
-#include "kernel/construct/to_nurbs.h"
+#include "kernel/nurbs/cpnt_new.h"
 #include "kernel/curves/sharp_joints.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_cv_twins.h"

@@ -7,7 +7,7 @@
 #include "containers/array.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/scalar.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 
 namespace cpnt_cv_twins {
 

@@ -16,7 +16,7 @@
 #include "kernel/base/visitor.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
 #include "kernel/surfaces/uv_plim.h"
 

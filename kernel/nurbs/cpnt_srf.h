@@ -16,7 +16,7 @@
 #include "kernel/base/box.h"
 #include "kernel/base/shared_record.h"
 #include "kernel/nurbs/cpnt_srf_dat.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_srf.h"
 
 class CPntCv3d;
 

@@ -15,7 +15,7 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
 

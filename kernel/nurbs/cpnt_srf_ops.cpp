@@ -11,10 +11,10 @@
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
 #include "kernel/base/aux_storage.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/surfaces/srf_utils.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/nurbs/cpnt_srf_dat.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
 
 namespace {

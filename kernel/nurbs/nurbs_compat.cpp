@@ -15,7 +15,7 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
 
 ParamCv3d* gkCreaDegenCv(const Pt3d& p)

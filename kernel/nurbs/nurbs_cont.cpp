@@ -12,7 +12,7 @@
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
 
 namespace {

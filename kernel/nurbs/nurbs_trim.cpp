@@ -13,10 +13,10 @@
 #include "kernel/nurbs/cpnt_cv_twins.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
-#include "kernel/surfaces/plane_data.h"
-#include "kernel/intersect/point_set_tests.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/point_set_tests.h"
 
 namespace {
 

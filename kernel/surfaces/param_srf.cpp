@@ -1,4 +1,4 @@
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_srf.h"
 
 #include <cfloat>
 #include <cmath>
@@ -18,17 +18,17 @@
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/uv/geo_list_uv.h"
 #include "kernel/legacy/legacy_records.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/curves/cv_in_box.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/surfaces/uv_plim.h"
-#include "kernel/intersect/point_set_tests.h"
-#include "kernel/intersect/pt_uv.h"
-#include "kernel/solvers/box_eps.h"
-#include "kernel/solvers/surface_curvature.h"
-#include "kernel/solvers/surface_projection.h"
+#include "kernel/base/point_set_tests.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/base/box_eps.h"
+#include "kernel/base/surface_curvature.h"
+#include "kernel/base/ps_pt.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/point_in_loop.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/surfaces/point_in_loop.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/domain_queries.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/uv_plim.h"
 
 namespace {

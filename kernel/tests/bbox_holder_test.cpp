@@ -12,7 +12,7 @@
 #include "kernel/base/bbox_holder.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
 #include "typed_mem_stream.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "kernel/derived/deformed_cv3d.h"
 #include "kernel/derived/ellipse.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv_uv.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/curves/repar_cv.h"
 #include "kernel/surfaces/uv_plim.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/base/pt_uv.h"
 
 namespace {
 

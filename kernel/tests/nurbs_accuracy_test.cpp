@@ -20,7 +20,7 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "nurbs_test_util.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 #include "nurbs_test_util.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "kernel/base/box.h"
 #include "kernel/base/plane_projector.h"
 #include "kernel/base/transf3d.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "kernel/base/vect3d.h"
-#include "kernel/solvers/surface_curvature.h"
+#include "kernel/base/surface_curvature.h"
 
 namespace {
 

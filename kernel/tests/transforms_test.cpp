@@ -19,7 +19,7 @@
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/transf_data.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
 
 namespace {
 

@@ -74,3 +74,14 @@ void ccRegisterEntries()
     ccEntryTab.overlaps3d = &ccOverlapsEntry<ParamCv3d, CC3Pt>;
     ccEntryTab.overlapsUV = &ccOverlapsEntry<ParamCvUV, CCUVPt>;
 }
+
+namespace {
+
+// The entries are there from the library's load on as well, as the pair
+// tables of the intersectors fill themselves on first use: a lower layer
+// may intersect before gkInit has run.
+const struct CCEntryLoad {
+    CCEntryLoad() { ccRegisterEntries(); }
+} ccEntryLoad;
+
+}  // namespace

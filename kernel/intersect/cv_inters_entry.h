@@ -39,5 +39,5 @@ Status gkCvCvOvrlp(const ParamCvUV** const cv, List<CCUVPt>& list);
 Status intLnPlaneSrf(const Pt3d& P, const Vect3d& V, const PlaneSrf& pl, double& t, PtUV& uv);
 
 // Registers the curve/curve entry points of the layers below (ccEntryTab of
-// geom/cc_entry.h); run by gkInit.
+// geom/cc_entry.h); run by gkInit and when the library is loaded.
 void ccRegisterEntries();

@@ -6,10 +6,10 @@
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt2d.h"
-#include "kernel/base/transf3d.h"
-#include "kernel/geom/param_cv3d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/geom/param_cv3d.h"
 
 bool sumLess(double a, double c, double b) { return a + b < c; }
 

@@ -11,20 +11,20 @@
 #include "kernel/algorithms/spline_interp.h"
 #include "kernel/base/classes.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/geom.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/geom/param_cv_uv.h"
-#include "kernel/base/geom.h"
-#include "kernel/base/pt_uv.h"
 #include "kernel/geom/param_srf.h"
-#include "kernel/surfaces/srf_utils.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/surfaces/srf_utils.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // TransfData applied to curves and surfaces.
 #include "kernel/base/transf_data.h"
 
-#include "kernel/surfaces/plim_transfer.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/plim_transfer.h"
 
 void TransfData::transf(ParamCv3d** cvp, Status* st) const
 {

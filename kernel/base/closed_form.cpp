@@ -6,12 +6,12 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/dense_linear.h"
 #include "kernel/base/minimize1d.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/base/plane_data.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/base/plane_data.h"
-#include "kernel/base/pt_uv.h"
 
 double safeAcos(double x)
 {

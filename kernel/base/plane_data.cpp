@@ -3,9 +3,9 @@
 #include <cmath>
 #include <ostream>
 
-#include "kernel/base/dbl_e.h"
 #include "containers/array.h"
 #include "kernel/base/box.h"
+#include "kernel/base/dbl_e.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"

@@ -4,11 +4,11 @@
 
 #include "containers/array.h"
 #include "containers/bi_array.h"
-#include "kernel/base/vect_utils.h"
+#include "kernel/base/inters_numeric.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
-#include "kernel/base/plane_data.h"
-#include "kernel/base/inters_numeric.h"
+#include "kernel/base/vect_utils.h"
 
 namespace {
 

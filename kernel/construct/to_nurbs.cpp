@@ -11,9 +11,9 @@
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/arc_construct.h"
+#include "kernel/curves/curve_functions.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
-#include "kernel/curves/curve_functions.h"
 
 CPntCv3d* ParamCv3d::convToNurbs(double tol, Status& st, int keepParam, int maxPts, double* params) const
 {

@@ -8,12 +8,12 @@
 #include "kernel/base/loader.h"
 #include "kernel/base/loader_state.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv_uv.h"
-#include "kernel/base/pt_uv.h"
 #include "kernel/geom/param_srf.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <ostream>
 
 #include "containers/list.h"
+#include "kernel/base/csi_pt.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/scalar.h"
 #include "kernel/curves/arc_proj.h"
 #include "kernel/curves/conic.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/base/plane_data.h"
-#include "kernel/base/csi_pt.h"
 
 std::ostream& operator<<(std::ostream& os, const CSIPt& p)
 {

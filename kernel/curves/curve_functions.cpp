@@ -4,19 +4,19 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "kernel/curves/unit_tangent.h"
 #include "kernel/base/curvature_helpers.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/inters_numeric.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
-#include "kernel/nurbs/cpnt_cv2d.h"
-#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/curves/unit_tangent.h"
+#include "kernel/geom/cc_entry.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_cv_uv.h"
-#include "kernel/geom/cc_entry.h"
-#include "kernel/base/inters_numeric.h"
-#include "kernel/base/pt_uv.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "containers/list.h"
 #include "kernel/base/box.h"
 #include "kernel/base/pt2d.h"
-#include "kernel/curves/line2d.h"
-#include "kernel/geom/param_cv_uv.h"
-#include "kernel/geom/cc_entry.h"
 #include "kernel/base/pt_uv.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/geom/cc_entry.h"
+#include "kernel/geom/param_cv_uv.h"
 
 int gkIsCvInBox(const ParamCvUV& c, const Box2d& b)
 {

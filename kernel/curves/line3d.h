@@ -18,8 +18,8 @@
 #include <iosfwd>
 
 #include "kernel/base/pt3d.h"
-#include "kernel/base/vect3d.h"
 #include "kernel/base/shared_record.h"
+#include "kernel/base/vect3d.h"
 #include "kernel/geom/param_cv3d.h"
 
 class LineDat3d : public SharedRecord<LineDat3d, Geom3d> {

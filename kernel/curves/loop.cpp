@@ -8,12 +8,12 @@
 #include "kernel/base/loader.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/curves/line2d.h"
+#include "kernel/geom/cc_entry.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv_uv.h"
-#include "kernel/geom/cc_entry.h"
-#include "kernel/surfaces/point_in_loop.h"
-#include "kernel/surfaces/domain_queries.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/domain_queries.h"
+#include "kernel/surfaces/point_in_loop.h"
 
 namespace {
 GkLoadRegistration regLoop2d(clLoop2d, &gkLoadNew<Loop2d>);

@@ -12,13 +12,13 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/point_set_tests.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/visitor.h"
-#include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/geom/param_cv_common.h"
-#include "kernel/base/point_set_tests.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
 
 using param_cv_detail::cloneDomain;
 

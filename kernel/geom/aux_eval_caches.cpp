@@ -5,8 +5,8 @@
 
 #include "containers/plist.h"
 #include "kernel/base/classes.h"
-#include "kernel/base/geom.h"
 #include "kernel/base/driven_ev_data.h"
+#include "kernel/base/geom.h"
 #include "kernel/geom/param_srf.h"
 
 // ---------------------------------------------------------------- Coons

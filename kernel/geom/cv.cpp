@@ -5,11 +5,11 @@
 #include <ostream>
 
 #include "containers/llist.h"
+#include "kernel/base/box_eps.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
-#include "kernel/base/box_eps.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "containers/bi_array.h"
 #include "containers/list.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
-#include "kernel/base/status.h"
-#include "kernel/base/cc_pt.h"
 #include "kernel/base/pt_uv.h"
+#include "kernel/base/status.h"
 
 class ParamCv2d;
 class ParamCv3d;

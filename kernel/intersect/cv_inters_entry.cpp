@@ -1,10 +1,10 @@
 #include "kernel/intersect/cv_inters_entry.h"
 
 #include "containers/list.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/geom/cc_entry.h"
 #include "kernel/intersect/cc_inters.h"
-#include "kernel/base/pt_uv.h"
-#include "kernel/base/plane_data.h"
 #include "kernel/surfaces/plane_srf.h"
 
 #include <cmath>

@@ -11,11 +11,11 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/interval.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/shared_record.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
-#include "kernel/base/knots.h"
 
 class CPntCv2d : public SharedRecordHolder<CPntCv2d, ParamCv2d, CPntCvDat2d> {
     GK_CLASS_IDENTITY(CPntCv2d, ParamCv2d, clCPntCv2d)

@@ -10,17 +10,17 @@
 #include "kernel/base/aux_storage.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/nurbs/cpnt_cv_twins.h"
 #include "kernel/nurbs/cpnt_new.h"
-#include "kernel/base/knots.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
-#include "kernel/base/plane_data.h"
 
 namespace {
 

@@ -5,12 +5,13 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "kernel/base/der_cross.h"
-#include "kernel/base/line_inters.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/der_cross.h"
 #include "kernel/base/interval.h"
+#include "kernel/base/line_inters.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
@@ -18,7 +19,6 @@
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_cv_uv.h"
-#include "kernel/base/pt_uv.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cfloat>
 #include <cmath>
 
-#include "kernel/base/vect_comp.h"
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/minimize_nd.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/vect2d.h"
+#include "kernel/base/vect_comp.h"
 #include "kernel/geom/cv.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/solvers/surface_projection.h"

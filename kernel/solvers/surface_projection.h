@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "kernel/base/pt3d.h"
-#include "kernel/base/status.h"
 #include "kernel/base/ps_pt.h"
+#include "kernel/base/pt3d.h"
 #include "kernel/base/pt_uv.h"
+#include "kernel/base/status.h"
 #include "kernel/base/vect3d.h"
 
 class ParamSrf;

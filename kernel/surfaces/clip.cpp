@@ -8,14 +8,14 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/geom/param_cv_uv.h"
 #include "kernel/geom/cc_entry.h"
-#include "kernel/surfaces/point_in_loop.h"
-#include "kernel/base/pt_uv.h"
-#include "kernel/surfaces/domain_queries.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/domain_queries.h"
+#include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/uv_plim.h"
 
 namespace {

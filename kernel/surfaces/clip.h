@@ -8,8 +8,8 @@
 #include <iosfwd>
 
 #include "containers/list.h"
-#include "kernel/base/status.h"
 #include "kernel/base/cc_pt.h"
+#include "kernel/base/status.h"
 
 class Box2d;
 class Box3d;

@@ -7,17 +7,17 @@
 #include "containers/plist.h"
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/inters_numeric.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv_uv.h"
-#include "kernel/base/inters_numeric.h"
-#include "kernel/base/pt_uv.h"
-#include "kernel/surfaces/domain_queries.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/domain_queries.h"
 
 namespace {
 

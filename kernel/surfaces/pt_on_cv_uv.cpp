@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/base/what.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_cv_uv.h"
-#include "kernel/base/pt_uv.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/plane_srf.h"
 

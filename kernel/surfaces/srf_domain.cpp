@@ -7,15 +7,15 @@
 #include "containers/plist.h"
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/loop.h"
 #include "kernel/geom/param_cv2d.h"
-#include "kernel/surfaces/domain_queries.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_cv_uv.h"
-#include "kernel/surfaces/point_in_loop.h"
-#include "kernel/base/pt_uv.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/domain_queries.h"
+#include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/uv_plim.h"
 
 void ParamSrf::plim(UVPlim* p)

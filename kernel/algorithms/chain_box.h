@@ -1,7 +1,9 @@
-// The 2D box of chains of curves in a local frame, the closest points of two
-// infinite lines and a strict sum comparison.
+// Layer algorithms: fitting, distances and editing over the solvers and classes below.
+// The 2D box of chains of curves in a local frame and a strict sum comparison
+// (the closest points of two infinite lines are in base/line_inters.h).
 #pragma once
 
+#include "kernel/base/line_inters.h"
 #include "kernel/base/status.h"
 
 class Pt3d;
@@ -10,11 +12,6 @@ class Mot3d;
 class Box2d;
 class ParamCv3d;
 template <class T> class PList;
-
-// Parameters s and t of the closest points P + s V and Q + t W of two
-// infinite lines (V and W need not be unit vectors). 20009, with s and t
-// untouched, when the lines are parallel or the quotients would overflow.
-Status closestPtsLnLn(const Pt3d& P, const Vect3d& V, const Pt3d& Q, const Vect3d& W, double& s, double& t);
 
 // a + b < c.
 bool sumLess(double a, double c, double b);

@@ -15,18 +15,18 @@
 #include "kernel/base/geom.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/solvers/proj_curve.h"
-#include "kernel/surfaces/param_srf.h"
 
 namespace {
 

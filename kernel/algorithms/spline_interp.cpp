@@ -8,7 +8,7 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "kernel/algorithms/circle_fit.h"
+#include "kernel/base/circle_fit.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"

@@ -1,3 +1,4 @@
+// Layer base: values, numerics and the persistence machinery; includes no other kernel folder.
 // Applied planar vectors: a vector (AppVect2d) or a direction (AppVers2d)
 // through a point, such as the axis of a planar mirror.
 #pragma once

@@ -13,8 +13,8 @@
 
 #include "kernel/base/aux_storage.h"
 #include "kernel/base/circ_array.h"
+#include "kernel/base/driven_ev_data.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/derived/driven_ev_data.h"
 
 class Geom;
 class ParamSrf;

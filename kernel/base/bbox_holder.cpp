@@ -6,9 +6,9 @@
 
 #include "containers/llist.h"
 #include "containers/plist.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
-#include "kernel/surfaces/plane_data.h"
 
 namespace {
 

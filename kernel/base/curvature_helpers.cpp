@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/base/pt_uv.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "kernel/algorithms/vect_utils.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/vect_utils.h"
 
 PlaneProjector::PlaneProjector(const PlaneData& plane) : kind_(0)
 {

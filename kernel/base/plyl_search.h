@@ -18,7 +18,7 @@
 #include "kernel/base/box.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/base/pt_uv.h"
 
 // Closest pair between segment A (A0 + s*u) and segment B (B0 + t*v) in DIM
 // dimensions, with u = A1 - A0, v = B1 - B0, w = B0 - A0.

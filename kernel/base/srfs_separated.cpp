@@ -5,7 +5,7 @@
 
 #include "kernel/base/bbox_holder.h"
 #include "kernel/base/box.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
 
 int srfsSeparated(const Poxable3d& a, const Poxable3d& b)
 {

@@ -8,13 +8,13 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/record_io.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/vect2d.h"
-#include "kernel/algorithms/vect_utils.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/vect_utils.h"
 
 namespace {
 const GkLoadRegistration regTransf3d(clTransf3d, &gkLoadNew<Transf3d>);

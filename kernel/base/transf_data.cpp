@@ -1,9 +1,9 @@
 #include "kernel/base/transf_data.h"
 
-#include "kernel/algorithms/vect_utils.h"
 #include "kernel/base/app_vect3d.h"
 #include "kernel/base/dbl_e.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/vect_utils.h"
 
 TransfData::TransfData()
     : modeP(tmTranslate), origP(), dirP(), angleP(0.0), scaleP(1.0), matP(), scaleFlagP(0)

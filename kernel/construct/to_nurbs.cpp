@@ -1,8 +1,9 @@
+// Layer construct: conversions and constructions over the intersection and algorithms below.
 // Conversion to NURBS: the default conversion of the curve interfaces (a
 // degree-1 curve for straight curves, a fitted spline otherwise) and the
 // exact rational forms of circular arcs where the caller lets the
 // parametrisation change.
-#include "kernel/construct/to_nurbs.h"
+#include "kernel/nurbs/cpnt_new.h"
 
 #include "kernel/algorithms/spline_fit.h"
 #include "kernel/base/pt2d.h"
@@ -10,18 +11,9 @@
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/arc_construct.h"
+#include "kernel/curves/curve_functions.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
-#include "kernel/curves/curve_functions.h"
-
-CPntCv3d* gkNewCPntCv3d(short degree, const Array<Pt3d>& pts, const Array<double>& knots, const Array<double>* w,
-                        double err, Status& st)
-{
-    st = stOk;
-    CPntCv3d* cv = new CPntCv3d(degree, pts, knots, w);
-    if (err > cv->error()) cv->setError(err);
-    return cv;
-}
 
 CPntCv3d* ParamCv3d::convToNurbs(double tol, Status& st, int keepParam, int maxPts, double* params) const
 {

@@ -1,3 +1,4 @@
+// Layer curves (concrete classes, with surfaces, nurbs, derived, uv): lines, arcs, conics, chains and loops.
 // Circular arcs in 2D and their data record.
 //
 // The geometry of an Arc2d (centre, radius, reference direction, sense)

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "kernel/algorithms/circle_fit.h"
+#include "kernel/base/circle_fit.h"
+#include "kernel/base/closed_form.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/scalar.h"
@@ -12,7 +13,6 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
-#include "kernel/solvers/closed_form.h"
 
 namespace {
 

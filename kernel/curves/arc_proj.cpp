@@ -5,13 +5,13 @@
 #include <cfloat>
 #include <cmath>
 
+#include "kernel/base/closed_form.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/scalar.h"
+#include "kernel/base/vect_utils.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
-#include "kernel/algorithms/vect_utils.h"
-#include "kernel/solvers/closed_form.h"
 
 Status gkAngIntvParE(const Interval& interval, double a, double b, int check, DblE& par)
 {

@@ -2,7 +2,7 @@
 // Class identity only so far: fields and operations come with each class.
 #pragma once
 
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/geom/param_cv3d.h"
 
 class CBDCv : public ParamCv3d {
     GK_CLASS_IDENTITY(CBDCv, ParamCv3d, clCBDCv)

@@ -8,13 +8,13 @@
 #include "kernel/base/loader.h"
 #include "kernel/base/loader_state.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/pt_uv.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
 
 namespace {
 GkLoadRegistration regChain2d(clChain2d, &gkLoadNew<Chain2d>);

@@ -7,14 +7,14 @@
 
 #include "containers/list.h"
 #include "kernel/base/box.h"
+#include "kernel/base/csi_pt.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
+#include "kernel/curves/con_pln_inters.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/surfaces/plane_data.h"
-#include "kernel/intersect/con_pln_inters.h"
-#include "kernel/intersect/csi_pt.h"
 
 namespace {
 

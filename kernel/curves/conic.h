@@ -12,8 +12,8 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
 
 class PlaneData;
 

@@ -4,19 +4,19 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "kernel/algorithms/unit_tangent.h"
 #include "kernel/base/curvature_helpers.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/inters_numeric.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/curves/unit_tangent.h"
+#include "kernel/geom/cc_entry.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/inters_numeric.h"
-#include "kernel/intersect/pt_uv.h"
 
 namespace {
 
@@ -260,13 +260,11 @@ double mapToCvDom(const Interval& r, const ParamCv3d& c, double x)
 
 namespace {
 
-template <class Inters, class Rec, class C>
+template <class Rec, class C>
 int coincident(const C& a, const C& b)
 {
-    Inters ci(a, b, 1);
-    if (ci.calc() != stOk) return 0;
     List<Rec> pts;
-    if (ci.getPts(pts, 0) != stOk) return 0;
+    if (ccInters(a, b, 1, pts) != stOk) return 0;
     return pts.length() == 2 && pts[0].fl == 2 && pts[1].fl == 3;
 }
 
@@ -283,9 +281,9 @@ int plainCubic(const N* n)
 
 } // namespace
 
-int gkAreCvsCoinc(const ParamCv3d& a, const ParamCv3d& b) { return coincident<CCInters3d, CC3Pt>(a, b); }
+int gkAreCvsCoinc(const ParamCv3d& a, const ParamCv3d& b) { return coincident<CC3Pt>(a, b); }
 
-int gkAreCvsCoinc(const ParamCv2d& a, const ParamCv2d& b) { return coincident<CCInters2d, CC2Pt>(a, b); }
+int gkAreCvsCoinc(const ParamCv2d& a, const ParamCv2d& b) { return coincident<CC2Pt>(a, b); }
 
 int isSpline(const ParamCv3d& c) { return plainCubic(CPntCv3d::cast(&c)); }
 

@@ -3,10 +3,10 @@
 #include "containers/list.h"
 #include "kernel/base/box.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/curves/line2d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/cc_entry.h"
+#include "kernel/geom/param_cv_uv.h"
 
 int gkIsCvInBox(const ParamCvUV& c, const Box2d& b)
 {
@@ -30,10 +30,9 @@ int gkIsCvInBox(const ParamCvUV& c, const Box2d& b)
     for (int k = 0; k < 4; ++k) {
         auto* side = new ParamCvUV(new Line2d(corner[k], corner[k + 1], Zoda::epsP, 0.0), c.srf(), 0.0);
         side->addUse();
-        CCIntersUV in(*side, c, 1);
         List<CCUVPt> pts;
         bool crosses = false;
-        if (in.calc() == stOk && in.getPts(pts, 0) == stOk)
+        if (ccInters(*side, c, 1, pts) == stOk)
             for (int i = 0; i < pts.length() && !crosses; ++i)
                 if (pts[i].fl == 0 && c.isTIn(pts[i].u[1], pts[i].pt) == ttInside) crosses = true;
         What::deleteObj(side);

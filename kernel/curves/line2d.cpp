@@ -14,14 +14,14 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/point_set_tests.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/visitor.h"
-#include "kernel/construct/to_nurbs.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/curve_twins.h"
-#include "kernel/intersect/point_set_tests.h"
+#include "kernel/nurbs/cpnt_new.h"
 
 namespace {
 

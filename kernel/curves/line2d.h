@@ -16,7 +16,7 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/shared_record.h"
 #include "kernel/base/vect2d.h"
-#include "kernel/curves/param_cv2d.h"
+#include "kernel/geom/param_cv2d.h"
 
 class Box2d;
 

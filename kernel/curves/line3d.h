@@ -18,9 +18,9 @@
 #include <iosfwd>
 
 #include "kernel/base/pt3d.h"
-#include "kernel/base/vect3d.h"
 #include "kernel/base/shared_record.h"
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/geom/param_cv3d.h"
 
 class LineDat3d : public SharedRecord<LineDat3d, Geom3d> {
     GK_CLASS_IDENTITY(LineDat3d, Geom3d, clLineDat3d)

@@ -8,12 +8,12 @@
 #include "kernel/base/loader.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/curves/line2d.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/point_in_loop.h"
+#include "kernel/geom/cc_entry.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/domain_queries.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/surfaces/point_in_loop.h"
 
 namespace {
 GkLoadRegistration regLoop2d(clLoop2d, &gkLoadNew<Loop2d>);
@@ -111,9 +111,8 @@ Fuzzy Loop2d::ccw() const
                         Pt2d hitPt;
                         for (int k = 0; k < n && !hit; ++k) {
                             if (done[static_cast<size_t>(k)] || !(*this)[k]) continue;
-                            CCInters2d ci(ray, *(*this)[k], 1);
                             List<CC2Pt> pts;
-                            if (ci.calc() == stOk) ci.getPts(pts, 0);
+                            ccInters(ray, *(*this)[k], 1, pts);
                             for (int q = 0; q < pts.length(); ++q) {
                                 if (k == ic) {
                                     const double tol = std::max(P.error(), pts[q].pt.error());

@@ -1,4 +1,4 @@
-#include "kernel/curves/param_cv2d.h"
+#include "kernel/geom/param_cv2d.h"
 
 #include <cfloat>
 #include <cmath>
@@ -7,21 +7,18 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "containers/llist.h"
-#include "kernel/algorithms/circle_fit.h"
-#include "kernel/algorithms/spline_fit.h"
+#include "kernel/base/circle_fit.h"
 #include "kernel/base/curvature_helpers.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/point_set_tests.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/visitor.h"
-#include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/param_cv_common.h"
-#include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/point_set_tests.h"
-#include "kernel/solvers/line_curve_inters.h"
+#include "kernel/geom/param_cv_common.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
 
 using param_cv_detail::cloneDomain;
 
@@ -317,36 +314,11 @@ double ParamCv2d::minDist(const Pt2d& P, Pt2d* Q, double* t, int k) const
     return param_cv_detail::minDistByProj(*this, P, Q, t, k);
 }
 
-Status ParamCv2d::projDir(const Pt2d& P, const Vers2d& dir, Pt2d& Q, double& t, int bounded) const
-{
-    List<CC2Pt> pts;
-    int nearMiss = 0;
-    const double tol = P.error() > errorP ? P.error() : static_cast<double>(errorP);
-    Status st = intLnCvCore(P, dir, 0.0, *this, 0, bounded ? iomCurveOnly : iomNone, 0, tol, pts, nearMiss);
-    if (st != stOk) return stProjFailed;
-    return param_cv_detail::nearestLineHit(pts, Q, t);
-}
-
 int ParamCv2d::nPtTab(ParCvNPtTabFlag) const { return 20; }
 
 void ParamCv2d::sharpPts(List<double>&, SharpType) const {}
 
 // ------------------------------------------------------- older records
-
-Status ParamCv2d::yr40get(float* const a, int& n, float* const b, float (*const pts)[2]) const
-{
-    Status st = stOk;
-    ParamCv2d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
-    if (st != stOk && st != stFitTolerance) {
-        What::delIfUnusd(spline);
-        return st;
-    }
-    if (!spline) return stFitFailed;
-    ParamCv2d* cv = spline;
-    st = cv->yr40get(a, n, b, pts);
-    What::delIfUnusd(cv);
-    return st;
-}
 
 Status ParamCv2d::yr40mod(const float* const, int, const float* const, const float (*const)[2])
 {

@@ -1,4 +1,4 @@
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/geom/param_cv3d.h"
 
 #include <cfloat>
 #include <cmath>
@@ -7,26 +7,23 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "containers/llist.h"
-#include "kernel/algorithms/circle_fit.h"
-#include "kernel/algorithms/spline_fit.h"
-#include "kernel/algorithms/vect_utils.h"
+#include "kernel/base/circle_fit.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/minimize1d.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/point_set_tests.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
+#include "kernel/base/vect_utils.h"
 #include "kernel/base/visitor.h"
-#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/geom/param_cv_common.h"
 #include "kernel/legacy/legacy_records.h"
-#include "kernel/curves/param_cv_common.h"
-#include "kernel/surfaces/plane_data.h"
-#include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/point_set_tests.h"
-#include "kernel/solvers/line_curve_inters.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 
 using param_cv_detail::cloneDomain;
 
@@ -422,14 +419,6 @@ double ParamCv3d::minDist(const Pt3d& P, Pt3d* Q, double* t, int k) const
     return param_cv_detail::minDistByProj(*this, P, Q, t, k);
 }
 
-Status ParamCv3d::projDir(const Pt3d& P, const Vers3d& dir, Pt3d& Q, double& t, int bounded) const
-{
-    List<CC3Pt> pts;
-    Status st = gkIntLnCv3d(P, dir, *this, pts, 0, 0.0, bounded ? iomCurveOnly : iomNone);
-    if (st != stOk) return stProjFailed;
-    return param_cv_detail::nearestLineHit(pts, Q, t);
-}
-
 int ParamCv3d::nPtTab(ParCvNPtTabFlag flag) const
 {
     if (isLine() && flag == pcnDefault) return 2;
@@ -440,22 +429,6 @@ int ParamCv3d::nPtTab(ParCvNPtTabFlag flag) const
 void ParamCv3d::sharpPts(List<double>&, SharpType) const {}
 
 // ------------------------------------------------------- older records
-
-Status ParamCv3d::yr40get(int& degree, int& cont, int& narc, int& njoint, int* const joints, int& n, int& dim,
-                          float* const knots, float (*const points)[4], short& type, _arc_s& arc) const
-{
-    Status st = stOk;
-    ParamCv3d* spline = fitCvBySpline(*this, st, Geom::tol(), 100, 0, nullptr, 0, 0);
-    if (st != stOk && st != stFitTolerance) {
-        What::delIfUnusd(spline);
-        return st;
-    }
-    if (!spline) return stFitFailed;
-    ParamCv3d* cv = spline;
-    st = cv->yr40get(degree, cont, narc, njoint, joints, n, dim, knots, points, type, arc);
-    What::delIfUnusd(cv);
-    return st;
-}
 
 Status ParamCv3d::yr40mod(int, int, int, int, const float* const, const float (*const)[4], short, const _arc_s&)
 {

@@ -1,4 +1,4 @@
-#include "kernel/curves/param_cv_uv.h"
+#include "kernel/geom/param_cv_uv.h"
 
 #include <cfloat>
 #include <cmath>
@@ -7,23 +7,22 @@
 #include "containers/list.h"
 #include "containers/llist.h"
 #include "containers/plist.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/domain_queries.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/surfaces/param_srf.h"
-#include "kernel/intersect/cc_pt.h"
-#include "kernel/intersect/pt_uv.h"
-#include "kernel/solvers/line_curve_inters.h"
-#include "kernel/solvers/pt_on_cv_uv.h"
+#include "kernel/surfaces/pt_on_cv_uv.h"
 
 namespace {
 
@@ -542,25 +541,6 @@ TestTIntv ParamCvUV::isTIn(double t, const PtUV& P) const
     PtUV e;
     if (evalCore(c, &e, nullptr, nullptr) == stOk && P == e) return ttAtEnd;
     return t < c ? ttInside : ttAfter;
-}
-
-Status ParamCvUV::projDir(const PtUV& P, const Vers2d& dir, PtUV& Q, double& t, int bounded) const
-{
-    int cls = 2;
-    if (dir.isVert(Zoda::erBP))
-        cls = 1;
-    else if (dir.isHoriz(Zoda::erBP))
-        cls = 0;
-    List<CCUVPt> pts;
-    int nearMiss = 0;
-    Status st = projDirLnCvUV(P, dir, 0.0, *this, cls, 0, bounded ? iomCurveOnly : iomNone, pts, nearMiss);
-    if (st != stOk || pts.length() == 0) return stProjFailed;
-    int best = 0;
-    for (int i = 1; i < pts.length(); ++i)
-        if (std::fabs(pts[i].u[0]) < std::fabs(pts[best].u[0])) best = i;
-    Q = pts[best].pt;
-    t = pts[best].u[1];
-    return stOk;
 }
 
 int ParamCvUV::bBoxOverlap(const ParamCvUV& a, const ParamCvUV& b)

@@ -7,15 +7,15 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "kernel/algorithms/vect_comp.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/inters_numeric.h"
 #include "kernel/base/kernel_options.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/vect_comp.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/intersect/inters_numeric.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Class identity only so far: fields and operations come with each class.
 #pragma once
 
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_cv2d.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
 
 class ReparCv : public ParamCv3d {
     GK_CLASS_IDENTITY_TRANSIENT(ReparCv, ParamCv3d, clReparCv)

@@ -10,8 +10,8 @@
 #include "containers/list.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/interval.h"
-#include "kernel/curves/cv.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
+#include "kernel/geom/cv.h"
 
 namespace sharp_joints_detail {
 

@@ -2,8 +2,8 @@
 // Class identity only so far: fields and operations come with each class.
 #pragma once
 
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_srf.h"
 
 class UDCv : public ParamCv3d {
     GK_CLASS_IDENTITY(UDCv, ParamCv3d, clUDCv)

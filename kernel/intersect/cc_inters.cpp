@@ -8,22 +8,22 @@
 #include <ostream>
 
 #include "kernel/base/box.h"
-#include "kernel/base/srfs_separated.h"
 #include "kernel/base/curvature_helpers.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/event_version.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/base/srfs_separated.h"
 #include "kernel/curves/conic.h"
 #include "kernel/curves/line2d.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/param_cv2d.h"
 #include <algorithm>
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_cv_uv.h"
+#include "kernel/base/inters_numeric.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/intersect/inters_numeric.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/intersect/cc_search.h"
 #include "kernel/surfaces/domain_queries.h"
-#include "kernel/surfaces/param_srf.h"
 #include "kernel/surfaces/plane_srf.h"
 
 BiArray<CCInters2d::PairFn> CCInters2d::intFunTab(4, 4, nullptr);

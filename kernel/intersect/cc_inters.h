@@ -1,3 +1,4 @@
+// Layer intersect: curve/curve, curve/surface and surface/surface intersection.
 // Curve/curve intersection in the plane (CCInters2d), in space (CCInters3d)
 // and in a surface's parameter plane (CCIntersUV). A caller builds an
 // intersector from the two curves (held by reference, not owned) and a flag,
@@ -11,11 +12,11 @@
 
 #include "containers/bi_array.h"
 #include "containers/list.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/status.h"
-#include "kernel/intersect/cc_pt.h"
-#include "kernel/intersect/pt_uv.h"
 
 class ParamCv2d;
 class ParamCv3d;

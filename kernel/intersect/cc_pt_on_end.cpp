@@ -4,7 +4,7 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/intersect/cc_inters.h"
 
 int cc_pt_on_end(const ParamCv3d& c1, const Pt3d* ends, const ParamCv3d& c2, double t, double u, const Pt3d& p)

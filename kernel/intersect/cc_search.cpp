@@ -4,22 +4,22 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/base/box.h"
+#include "kernel/base/closed_form.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/event_version.h"
+#include "kernel/base/plyl_search.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_cv_uv.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/pt_uv.h"
-#include "kernel/base/plyl_search.h"
 #include "kernel/solvers/cc_solver.h"
-#include "kernel/solvers/closed_form.h"
-#include "kernel/base/box.h"
 #include <algorithm>
 
 namespace {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "containers/list.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/base/status.h"
-#include "kernel/intersect/cc_pt.h"
 
 class ParamCv2d;
 class ParamCv3d;

@@ -2,13 +2,13 @@
 #include <cmath>
 
 #include "containers/array.h"
+#include "kernel/base/inters_numeric.h"
+#include "kernel/base/point_set_tests.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/intersect/inters_numeric.h"
-#include "kernel/intersect/point_set_tests.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
 
 namespace {
 

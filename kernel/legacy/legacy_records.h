@@ -1,3 +1,4 @@
+// Layer legacy: the older float record forms; above base.
 // Records of the older procedural curve and surface library, through which
 // the curve and surface classes convert themselves to and from the older
 // interchange form (yr40get, yr40mod). Fixed layouts of 32-bit fields.

@@ -1,3 +1,4 @@
+// Layer nurbs (concrete classes, with curves, surfaces, derived, uv): control-point curves and surfaces.
 // The 2D NURBS (control-point) curve, used for profiles and for curves of a
 // surface's parameter plane. The 2D twin of CPntCv3d: its geometry lives in
 // a shared record (CPntCvDat2d); copying with mode 1 and assignment share
@@ -10,11 +11,11 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/interval.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/shared_record.h"
-#include "kernel/curves/param_cv2d.h"
+#include "kernel/geom/param_cv2d.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
-#include "kernel/nurbs/knots.h"
 
 class CPntCv2d : public SharedRecordHolder<CPntCv2d, ParamCv2d, CPntCvDat2d> {
     GK_CLASS_IDENTITY(CPntCv2d, ParamCv2d, clCPntCv2d)

@@ -10,16 +10,17 @@
 #include "kernel/base/aux_storage.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/nurbs/cpnt_cv_twins.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/nurbs/cpnt_new.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
-#include "kernel/surfaces/plane_data.h"
 
 namespace {
 
@@ -507,4 +508,13 @@ Status CPntCv3d::leftRightDers(double u, Vect3d& leftD1, Vect3d& rightD1, Vect3d
         pt->error(errorP);
     }
     return bad ? stBadWeights : stOk;
+}
+
+CPntCv3d* gkNewCPntCv3d(short degree, const Array<Pt3d>& pts, const Array<double>& knots, const Array<double>* w,
+                        double err, Status& st)
+{
+    st = stOk;
+    CPntCv3d* cv = new CPntCv3d(degree, pts, knots, w);
+    if (err > cv->error()) cv->setError(err);
+    return cv;
 }

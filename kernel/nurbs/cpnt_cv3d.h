@@ -14,10 +14,10 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/interval.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/shared_record.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
-#include "kernel/nurbs/knots.h"
-#include "kernel/curves/param_cv3d.h"
 
 class CPntCv3d : public SharedRecordHolder<CPntCv3d, BoxData<ParamCv3d>, CPntCvDat3d> {
     GK_CLASS_IDENTITY(CPntCv3d, ParamCv3d, clCPntCv3d)

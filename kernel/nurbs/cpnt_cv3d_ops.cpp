@@ -6,19 +6,19 @@
 
 #include "containers/list.h"
 #include "containers/plist.h"
-#include "kernel/algorithms/circle_fit.h"
-#include "kernel/algorithms/vect_utils.h"
+#include "kernel/base/circle_fit.h"
 #include "kernel/base/curvature_helpers.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/knots.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/transf3d.h"
+#include "kernel/base/vect_utils.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/degree_elev.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/nurbs/nurbs_cont.h"
 #include "kernel/nurbs/nurbs_polyl.h"
-#include "kernel/surfaces/plane_data.h"
 
 // ------------------------------------------------------------ degree and continuity
 

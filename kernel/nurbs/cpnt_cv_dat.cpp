@@ -7,14 +7,14 @@
 
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/gkstream.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/record_io.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
-#include "kernel/surfaces/plane_data.h"
 
 namespace {
 

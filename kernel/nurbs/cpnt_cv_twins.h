@@ -6,8 +6,8 @@
 
 #include "containers/array.h"
 #include "kernel/base/interval.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/scalar.h"
-#include "kernel/nurbs/knots.h"
 
 namespace cpnt_cv_twins {
 

@@ -15,8 +15,8 @@
 #include "kernel/base/bbox_holder.h"
 #include "kernel/base/box.h"
 #include "kernel/base/shared_record.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/nurbs/cpnt_srf_dat.h"
-#include "kernel/surfaces/param_srf.h"
 
 class CPntCv3d;
 

@@ -3,6 +3,9 @@
 // between two curves and the polynomial coefficients of a patch.
 #include <cmath>
 
+#include "kernel/base/aux_storage.h"
+#include "kernel/base/knots.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/line3d.h"
@@ -11,10 +14,7 @@
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
-#include "kernel/base/aux_storage.h"
-#include "kernel/surfaces/plane_data.h"
 #include "kernel/surfaces/srf_utils.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "kernel/base/aux_storage.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
 #include "kernel/nurbs/cpnt_srf_dat.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
 
 namespace {

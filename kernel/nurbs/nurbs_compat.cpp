@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/base/aux_storage.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/curves/line2d.h"
@@ -15,7 +16,6 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_span.h"
 
 ParamCv3d* gkCreaDegenCv(const Pt3d& p)

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "containers/array.h"
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "kernel/base/aux_storage.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"

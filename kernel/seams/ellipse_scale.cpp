@@ -1,3 +1,4 @@
+// Layer seams: answers of services whose classes are not built yet.
 // Seam: the elliptic arcs and their records are not built yet, so a circle
 // scaled by different factors along its axes has no curve to become: the
 // builders answer null (and -1 through the status when one is asked for).

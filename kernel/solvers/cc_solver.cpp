@@ -4,19 +4,19 @@
 #include <cmath>
 
 #include "containers/list.h"
-#include "kernel/algorithms/cv_inters_entry.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/line_inters.h"
 #include "kernel/base/minimize_nd.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/cc_entry.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct CcKBase {
     static auto diff(const P& a, const P& b) { return a - b; }
     template <class W>
     static double dotv(const V& a, const W& b) { return dot(a, b); }
-    static Status overlaps(const C* const cv[2], List<Rec>& out) { return findOverlaps(cv, out, 1); }
+    static Status overlaps(const C* const cv[2], List<Rec>& out) { return ccOverlaps(cv, out, 1); }
 };
 
 template <class C> struct CcK;

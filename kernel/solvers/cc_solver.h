@@ -1,3 +1,4 @@
+// Layer solvers: projection and line/curve solvers over the classes below.
 // Refinement of one candidate pair of curve parameters into an intersection
 // of two curves (2D, parameter-plane or space curves), merged into the
 // caller's list of records and the parallel list of squared distances.

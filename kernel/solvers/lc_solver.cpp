@@ -4,19 +4,19 @@
 #include <cmath>
 
 #include "containers/list.h"
-#include "kernel/algorithms/vect_utils.h"
-#include "kernel/algorithms/cv_inters_entry.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/line_inters.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/cc_pt.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/base/vect_utils.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/solvers/lt_cv2d.h"
 
 namespace {

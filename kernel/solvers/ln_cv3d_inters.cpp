@@ -7,19 +7,19 @@
 #include <cmath>
 
 #include "containers/list.h"
-#include "kernel/algorithms/vect_utils.h"
 #include "kernel/base/box.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/minimize1d.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/vect2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/intersect/cc_pt.h"
+#include "kernel/base/vect_utils.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/solvers/lc_solver.h"
 #include "kernel/solvers/ln_cv_inters.h"
 #include "kernel/solvers/lt_cv2d.h"
-#include "kernel/surfaces/plane_data.h"
 
 namespace {
 

@@ -14,19 +14,19 @@
 
 #include "containers/list.h"
 #include "kernel/base/box.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/minimize1d.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/cc_pt.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/solvers/lc_solver.h"
 #include "kernel/solvers/lt_cv2d.h"
-#include "kernel/surfaces/param_srf.h"
 
 namespace {
 

@@ -5,20 +5,20 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "kernel/algorithms/der_cross.h"
-#include "kernel/algorithms/cv_inters_entry.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/der_cross.h"
 #include "kernel/base/interval.h"
+#include "kernel/base/line_inters.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/scalar.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ template <> struct CvKind<ParamCv3d> {
     static Status degTan(const ParamCv3d& c, double t, U& T, V* dT) { return evalTangDege(c, t, T, dT); }
     static bool tanZero(const V& d) { return d.isZero(Zoda::epsP) != 0; }
     static Vect3d lift(const V& v) { return v; }
-    static double atFraction(const ParamCv3d& c, double f) { return cvParAtFraction(c, f); }
+    static double atFraction(const ParamCv3d& c, double f) { return (1.0 - f) * c.t0() + f * c.t1(); }
     static bool isLineClass(const ParamCv3d& c) { return c.getDesc() == clLine3d; }
     static Status samples(const ParamCv3d& c, int n, Array<P>& pts) { return evalCvPts(c, n, pts, nullptr, 0); }
     static int nSamples(const ParamCv3d& c) { return c.nPtTab(pcnProj); }

@@ -7,13 +7,13 @@
 #include "kernel/base/geom.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/chain.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/pt_uv.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/cc_entry.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/uv_plim.h"
 
 namespace {
@@ -76,13 +76,11 @@ Status intLnSrfEdges(const UVPlim& plim, ParamCvUV& cv, double& edgePar, int& lo
             ParamCvUV* e = (*lp)[j];
             if (!e)
                 continue;
-            CCIntersUV x(cv, *e, 1);
-            if (x.calc() != stOk)
+            List<CCUVPt> xs;
+            if (ccInters(cv, *e, 1, xs) != stOk)
                 continue;
-            for (int k = 0; k < x.numPts(); ++k) {
-                CCUVPt r;
-                if (x.getPt(k, r) != stOk)
-                    break;
+            for (int k = 0; k < xs.length(); ++k) {
+                const CCUVPt r = xs[k];
                 bool accept = false;
                 if (r.fl == ccOverlapStart) {
                     if (mode == ilseStrict) {
@@ -91,8 +89,8 @@ Status intLnSrfEdges(const UVPlim& plim, ParamCvUV& cv, double& edgePar, int& lo
                     } else if (mode == ilseAccept) {
                         accept = true;
                     } else {
-                        CCUVPt r2;
-                        if (k + 1 < x.numPts() && x.getPt(k + 1, r2) == stOk) {
+                        if (k + 1 < xs.length()) {
+                            const CCUVPt& r2 = xs[k + 1];
                             PtUV e1, e2;
                             cv.evalCore(r2.u[0], &e1, nullptr, nullptr);
                             e->evalCore(r2.u[1], &e2, nullptr, nullptr);

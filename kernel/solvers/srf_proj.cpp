@@ -11,9 +11,9 @@
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt2d.h"
-#include "kernel/intersect/point_in_loop.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/solvers/surface_projection.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/uv_plim.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <cfloat>
 #include <cmath>
 
-#include "kernel/algorithms/vect_comp.h"
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/minimize_nd.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/vect2d.h"
-#include "kernel/curves/cv.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/base/vect_comp.h"
+#include "kernel/geom/cv.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/solvers/surface_projection.h"
 
 namespace {

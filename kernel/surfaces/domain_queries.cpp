@@ -4,13 +4,13 @@
 
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/clip.h"
-#include "kernel/intersect/pt_uv.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/clip.h"
 #include "kernel/surfaces/uv_plim.h"
 
 namespace {

@@ -74,7 +74,7 @@ Status gkSplitPlimIso(int dir, double value, const ParamSrf& s, PList<ParamCvUV*
 // examined last (one use held).
 #include "containers/gk_smart_ptr.h"
 #include "kernel/base/pt3d.h"
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/geom/param_cv3d.h"
 
 struct OnData {
     std::int16_t il = 0;

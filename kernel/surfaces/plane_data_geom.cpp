@@ -5,10 +5,10 @@
 #include "containers/array.h"
 #include "kernel/base/bbox_holder.h"
 #include "kernel/base/box.h"
-#include "kernel/surfaces/param_srf.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/vect_utils.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/plane_srf.h"
-#include "kernel/algorithms/vect_utils.h"
 
 namespace {
 

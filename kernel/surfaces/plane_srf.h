@@ -15,7 +15,7 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/shared_record.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_srf.h"
 
 class PtUV;
 class Poxable3d;

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "containers/plist.h"
-#include "kernel/algorithms/plim_transfer.h"
 #include "kernel/base/box.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/plim_transfer.h"
 #include "kernel/surfaces/uv_plim.h"
 
 namespace {

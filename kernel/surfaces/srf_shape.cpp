@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "containers/bi_array.h"
-#include "kernel/algorithms/vect_comp.h"
 #include "kernel/base/box.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/base/vect_comp.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
 #include <algorithm>
-#include "kernel/surfaces/param_srf.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/srf_utils.h"
 
 PlaneTest ParamSrf::isPlanarWithCoef(PlaneData& pl) const

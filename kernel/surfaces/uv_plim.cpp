@@ -3,12 +3,12 @@
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/saver.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/surfaces/param_srf.h"
-#include "kernel/intersect/point_in_loop.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/point_in_loop.h"
 
 namespace {
 GkLoadRegistration regUVPlim(clUVPlim, &gkLoadNew<UVPlim>);

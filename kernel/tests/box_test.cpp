@@ -9,12 +9,12 @@
 
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/box.h"
+#include "kernel/base/box_eps.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
-#include "kernel/surfaces/plane_data.h"
-#include "kernel/solvers/box_eps.h"
 #include "typed_mem_stream.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "kernel/curves/chain.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv_uv.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "test_streams.h"
 #include "uv_fixtures.h"
 

@@ -4,22 +4,22 @@
 
 #include "kernel/base/geom.h"
 #include "kernel/base/gk_storable_evaluator.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/cbd_cv_old.h"
-#include "kernel/nurbs/cpnt_cv_dat.h"
-#include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/curves/loop.h"
+#include "kernel/curves/repar_cv.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/derived/deformed_cv3d.h"
 #include "kernel/derived/ellipse.h"
-#include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv_uv.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/nurbs/cpnt_cv_dat.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_srf.h"
-#include "kernel/curves/repar_cv.h"
 #include "kernel/surfaces/uv_plim.h"
-#include "kernel/intersect/pt_uv.h"
 
 namespace {
 

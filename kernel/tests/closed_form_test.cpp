@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "kernel/algorithms/chain_box.h"
-#include "kernel/algorithms/circle_fit.h"
-#include "kernel/algorithms/cv_inters_entry.h"
+#include "kernel/base/circle_fit.h"
+#include "kernel/base/closed_form.h"
+#include "kernel/base/line_inters.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/surfaces/plane_data.h"
-#include "kernel/solvers/closed_form.h"
 
 namespace {
 

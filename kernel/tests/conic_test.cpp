@@ -6,10 +6,10 @@
 
 #include "containers/list.h"
 #include "kernel/base/box.h"
+#include "kernel/base/csi_pt.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
-#include "kernel/intersect/csi_pt.h"
-#include "kernel/surfaces/plane_data.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;

@@ -9,8 +9,8 @@
 
 #include "kernel/base/aux_eval_caches.h"
 #include "kernel/base/aux_srf_tab.h"
+#include "kernel/base/driven_ev_data.h"
 #include "kernel/base/gk_init.h"
-#include "kernel/derived/driven_ev_data.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/tests/solver_shapes.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "kernel/base/interval.h"
-#include "kernel/nurbs/knots.h"
+#include "kernel/base/knots.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/box.h"
+#include "kernel/base/csi_pt.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/line3d.h"
-#include "kernel/intersect/csi_pt.h"
 #include "kernel/legacy/legacy_records.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
-#include "kernel/surfaces/plane_data.h"
 #include "test_streams.h"
 
 namespace {

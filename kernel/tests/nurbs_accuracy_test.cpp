@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "containers/bi_array.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
-#include "kernel/nurbs/knots.h"
 #include "nurbs_test_util.h"
 
 namespace {

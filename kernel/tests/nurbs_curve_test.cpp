@@ -9,14 +9,14 @@
 
 #include "containers/plist.h"
 #include "kernel/base/box.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
-#include "kernel/surfaces/plane_data.h"
 #include "nurbs_test_util.h"
 #include "test_streams.h"
 

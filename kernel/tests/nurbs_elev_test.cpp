@@ -8,10 +8,10 @@
 #include <cmath>
 #include <random>
 
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/degree_elev.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_cont.h"
 #include "nurbs_test_util.h"
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
+#include "kernel/base/knots.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
-#include "kernel/nurbs/knots.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "nurbs_test_util.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <random>
 
+#include "kernel/base/knots.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/knot_insert.h"
-#include "kernel/nurbs/knots.h"
 #include "nurbs_test_util.h"
 
 namespace {

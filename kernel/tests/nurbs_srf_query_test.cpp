@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "kernel/base/plane_data.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
-#include "kernel/surfaces/plane_data.h"
 
 namespace {
 

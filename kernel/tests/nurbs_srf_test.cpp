@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "kernel/base/box.h"
+#include "kernel/base/knots.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
-#include "kernel/nurbs/knots.h"
 #include "test_streams.h"
 
 namespace {

@@ -26,13 +26,13 @@
 #include "kernel/base/gkstream.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/saver.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
 #include "test_streams.h"
 
 namespace {

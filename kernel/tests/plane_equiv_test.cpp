@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/base/box.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/base/plane_data.h"
 
 namespace {
 

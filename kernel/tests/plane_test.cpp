@@ -6,9 +6,9 @@
 #include "containers/array.h"
 #include "kernel/base/app_vect3d.h"
 #include "kernel/base/box.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/plane_projector.h"
 #include "kernel/base/transf3d.h"
-#include "kernel/surfaces/plane_data.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "containers/plist.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/intersect/point_in_loop.h"
-#include "kernel/intersect/pt_uv.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/point_in_loop.h"
 #include "uv_fixtures.h"
 
 using namespace uvfix;

@@ -17,14 +17,14 @@
 #include <random>
 
 #include "containers/array.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/what.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/solvers/proj_curve.h"
-#include "kernel/solvers/pt_on_cv_uv.h"
-#include "kernel/curves/line2d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/pt_uv.h"
 #include "kernel/surfaces/plane_srf.h"
+#include "kernel/surfaces/pt_on_cv_uv.h"
 #include "kernel/tests/solver_shapes.h"
 
 using solver_test::FnCv3d;

@@ -21,9 +21,9 @@
 #include "kernel/base/box.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/surfaces/uv_plim.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/solvers/surface_projection.h"
+#include "kernel/surfaces/uv_plim.h"
 #include "kernel/tests/solver_shapes.h"
 
 using solver_test::FnSrf;

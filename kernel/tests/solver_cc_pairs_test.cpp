@@ -8,15 +8,16 @@
 #include <cmath>
 
 #include "containers/list.h"
+#include "kernel/base/closed_form.h"
+#include "kernel/base/line_inters.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
-#include "kernel/algorithms/cv_inters_entry.h"
 #include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/intersect/cv_inters_entry.h"
 #include "kernel/surfaces/plane_srf.h"
-#include "kernel/solvers/closed_form.h"
 #include "kernel/tests/solver_shapes.h"
 
 extern "C" void gkInit();

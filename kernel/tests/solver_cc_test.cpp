@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "containers/list.h"
-#include "kernel/intersect/cc_pt.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/solvers/cc_solver.h"
 #include "kernel/tests/solver_shapes.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "containers/list.h"
-#include "kernel/intersect/cc_pt.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/solvers/line_curve_inters.h"
 #include "kernel/solvers/ln_cv_inters.h"
 #include "kernel/tests/solver_shapes.h"

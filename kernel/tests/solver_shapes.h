@@ -12,9 +12,9 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/param_cv2d.h"
-#include "kernel/curves/param_cv3d.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_cv2d.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_srf.h"
 
 namespace solver_test {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "containers/plist.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/param_cv_uv.h"
 #include <cmath>
 #include "kernel/solvers/srf_edges.h"
 #include "kernel/surfaces/plane_srf.h"

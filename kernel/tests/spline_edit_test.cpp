@@ -9,13 +9,13 @@
 #include "containers/list.h"
 #include "kernel/algorithms/spline_edit.h"
 #include "kernel/algorithms/spline_interp.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
-#include "kernel/surfaces/plane_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/surfaces/plane_srf.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "kernel/algorithms/spline_fit.h"
 #include "kernel/base/classes.h"
 #include "kernel/base/event_version.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/intersect/pt_uv.h"
-#include "kernel/surfaces/plane_srf.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/solvers/proj_curve.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/tests/solver_shapes.h"
 
 using solver_test::FnCv2d;

@@ -7,16 +7,16 @@
 
 #include "kernel/base/bbox_holder.h"
 #include "kernel/base/box.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/transf3d.h"
+#include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
-#include "kernel/surfaces/param_srf.h"
-#include "kernel/surfaces/plane_data.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/srf_utils.h"
-#include "kernel/base/transf3d.h"
-#include "kernel/base/vect2d.h"
 
 namespace {
 

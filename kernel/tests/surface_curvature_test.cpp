@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "kernel/base/surface_curvature.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/solvers/surface_curvature.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <gp_Trsf.hxx>
 
 #include "kernel/base/app_vect3d.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/transf_data.h"
-#include "kernel/surfaces/plane_data.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
-#include "kernel/curves/param_cv_uv.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/surfaces/uv_plim.h"
 

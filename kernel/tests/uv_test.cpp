@@ -8,13 +8,13 @@
 #include "containers/array.h"
 #include "containers/bi_array.h"
 #include "kernel/base/box.h"
+#include "kernel/base/inters_numeric.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/point_set_tests.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/transf2d.h"
-#include "kernel/surfaces/plane_data.h"
-#include "kernel/intersect/inters_numeric.h"
-#include "kernel/intersect/point_set_tests.h"
-#include "kernel/intersect/pt_uv.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <sstream>
 
 #include "containers/copy_routines.h"
-#include "kernel/algorithms/der_cross.h"
-#include "kernel/algorithms/vect_comp.h"
-#include "kernel/algorithms/vect_utils.h"
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/app_vect3d.h"
+#include "kernel/base/der_cross.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/base/transf3d.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/base/vect_comp.h"
+#include "kernel/base/vect_utils.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "kernel/base/saver.h"
 #include "kernel/base/transf2d.h"
 #include "kernel/curves/cos2d.h"
-#include "kernel/curves/param_cv_uv.h"
-#include "kernel/surfaces/param_srf.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
 
 namespace {
 GkLoadRegistration regGeoListUV(clGeoListUV, &gkLoadNew<GeoListUV>);

@@ -1,3 +1,4 @@
+// Layer uv (concrete classes, with curves, surfaces, nurbs, derived): parameter-plane object lists.
 // Ordered lists of shared parameter-plane objects tied to one surface. The
 // list holds one use of each element and keeps the union of their boxes.
 #pragma once

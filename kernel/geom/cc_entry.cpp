@@ -1,0 +1,3 @@
+#include "kernel/geom/cc_entry.h"
+
+CCEntryTab ccEntryTab;

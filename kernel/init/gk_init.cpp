@@ -1,0 +1,34 @@
+// Layer init (start-up, top): gkInit, which fills every table of the layers below.
+// The global constants built when the library is loaded are in
+// base/gk_consts.cpp.
+#include "kernel/base/gk_init.h"
+
+#include "kernel/base/aux_storage.h"
+#include "kernel/intersect/cc_inters.h"
+#include "kernel/intersect/cs_inters.h"
+#include "kernel/intersect/cs_proj.h"
+#include "kernel/intersect/cv_inters_entry.h"
+#include "kernel/intersect/ss_inters.h"
+
+namespace {
+
+bool initDone = false;
+
+}  // namespace
+
+bool gkInitDone() { return initDone; }
+
+extern "C" __attribute__((visibility("default"))) void gkInit()
+{
+    // A second call changes nothing.
+    if (initDone) return;
+    gkRegisterAuxStorages();
+    CCIntersUV::initFunTab();
+    CCInters2d::initFunTab();
+    CCInters3d::initFunTab();
+    CSInters::initFunTab();
+    SSInters::initFunTab();
+    CSProj::initFunTab();
+    ccRegisterEntries();
+    initDone = true;
+}

@@ -4,7 +4,7 @@
 #include "com/com_object.h"
 #include "core/seams/application_neighbours.h"
 #include "kernel/base/pt3d.h"
-#include "kernel/curves/param_cv3d.h"
+#include "kernel/geom/param_cv3d.h"
 #include "model/plugin/yr_geometry.h"
 
 #include <limits>

@@ -4,7 +4,7 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/intersect/pt_uv.h"
+#include "kernel/base/pt_uv.h"
 
 #include <algorithm>
 #include <cmath>

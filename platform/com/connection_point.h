@@ -266,3 +266,31 @@ inline HRESULT kvEnumConnectionPoints(std::initializer_list<KvConnectionPoint*> 
     return KvComObject<kvDetail::SnapshotEnum<IEnumConnectionPoints, IConnectionPoint*>>::createInstance(
         kv_iid_of<IEnumConnectionPoints>, reinterpret_cast<void**>(out), std::move(items));
 }
+
+// Subscribes sink to the events iid of source (an object with connection
+// points): the cookie, 0 on failure. E_POINTER for a null argument, else the
+// first failing step (no container, no such point, the point's refusal).
+inline HRESULT kvAdvise(IUnknown* source, REFIID iid, IUnknown* sink, DWORD* cookie)
+{
+    if (!cookie) return E_POINTER;
+    *cookie = 0;
+    if (!source || !sink) return E_POINTER;
+    KvComPtr<IConnectionPointContainer> container;
+    HRESULT hr = source->QueryInterface(IID_IConnectionPointContainer, container.putVoid());
+    KvComPtr<IConnectionPoint> point;
+    if (SUCCEEDED(hr)) hr = container->FindConnectionPoint(iid, point.put());
+    if (SUCCEEDED(hr)) hr = point->Advise(sink, cookie);
+    return hr;
+}
+
+// Ends the subscription cookie to the events iid of source.
+inline HRESULT kvUnadvise(IUnknown* source, REFIID iid, DWORD cookie)
+{
+    if (!source) return E_POINTER;
+    KvComPtr<IConnectionPointContainer> container;
+    HRESULT hr = source->QueryInterface(IID_IConnectionPointContainer, container.putVoid());
+    KvComPtr<IConnectionPoint> point;
+    if (SUCCEEDED(hr)) hr = container->FindConnectionPoint(iid, point.put());
+    if (SUCCEEDED(hr)) hr = point->Unadvise(cookie);
+    return hr;
+}

@@ -41,16 +41,6 @@ public:
     }
 };
 
-// Subscribes sink to the dimension's events through its connection point.
-DWORD subscribe(IMuDimension* d, IUnknown* sink, KvComPtr<IConnectionPoint>& point)
-{
-    KvComPtr<IConnectionPointContainer> container;
-    EXPECT_EQ(d->QueryInterface(IID_IConnectionPointContainer, container.putVoid()), S_OK);
-    EXPECT_EQ(container->FindConnectionPoint(kv_iid_of<_IDimensionEvents>, point.put()), S_OK);
-    DWORD cookie = 0;
-    EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
-    return cookie;
-}
 
 // GNU units as the oracle: one unit of `from` in `to`; NaN without the program.
 double unitsOracle(const char* from, const char* to)
@@ -232,11 +222,11 @@ TEST_F(MeasureUnits, RefreshAsksTheSubscribersBeforeValuesAreRead)
         EXPECT_TRUE(linear.isSameObject(d));
         d->setModelUnit(KvBstr(u"Q8MeasureUnit.Inch"));
     };
-    KvComPtr<IConnectionPoint> point;
-    const DWORD cookie = subscribe(linear.get(), holdSink.get(), point);
+    DWORD cookie = 0;
+    ASSERT_EQ(kvAdvise(linear.get(), kv_iid_of<_IDimensionEvents>, holdSink.get(), &cookie), S_OK);
     EXPECT_EQ(muUnitToModel(25.4, u"Q8MeasureUnit.Linear", u"Q8MeasureUnit.Millimeter"), 1.0);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_EQ(kvUnadvise(linear.get(), kv_iid_of<_IDimensionEvents>, cookie), S_OK);
     linear->setModelUnit(KvBstr(u"AutoSystem"));
     EXPECT_EQ(muModelToUnit(1.0, "Q8MeasureUnit.Linear", "Q8MeasureUnit.Micron"), 1000.0);
     EXPECT_EQ(asked, 1);

@@ -62,15 +62,6 @@ public:
     }
 };
 
-DWORD subscribe(IMuDimension* d, _IDimensionEvents* sink, KvComPtr<IConnectionPoint>& point)
-{
-    KvComPtr<IConnectionPointContainer> container;
-    EXPECT_EQ(d->QueryInterface(IID_IConnectionPointContainer, container.putVoid()), S_OK);
-    EXPECT_EQ(container->FindConnectionPoint(kv_iid_of<_IDimensionEvents>, point.put()), S_OK);
-    DWORD cookie = 0;
-    EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
-    return cookie;
-}
 
 TEST(MeasureUnitServer, CollectionsInCatalogueOrder)
 {
@@ -162,8 +153,8 @@ TEST(MeasureUnitServer, RefreshAsksTheSubscribersThroughTheConnectionPoint)
         EXPECT_TRUE(area.isSameObject(d)); // the dimension raises the event with itself
         d->setDisplayUnit(KvBstr("Q8MeasureUnit.SquareInch"));
     };
-    KvComPtr<IConnectionPoint> point;
-    const DWORD cookie = subscribe(area.get(), sink, point);
+    DWORD cookie = 0;
+    ASSERT_EQ(kvAdvise(area.get(), kv_iid_of<_IDimensionEvents>, sink, &cookie), S_OK);
     EXPECT_EQ(sink->requests, 0);
     ASSERT_EQ(area->refresh(), S_OK);
     EXPECT_EQ(sink->requests, 1);
@@ -173,10 +164,15 @@ TEST(MeasureUnitServer, RefreshAsksTheSubscribersThroughTheConnectionPoint)
     ASSERT_EQ(dimension(m.get(), "Q8MeasureUnit.Volume")->refresh(), S_OK);
     EXPECT_EQ(sink->requests, 1);
 
-    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    ASSERT_EQ(kvUnadvise(area.get(), kv_iid_of<_IDimensionEvents>, cookie), S_OK);
     ASSERT_EQ(area->refresh(), S_OK);
     EXPECT_EQ(sink->requests, 1);
-    EXPECT_EQ(point->Unadvise(cookie), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(kvUnadvise(area.get(), kv_iid_of<_IDimensionEvents>, cookie), CONNECT_E_NOCONNECTION);
+    // an object without connection points, and events the dimension lacks
+    DWORD none = 7;
+    EXPECT_EQ(kvAdvise(m.get(), kv_iid_of<_IDimensionEvents>, sink, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, 0u);
+    EXPECT_EQ(kvAdvise(area.get(), kv_iid_of<IMuUnit>, sink, &none), CONNECT_E_NOCONNECTION);
 }
 
 TEST(MeasureUnitServer, TheServerReleasesItsSubscribersWhenItGoes)
@@ -185,15 +181,16 @@ TEST(MeasureUnitServer, TheServerReleasesItsSubscribersWhenItGoes)
         KvComPtr<IMuManager> m = newServer();
         KvComObject<Sink>* sink = nullptr;
         ASSERT_EQ(KvComObject<Sink>::createInstance(&sink), S_OK);
-        KvComPtr<IConnectionPoint> point;
         {
             KvComPtr<_IDimensionEvents> hold(sink);
-            subscribe(dimension(m.get(), "Q8MeasureUnit.Mass").get(), sink, point);
+            DWORD cookie = 0;
+            ASSERT_EQ(kvAdvise(dimension(m.get(), "Q8MeasureUnit.Mass").get(), kv_iid_of<_IDimensionEvents>, sink,
+                               &cookie),
+                      S_OK);
         }
-        // the connection point holds the only reference to the sink
+        // the connection point holds the only reference to the sink, and the
+        // manager keeps the dimension
         EXPECT_EQ(Sink::alive, 1);
-        point.reset();
-        EXPECT_EQ(Sink::alive, 1); // the manager keeps the dimension
     }
     EXPECT_EQ(Sink::alive, 0);
 }

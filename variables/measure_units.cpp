@@ -8,7 +8,8 @@
 
 #include "model/params/yrp_store.h"
 #include "platform/com/bstr.h"
-#include "variables/measure_unit_server.h"
+#include "platform/com/com_object.h"
+#include "platform/measureunit/measure_unit.h"
 #include "variables/seams/document_units.h"
 
 const char* const linearUnitCodes[kLinearUnitCodeCount] = {
@@ -52,8 +53,15 @@ struct Caches {
     void clear() { *this = Caches{}; }
 };
 
+struct Server {
+    KvComPtr<IMuManager> manager;
+    KvComPtr<IMuConverter> linearConverter;
+    KvComPtr<IMuUnit> inchUnit;
+};
+
+Server server;
+
 struct State {
-    MuManager* manager = nullptr;
     Caches caches;
     int globalUserUnitIndex = 1;
     int unitSystemFlag = -1;
@@ -77,41 +85,69 @@ std::u16string wide(const char* text)
     return text ? kvUtf8ToUtf16(text) : std::u16string();
 }
 
-MuDimension* dimension(const char16_t* key)
+std::u16string text(BSTR b)
 {
-    MuDimension* d = nullptr;
-    if (!g.manager || !key || g.manager->dimensionByName(key, d) != S_OK) return nullptr;
+    return b ? std::u16string(b, SysStringLen(b)) : std::u16string();
+}
+
+KvComPtr<IMuDimension> dimension(const char16_t* key)
+{
+    KvComPtr<IMuDimension> d;
+    if (!server.manager || !key) return d;
+    const KvBstr k(key);
+    server.manager->dimensionByName(k, d.put());
     return d;
 }
 
-const MuConverter* converterOf(const char16_t* key)
+KvComPtr<IMuConverter> converterOf(IMuDimension* d)
 {
-    MuDimension* d = dimension(key);
-    const MuConverter* c = nullptr;
-    if (!d || d->converter(c) != S_OK) return nullptr;
+    KvComPtr<IMuConverter> c;
+    if (d) d->converter(c.put());
     return c;
 }
 
-const MuUnit* inchUnit()
+KvComPtr<IMuConverter> converterOf(const char16_t* key)
 {
-    MuDimension* d = dimension(kLinear);
-    const MuUnit* u = nullptr;
-    if (!d || d->unitByName(u"Q8MeasureUnit.Inch", u) != S_OK || !u->hasUnitInterface()) return nullptr;
-    return u;
+    return converterOf(dimension(key).get());
 }
 
-double unitCall(double x, HRESULT (MuUnit::*op)(double, double&) const)
+// A unit's unit interface; null when the dimension lacks the unit or the
+// unit lacks the interface.
+KvComPtr<IMuUnit> unitOf(IMuDimension* d, const std::u16string& key)
 {
-    const MuUnit* u = inchUnit();
-    double out = 0;
-    return u && (u->*op)(x, out) == S_OK ? out : x;
+    KvComPtr<IMuUnitItem> item;
+    if (!d || FAILED(d->unitByName(KvBstr(key.c_str()), item.put())) || !item) return {};
+    return item.as<IMuUnit>();
 }
 
-double converterCall(const char16_t* dim, double x, HRESULT (MuConverter::*op)(double, double&) const)
+// A key read from the server ("" on failure).
+template <class Obj>
+bool readKey(Obj* object, HRESULT (Obj::*get)(BSTR*), std::u16string& out, HRESULT* failure = nullptr)
 {
-    const MuConverter* c = converterOf(dim);
+    KvBstr b;
+    const HRESULT hr = object ? (object->*get)(b.out()) : E_POINTER;
+    if (failure) *failure = hr;
+    if (FAILED(hr)) return false;
+    out = text(b);
+    return true;
+}
+
+double unitCall(double x, HRESULT (IMuUnit::*op)(double, double*))
+{
     double out = 0;
-    return c && (c->*op)(x, out) == S_OK ? out : x;
+    return server.inchUnit && SUCCEEDED((server.inchUnit.get()->*op)(x, &out)) ? out : x;
+}
+
+double converterCall(IMuConverter* c, double x, HRESULT (IMuConverter::*op)(double, double*))
+{
+    double out = 0;
+    return c && SUCCEEDED((c->*op)(x, &out)) ? out : x;
+}
+
+std::u16string formatWith(IMuConverter* c, double x)
+{
+    KvBstr out;
+    return c && SUCCEEDED(c->format(x, out.out())) ? text(out) : std::u16string();
 }
 
 bool inchBasedCode(int code)
@@ -130,68 +166,89 @@ bool documentInInches()
 template <class Fn>
 double inGcc(double x, Fn fn)
 {
-    MuDimension* d = dimension(kDensity);
+    KvComPtr<IMuDimension> d = dimension(kDensity);
     if (!d) return x;
     std::u16string display;
     std::u16string model;
-    d->displayUnit(display);
-    d->modelUnit(model);
-    d->setDisplayUnit(u"Q8MeasureUnit.GramOnCubeCentimeter");
-    d->setModelUnit(u"AutoSystem");
-    const double r = fn(x);
-    d->setDisplayUnit(display);
-    d->setModelUnit(model);
+    readKey(d.get(), &IMuDimension::displayUnit, display);
+    readKey(d.get(), &IMuDimension::modelUnit, model);
+    d->setDisplayUnit(KvBstr(u"Q8MeasureUnit.GramOnCubeCentimeter"));
+    d->setModelUnit(KvBstr(u"AutoSystem"));
+    const double r = fn(converterOf(d.get()).get(), x);
+    d->setDisplayUnit(KvBstr(display.c_str()));
+    d->setModelUnit(KvBstr(model.c_str()));
     return r;
 }
 
 } // namespace
 
-void muSetManager(MuManager* manager)
+HRESULT muSetManager(IMuManager* manager)
 {
-    g.manager = manager;
+    server = Server{};
     g.caches.clear();
+    if (!manager) return S_OK;
+    server.manager = manager;
+    KvComPtr<IMuDimension> linear = dimension(kLinear);
+    if (!linear) return E_INVALIDARG;
+    HRESULT hr = linear->converter(server.linearConverter.put());
+    if (FAILED(hr)) return hr;
+    KvComPtr<IMuUnitItem> inch;
+    hr = linear->unitByName(KvBstr(u"Q8MeasureUnit.Inch"), inch.put());
+    if (FAILED(hr)) return hr;
+    return inch.queryInterface(server.inchUnit.put());
 }
 
-MuManager* muManager()
+IMuManager* muManager()
 {
-    return g.manager;
+    return server.manager.get();
 }
 
 HRESULT muBuildCaches()
 {
     Caches& c = g.caches;
     c.clear();
-    if (!g.manager) return E_FAIL;
-    int n = 0;
-    HRESULT hr = g.manager->dimensionCount(n);
-    if (hr != S_OK) return hr;
-    for (int w = n; w >= 1; --w) {
-        MuDimension* d = nullptr;
+    if (!server.manager) return E_FAIL;
+    KvComPtr<IMuCollection> dims;
+    LONG n = 0;
+    HRESULT hr = server.manager->dimensions(dims.put());
+    if (FAILED(hr) || FAILED(hr = dims->count(&n))) return hr;
+    for (LONG w = n; w >= 1; --w) {
+        KvComPtr<IDispatch> item;
+        KvComPtr<IMuDimension> d;
         std::u16string dkey;
-        if ((hr = g.manager->dimensionItem(w, d)) != S_OK || (hr = d->name(dkey)) != S_OK) return hr;
+        if (FAILED(hr = dims->item(w, item.put())) || FAILED(hr = item.queryInterface(d.put())) ||
+            !readKey(d.get(), &IMuDimension::name, dkey, &hr))
+            return hr;
         const std::string dnarrow = kvUtf16ToUtf8(dkey);
         const bool linear = dkey == kLinear;
         c.dimByKeyW[dkey] = w;
         c.dimKeyW[w] = dkey;
         c.dimByKey[dnarrow] = w;
         c.dimKey[w] = dnarrow;
-        int m = 0;
-        if ((hr = d->unitCount(m)) != S_OK) return hr;
-        for (int x = m; x >= 1; --x) {
-            const MuUnit* u = nullptr;
+        KvComPtr<IMuCollection> units;
+        LONG m = 0;
+        if (FAILED(hr = d->units(units.put())) || FAILED(hr = units->count(&m))) return hr;
+        for (LONG x = m; x >= 1; --x) {
+            KvComPtr<IDispatch> unitItem;
+            KvComPtr<IMuUnitItem> u;
             std::u16string ukey;
-            if ((hr = d->unitItem(x, u)) != S_OK || (hr = u->name(ukey)) != S_OK) return hr;
+            if (FAILED(hr = units->item(x, unitItem.put())) || FAILED(hr = unitItem.queryInterface(u.put())) ||
+                !readKey(u.get(), &IMuUnitItem::name, ukey, &hr))
+                return hr;
             const std::string unarrow = kvUtf16ToUtf8(ukey);
-            c.unitByKeyW[ukey] = {x, w};
-            c.unitKeyW[{x, w}] = ukey;
-            c.unitByKey[unarrow] = {x, w};
-            c.unitKey[{x, w}] = unarrow;
-            int system = 1;
-            if (u->hasUnitInterface() && (hr = u->system(system)) != S_OK) return hr;
-            const int flag = u->hasUnitInterface() && system != 1 ? 1 : 0;
+            const std::pair<int, int> pair{static_cast<int>(x), static_cast<int>(w)};
+            c.unitByKeyW[ukey] = pair;
+            c.unitKeyW[pair] = ukey;
+            c.unitByKey[unarrow] = pair;
+            c.unitKey[pair] = unarrow;
+            // A unit without the unit interface counts as metric.
+            LONG system = 1;
+            const KvComPtr<IMuUnit> face = u.as<IMuUnit>();
+            if (face && FAILED(hr = face->system(&system))) return hr;
+            const int flag = system != 1 ? 1 : 0;
             c.imperial[unarrow] = flag;
             c.imperialW[ukey] = flag;
-            if (linear) c.linearImperial[x] = flag;
+            if (linear) c.linearImperial[static_cast<int>(x)] = flag;
         }
     }
     c.dimByKeyW[u""] = 0;
@@ -311,12 +368,12 @@ int muLinearUnitCode(const char* key)
 HRESULT muCurrentDisplayUnit(short dim, short* unit)
 {
     if (!unit) return E_INVALIDARG;
-    if (!g.manager) return E_FAIL;
-    MuDimension* d = nullptr;
-    HRESULT hr = g.manager->dimensionByName(wide(muDimensionName(dim).c_str()), d);
-    if (hr != S_OK) return hr;
+    if (!server.manager) return E_FAIL;
+    KvComPtr<IMuDimension> d;
+    HRESULT hr = server.manager->dimensionByName(KvBstr(muDimensionName(dim).c_str()), d.put());
+    if (FAILED(hr)) return hr;
     std::u16string display;
-    if ((hr = d->refresh()) != S_OK || (hr = d->displayUnit(display)) != S_OK) return hr;
+    if (FAILED(hr = d->refresh()) || !readKey(d.get(), &IMuDimension::displayUnit, display, &hr)) return hr;
     *unit = static_cast<short>(muUnitIndex(display.c_str()));
     return S_OK;
 }
@@ -326,33 +383,39 @@ HRESULT muCurrentDisplayUnit(short dim, short* unit)
 double muConvertUnits(const char16_t* dim, const char16_t* target, double x, const char16_t* source)
 {
     if (!dim || !*dim) return x;
-    MuDimension* d = dimension(dim);
-    const MuUnit* from = nullptr;
-    if (!d || !source || d->unitByName(source, from) != S_OK || !from->hasUnitInterface()) return x;
+    KvComPtr<IMuDimension> d = dimension(dim);
+    const KvComPtr<IMuUnit> from = source ? unitOf(d.get(), source) : KvComPtr<IMuUnit>();
+    if (!from) return x;
     std::u16string targetKey = target ? target : u"";
-    if (!target && d->displayUnit(targetKey) != S_OK) return x;
-    const MuUnit* to = nullptr;
-    if (d->unitByName(targetKey, to) != S_OK || !to->hasUnitInterface()) return x;
+    if (!target && !readKey(d.get(), &IMuDimension::displayUnit, targetKey)) return x;
+    const KvComPtr<IMuUnit> to = unitOf(d.get(), targetKey);
     double base = 0;
     double out = 0;
-    if (from->toBase(x, base) != S_OK || to->fromBase(base, out) != S_OK) return x;
+    if (!to || FAILED(from->toBase(x, &base)) || FAILED(to->fromBase(base, &out))) return x;
     return out;
 }
 
+namespace {
+
+// The model unit of a dimension after its subscribers have set it.
+bool refreshedModelUnit(const char16_t* dim, std::u16string& model)
+{
+    KvComPtr<IMuDimension> d = dimension(dim);
+    return d && SUCCEEDED(d->refresh()) && readKey(d.get(), &IMuDimension::modelUnit, model);
+}
+
+} // namespace
+
 double muModelToUnit(double x, const char16_t* dim, const char16_t* target)
 {
-    MuDimension* d = dimension(dim);
     std::u16string model;
-    if (!d || d->refresh() != S_OK || d->modelUnit(model) != S_OK) return x;
-    return muConvertUnits(dim, target, x, model.c_str());
+    return refreshedModelUnit(dim, model) ? muConvertUnits(dim, target, x, model.c_str()) : x;
 }
 
 double muUnitToModel(double x, const char16_t* dim, const char16_t* source)
 {
-    MuDimension* d = dimension(dim);
     std::u16string model;
-    if (!d || d->refresh() != S_OK || d->modelUnit(model) != S_OK) return x;
-    return muConvertUnits(dim, model.c_str(), x, source);
+    return refreshedModelUnit(dim, model) ? muConvertUnits(dim, model.c_str(), x, source) : x;
 }
 
 double muModelToUnit(double x, const char* dim, const char* target)
@@ -368,12 +431,12 @@ double muUnitToModel(double x, const char* dim, const char* source)
 
 double muToBaseInDimension(double x, const char16_t* dim)
 {
-    return converterCall(dim, x, &MuConverter::toBase);
+    return converterCall(converterOf(dim).get(), x, &IMuConverter::toBase);
 }
 
 double muFromBaseInDimension(double x, const char16_t* dim)
 {
-    return converterCall(dim, x, &MuConverter::fromBase);
+    return converterCall(converterOf(dim).get(), x, &IMuConverter::fromBase);
 }
 
 double muToBaseInDimension(double x, const char* dim)
@@ -393,38 +456,35 @@ std::u16string muFormatValue(double x, const char16_t* dim)
         s << x;
         return wide(s.str().c_str());
     }
-    const MuConverter* c = converterOf(dim);
-    std::u16string out;
-    return c && c->format(x, out) == S_OK ? out : std::u16string();
+    return formatWith(converterOf(dim).get(), x);
 }
 
 std::u16string muFormatValueInUnit(double x, const char16_t* dim, const char16_t* unit)
 {
-    MuDimension* d = dimension(dim);
-    const MuUnit* target = nullptr;
-    const MuUnit* model = d ? d->modelUnitRef() : nullptr;
-    if (!model || !unit || d->unitByName(unit, target) != S_OK || !target->hasUnitInterface()) return {};
+    KvComPtr<IMuDimension> d = dimension(dim);
+    std::u16string modelKey;
+    if (!unit || !readKey(d.get(), &IMuDimension::modelUnit, modelKey)) return {};
+    const KvComPtr<IMuUnit> model = unitOf(d.get(), modelKey);
+    const KvComPtr<IMuUnit> target = unitOf(d.get(), unit);
     double base = 0;
-    std::u16string out;
-    if (model->toBase(x, base) != S_OK || target->format(base, out) != S_OK) return {};
-    return out;
+    KvBstr out;
+    if (!model || !target || FAILED(model->toBase(x, &base)) || FAILED(target->format(base, out.out()))) return {};
+    return text(out);
 }
 
 double muLinearToDisplay(double x)
 {
-    return muFromBaseInDimension(x, kLinear);
+    return converterCall(server.linearConverter.get(), x, &IMuConverter::fromBase);
 }
 
 double muLinearToModel(double x)
 {
-    return muToBaseInDimension(x, kLinear);
+    return converterCall(server.linearConverter.get(), x, &IMuConverter::toBase);
 }
 
 std::string muLengthToString(double x)
 {
-    const MuConverter* c = converterOf(kLinear);
-    std::u16string out;
-    return c && c->format(x, out) == S_OK ? kvUtf16ToUtf8(out) : std::string();
+    return kvUtf16ToUtf8(formatWith(server.linearConverter.get(), x));
 }
 
 char* muLengthToText(double x, char* buffer, int size)
@@ -449,57 +509,55 @@ double muDensityToModel(double x)
 
 double muDensityToGcc(double x)
 {
-    return inGcc(x, muDensityToDisplay);
+    return inGcc(x, [](IMuConverter* c, double v) { return converterCall(c, v, &IMuConverter::fromBase); });
 }
 
 double muDensityFromGcc(double x)
 {
-    return inGcc(x, muDensityToModel);
+    return inGcc(x, [](IMuConverter* c, double v) { return converterCall(c, v, &IMuConverter::toBase); });
 }
 
 double muParseDensity(const char* text, HRESULT* failure)
 {
-    const MuConverter* c = converterOf(kDensity);
+    const KvComPtr<IMuConverter> c = converterOf(kDensity);
     if (!c) {
         if (failure) *failure = E_FAIL;
         return 0;
     }
     double v = 0;
-    const HRESULT hr = c->parse(wide(text), v);
+    const HRESULT hr = c->parse(KvBstr(text ? text : ""), &v);
     if (failure) *failure = hr;
     return v;
 }
 
 std::string muFormatDensity(double x)
 {
-    const MuConverter* c = converterOf(kDensity);
-    std::u16string out;
-    return c && c->format(x, out) == S_OK ? kvUtf16ToUtf8(out) : std::string();
+    return kvUtf16ToUtf8(formatWith(converterOf(kDensity).get(), x));
 }
 
 double muBaseToDocUnit(double x)
 {
-    return g.docUnitConversion && documentInInches() ? unitCall(x, &MuUnit::fromBase) : x;
+    return g.docUnitConversion && documentInInches() ? unitCall(x, &IMuUnit::fromBase) : x;
 }
 
 double muDocUnitToBase(double x)
 {
-    return g.docUnitConversion && documentInInches() ? unitCall(x, &MuUnit::toBase) : x;
+    return g.docUnitConversion && documentInInches() ? unitCall(x, &IMuUnit::toBase) : x;
 }
 
 double muInchToDocUnit(double x)
 {
-    return documentInInches() ? x : unitCall(x, &MuUnit::toBase);
+    return documentInInches() ? x : unitCall(x, &IMuUnit::toBase);
 }
 
 double muMmToInch(double x)
 {
-    return unitCall(x, &MuUnit::fromBase);
+    return unitCall(x, &IMuUnit::fromBase);
 }
 
 double muInchToMm(double x)
 {
-    return unitCall(x, &MuUnit::toBase);
+    return unitCall(x, &IMuUnit::toBase);
 }
 
 // ---- unit state ---------------------------------------------------------------------------
@@ -576,7 +634,5 @@ bool muUnitInheritanceActive()
 
 void muResetState()
 {
-    MuManager* m = g.manager;
     g = State{};
-    g.manager = m;
 }

@@ -12,19 +12,19 @@
 
 #include "platform/com/com_types.h"
 
-class MuManager;
-class MuDimension;
-class MuUnit;
+struct IMuManager;
 
 // The linear unit keys by unit code 0-12.
 inline constexpr int kLinearUnitCodeCount = 13;
 extern const char* const linearUnitCodes[kLinearUnitCodeCount];
 extern const char16_t* const linearUnitCodesW[kLinearUnitCodeCount];
 
-// The server references (set when the server is created; null: none). The
-// linear converter and the inch unit are taken from the manager.
-void muSetManager(MuManager* manager);
-MuManager* muManager();
+// The server references: the manager, the linear converter and the inch
+// unit, taken from the manager and held until the next call (null: none,
+// every reference released). A failure to find the linear converter or the
+// inch unit is returned; the manager is kept.
+HRESULT muSetManager(IMuManager* manager);
+IMuManager* muManager();
 
 HRESULT muBuildCaches();
 

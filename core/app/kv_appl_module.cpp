@@ -8,6 +8,7 @@
 #include "core/app/application.h"
 #include "core/app/kv_initializer.h"
 #include "eventmanager/kem.h"
+#include "measureunit/measure_unit.h"
 #include "services/connectable_service.h"
 #include "spacekit/spacekit.h"
 #include "win32/message_box.h"
@@ -233,6 +234,7 @@ __attribute__((constructor)) void moduleAttach()
     kemRegisterClasses();
     kvRegisterServiceClasses();
     kvRegisterSpacekitClasses();
+    kvRegisterMeasureUnitClasses();
 }
 
 __attribute__((destructor)) void moduleDetach()

@@ -10,6 +10,8 @@
 #include "core/seams/interim_services.h"
 #include "kernel/base/gk_init.h"
 #include "services/addin.h"
+#include "measureunit/measure_unit.h"
+#include "variables/measure_units.h"
 
 #include <string>
 
@@ -366,24 +368,29 @@ void unregisterWrapService()
 
 // ---- measure units ------------------------------------------------------------------
 
-// The measure-unit manager is an outside component; it is created and kept
-// in the dictionary until the measure-unit service is built.
+// The measure-unit server is created, kept in the dictionary and handed to
+// the measure-unit service, whose conversions use it from then on.
 HRESULT registerMeasureUnits(IDictionary* dict)
 {
     if (!dict)
         return E_POINTER;
     CLSID clsid{};
     HRESULT hr = CLSIDFromProgID(u"MeasureUnit.MeasureUnitManager", &clsid);
-    KvComPtr<IDispatch> manager;
+    KvComPtr<IMuManager> manager;
     if (SUCCEEDED(hr))
-        hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, manager.putVoid());
+        hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, kv_iid_of<IMuManager>, manager.putVoid());
     if (SUCCEEDED(hr))
         hr = kvDictionaryAddObject(dict, "MeasureUnitManager", manager.get());
+    if (SUCCEEDED(hr))
+        hr = muSetManager(manager.get());
+    if (SUCCEEDED(hr))
+        muBuildCaches();
     return hr;
 }
 
 void unregisterMeasureUnits(IDictionary* dict)
 {
+    muSetManager(nullptr);
     if (dict && kvDictionaryExists(dict, "MeasureUnitManager"))
         kvDictionaryRemove(dict, "MeasureUnitManager");
 }

@@ -265,9 +265,34 @@ int HParDimVarInd::applyReplacer(HParReplacer& r)
     return 0;
 }
 
+namespace {
+
+// A dependent variable takes its value from its measure item: the item runs
+// without writing into the variable, then its measured magnitude is set.
+int replayMeasureItem(int var)
+{
+    const VarRecord* r = var_get_data(var);
+    if (!r || r->type != VAR_DEPENDENT || r->dependentItem == 0) return 0;
+    const int item = r->dependentItem;
+    int target = 0;
+    int st = HistGetValues(item, HistEvMeasureVarInd, &target, 0);
+    if (st == 0) st = HistSetValues(item, HistEvMeasureVarInd, 0, 0);
+    if (st != 0) return st;
+    const int replayed = HistReplayItem(item);
+    st = HistSetValues(item, HistEvMeasureVarInd, target, 0);
+    if (replayed != 0) return replayed;
+    if (st != 0) return st;
+    HParDim* measured = nullptr;
+    if ((st = HistGetValues(item, HistEvMeasureValue, &measured, 0)) != 0) return st;
+    if (!measured) return 1040;
+    return var_set_value(var, std::fabs(measured->getValue()), 0);
+}
+
+} // namespace
+
 int HParDimVarInd::checkValidity()
 {
-    const int st = HParDim::checkValidity();
+    int st = HParDim::checkValidity();
     if (st != 0) return st;
     if (HistIsReplaying()) {
         // The items that use the variable run first so that its value is
@@ -276,7 +301,9 @@ int HParDimVarInd::checkValidity()
         std::vector<std::pair<int, yrw_area_s*>> users;
         var_collect_users(sourceVar_, yrw_area_inquire(), &users);
         for (const auto& u : users) HistReplayItem(u.first);
+        st = replayMeasureItem(sourceVar_);
         HistSetCurrentItem(position);
+        if (st != 0) return st;
     }
     refreshFromVariable();
     return 0;

@@ -26,6 +26,11 @@ int HistGetValues(int, ...)
     return 1040;
 }
 
+int HistSetValues(int, ...)
+{
+    return 1040;
+}
+
 int HistIsAncestor(int, int)
 {
     return 0;

@@ -36,6 +36,8 @@ enum HistEvNType {
     HistEvAssyCompNarchHi = 3101,         // int: the archetype item of a component item
     HistEvAssyLinkNcomponentHi = 3202,    // int: the component item a link links
     HistEvLyModelNmodelwa = 3400,         // void*: the model work area a layout model shows
+    HistEvMeasureValue = 7800,            // HParDim*: the measured value of a measure item (its own)
+    HistEvMeasureVarInd = 7801,           // int: the variable a measure item writes into (0: none)
 };
 
 // The class record of an item type.
@@ -49,6 +51,9 @@ int HistIsA(int item, const HistEventClass* cls);
 // Reads values of an item of the current history: (item, value id, out, ...,
 // 0). 0, the first failing code, or 1040 when the item does not exist.
 int HistGetValues(int item, ...);
+// Writes values of an item of the current history: (item, value id, value,
+// ..., 0). 0, the first failing code, or 1040 when the item does not exist.
+int HistSetValues(int item, ...);
 
 // 1 when p is q or is reached from q through the items each item references.
 int HistIsAncestor(int p, int q);

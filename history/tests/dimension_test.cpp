@@ -97,6 +97,51 @@ TEST_F(HParDimTest, ReplayRunsTheVariableUsersFirstAndRestoresThePosition)
     EclFreeList(&cells);
 }
 
+TEST_F(HParDimTest, ReplayTakesADependentVariableFromItsMeasureItem)
+{
+    hw::Area& area = hw::reset();
+    hw::Item& item = hw::addItem(area, 50, HistEvSOL);
+    HParDim measured(-7.5, 0, 1);
+    item.measureValue = &measured;
+    item.measureVarInd = 3;
+    VarRecord& v = variable(3, 5);
+    v.type = VAR_DEPENDENT;
+    v.dependentItem = 50;
+    dd::vars().users[3] = {21};
+    dd::vars().replaying = 1;
+    dd::vars().position = 40;
+    int targetDuringReplay = -1;
+    dd::vars().onReplay = [&](int replayed) {
+        if (replayed == 50) targetDuringReplay = item.measureVarInd;
+        return 0;
+    };
+    int st = -1;
+    HParDimVarInd dim(1, 0, 1, 3, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(dd::vars().replayed, (std::vector<int>{21, 50})); // users first, then the measure item
+    EXPECT_EQ(targetDuringReplay, 0);  // the item does not write into the variable while it runs
+    EXPECT_EQ(item.measureVarInd, 3);  // and gets its target back
+    EXPECT_EQ(v.value, 7.5);           // the measured magnitude
+    EXPECT_EQ(dim.getValue(), 7.5);
+    EXPECT_EQ(dd::vars().position, 40);
+
+    // A failing measure item is reported; the variable keeps its value and
+    // the item its target.
+    dd::vars().onReplay = [](int replayed) { return replayed == 50 ? 1045 : 0; };
+    v.value = 5;
+    HParDimVarInd failing(1, 0, 1, 3, st);
+    EXPECT_EQ(st, 1045);
+    EXPECT_EQ(v.value, 5);
+    EXPECT_EQ(item.measureVarInd, 3);
+    EXPECT_EQ(dd::vars().position, 40);
+
+    // A measure item that no longer exists.
+    v.dependentItem = 99;
+    HParDimVarInd orphan(1, 0, 1, 3, st);
+    EXPECT_EQ(st, 1040);
+    EXPECT_EQ(dd::vars().position, 40);
+}
+
 TEST_F(HParDimTest, ArchiveReadsTheVariableIndexFromVersion1623)
 {
     HParDim dim(2.5, 7, 1);

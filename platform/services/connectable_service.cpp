@@ -156,8 +156,6 @@ HRESULT kvRegisterServiceClasses()
     registerNamed(kvGuidLiteral("{7C3A1E40-2B6D-4E91-8F0A-5D4B3C2A1001}"), "CM.ConfigMgr", "CM.ConfigMgr");
     registerNamed(kvGuidLiteral("{7C3A1E40-2B6D-4E91-8F0A-5D4B3C2A1002}"), "StyleManager.StyleManagerAddIn",
                   "StyleManager.StyleManagerAddIn");
-    registerNamed(kvGuidLiteral("{7C3A1E40-2B6D-4E91-8F0A-5D4B3C2A1003}"), "MeasureUnit.MeasureUnitManager",
-                  "MeasureUnit.MeasureUnitManager");
     registerNamed(kvGuidLiteral("{7C3A1E40-2B6D-4E91-8F0A-5D4B3C2A1004}"), "ExpressionEditorService.ServicePlugin",
                   "ExpressionEditorService.ServicePlugin");
     registerNamed(kvGuidLiteral("{7C3A1E40-2B6D-4E91-8F0A-5D4B3C2A1005}"), "TempVariableService.ServicePlugin",

@@ -59,8 +59,7 @@ private:
 HRESULT kvCreateConnectableService(const char* component, IUnknown** out);
 
 // Registers the connectable services that are created by class (the
-// configuration manager, the style-manager add-in, the measure-unit
-// manager, the service plug-ins, the command manager, the input-coordinates
+// configuration manager, the style-manager add-in, the service plug-ins, the command manager, the input-coordinates
 // add-in and tool, the user command factory) in the process's class table;
 // a second call replaces the entries. The program calls it at start, which
 // also keeps this library linked in. Answers the first failure.

@@ -1,13 +1,46 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "model/params/yrp_store.h"
 #include "platform/com/bstr.h"
+#include "platform/com/connection_point.h"
 #include "unit_fixture.h"
 
 namespace {
+
+// Forwards to the real server and counts the requests of the dimension
+// collection (one per cache rebuild).
+class CountingManager : public KvDispatchStub<IMuManager> {
+public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IMuManager>, KvEntryVia<IDispatch, IMuManager>>;
+    explicit CountingManager(IMuManager* real) : real_(real) {}
+    HRESULT dimensions(IMuCollection** out) override
+    {
+        ++calls;
+        return real_->dimensions(out);
+    }
+    HRESULT dimensionByName(BSTR key, IMuDimension** out) override { return real_->dimensionByName(key, out); }
+    int calls = 0;
+
+private:
+    KvComPtr<IMuManager> real_;
+};
+
+// A client of the unitsRequest event that runs a function on each one.
+class UnitsRequestSink : public _IDimensionEvents {
+public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<_IDimensionEvents>>;
+    std::function<void(IMuDimension*)> onRequest;
+    HRESULT unitsRequest(IMuDimension* d) override
+    {
+        if (onRequest) onRequest(d);
+        return S_OK;
+    }
+};
+
 
 // GNU units as the oracle: one unit of `from` in `to`; NaN without the program.
 double unitsOracle(const char* from, const char* to)
@@ -84,14 +117,18 @@ TEST_F(MeasureUnits, LookupsAndTheirDefaults)
 
 TEST_F(MeasureUnits, UnknownKeyCostsOneRebuild)
 {
-    EXPECT_EQ(muDimensionIndex(""), 1 - 1);
-    const int calls = server.collectionCalls();
+    KvComObject<CountingManager>* counting = nullptr;
+    ASSERT_EQ(KvComObject<CountingManager>::createInstance(&counting, server.get()), S_OK);
+    KvComPtr<IMuManager> hold(counting);
+    ASSERT_EQ(muSetManager(counting), S_OK);
+    EXPECT_EQ(muDimensionIndex(""), 0);
+    EXPECT_EQ(counting->calls, 1);
     EXPECT_EQ(muDimensionIndex("Q8MeasureUnit.Linear"), 1);
-    EXPECT_EQ(server.collectionCalls(), calls);
+    EXPECT_EQ(counting->calls, 1);
     EXPECT_EQ(muDimensionIndex("Q8MeasureUnit.Nothing"), 1);
-    EXPECT_EQ(server.collectionCalls(), calls + 1);
+    EXPECT_EQ(counting->calls, 2);
     EXPECT_EQ(muDimensionIndex(u"Q8MeasureUnit.Nothing"), 1);
-    EXPECT_EQ(server.collectionCalls(), calls + 2);
+    EXPECT_EQ(counting->calls, 3);
 }
 
 TEST_F(MeasureUnits, DocumentUnitConversionFollowsTheDocumentCode)
@@ -142,9 +179,9 @@ TEST_F(MeasureUnits, FormattingAndDisplayUnits)
 {
     EXPECT_EQ(kvUtf16ToUtf8(muFormatValue(1.0 / 3.0, nullptr)), "0.333333");
     EXPECT_EQ(kvUtf16ToUtf8(muFormatValue(2.0, u"Q8MeasureUnit.Nothing")), "");
-    MuDimension* linear = nullptr;
-    ASSERT_EQ(server.dimensionByName(u"Q8MeasureUnit.Linear", linear), S_OK);
-    linear->setDisplayUnit(u"Q8MeasureUnit.Inch");
+    KvComPtr<IMuDimension> linear = dimension(u"Q8MeasureUnit.Linear");
+    ASSERT_TRUE(linear);
+    ASSERT_EQ(linear->setDisplayUnit(KvBstr(u"Q8MeasureUnit.Inch")), S_OK);
     EXPECT_EQ(kvUtf16ToUtf8(muFormatValue(50.8, u"Q8MeasureUnit.Linear")), "2 in");
     EXPECT_EQ(muLinearToDisplay(50.8), 2.0);
     EXPECT_EQ(muLinearToModel(2.0), 50.8);
@@ -165,11 +202,7 @@ TEST_F(MeasureUnits, FormattingAndDisplayUnits)
     // Density in g/cm3 for the call, the settings restored afterwards.
     EXPECT_DOUBLE_EQ(muDensityToGcc(0.00785), 7.85);
     EXPECT_DOUBLE_EQ(muDensityFromGcc(7.85), 0.00785);
-    std::u16string display;
-    MuDimension* density = nullptr;
-    server.dimensionByName(u"Q8MeasureUnit.Dimension.Mlll", density);
-    density->displayUnit(display);
-    EXPECT_EQ(display, u"Q8MeasureUnit.GramOnCubeMillimeter");
+    EXPECT_EQ(displayUnit(dimension(u"Q8MeasureUnit.Dimension.Mlll").get()), u"Q8MeasureUnit.GramOnCubeMillimeter");
     HRESULT failure = S_OK;
     EXPECT_DOUBLE_EQ(muParseDensity("7.85 g/cm3", &failure), 0.00785);
     EXPECT_EQ(failure, S_OK);
@@ -179,17 +212,22 @@ TEST_F(MeasureUnits, FormattingAndDisplayUnits)
 
 TEST_F(MeasureUnits, RefreshAsksTheSubscribersBeforeValuesAreRead)
 {
-    MuDimension* linear = nullptr;
-    server.dimensionByName(u"Q8MeasureUnit.Linear", linear);
+    KvComPtr<IMuDimension> linear = dimension(u"Q8MeasureUnit.Linear");
     int asked = 0;
-    const int cookie = linear->advise([&](MuDimension& d) {
+    KvComObject<UnitsRequestSink>* sink = nullptr;
+    ASSERT_EQ(KvComObject<UnitsRequestSink>::createInstance(&sink), S_OK);
+    KvComPtr<IUnknown> holdSink(static_cast<_IDimensionEvents*>(sink));
+    sink->onRequest = [&](IMuDimension* d) {
         ++asked;
-        d.setModelUnit(u"Q8MeasureUnit.Inch");
-    });
+        EXPECT_TRUE(linear.isSameObject(d));
+        d->setModelUnit(KvBstr(u"Q8MeasureUnit.Inch"));
+    };
+    DWORD cookie = 0;
+    ASSERT_EQ(kvAdvise(linear.get(), kv_iid_of<_IDimensionEvents>, holdSink.get(), &cookie), S_OK);
     EXPECT_EQ(muUnitToModel(25.4, u"Q8MeasureUnit.Linear", u"Q8MeasureUnit.Millimeter"), 1.0);
     EXPECT_EQ(asked, 1);
-    linear->unadvise(cookie);
-    linear->setModelUnit(u"AutoSystem");
+    EXPECT_EQ(kvUnadvise(linear.get(), kv_iid_of<_IDimensionEvents>, cookie), S_OK);
+    linear->setModelUnit(KvBstr(u"AutoSystem"));
     EXPECT_EQ(muModelToUnit(1.0, "Q8MeasureUnit.Linear", "Q8MeasureUnit.Micron"), 1000.0);
     EXPECT_EQ(asked, 1);
 }

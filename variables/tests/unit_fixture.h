@@ -4,15 +4,29 @@
 #include <gtest/gtest.h>
 
 #include "model/seams/work_area.h"
-#include "variables/measure_unit_server.h"
+#include "platform/com/bstr.h"
+#include "platform/com/class_registry.h"
+#include "platform/com/com_object.h"
+#include "platform/measureunit/measure_unit.h"
 #include "variables/measure_units.h"
 #include "variables/seams/document_units.h"
 
+// A new measure-unit server, made through its ProgID as the application
+// makes it.
+inline KvComPtr<IMuManager> newMeasureUnitServer()
+{
+    CLSID clsid{};
+    KvComPtr<IMuManager> m;
+    if (SUCCEEDED(CLSIDFromProgID(u"MeasureUnit.MeasureUnitManager", &clsid)))
+        CoCreateInstance(clsid, nullptr, CLSCTX_ALL, kv_iid_of<IMuManager>, m.putVoid());
+    return m;
+}
+
 struct UnitFixture : ::testing::Test {
-    MuManager server;
+    KvComPtr<IMuManager> server = newMeasureUnitServer();
     UnitFixture()
     {
-        muSetManager(&server);
+        EXPECT_EQ(muSetManager(server.get()), S_OK);
         muResetState();
     }
     ~UnitFixture() override
@@ -20,5 +34,18 @@ struct UnitFixture : ::testing::Test {
         muPinDocumentUnitCode(-1);
         muResetState();
         muSetManager(nullptr);
+    }
+
+    KvComPtr<IMuDimension> dimension(const char16_t* key)
+    {
+        KvComPtr<IMuDimension> d;
+        EXPECT_EQ(server->dimensionByName(KvBstr(key), d.put()), S_OK);
+        return d;
+    }
+    static std::u16string displayUnit(IMuDimension* d)
+    {
+        KvBstr b;
+        d->displayUnit(b.out());
+        return b.get() ? std::u16string(b.get()) : std::u16string();
     }
 };

@@ -215,14 +215,13 @@ TEST_F(Variables, RenamingRewritesExpressionsOnNameBoundaries)
 
 TEST_F(Variables, UnitsInExpressions)
 {
-    MuDimension* linear = nullptr;
-    server.dimensionByName(u"Q8MeasureUnit.Linear", linear);
+    KvComPtr<IMuDimension> linear = dimension(u"Q8MeasureUnit.Linear");
     const int lengthCategory = muDimensionIndex("Q8MeasureUnit.Linear");
     const int a = make("a", "25.4");
     ASSERT_EQ(var_set_category(a, lengthCategory), 0); // millimetres shown
     EXPECT_EQ(var_get_value(a), 25.4);
     make("b", "2");
-    linear->setDisplayUnit(u"Q8MeasureUnit.Inch");
+    linear->setDisplayUnit(KvBstr(u"Q8MeasureUnit.Inch"));
     const int c = make("c", "0");
     ASSERT_EQ(var_set_category(c, lengthCategory), 0);
     const int inch = muUnitIndex("Q8MeasureUnit.Inch");

@@ -76,7 +76,7 @@ int HistIsReplaying()
 int HistReplayItem(int item)
 {
     dd::vars().replayed.push_back(item);
-    return 0;
+    return dd::vars().onReplay ? dd::vars().onReplay(item) : 0;
 }
 
 int HistGetCurrentItem()

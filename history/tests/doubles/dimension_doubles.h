@@ -2,6 +2,7 @@
 // replay that the dimension parameters call.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -18,6 +19,7 @@ struct Variables {
     std::set<std::tuple<int, int, int>> relations;
     int replaying = 0;
     std::vector<int> replayed;
+    std::function<int(int)> onReplay; // runs as an item replays; its answer is the replay's
     int position = 0;
     std::vector<std::tuple<int, int, int>> attached; // (entity, item, owner)
 };

@@ -194,6 +194,26 @@ int HistGetValues(int item, ...)
         case HistEvAssyCompNarchHi: *static_cast<int*>(out) = it->archetype; break;
         case HistEvAssyLinkNcomponentHi: *static_cast<int*>(out) = it->linkedComponent; break;
         case HistEvLyModelNmodelwa: *static_cast<void**>(out) = it->modelArea; break;
+        case HistEvMeasureValue: *static_cast<HParDim**>(out) = it->measureValue; break;
+        case HistEvMeasureVarInd: *static_cast<int*>(out) = it->measureVarInd; break;
+        default: va_end(args); return 1041;
+        }
+    }
+    va_end(args);
+    return 0;
+}
+
+int HistSetValues(int item, ...)
+{
+    hw::Item* it = hw::findItem(item);
+    if (!it) return 1040;
+    va_list args;
+    va_start(args, item);
+    for (;;) {
+        const int attr = va_arg(args, int);
+        if (attr == 0) break;
+        switch (attr) {
+        case HistEvMeasureVarInd: it->measureVarInd = va_arg(args, int); break;
         default: va_end(args); return 1041;
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 struct yrw_area_s;
+class HParDim;
 
 #include <deque>
 #include <map>
@@ -29,6 +30,8 @@ struct Item {
     int linkedComponent = 0;  // value 3202 of a link item
     int archetype = 0;        // the archetype item behind a link
     yrw_area_s* modelArea = nullptr;  // value 3400 of a layout model item
+    HParDim* measureValue = nullptr;  // value 7800 of a measure item
+    int measureVarInd = 0;            // value 7801 of a measure item
     yrw_area_s* linkArea = nullptr;
     Mot3d linkPlacement;
     std::vector<int> refs;    // the items this one references

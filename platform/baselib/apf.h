@@ -20,10 +20,10 @@ enum : int {
     APF_E_COUNT = 106,       // the stored count differs from the count asked
     APF_E_NOCODE = 107,      // no matching code record up to the end
     APF_E_END = 108,         // an item would pass the end of the archive
-    APF_E_HEADER = 109,      // not an archive, or a damaged header or section table
+    APF_E_MEMORY = 109,      // the archive is larger than can be held
     APF_E_SECTION = 110,     // no such section
     APF_E_DATA = 32601,      // the compressed body is damaged
-    APF_E_MEMORY = 32602,    // the archive is larger than can be held
+    APF_E_HEADER = 32602,    // not an archive, or a damaged header or section table
 };
 
 // Two machine words filled by the opening routines; both zero: no file.

@@ -31,3 +31,8 @@ void wa_pin_current_header(WareaHeader* header)
 {
     pinnedHeader = header;
 }
+
+const char* entity_type_name(int)
+{
+    return nullptr; // the type-name catalogue of the UI services is not built yet
+}

@@ -17,6 +17,9 @@ void vm_set_override(KvVersionManager* manager);
 // Drops one reference of a manager made by vm_create.
 void vm_release(KvVersionManager* manager);
 
+// The catalogue text naming an entity's type, or null.
+const char* entity_type_name(int entityId);
+
 // The header of the current work area, null when no work area is current.
 WareaHeader* wa_current_header();
 // Tests stand in a header for the current work area (null: none).

@@ -2,7 +2,12 @@
 
 #include "core/seams/application_neighbours.h"
 #include "model/seams/params_neighbours.h"
+#include "model/edb/attr_mask.h"
+#include "model/edb/edb.h"
+#include "model/seams/storage_neighbours.h"
 #include "model/seams/work_area.h"
+
+#include "formlib/formlib.h"
 
 #include <climits>
 #include <cstdio>
@@ -72,6 +77,79 @@ HRESULT ErrorInApfGK::GetDescription(BSTR* description)
     char text[kTextSize];
     std::snprintf(text, sizeof text, "Error loading entity %d", entityId_);
     *description = kvBstrFromUtf8(text);
+    return S_OK;
+}
+
+namespace {
+int entityDialog = 0;
+int entityEdit = 0;
+
+// The dialog and its two fields, made the first time (and again when the
+// form tree was emptied).
+void makeEntityDialog()
+{
+    if (entityDialog && ui_state(entityDialog) != -1)
+        return;
+    const char* caption = "Error loading entity";
+    entityDialog = ui_create(0, caption, "DIALOG");
+    ui_intset1("ID", -1, entityDialog);
+    ui_stset("SXYN", "100 100", entityDialog);
+    entityEdit = ui_create(entityDialog, caption, "EDITTEXT");
+    ui_intset1("ID", -1, entityEdit);
+    ui_stset("PSXY", "10 10 80 80", entityEdit);
+    ui_stset("L", "", entityEdit);
+    ui_stset("ML", "1", entityEdit);
+    ui_stset("RO", "1", entityEdit);
+    const int button = ui_create(entityDialog, caption, "SYSBUTTON");
+    ui_intset1("ID", 2, button);
+    ui_stset("PSXY", "10 10 80 80", button);
+    ui_stset("C", "wthis->pa()->s(0)", button);
+}
+
+const char* catalogue(int number)
+{
+    const char* text = msgText("_YR_ALL_", number);
+    return text ? text : "";
+}
+} // namespace
+
+int apfEntityErrorDialog()
+{
+    return entityDialog;
+}
+
+int apfEntityErrorEdit()
+{
+    return entityEdit;
+}
+
+HRESULT ErrorInApfGK::Highlight(LONG on)
+{
+    if (!on) {
+        if (entityDialog && ui_state(entityDialog) != -1)
+            ui_oicall(entityDialog, "S", "OFF");
+        return S_OK;
+    }
+    yrw_area_s* previous = yrw_area_inquire();
+    const bool switched = area_ && area_ != previous;
+    if (switched)
+        yrw_area_select(area_);
+    makeEntityDialog();
+    short type = 0;
+    int mask = 0;
+    edb_str_inq_value_mask(entityId_, &type, &mask);
+    const char* typeName = entity_type_name(entityId_);
+    short level = 0, colour = 0, lineType = 0, width = 0;
+    eco3_attr_from_mask(mask, &level, &colour, &lineType, &width);
+    const char* kind = catalogue(type >= 256 && type <= 767 ? 847 : 846);
+    char text[512];
+    std::snprintf(text, sizeof text, "ID: %d\r\n%s: %s\r\n%s: %s\r\n%s: %d\r\n", entityId_, catalogue(1172),
+                  typeName ? typeName : "", catalogue(1586), kind, catalogue(1164), int(level));
+    ui_stset("L", text, entityEdit);
+    ui_oicall(entityDialog, "S", "ON");
+    ui_intset1("ES", -1, entityEdit);
+    if (switched)
+        yrw_area_select(previous);
     return S_OK;
 }
 

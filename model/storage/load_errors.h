@@ -25,6 +25,8 @@ class ErrorInApfGK : public CWarningBasic {
 public:
     explicit ErrorInApfGK(int entityId);
     HRESULT GetDescription(BSTR* description) override;
+    // Shows (1) or hides (0) the information dialog about the entity.
+    HRESULT Highlight(LONG on) override;
     void finalRelease() override { delete this; }
     int entityId() const { return entityId_; }
     yrw_area_s* workArea() const { return area_; }
@@ -61,6 +63,10 @@ public:
 void apfReportLostSection(int index);
 void apfReportEntityError(int entityId);
 void apfReportUnitForced();
+// The information dialog of ErrorInApfGK (0 before its first use) and its
+// edit field, made once and reused.
+int apfEntityErrorDialog();
+int apfEntityErrorEdit();
 // Closes the current group of the error system on top of the stack.
 void errorsMarkHandled();
 // Stores the owner-flag pointer of one of the two load error systems; E_NOINTERFACE

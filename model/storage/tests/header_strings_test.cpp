@@ -283,3 +283,19 @@ TEST(ArchiveStrings, SnapGroupsAndScale)
     r.setLoadContext(&context);
     EXPECT_EQ(archiveLoadScaled(r, 2.0), 2.0);
 }
+
+TEST(WorkAreaHeader, DocumentIdentifierSection)
+{
+    std::vector<unsigned char> buffer(64);
+    {
+        bin_area w(buffer.data(), buffer.size(), 1);
+        w.write_char_block(37, "abcdefabcdefabcdefabcdefabcdefabcdef");
+        w.write_code(kArcSectionEnd);
+        w.write_char_block(37, "abcdefabcdefabcdefabcdefabcdefabcdef");
+    }
+    PinnedHeader pin;
+    bin_area r(buffer.data(), buffer.size(), 0);
+    EXPECT_EQ(wa_read_docid_section(r), 0);
+    EXPECT_STREQ(pin.header.docId, "abcdefabcdefabcdefabcdefabcdefabcdef");
+    EXPECT_EQ(wa_read_docid_section(r), kArcErrPastEnd); // no end code: the buffer ends
+}

@@ -1,4 +1,5 @@
 #include "baselib/baselib.h"
+#include "formlib/formlib.h"
 #include "core/seams/application_neighbours.h"
 #include "core/tests/test_support.h"
 #include "model/seams/params_neighbours.h"
@@ -123,4 +124,27 @@ TEST_F(LoadErrors, OneErrorSystemKeepsNothing)
     EXPECT_FALSE(last);
     top.reset();
     scope.end();
+}
+
+TEST_F(LoadErrors, EntityErrorInformationDialog)
+{
+    ui_reset();
+    auto* e = new ErrorInApfGK(5);
+    e->AddRef();
+    EXPECT_EQ(e->Highlight(1), S_OK);
+    const int dialog = apfEntityErrorDialog();
+    ASSERT_NE(dialog, 0);
+    EXPECT_EQ(ui_state(dialog), 1);
+    char text[256];
+    ASSERT_EQ(ui_stget("L", apfEntityErrorEdit(), sizeof text, text), 0);
+    const std::string expected = std::string("ID: 5\r\n") + msgText("_YR_ALL_", 1172) + ": \r\n" +
+                                 msgText("_YR_ALL_", 1586) + ": " + msgText("_YR_ALL_", 846) + "\r\n" +
+                                 msgText("_YR_ALL_", 1164) + ": 0\r\n";
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(e->Highlight(0), S_OK);
+    EXPECT_EQ(ui_state(dialog), 0);
+    EXPECT_EQ(e->Highlight(1), S_OK); // the same dialog again
+    EXPECT_EQ(apfEntityErrorDialog(), dialog);
+    e->Release();
+    ui_reset();
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -276,69 +277,19 @@ public:
     }
     HRESULT CreateStream(LPCOLESTR name, std::uint32_t mode, std::uint32_t, std::uint32_t, IStream** out) override
     {
-        if (!out)
-            return STG_E_INVALIDPOINTER;
-        *out = nullptr;
-        if (HRESULT hr = checkName(name); FAILED(hr))
-            return hr;
-        if (!canWrite(mode_))
-            return STG_E_ACCESSDENIED;
-        auto it = node_->elements.find(name);
-        if (it != node_->elements.end() && !(mode & STGM_CREATE))
-            return STG_E_FILEALREADYEXISTS;
-        Element element;
-        element.stream = std::make_shared<Bytes>();
-        node_->elements[name] = element;
-        *out = new MemoryStream(element.stream, mode, name);
-        return S_OK;
+        return create(name, mode, out);
     }
     HRESULT OpenStream(LPCOLESTR name, void*, std::uint32_t mode, std::uint32_t, IStream** out) override
     {
-        if (!out)
-            return STG_E_INVALIDPOINTER;
-        *out = nullptr;
-        if (HRESULT hr = checkName(name); FAILED(hr))
-            return hr;
-        if (canWrite(mode) && !canWrite(mode_))
-            return STG_E_ACCESSDENIED;
-        auto it = node_->elements.find(name);
-        if (it == node_->elements.end() || !it->second.stream)
-            return STG_E_FILENOTFOUND;
-        *out = new MemoryStream(it->second.stream, mode, name);
-        return S_OK;
+        return open(name, mode, out);
     }
     HRESULT CreateStorage(LPCOLESTR name, std::uint32_t mode, std::uint32_t, std::uint32_t, IStorage** out) override
     {
-        if (!out)
-            return STG_E_INVALIDPOINTER;
-        *out = nullptr;
-        if (HRESULT hr = checkName(name); FAILED(hr))
-            return hr;
-        if (!canWrite(mode_))
-            return STG_E_ACCESSDENIED;
-        auto it = node_->elements.find(name);
-        if (it != node_->elements.end() && !(mode & STGM_CREATE))
-            return STG_E_FILEALREADYEXISTS;
-        Element element;
-        element.sub = std::make_shared<StorageNode>();
-        node_->elements[name] = element;
-        *out = new MemoryStorage(element.sub, mode, name);
-        return S_OK;
+        return create(name, mode, out);
     }
     HRESULT OpenStorage(LPCOLESTR name, IStorage*, std::uint32_t mode, void*, std::uint32_t, IStorage** out) override
     {
-        if (!out)
-            return STG_E_INVALIDPOINTER;
-        *out = nullptr;
-        if (HRESULT hr = checkName(name); FAILED(hr))
-            return hr;
-        if (canWrite(mode) && !canWrite(mode_))
-            return STG_E_ACCESSDENIED;
-        auto it = node_->elements.find(name);
-        if (it == node_->elements.end() || !it->second.sub)
-            return STG_E_FILENOTFOUND;
-        *out = new MemoryStorage(it->second.sub, mode, name);
-        return S_OK;
+        return open(name, mode, out);
     }
     HRESULT CopyTo(std::uint32_t, const IID*, void*, IStorage* target) override
     {
@@ -443,6 +394,53 @@ public:
     }
 
 private:
+    // A new stream (IStream) or sub-storage (IStorage) named name; an
+    // existing element is replaced only under STGM_CREATE.
+    template <class I>
+    HRESULT create(LPCOLESTR name, std::uint32_t mode, I** out)
+    {
+        if (!out)
+            return STG_E_INVALIDPOINTER;
+        *out = nullptr;
+        if (HRESULT hr = checkName(name); FAILED(hr))
+            return hr;
+        if (!canWrite(mode_))
+            return STG_E_ACCESSDENIED;
+        if (node_->elements.count(name) && !(mode & STGM_CREATE))
+            return STG_E_FILEALREADYEXISTS;
+        Element element;
+        if constexpr (std::is_same_v<I, IStream>)
+            element.stream = std::make_shared<Bytes>();
+        else
+            element.sub = std::make_shared<StorageNode>();
+        node_->elements[name] = element;
+        return open(name, mode, out);
+    }
+    template <class I>
+    HRESULT open(LPCOLESTR name, std::uint32_t mode, I** out)
+    {
+        if (!out)
+            return STG_E_INVALIDPOINTER;
+        *out = nullptr;
+        if (HRESULT hr = checkName(name); FAILED(hr))
+            return hr;
+        if (canWrite(mode) && !canWrite(mode_))
+            return STG_E_ACCESSDENIED;
+        auto it = node_->elements.find(name);
+        if (it == node_->elements.end())
+            return STG_E_FILENOTFOUND;
+        if constexpr (std::is_same_v<I, IStream>) {
+            if (!it->second.stream)
+                return STG_E_FILENOTFOUND;
+            *out = new MemoryStream(it->second.stream, mode, name);
+        } else {
+            if (!it->second.sub)
+                return STG_E_FILENOTFOUND;
+            *out = new MemoryStorage(it->second.sub, mode, name);
+        }
+        return S_OK;
+    }
+
     std::shared_ptr<StorageNode> node_;
     std::uint32_t mode_;
     Name name_;

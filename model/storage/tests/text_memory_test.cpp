@@ -272,3 +272,21 @@ TEST(ArchiveBase, PendingArraysAndLoadContext)
     r.setLoadContext(nullptr);
     EXPECT_EQ(r.loadContext(), nullptr);
 }
+
+TEST(ArchiveBase, ControlCallDoesNothingInTextAndMemoryForms)
+{
+    std::string text;
+    asc_area a(text);
+    std::vector<unsigned char> buffer(16);
+    bin_area b(buffer.data(), buffer.size(), 1);
+    for (yr_save_load* s : {static_cast<yr_save_load*>(&a), static_cast<yr_save_load*>(&b)}) {
+        for (std::intptr_t mode : {0, 1, 2}) {
+            int status = 77, position = 5;
+            s->do_something(reinterpret_cast<void*>(mode), &status, &position);
+            EXPECT_EQ(status, 77);
+            EXPECT_EQ(position, 5);
+        }
+    }
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(b.position(), 0);
+}

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "com/dispatch_stub.h"
+#include "com/dispatch_table.h"
 #include "com/safearray.h"
 #include "com/service_dictionary.h"
 #include "com/unknown.h"
@@ -67,9 +69,9 @@ protected:
     ~KvApplication() = default;
 };
 
-class CApplication : public IApplication,
-                     public IApplError,
-                     public IMessageManager,
+class CApplication : public KvDispatchImpl<IApplication>,
+                     public KvDispatchStub<IApplError>,
+                     public KvDispatchImpl<IMessageManager>,
                      public YrApplication,
                      public KvApplication {
 public:
@@ -95,11 +97,7 @@ public:
     bool visible() const { return visible_ != 0; }
     bool interactive() const { return interactive_ != 0; }
 
-    // IDispatch: members are reached through the dual interface.
-    HRESULT GetTypeInfoCount(UINT* n) override;
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override;
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
+    // IDispatch of each face comes from the generated dispatch tables.
 
     // IUnknown, forwarded by the plug-in base to the COM object.
     using IApplication::AddRef;

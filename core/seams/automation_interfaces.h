@@ -69,8 +69,6 @@ protected:
 };
 KV_DEFINE_IID(IMessageManager, "{39AAEA3B-F71F-11D2-BD59-00500400405B}");
 
-// An entity of a document as automation clients see it.
-struct IKVEntity : IDispatch {
-protected:
-    ~IKVEntity() = default;
-};
+// An entity of a document as automation clients see it (declared from the
+// automation tables, com/kv_appl_typelib.h).
+struct IKVEntity;

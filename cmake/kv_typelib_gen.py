@@ -231,8 +231,24 @@ def check(lib, ifaces, externals, coclasses, enums, templates):
             want = chain_t[k - 1] if k else None
             if templates[t].get("base") != want:
                 fail(where, f"unresolved template chain: {t} does not derive from {want}")
-        for e in co.get("map") or []:
+        entries = co.get("map") or []
+        for k, e in enumerate(entries):
+            special = [key for key in ("func", "aggregate", "blind") if key in e]
+            if len(special) > 1:
+                fail(where, f"map entry {k + 1} is both {special[0]} and {special[1]}")
+            if "blind" in e:
+                if k != len(entries) - 1:
+                    fail(where, f"the blind entry {e['blind']} must be the last of the map")
+                continue
+            if k == 0 and special:
+                fail(where, "the first map entry must be a plain one (it gives the identity)")
             ent = e.get("entry")
+            if special:
+                if ent not in known:
+                    fail(where, f"map entry {e[special[0]]} for the unknown interface {ent}")
+                if ent in known and not (ent in by_name or known[ent].get("header")):
+                    fail(where, f"map entry {e[special[0]]}: {ent} has no IID in the tables")
+                continue
             if ent not in reach:
                 fail(where, f"map entry {ent} outside the class's chain")
             via = e.get("via")
@@ -275,7 +291,7 @@ def emit(lib, ifaces, externals, coclasses, enums, by_name, stem, declared_heade
     H, C, T, L = [], [], [], []
     H += [f"// Generated from the automation tables by kv_typelib_gen.py: do not edit.",
           "#pragma once", "", "#include <cstdint>", "", '#include "com/com_module.h"',
-          '#include "com/dispatch_table.h"', '#include "com/safearray.h"', '#include "com/unknown.h"']
+          '#include "com/dispatch_table.h"', '#include "com/interface_entries.h"', '#include "com/safearray.h"', '#include "com/unknown.h"']
     for h in sorted(set(declared_headers)):
         H.append(f'#include "{h}"')
     H.append("")
@@ -374,13 +390,33 @@ def emit(lib, ifaces, externals, coclasses, enums, by_name, stem, declared_heade
         H.append(f"inline constexpr CLSID kvRegClsid_{co['name']} = {guid_literal(co['regclsid'])};")
         entries = []
         faces = co.get("faces") or []
+        full = False
         for e in co.get("map") or []:
+            special = next((key for key in ("func", "aggregate", "blind") if key in e), None)
+            if special:
+                full = True
+                tag = f"KvMapTag_{co['name']}_{e[special]}"
+                H.append(f"struct {tag} {{")
+                H.append("    template <class Self>")
+                if special == "aggregate":
+                    H.append(f"    static IUnknown* call(Self* self, REFIID) {{ return self->{e[special]}(); }}")
+                else:
+                    H.append(f"    static void* call(Self* self, REFIID riid) {{ return self->{e[special]}(riid); }}")
+                H.append("};")
+                if special == "func":
+                    entries.append(f"KvEntryFunc<{e['entry']}, {tag}>")
+                elif special == "aggregate":
+                    entries.append(f"KvEntryAggregate<{e['entry']}, {tag}>")
+                else:
+                    entries.append(f"KvEntryBlind<{tag}>")
+                continue
             ent, via = e["entry"], e.get("via")
             if via is None and ent not in faces:
                 via = next(f_ for f_ in faces if ent in by_name[f_]["chain"])
             entries.append(f"KvEntry<{ent}>" if via is None else f"KvEntryVia<{ent}, {via}>")
         if entries:
-            H.append(f"using KvInterfaceMap_{co['name']} = KvInterfaceMap<{', '.join(entries)}>;")
+            kind = "KvInterfaceMapFull" if full else "KvInterfaceMap"
+            H.append(f"using KvInterfaceMap_{co['name']} = {kind}<{', '.join(entries)}>;")
     H.append("")
     H.append(f"// Registry scripts of the coclasses with a ProgID, in table order.")
     H.append(f"extern const KvClassScript {stem}Scripts[];")

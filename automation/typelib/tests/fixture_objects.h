@@ -5,7 +5,45 @@
 #include "com/kv_fixture_typelib.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
+
+// An aggregated object: its face forwards the IUnknown members to the outer
+// object; the outer one reaches the face through the non-delegating IUnknown.
+class InnerArs final : public KvDispatchImpl<IFixtureArs> {
+public:
+    explicit InnerArs(IUnknown* outer) : outer_(outer), self_(this) {}
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return outer_->QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return outer_->AddRef(); }
+    ULONG Release() override { return outer_->Release(); }
+    HRESULT get_Kind(LONG* out) override
+    {
+        *out = 8;
+        return S_OK;
+    }
+    IUnknown* nonDelegating() { return &self_; }
+
+private:
+    struct Inner final : IUnknown {
+        explicit Inner(InnerArs* o) : owner(o) {}
+        HRESULT QueryInterface(REFIID riid, void** ppv) override
+        {
+            if (!ppv)
+                return E_POINTER;
+            *ppv = nullptr;
+            if (riid != kv_iid_of<IFixtureArs>)
+                return E_NOINTERFACE;
+            *ppv = static_cast<IFixtureArs*>(owner);
+            owner->AddRef();
+            return S_OK;
+        }
+        ULONG AddRef() override { return 1; }
+        ULONG Release() override { return 1; }
+        InnerArs* owner;
+    };
+    IUnknown* outer_;
+    Inner self_;
+};
 
 class FixtureThing : public KvTableMembers_IFixture<FixtureThing>, public KvDispatchImpl<IFixtureOther> {
 public:
@@ -76,12 +114,23 @@ public:
         return S_OK;
     }
 
+    // The map's special entries: IFixtureOther only while open, IFixtureArs
+    // from an inner object, and the blind entry answering the IID kLegacy
+    // with the first face.
+    static inline bool open = true;
+    static constexpr IID kLegacy = kvGuidLiteral("{6B1C2A1F-5D3E-4F70-9A11-0C2D3E4F5A60}");
+    void* otherWhileOpen(REFIID) { return open ? static_cast<IFixtureOther*>(this) : nullptr; }
+    IUnknown* innerArs();
+    void* lastChance(REFIID riid) { return riid == kLegacy ? static_cast<IFixture*>(this) : nullptr; }
+    void finalRelease() { inner_.reset(); }
+
     using KvTableMembers_IFixture<FixtureThing>::AddRef;
     using KvTableMembers_IFixture<FixtureThing>::QueryInterface;
     using KvTableMembers_IFixture<FixtureThing>::Release;
 
 protected:
     std::string text_ = "start";
+    std::unique_ptr<InnerArs> inner_;
 };
 
 class FixtureArs : public KvDispatchImpl<IFixtureArs> {
@@ -93,3 +142,10 @@ public:
         return S_OK;
     }
 };
+
+inline IUnknown* FixtureThing::innerArs()
+{
+    if (!inner_)
+        inner_ = std::make_unique<InnerArs>(static_cast<IFixture*>(this));
+    return inner_->nonDelegating();
+}

@@ -273,8 +273,31 @@ TEST_F(Fixture, InterfaceMapOrderAndIdentity)
     EXPECT_EQ(static_cast<void*>(u1.get()), static_cast<void*>(thing_.get()));
     EXPECT_EQ(static_cast<void*>(disp_.get()), static_cast<void*>(thing_.get()));
     void* none = &none;
-    EXPECT_EQ(thing_->QueryInterface(kv_iid_of<IFixtureArs>, &none), E_NOINTERFACE);
+    EXPECT_EQ(thing_->QueryInterface(kvGuidLiteral("{6B1C2A1E-5D3E-4F70-9A11-0C2D3E4F5A60}"), &none),
+              E_NOINTERFACE);
     EXPECT_EQ(none, nullptr);
+
+    // The function entry answers only while the object is open.
+    FixtureThing::open = false;
+    none = &none;
+    EXPECT_EQ(thing_->QueryInterface(kv_iid_of<IFixtureOther>, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
+    FixtureThing::open = true;
+    // The aggregate entry hands out the inner object's face, whose identity
+    // is the outer object's.
+    KvComPtr<IFixtureArs> ars;
+    ASSERT_EQ(thing_->QueryInterface(kv_iid_of<IFixtureArs>, reinterpret_cast<void**>(ars.put())), S_OK);
+    LONG kind = 0;
+    EXPECT_EQ(ars->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, 8);
+    KvComPtr<IUnknown> u3;
+    ASSERT_EQ(ars->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(u3.put())), S_OK);
+    EXPECT_EQ(u3.get(), u1.get());
+    ars.reset();
+    // The blind last entry.
+    KvComPtr<IFixture> legacy;
+    ASSERT_EQ(thing_->QueryInterface(FixtureThing::kLegacy, reinterpret_cast<void**>(legacy.put())), S_OK);
+    EXPECT_EQ(legacy.get(), thing_.get());
 
     // The second face has its own table; an interface argument is asked for its IID.
     KvVariant r;

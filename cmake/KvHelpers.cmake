@@ -118,9 +118,18 @@ function(kv_typelib target)
   target_link_libraries(typelib_tests PRIVATE ${target} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(typelib_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "KV_HOME=${PROJECT_SOURCE_DIR}/root")
-  add_test(NAME typelib_generator_checks
-    COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DGEN=${PROJECT_SOURCE_DIR}/cmake/kv_typelib_gen.py
-            -DBAD=${dir}/tests/bad -DFIXTURE=${dir}/tests/fixture -DTABLES=${dir}
-            -DWORK=${CMAKE_CURRENT_BINARY_DIR}/typelib_check
-            -P ${PROJECT_SOURCE_DIR}/cmake/kv_typelib_check.cmake)
+  # One case per faulty table, and one for the repeatable output.
+  file(GLOB bad CONFIGURE_DEPENDS ${dir}/tests/bad/*.yaml)
+  foreach(table IN LISTS bad "")
+    if(table)
+      get_filename_component(case ${table} NAME_WE)
+    else()
+      set(case regenerates_identically)
+    endif()
+    add_test(NAME typelib_generator.${case}
+      COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DGEN=${PROJECT_SOURCE_DIR}/cmake/kv_typelib_gen.py
+              -DBAD=${table} -DFIXTURE=${dir}/tests/fixture -DTABLES=${dir}
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/typelib_check/${case}
+              -P ${PROJECT_SOURCE_DIR}/cmake/kv_typelib_check.cmake)
+  endforeach()
 endfunction()

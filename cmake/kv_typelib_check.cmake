@@ -1,26 +1,23 @@
-# Checks of the type-library generator: every table under BAD must end the
-# generator with a failure whose message holds the text of the table's first
-# line ("# expect: <text>"); the real and the fixture tables must regenerate
-# byte-identical output.
+# Checks of the type-library generator. With BAD (one faulty table): the
+# generator must fail with a message holding the text of the table's first
+# line ("# expect: <text>"). Without: the real and the fixture tables must
+# regenerate byte-identical output.
 file(REMOVE_RECURSE ${WORK})
-file(GLOB bad ${BAD}/*.yaml)
-if(NOT bad)
-  message(FATAL_ERROR "no faulty tables under ${BAD}")
-endif()
-foreach(table IN LISTS bad)
-  file(STRINGS ${table} first LIMIT_COUNT 1)
+if(BAD)
+  file(STRINGS ${BAD} first LIMIT_COUNT 1)
   string(REGEX REPLACE "^# expect: " "" expected "${first}")
-  execute_process(COMMAND ${PYTHON} ${GEN} --out ${WORK}/bad --stem bad ${table}
+  execute_process(COMMAND ${PYTHON} ${GEN} --out ${WORK} --stem bad ${BAD}
                   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
   if(rc EQUAL 0)
-    message(FATAL_ERROR "${table}: the generator accepted a faulty table")
+    message(FATAL_ERROR "${BAD}: the generator accepted a faulty table")
   endif()
   string(FIND "${err}" "${expected}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "${table}: expected \"${expected}\", got: ${err}")
+    message(FATAL_ERROR "${BAD}: expected \"${expected}\", got: ${err}")
   endif()
   message(STATUS "refused as expected: ${err}")
-endforeach()
+  return()
+endif()
 
 foreach(set IN ITEMS TABLES FIXTURE)
   file(GLOB tables ${${set}}/*.yaml)

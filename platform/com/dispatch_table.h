@@ -91,13 +91,18 @@ public:
             *ti = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
+    // The reserved IID argument must be IID_NULL.
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
+        if (riid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
         return kvDispGetIDsOfNames(kvDispTableOf<I>(), names, count, ids);
     }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+    HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* excep, UINT* argErr) override
     {
+        if (riid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
         return kvDispInvoke(kvDispTableOf<I>(), static_cast<I*>(this), id, flags, params, result, excep,
                             argErr);
     }

@@ -148,6 +148,11 @@ TEST_F(Fixture, NamesAndArgumentErrors)
     EXPECT_EQ(ids[1], 2);
     EXPECT_EQ(ids[2], DISPID_UNKNOWN);
 
+    DISPID id = 0;
+    EXPECT_EQ(disp_->GetIDsOfNames(kv_iid_of<IFixture>, names, 1, 0, &id), DISP_E_UNKNOWNINTERFACE);
+    EXPECT_EQ(disp_->Invoke(1, kv_iid_of<IFixture>, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+              DISP_E_UNKNOWNINTERFACE);
+
     KvVariant r;
     EXPECT_EQ(call(disp_.get(), 1, DISPATCH_METHOD, {longArg(1)}, &r), DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(call(disp_.get(), 1, DISPATCH_METHOD, {longArg(1), longArg(2), longArg(3), longArg(4)}, &r),

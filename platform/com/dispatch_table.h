@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "com/com_types.h"
+#include "com/dispatch_stub.h"
 #include "com/unknown.h"
 #include "com/variant.h"
 
@@ -75,8 +76,10 @@ template <class I>
 const KvDispTable& kvDispTableOf();
 
 // IDispatch of one dual face I from its generated table.
+// GetTypeInfoCount answers 1; GetTypeInfo stays E_NOTIMPL (no type
+// information objects are built).
 template <class I>
-class KvDispatchImpl : public I {
+class KvDispatchImpl : public KvDispatchStub<I> {
 public:
     HRESULT GetTypeInfoCount(UINT* n) override
     {
@@ -84,12 +87,6 @@ public:
             return E_POINTER;
         *n = 1;
         return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override
-    {
-        if (ti)
-            *ti = nullptr;
-        return E_NOTIMPL;
     }
     // The reserved IID argument must be IID_NULL.
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override

@@ -3,6 +3,7 @@
 
 #include "com/class_registry.h"
 #include "com/kv_appl_typelib.h"
+#include "com/tests/memory_registrar.h"
 #include "core/app/kv_initializer.h"
 #include "core/tests/test_support.h"
 #include "fixture_objects.h"
@@ -332,36 +333,6 @@ TEST(TypelibSlots, EntityIsDeletedAtSlot33)
     EXPECT_EQ(own, (std::vector<DISPID>{10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
 }
 
-namespace {
-
-// Records the registry the module writes, as "path|name" -> value.
-class MemoryRegistrar : public KvRegistrar {
-public:
-    std::map<std::string, std::string> values;
-    HRESULT createKey(const std::string& path) override
-    {
-        values[path + "|<key>"] = "";
-        return S_OK;
-    }
-    HRESULT setValue(const std::string& path, const char* name, const std::string& value) override
-    {
-        values[path + "|" + (name ? name : "")] = value;
-        return S_OK;
-    }
-    HRESULT deleteTree(const std::string& path) override
-    {
-        for (auto it = values.begin(); it != values.end();) {
-            const std::string& k = it->first;
-            if (k.compare(0, path.size(), path) == 0 && (k[path.size()] == '|' || k[path.size()] == '\\'))
-                it = values.erase(it);
-            else
-                ++it;
-        }
-        return S_OK;
-    }
-};
-
-}  // namespace
 
 TEST(TypelibRegistry, ProgIdResolvesToTheRegistryClsid)
 {

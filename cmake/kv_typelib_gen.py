@@ -601,6 +601,61 @@ def emit(lib, ifaces, externals, coclasses, enums, by_name, stem, declared_heade
                 T.append(f'        EXPECT_EQ(id, {m["dispid"]}) << "{m["name"]}";')
                 T.append("    }")
         T.append("}")
+    # Coclasses that the tests can make: QueryInterface answers every plain
+    # entry of the map with the face the map names, and IUnknown from each
+    # face is the same identity; the ProgIDs resolve to the registry CLSIDs.
+    makeable = [co for co in coclasses if co.get("header") and co.get("creatable")]
+    if makeable:
+        T.insert(2, "#include \"com/class_registry.h\"")
+        for co in makeable:
+            T.insert(2, f'#include "{co["header"]}"')
+    for co in makeable:
+        faces = co.get("faces") or []
+        plain = [e for e in co.get("map") or [] if not any(k in e for k in ("func", "aggregate", "blind"))]
+        T.append(f"TEST({stem}_maps, {co['name']})")
+        T.append("{")
+        T.append(f"    KvComObject<{co['class']}>* obj = nullptr;")
+        T.append(f"    ASSERT_EQ(KvComObject<{co['class']}>::createInstance(&obj), S_OK);")
+        first = plain[0]
+        def face_expr(e):
+            ent, via = e["entry"], e.get("via")
+            if via is None and ent not in faces:
+                via = next(f_ for f_ in faces if ent in by_name[f_]["chain"])
+            return f"static_cast<{ent}*>(obj)" if via is None else f"static_cast<{ent}*>(static_cast<{via}*>(obj))"
+        T.append(f"    IUnknown* identity = {face_expr(first)};")
+        T.append("    identity->AddRef();")
+        for e in plain:
+            T.append("    {")
+            T.append("        void* got = nullptr;")
+            iid = "IID_IDispatch" if e["entry"] == "IDispatch" else f"kv_iid_of<{e['entry']}>"
+            T.append(f"        ASSERT_EQ(identity->QueryInterface({iid}, &got), S_OK) << \"{e['entry']}\";")
+            T.append(f"        EXPECT_EQ(got, static_cast<void*>({face_expr(e)})) << \"{e['entry']}\";")
+            T.append("        void* unk = nullptr;")
+            T.append("        ASSERT_EQ(static_cast<IUnknown*>(got)->QueryInterface(IID_IUnknown, &unk), S_OK);")
+            T.append("        EXPECT_EQ(unk, static_cast<void*>(identity));")
+            T.append("        static_cast<IUnknown*>(unk)->Release();")
+            T.append("        static_cast<IUnknown*>(got)->Release();")
+            T.append("    }")
+        T.append("    identity->Release();")
+        T.append("}")
+    if makeable:
+        T.append(f"TEST({stem}_progids, RoundTrip)")
+        T.append("{")
+        T.append(f"    ASSERT_EQ({stem}RegisterClassObjects(), S_OK);")
+        for co in makeable:
+            if not co.get("progid"):
+                continue
+            T.append("    {")
+            T.append("        CLSID found{};")
+            T.append(f'        EXPECT_EQ(CLSIDFromProgID(u"{co["progid"]}", &found), S_OK);')
+            T.append(f"        EXPECT_EQ(found, kvRegClsid_{co['name']});")
+            T.append("        LPOLESTR progId = nullptr;")
+            T.append(f"        ASSERT_EQ(ProgIDFromCLSID(kvRegClsid_{co['name']}, &progId), S_OK);")
+            T.append(f'        EXPECT_EQ(std::u16string(progId), u"{co["progid"]}");')
+            T.append("        CoTaskMemFree(progId);")
+            T.append("    }")
+        T.append(f"    {stem}RevokeClassObjects();")
+        T.append("}")
     T.append("")
 
     # --- listing -------------------------------------------------------------

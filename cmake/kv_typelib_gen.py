@@ -196,11 +196,18 @@ def check(lib, ifaces, externals, coclasses, enums, templates):
                     fail(f"{itf['file']}: interface {itf['name']}, member {mem['name']}",
                          f"get/put pair of different types ({get['params'][-1]['type']} and "
                          f"{mem['params'][-1]['type']})")
-    # Names across the chain: a member name has one DISPID along the chain.
+    # Names across the chain: a member name has one DISPID along the chain,
+    # and a (DISPID, kind) pair one member.
     for itf in ifaces:
         ids = {}
+        pairs = {}
         for b in itf["chain"]:
             for mem in by_name[b].get("members") or []:
+                key = (mem["dispid"], mem["kind"])
+                if key in pairs and pairs[key][0].lower() != mem["name"].lower():
+                    fail(f"{itf['file']}: interface {itf['name']}, member {mem['name']}",
+                         f"duplicate DISPID {mem['dispid']} for {mem['kind']} (also {pairs[key][0]} of {pairs[key][1]})")
+                pairs[key] = (mem["name"], b)
                 low = mem["name"].lower()
                 if low in ids and ids[low][0] != mem["dispid"]:
                     fail(f"{itf['file']}: interface {itf['name']}, member {mem['name']}",

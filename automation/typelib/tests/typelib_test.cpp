@@ -319,6 +319,29 @@ TEST_F(Fixture, InterfaceMapOrderAndIdentity)
     EXPECT_EQ(r.pdispVal, static_cast<IDispatch*>(other.get()));
 }
 
+namespace {
+class HandObject : public KvDispatchImpl<IFixtureHand> {
+public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IFixtureHand>, KvEntryVia<IDispatch, IFixtureHand>>;
+    HRESULT Ping(LONG* out) override
+    {
+        *out = 5;
+        return S_OK;
+    }
+};
+}  // namespace
+
+TEST(TypelibSlots, AHandDeclaredFaceGetsItsDispatchFromTheTables)
+{
+    KvComObject<HandObject>* obj = nullptr;
+    ASSERT_EQ(KvComObject<HandObject>::createInstance(&obj), S_OK);
+    KvComPtr<IFixtureHand> hand(obj);
+    EXPECT_EQ(idOf(hand.get(), u"PING"), 1);
+    KvVariant r;
+    ASSERT_EQ(call(hand.get(), 1, DISPATCH_METHOD, {}, &r), S_OK);
+    EXPECT_EQ(r.lVal, 5);
+}
+
 TEST(TypelibSlots, EntityIsDeletedAtSlot33)
 {
     EXPECT_EQ(kvDispTableOf<IKVEntity>().count, 8u + 19u);

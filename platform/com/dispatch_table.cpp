@@ -173,7 +173,7 @@ HRESULT kvDispInvoke(const KvDispTable& table, void* face, DISPID id, WORD flags
         return DISP_E_MEMBERNOTFOUND;
     static DISPPARAMS none{nullptr, nullptr, 0, 0};
     const DISPPARAMS& dp = params ? *params : none;
-    if (dp.cArgs > 0 && !dp.rgvarg)
+    if ((dp.cArgs > 0 && !dp.rgvarg) || dp.cNamedArgs > dp.cArgs)
         return E_INVALIDARG;
     const bool isPut = m->kind == DISPATCH_PROPERTYPUT || m->kind == DISPATCH_PROPERTYPUTREF;
     if (isPut) {

@@ -236,6 +236,11 @@ TEST_F(Fixture, PropertiesOutArgumentsAndTableBodies)
     DISPPARAMS plain{&v, nullptr, 1, 0};
     EXPECT_EQ(disp_->Invoke(2, IID_NULL, 0, DISPATCH_PROPERTYPUT, &plain, nullptr, nullptr, nullptr),
               DISP_E_PARAMNOTFOUND);
+    // More named arguments than arguments.
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS inconsistent{&v, &named, 0, 1};
+    EXPECT_EQ(disp_->Invoke(2, IID_NULL, 0, DISPATCH_PROPERTYPUT, &inconsistent, nullptr, nullptr, nullptr),
+              E_INVALIDARG);
 
     // Table bodies: notimpl and refused puts are failures, early and late bound.
     EXPECT_EQ(thing_->Unsupported(1), E_NOTIMPL);

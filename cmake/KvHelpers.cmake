@@ -72,3 +72,64 @@ function(kv_yrp_catalogue target)
               -P ${PROJECT_SOURCE_DIR}/cmake/yrp_catalogue_check.cmake)
   endif()
 endfunction()
+
+# kv_typelib_generate(<stem> <outdir> <tables...>): the rule that runs the
+# type-library generator over the tables; the outputs are
+# <outdir>/com/<stem>.h, <outdir>/<stem>.cpp, <outdir>/<stem>_tests.cpp and
+# the listing <outdir>/<stem>.idl. A faulty table stops the build.
+function(kv_typelib_generate stem outdir)
+  set(gen ${PROJECT_SOURCE_DIR}/cmake/kv_typelib_gen.py)
+  add_custom_command(
+    OUTPUT ${outdir}/com/${stem}.h ${outdir}/${stem}.cpp ${outdir}/${stem}_tests.cpp ${outdir}/${stem}.idl
+    COMMAND ${Python3_EXECUTABLE} ${gen} --out ${outdir} --stem ${stem} ${ARGN}
+    DEPENDS ${gen} ${ARGN}
+    COMMENT "Generating the automation type library ${stem}"
+    VERBATIM)
+endfunction()
+
+# kv_typelib(<target>): generates the automation declarations, dispatch
+# tables, interface maps and registry rows from the tables in
+# automation/typelib (YAML, read with PyYAML) and adds them to target; with
+# tests, also the test program of the generated tables and the checks of the
+# generator's refusals.
+function(kv_typelib target)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  execute_process(COMMAND ${Python3_EXECUTABLE} -c "import yaml"
+                  RESULT_VARIABLE yaml_rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT yaml_rc EQUAL 0)
+    message(FATAL_ERROR "The type-library generator needs PyYAML: install python3-yaml (scripts/deps.sh)")
+  endif()
+  set(dir ${PROJECT_SOURCE_DIR}/automation/typelib)
+  file(GLOB tables CONFIGURE_DEPENDS ${dir}/*.yaml)
+  set(out ${CMAKE_BINARY_DIR}/generated/typelib)
+  kv_typelib_generate(kv_appl_typelib ${out} ${tables})
+  target_sources(${target} PRIVATE ${out}/kv_appl_typelib.cpp)
+  target_include_directories(${target} PUBLIC ${out})
+  if(NOT KV_TESTS)
+    return()
+  endif()
+  file(GLOB fixture CONFIGURE_DEPENDS ${dir}/tests/fixture/*.yaml)
+  set(fout ${CMAKE_BINARY_DIR}/generated/typelib_fixture)
+  kv_typelib_generate(kv_fixture_typelib ${fout} ${fixture})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  add_executable(typelib_tests ${srcs} ${fout}/kv_fixture_typelib.cpp ${fout}/kv_fixture_typelib_tests.cpp
+                 ${out}/kv_appl_typelib_tests.cpp)
+  target_include_directories(typelib_tests PRIVATE ${fout} ${dir}/tests)
+  target_link_libraries(typelib_tests PRIVATE ${target} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(typelib_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "KV_HOME=${PROJECT_SOURCE_DIR}/root")
+  # One case per faulty table, and one for the repeatable output.
+  file(GLOB bad CONFIGURE_DEPENDS ${dir}/tests/bad/*.yaml)
+  foreach(table IN LISTS bad "")
+    if(table)
+      get_filename_component(case ${table} NAME_WE)
+    else()
+      set(case regenerates_identically)
+    endif()
+    add_test(NAME typelib_generator.${case}
+      COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DGEN=${PROJECT_SOURCE_DIR}/cmake/kv_typelib_gen.py
+              -DBAD=${table} -DFIXTURE=${dir}/tests/fixture -DTABLES=${dir}
+              -DWORK=${CMAKE_CURRENT_BINARY_DIR}/typelib_check/${case}
+              -P ${PROJECT_SOURCE_DIR}/cmake/kv_typelib_check.cmake)
+  endforeach()
+endfunction()

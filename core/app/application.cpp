@@ -199,33 +199,6 @@ void CApplication::finalRelease()
     ownsProcessServices_ = false;
 }
 
-// ---- IDispatch -------------------------------------------------------------------
-
-HRESULT CApplication::GetTypeInfoCount(UINT* n)
-{
-    if (!n)
-        return E_POINTER;
-    *n = 0;
-    return S_OK;
-}
-
-HRESULT CApplication::GetTypeInfo(UINT, LCID, ITypeInfo** ti)
-{
-    if (ti)
-        *ti = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT CApplication::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return DISP_E_UNKNOWNNAME;
-}
-
-HRESULT CApplication::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-{
-    return DISP_E_MEMBERNOTFOUND;
-}
-
 // ---- dictionary, visible and interactive ---------------------------------------
 
 HRESULT CApplication::get_Dictionary(IDictionary** out)

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "com/dispatch_stub.h"
+#include "com/dispatch_table.h"
+#include "com/kv_appl_typelib.h"
 #include "com/safearray.h"
 #include "com/service_dictionary.h"
 #include "com/unknown.h"
@@ -12,30 +15,7 @@
 #include "core/seams/automation_interfaces.h"
 #include "model/plugin/yr_application.h"
 
-// The dual automation interface of the application, in slot order.
-struct IApplication : IDispatch {
-    virtual HRESULT get_Application(IApplication** out) = 0;          // DISPID 1
-    virtual HRESULT get_Parent(IApplication** out) = 0;               // 2
-    virtual HRESULT get_Name(BSTR* out) = 0;                          // 3
-    virtual HRESULT get_FullName(BSTR* out) = 0;                      // 5
-    virtual HRESULT get_Visible(VARIANT_BOOL* out) = 0;               // 6
-    virtual HRESULT put_Visible(VARIANT_BOOL value) = 0;
-    virtual HRESULT get_Interactive(VARIANT_BOOL* out) = 0;           // 7
-    virtual HRESULT put_Interactive(VARIANT_BOOL value) = 0;
-    virtual HRESULT get_ActiveDocument(IDispatch** out) = 0;          // 8
-    virtual HRESULT Quit() = 0;                                       // 9
-    virtual HRESULT get_Dictionary(IDictionary** out) = 0;            // 10
-    virtual HRESULT get_Documents(IDocuments** out) = 0;              // 11
-    virtual HRESULT get_COMAddIns(ICOMAddIns** out) = 0;              // 12
-    virtual HRESULT SetParameters(SAFEARRAY* codes, SAFEARRAY* values) = 0;   // 13
-    virtual HRESULT GetParameters(SAFEARRAY* codes, SAFEARRAY** values) = 0;  // 14
-    virtual HRESULT get_HwndWmain(LONG* out) = 0;                     // 15
-    virtual HRESULT get_MessageManager(LONG trick, IMessageManager** out) = 0; // 16
-
-protected:
-    ~IApplication() = default;
-};
-KV_DEFINE_IID(IApplication, "{39AAEA35-F71F-11D2-BD59-00500400405B}");
+// IApplication and IMessageManager are declared from the automation tables.
 
 inline constexpr CLSID CLSID_Application = kvGuidLiteral("{39AAEA36-F71F-11D2-BD59-00500400405B}");
 
@@ -67,9 +47,9 @@ protected:
     ~KvApplication() = default;
 };
 
-class CApplication : public IApplication,
-                     public IApplError,
-                     public IMessageManager,
+class CApplication : public KvDispatchImpl<IApplication>,
+                     public KvDispatchStub<IApplError>,
+                     public KvDispatchImpl<IMessageManager>,
                      public YrApplication,
                      public KvApplication {
 public:
@@ -95,11 +75,7 @@ public:
     bool visible() const { return visible_ != 0; }
     bool interactive() const { return interactive_ != 0; }
 
-    // IDispatch: members are reached through the dual interface.
-    HRESULT GetTypeInfoCount(UINT* n) override;
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ti) override;
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
+    // IDispatch of each face comes from the generated dispatch tables.
 
     // IUnknown, forwarded by the plug-in base to the COM object.
     using IApplication::AddRef;

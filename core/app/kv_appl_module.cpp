@@ -5,6 +5,7 @@
 #include "core/app/kv_appl_module.h"
 
 #include "com/class_factory.h"
+#include "com/kv_appl_typelib.h"
 #include "core/app/application.h"
 #include "core/app/kv_initializer.h"
 #include "eventmanager/kem.h"
@@ -19,8 +20,6 @@
 #include <mutex>
 
 namespace {
-
-inline constexpr GUID LIBID_KV_APPLLib = kvGuidLiteral("{F4503A16-F637-11D2-BD55-00500400405B}");
 
 // The class object of the application: one application object for every
 // request. The process has one application (its construction owns the
@@ -93,15 +92,6 @@ HRESULT makeInitializerFactory(IClassFactory** out)
 {
     return kvMakeClassFactory<ModuleLockingStdFactory, CKvInitializer>(out);
 }
-
-// Registry scripts of the classes that this library serves today; the
-// other classes of the map get theirs when they are built.
-const KvClassScript kScripts[] = {
-    {102, "{39AAEA36-F71F-11D2-BD59-00500400405B}", "Kv_appl.Application", "Application Class",
-     KvServerKind::LocalAutomation, nullptr, true},
-    {109, "{D379D661-3ABB-11D3-BD96-00500400405B}", "Kv_appl.KvInitializer", "KvInitializer Class",
-     KvServerKind::InprocServer, nullptr, false},
-};
 
 // Writes under HKEY_CLASSES_ROOT of the file-backed registry.
 class FileRegistrar : public KvRegistrar {
@@ -206,7 +196,8 @@ COurModule& kvApplModule()
                                           KvObjectMapEntry{nullptr, 0, nullptr});
         map[0] = {&CLSID_Application, 102, makeApplicationFactory};
         map[3] = {&CLSID_KvInitializer, 109, makeInitializerFactory};
-        m->init(map.data(), map.size(), kScripts, sizeof kScripts / sizeof kScripts[0], LIBID_KV_APPLLib,
+        // The registry scripts come from the automation tables.
+        m->init(map.data(), map.size(), kv_appl_typelibScripts, kv_appl_typelibScriptCount, LIBID_KV_APPLLib,
                 "KV_APPL 1.0 Type Library");
         return m;
     }();

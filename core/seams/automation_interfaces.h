@@ -56,21 +56,9 @@ protected:
 };
 KV_DEFINE_IID(ICOMAddIns, "{6920F221-6245-11D4-BE0A-0050040DAC32}");
 
-struct IMessageManager : IDispatch {
-    virtual HRESULT get_Message(BSTR group, LONG number, BSTR* out) = 0;       // 1
-    virtual HRESULT ShowWarning(BSTR text) = 0;                                // 2
-    virtual HRESULT UIAction(SHORT code) = 0;                                  // 3
-    virtual HRESULT Load(BSTR fileName) = 0;                                   // 4
-    virtual HRESULT get_ObjectDescription(ISmartId* object, BSTR* out) = 0;    // 5
-    virtual HRESULT get_ClassDescription(BSTR className, BSTR* out) = 0;       // 6
+// Declared from the automation tables (com/kv_appl_typelib.h).
+struct IMessageManager;
 
-protected:
-    ~IMessageManager() = default;
-};
-KV_DEFINE_IID(IMessageManager, "{39AAEA3B-F71F-11D2-BD59-00500400405B}");
-
-// An entity of a document as automation clients see it.
-struct IKVEntity : IDispatch {
-protected:
-    ~IKVEntity() = default;
-};
+// An entity of a document as automation clients see it (declared from the
+// automation tables, com/kv_appl_typelib.h).
+struct IKVEntity;

@@ -1,5 +1,6 @@
 #include "automation/geometry/entity_manager.h"
 #include "com/class_registry.h"
+#include "com/kv_appl_typelib.h"
 #include "core/app/event_manager_registration.h"
 #include "core/app/kv_appl_module.h"
 #include "test_support.h"
@@ -13,7 +14,7 @@ namespace {
 
 // An entity as a client would pass it; the manager may not rely on any of
 // its members yet.
-class FakeEntity : public KvDispatchStub<IKVEntity> {
+class FakeEntity : public KvUnimplemented_IKVEntity<> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntryVia<IDispatch, IKVEntity>>;
 };

@@ -172,30 +172,6 @@ void queueStartupCommand(int)
 
 // ---- plug-in interface -------------------------------------------------------------
 
-int apiUnloadAllPlugIns()
-{
-    return 0;
-}
-
-int apiLoadPlugInCommand()
-{
-    return 0;
-}
-
-int apiListPlugInsCommand()
-{
-    return 0;
-}
-
-int apiUnloadPlugInCommand()
-{
-    return 0;
-}
-
-int apiEmptyOperation()
-{
-    return 0;
-}
 
 // ---- parameters, user settings ----------------------------------------------
 

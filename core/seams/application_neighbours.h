@@ -79,14 +79,6 @@ void interpreterSnapQuery();
 void interpreterVarHook();
 void interpreterParamAccess();
 
-// ---- plug-in interface -------------------------------------------------------------
-
-int apiUnloadAllPlugIns();
-int apiLoadPlugInCommand();
-int apiListPlugInsCommand();
-int apiUnloadPlugInCommand();
-int apiEmptyOperation();
-
 // ---- parameters, undo, user settings ----------------------------------------------
 
 int selBufferSize();

@@ -89,3 +89,17 @@ void gr_flush()
 {
     std::fflush(stdout);
 }
+
+namespace {
+int gCurrentView = 1;
+}
+
+void gr_v_s_view(int view)
+{
+    gCurrentView = view;
+}
+
+int gr_v_q_view()
+{
+    return gCurrentView;
+}

@@ -31,3 +31,7 @@ int gr_tr_q_interactive();
 void gr_wm_s_visible(int on);
 int gr_wm_q_visible();
 void gr_flush();
+
+// The current view of the 2D layer (1 to 6; 1 at start).
+void gr_v_s_view(int view);
+int gr_v_q_view();

@@ -57,6 +57,8 @@ protected:
         for (const char* f : {"yr.msg", "kelvapp.msg", "yr.crt"})
             fs::copy_file(baselib_home() + "/lfiles/" + f, home_ + "/lfiles/" + f);
         std::ofstream(home_ + "/lfiles/yr.crt", std::ios::app) << "NOHANDLER 0x3 1 0\n";
+        fs::create_directories(home_ + "/bin");
+        fs::copy_file(baselib_home() + "/bin/yr_ini.prb", home_ + "/bin/yr_ini.prb");
     }
 
     // Runs the host with the arguments and standard input (a file, or a

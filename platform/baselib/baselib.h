@@ -189,3 +189,16 @@ int cmd_rtc_byhandle(const void* module, int* keys, int capacity);
 int cmd_rtc_byname(const char* name);
 // Deletes the run-time command with that key; 0, or 1 when there is none.
 int cmd_rtc_delete(int key);
+
+// ---- start-up helpers -------------------------------------------------------------
+
+// Waits seconds (the environment value KV_FATAL_WAIT, when set, caps it).
+void tcsusp(int seconds);
+// 1 when the file exists, else 0.
+int fcexist(const char* path);
+// The I/O window's title.
+void winio_main_title(const char* title);
+std::string winio_q_main_title();
+// System character parameters (1: the install folder).
+int gcscpar(int key, const char* value);
+std::string gcqcpar(int key);

@@ -1,6 +1,7 @@
 #include "scriptlib/scriptlib.h"
 
 #include "rasterlib/rasterlib.h"
+#include "win32/standin.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -142,9 +143,66 @@ int in_sipar(int key, int value)
     return 0;
 }
 
+namespace {
+std::vector<std::string>& xstriLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+std::string gVersion;
+} // namespace
+
 int in_xstri(const char* text)
 {
-    return text ? IN_NOT_AVAILABLE : -1;
+    if (!text)
+        return -1;
+    kvStandinTrace("scriptlib", "in_xstri", text);
+    xstriLog().push_back(text);
+    return IN_NOT_AVAILABLE;
+}
+
+const std::vector<std::string>& in_xstri_log()
+{
+    return xstriLog();
+}
+
+std::vector<std::string>& xistrLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+int in_xistr(const char* text)
+{
+    if (!text)
+        return -1;
+    kvStandinTrace("scriptlib", "in_xistr", text);
+    xistrLog().push_back(text);
+    return IN_NOT_AVAILABLE;
+}
+
+const std::vector<std::string>& in_xistr_log()
+{
+    return xistrLog();
+}
+
+void in_xstri_log_clear()
+{
+    xstriLog().clear();
+    xistrLog().clear();
+}
+
+int in_init(const char* version, int, int)
+{
+    kvStandinTrace("scriptlib", "in_init", version ? version : "");
+    if (gVersion.empty() && version)
+        gVersion = version;
+    return 0;
+}
+
+const char* in_version()
+{
+    return gVersion.c_str();
 }
 
 // ---- script functions ---------------------------------------------------------

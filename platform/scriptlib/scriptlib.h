@@ -171,3 +171,19 @@ std::vector<int> in_function_numbers();
 int in_function_call(const char* name, LPG_stack& stack);
 // Forgets every registered function (test fixtures).
 void in_function_reset();
+
+// ---- interpreter start and executed texts ---------------------------------------
+
+// Starts the interpreter with the version text; 0 (a second start answers 0
+// and changes nothing).
+int in_init(const char* version, int a, int b);
+// The version text of the start, "" before it.
+const char* in_version();
+// The texts handed to in_xstri, oldest first (the interpreter proper is not
+// built: they are kept, not run).
+const std::vector<std::string>& in_xstri_log();
+// Runs a text as typed input; kept the same way (in_xistr_log).
+int in_xistr(const char* text);
+const std::vector<std::string>& in_xistr_log();
+// Empties both logs.
+void in_xstri_log_clear();

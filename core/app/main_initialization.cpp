@@ -173,6 +173,13 @@ std::string applFindScript(const std::string& name)
     return found;
 }
 
+void applReportCatalogueFailure(int status, const char* path)
+{
+    baselib::printf("\a(INIT) Error %i reading msg file: [%s]\n", status, path);
+    if (status >= 54001 && status <= 54007)
+        baselib::printf("       ... at line number %i \n", io_que_int(0, 6));
+}
+
 int applLoadCatalogues()
 {
     struct File {
@@ -187,9 +194,7 @@ int applLoadCatalogues()
         else
             path = f.name;
         if (st != 0) {
-            baselib::printf("\a(INIT) Error %i reading msg file: [%s]\n", st, path.c_str());
-            if (st >= 54001 && st <= 54007)
-                baselib::printf("       ... at line number %i \n", io_que_int(0, 6));
+            applReportCatalogueFailure(st, path.c_str());
             return st;
         }
     }

@@ -44,5 +44,8 @@ std::string applFindScript(const std::string& name);
 // Loads the message catalogues; 0, or the status that ended the start-up
 // (its message printed).
 int applLoadCatalogues();
+// The message of a catalogue failure; the statuses of a malformed line
+// (54001 to 54007) add the line number.
+void applReportCatalogueFailure(int status, const char* path);
 // Forgets the run-once state (test fixtures).
 void applResetMainInitialization();

@@ -477,6 +477,11 @@ void applIssueStartCommand(int runNow)
         gr_ev_put_command(command.c_str());
 }
 
+void applMainInitializationDone(int done)
+{
+    gMainInitDone = done;
+}
+
 void applResetMainInitialization()
 {
     gFirstInitResult = -1;

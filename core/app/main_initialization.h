@@ -47,5 +47,8 @@ int applLoadCatalogues();
 // The message of a catalogue failure; the statuses of a malformed line
 // (54001 to 54007) add the line number.
 void applReportCatalogueFailure(int status, const char* path);
+// Marks the phases as run (1) or not (0), for fixtures that start the
+// modules without the phases.
+void applMainInitializationDone(int done);
 // Forgets the run-once state (test fixtures).
 void applResetMainInitialization();

@@ -2,7 +2,17 @@
 
 #include "core/seams/main_init_modules.h"
 
-int initStorageModule() { return 0; }
+ModuleStartupAnswers& moduleStartupAnswers()
+{
+    static ModuleStartupAnswers answers;
+    return answers;
+}
+
+int initStorageModule()
+{
+    ++moduleStartupAnswers().storageStarts;
+    return 0;
+}
 void initThreadDisplayDefaults() {}
 void resetExportSettings() {}
 void eco3_read_defaults() {}
@@ -10,9 +20,9 @@ void resetWorkPlaneDisplay() {}
 void resetWorkPlaneDefaults() {}
 void initVariableDefaults() {}
 void initStyleParameterCallbacks() {}
-int initDimensionModule() { return 0; }
+int initDimensionModule() { return moduleStartupAnswers().dimension; }
 void initGroupModule() {}
-int initDrawingRebuildModule() { return 0; }
+int initDrawingRebuildModule() { return moduleStartupAnswers().drawingRebuild; }
 void initPlotSettings() {}
 void resetWorkPlaneState() {}
 void resetTagModule() {}
@@ -21,7 +31,7 @@ void initMeasureVariableModule() {}
 void setRedrawCallback(void (*)()) {}
 void displayListRedraw() {}
 void buildHistoryEventClassTable() {}
-int prepareCurrentWorkArea() { return 0; }
+int prepareCurrentWorkArea() { return moduleStartupAnswers().workArea; }
 void resetWorkAreaCounters() {}
 void setCurrentDocumentState(int) {}
 void* createTextMenu(int) { return nullptr; }

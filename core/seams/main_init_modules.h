@@ -6,6 +6,17 @@
 #include <string>
 #include <vector>
 
+// The answers of the three start-ups whose failure ends the module
+// start-up, and how often the storage module was started (tests set and
+// read them until the modules exist).
+struct ModuleStartupAnswers {
+    int dimension = 0;
+    int drawingRebuild = 0;
+    int workArea = 0;
+    int storageStarts = 0;
+};
+ModuleStartupAnswers& moduleStartupAnswers();
+
 // Module start-up of the first document (in calling order).
 int initStorageModule();
 void initThreadDisplayDefaults();

@@ -6,6 +6,8 @@
 #include "baselib/baselib.h"
 #include "core/app/command_line.h"
 #include "core/app/kv_initializer.h"
+#include "core/seams/application_neighbours.h"
+#include "core/seams/main_init_modules.h"
 #include "core/app/script_functions.h"
 #include "core/app/startup.h"
 #include "model/params/yrp_store.h"
@@ -203,6 +205,41 @@ TEST(Wave2Demo, ScriptFunctionsAndParameterNames)
     EXPECT_EQ(in_function_count(), 72);
     in_function_reset();
     EXPECT_EQ(yrp_code_by_name("EP_USERUNIT"), 28745);
+}
+
+// A failed module start-up ends the start-up with a message instead of
+// leaving a session without interpreter or catalogues; the start-up runs
+// once however often the start document is asked for.
+TEST(MainInitialization, ModuleStartupFailureIsFatalAndRunsOnce)
+{
+    const int debug = yrDebugOption;
+    yrDebugOption = 1;  // no signal handlers in the test process
+    const struct {
+        int ModuleStartupAnswers::*answer;
+        int code;
+    } cases[] = {{&ModuleStartupAnswers::dimension, 7},
+                 {&ModuleStartupAnswers::drawingRebuild, 8},
+                 {&ModuleStartupAnswers::workArea, 9}};
+    for (const auto& c : cases) {
+        applResetMainInitialization();
+        moduleStartupAnswers() = {};
+        moduleStartupAnswers().*c.answer = c.code;
+        if (c.answer == &ModuleStartupAnswers::workArea)
+            applMainInitializationDone(1);  // the phases are not what this case checks
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(createStartDocument(4, 0), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "\a(INIT) Error " + std::to_string(c.code) + " in the module start-up\n");
+        moduleStartupAnswers().*c.answer = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(createStartDocument(4, 0), nullptr);  // the first answer holds
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(moduleStartupAnswers().storageStarts, 1);
+    }
+    EXPECT_EQ(createStartDocument(3, 0), nullptr);
+    moduleStartupAnswers() = {};
+    applResetMainInitialization();
+    yrDebugOption = debug;
 }
 
 } // namespace

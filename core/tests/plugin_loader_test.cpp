@@ -4,6 +4,7 @@
 #include "model/plugin/plugin_loader.h"
 
 #include "baselib/baselib.h"
+#include "rasterlib/rasterlib.h"
 #include "scriptlib/scriptlib.h"
 #include "test_support.h"
 
@@ -202,6 +203,31 @@ TEST_F(PluginLoader, ScriptFunctions)
     wrong.push(std::make_unique<LPG_string>(std::string("scr")));
     EXPECT_EQ(yrfPlugin(&wrong), 1);
     EXPECT_EQ(wrong.error(), 30);
+}
+
+// The interactive commands read an optional typed name after the command
+// word.
+TEST_F(PluginLoader, InteractiveLoadAndUnloadWithATypedName)
+{
+    TempRegistry registry;
+    KvComPtr<IApplication> app = makeApplication();
+    ASSERT_TRUE(app);
+    const std::string path = copy(KV_TEST_PLUGIN, "i", "inter.so");
+    auto typed = [](const std::string& line) {
+        gr_ev_put_command(line.c_str());
+        InToken token{};
+        in_pars(&token);  // the command word
+    };
+    typed("API.LOAD '" + path + "'");
+    EXPECT_EQ(apiLoadPlugInCommand(), 0);
+    EXPECT_EQ(isPlugInLoaded("inter", nullptr), 1);
+    typed("API.LOAD '" + path + "'");
+    EXPECT_EQ(apiLoadPlugInCommand(), 0);  // refused with a message, the command itself succeeds
+    EXPECT_EQ(openModules(), 1);
+    typed("API.UNLOAD 'inter'");
+    EXPECT_EQ(apiUnloadPlugInCommand(), 0);
+    EXPECT_EQ(isPlugInLoaded("inter", nullptr), 0);
+    in_flush_line();
 }
 
 TEST(PluginCommandTables, NewAndDescribe)

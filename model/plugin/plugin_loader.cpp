@@ -116,6 +116,32 @@ KvComPtr<YrApplication> dialogApplication(YrApplication* app)
 
 using CommandFn = int (*)();
 
+YrArray<YrString> textArray(const std::vector<std::string>& texts)
+{
+    YrArray<YrString> items(static_cast<int>(texts.size()));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        items[static_cast<int>(i)] = toYr(texts[i]);
+    return items;
+}
+
+// Shows a menu of items: the chosen index (inside the list), or -1 when
+// the menu ended. A cancel leaves the status 0, another failure is stored.
+int menuChoice(YrApplication* app, const std::string& title, const YrArray<YrString>& items, YrStatus* status)
+{
+    int index = -1;
+    YrStatus st;
+    app->menu(toYr(title), items, index, &st);
+    if (st.value() == YR_CANCELLED) {
+        clearStatus(status);
+        return -1;
+    }
+    if (!st.ok()) {
+        fail(status, st.value(), st.yrError());
+        return -1;
+    }
+    return index >= 0 && index < items.size() ? index : -1;
+}
+
 // Shows the commands in a menu and runs the chosen ones until the menu
 // answers -1. Returns the last menu answer.
 int runCommandList(YrStatus* status, const std::string& title, const std::vector<std::string>& names,
@@ -125,21 +151,9 @@ int runCommandList(YrStatus* status, const std::string& title, const std::vector
         appMessage(app, apiMessage(7));
         return -1;
     }
-    YrArray<YrString> items(static_cast<int>(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i)
-        items[static_cast<int>(i)] = toYr(names[i]);
+    const YrArray<YrString> items = textArray(names);
     for (;;) {
-        int index = -1;
-        YrStatus st;
-        app->menu(toYr(title), items, index, &st);
-        if (st.value() == YR_CANCELLED) {
-            clearStatus(status);
-            return -1;
-        }
-        if (!st.ok()) {
-            fail(status, st.value(), st.yrError());
-            return -1;
-        }
+        const int index = menuChoice(app, title, items, status);
         if (index < 0)
             return -1;
         if (index >= static_cast<int>(functions.size()))
@@ -298,16 +312,8 @@ void unloadFromDialog(YrApplication* app, YrStatus* status)
             appMessage(app, apiMessage(8));
             return;
         }
-        int index = -1;
-        YrStatus st;
-        app->menu(toYr(apiMessage(11)), names, index, &st);
-        if (st.value() == YR_CANCELLED)
-            return;
-        if (!st.ok()) {
-            fail(status, st.value(), st.yrError());
-            return;
-        }
-        if (index < 0 || index >= names.size())
+        const int index = menuChoice(app, apiMessage(11), names, status);
+        if (index < 0)
             return;
         unloadPluginCore(toStd(names[index]), status);
         if ((status && !status->ok()) || names.size() == 1)
@@ -335,19 +341,8 @@ void displayPluginCommands(YrApplication* app, YrStatus* status)
             appMessage(app, apiMessage(8));
             return;
         }
-        YrArray<YrString> items(static_cast<int>(entries.size()));
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            items[static_cast<int>(i)] = toYr(entries[i]);
-        int index = -1;
-        YrStatus st;
-        app->menu(toYr(apiMessage(12)), items, index, &st);
-        if (st.value() == YR_CANCELLED)
-            return;
-        if (!st.ok()) {
-            fail(status, st.value(), st.yrError());
-            return;
-        }
-        if (index < 0 || index >= static_cast<int>(entries.size()))
+        const int index = menuChoice(app, apiMessage(12), textArray(entries), status);
+        if (index < 0)
             return;
         const cdp_module* table = nullptr;
         std::string title;

@@ -150,21 +150,6 @@ std::vector<std::string>& xstriLog()
     return log;
 }
 std::string gVersion;
-} // namespace
-
-int in_xstri(const char* text)
-{
-    if (!text)
-        return -1;
-    kvStandinTrace("scriptlib", "in_xstri", text);
-    xstriLog().push_back(text);
-    return IN_NOT_AVAILABLE;
-}
-
-const std::vector<std::string>& in_xstri_log()
-{
-    return xstriLog();
-}
 
 std::vector<std::string>& xistrLog()
 {
@@ -172,13 +157,30 @@ std::vector<std::string>& xistrLog()
     return log;
 }
 
-int in_xistr(const char* text)
+// Texts to run are kept: the interpreter proper is not built.
+int keepText(const char* operation, std::vector<std::string>& log, const char* text)
 {
     if (!text)
         return -1;
-    kvStandinTrace("scriptlib", "in_xistr", text);
-    xistrLog().push_back(text);
+    kvStandinTrace("scriptlib", operation, text);
+    log.push_back(text);
     return IN_NOT_AVAILABLE;
+}
+} // namespace
+
+int in_xstri(const char* text)
+{
+    return keepText("in_xstri", xstriLog(), text);
+}
+
+const std::vector<std::string>& in_xstri_log()
+{
+    return xstriLog();
+}
+
+int in_xistr(const char* text)
+{
+    return keepText("in_xistr", xistrLog(), text);
 }
 
 const std::vector<std::string>& in_xistr_log()

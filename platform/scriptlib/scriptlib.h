@@ -11,7 +11,9 @@
 // IN_TOKEN_MAX bytes is cut to that length.
 //
 // Running command-language text (in_xstri) needs the interpreter proper,
-// which is not built yet: it answers IN_NOT_AVAILABLE and runs nothing.
+// which is not built yet: it answers IN_NOT_AVAILABLE and runs nothing; the
+// texts are kept for the callers' tests (in_xstri_log). Script functions are
+// registered by name and number and called through the typed argument stack.
 #pragma once
 
 #include <cstddef>

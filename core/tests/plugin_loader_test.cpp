@@ -4,6 +4,7 @@
 #include "model/plugin/plugin_loader.h"
 
 #include "baselib/baselib.h"
+#include "formlib/formlib.h"
 #include "rasterlib/rasterlib.h"
 #include "scriptlib/scriptlib.h"
 #include "test_support.h"
@@ -295,6 +296,21 @@ TEST(PluginApplicationAccess, KeptAcrossEndSession)
         EXPECT_EQ(first.get(), third.get());
         apiEndSession();
     }
+}
+
+TEST(PluginApplicationAccess, MainWindowAndResourcesThroughTheForms)
+{
+    TempRegistry registry;
+    KvComPtr<IApplication> app = makeApplication();
+    ASSERT_TRUE(app);
+    YrStatus st;
+    ASSERT_EQ(ui_intset1("_GW", 77, 1), 0);
+    EXPECT_EQ(apiGetHwndWmain(&st), 77);
+    EXPECT_EQ(st.value(), YR_OK);
+    loadGuiResources("", &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    loadGuiResources("plugin.rc", &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);  // the forms layer loads no resource files
 }
 
 TEST(PluginApplicationAccess, PrintPre)

@@ -7,6 +7,7 @@
 #include "core/app/application.h"
 #include "core/seams/application_neighbours.h"
 #include "core/seams/plugin_interface.h"
+#include "formlib/formlib.h"
 #include "model/plugin/yr_application.h"
 #include "scriptlib/scriptlib.h"
 
@@ -25,6 +26,9 @@ YrArray<YrString>& pathTable()
     static YrArray<YrString> table;
     return table;
 }
+
+// The forms-layer object of the application.
+constexpr int kApplicationForm = 1;
 
 // The core's own command table and whether it is in use.
 const cdp_module* gUserCodeTable = nullptr;
@@ -621,8 +625,13 @@ void loadGuiResources(const char* file, YrStatus* status)
         fail(status, YR_NOT_AVAILABLE);
         return;
     }
-    // The forms layer has no resource files of plug-ins: nothing is loaded.
-    fail(status, YR_FAILED);
+    // The forms layer's "LOAD" on the application object; a negative answer
+    // is its error, zero loaded nothing.
+    const int r = ui_oicall(kApplicationForm, "LOAD", (std::string(file) + " 0").c_str());
+    if (r < 0)
+        fail(status, YR_LOWER_LAYER, r);
+    else if (r == 0)
+        fail(status, YR_FAILED);
 }
 
 YrApplication* apiCurrentApplication()
@@ -645,9 +654,12 @@ void apiEndSession()
 int apiGetHwndWmain(YrStatus* status)
 {
     clearStatus(status);
-    // There is no native main window: the forms layer answers no handle.
-    fail(status, YR_LOWER_LAYER, 1);
-    return 0;
+    int handle = 0;
+    if (const int st = ui_intget1("_GW", kApplicationForm, &handle)) {
+        fail(status, YR_LOWER_LAYER, st);
+        return 0;
+    }
+    return handle;
 }
 
 cdp_module* apiNewCommands(int n)

@@ -269,6 +269,10 @@ TEST(PluginCommandTables, UserCodeTableRollsBackOnARefusal)
     cmd_rtc_delete(cmd_rtc_byname("usercodeb"));
     EXPECT_EQ(registerUserCodeTable(t), 0);
     EXPECT_NE(cmd_rtc_byname("usercodea"), 0);
+    EXPECT_EQ(userCodeTable(), t);
+    EXPECT_EQ(resetUserCodeTable(), 1);
+    ASSERT_NE(userCodeTable(), nullptr);
+    EXPECT_EQ(userCodeTable()->function, nullptr);
     resetPluginLoader();
     cmd_rtc_delete(cmd_rtc_byname("usercodea"));
     cmd_rtc_delete(cmd_rtc_byname("usercodeb"));

@@ -583,12 +583,24 @@ int registerUserCodeTable(const cdp_module* table)
     return 0;
 }
 
+int resetUserCodeTable()
+{
+    static const cdp_module empty[1] = {{nullptr, CDP_COMMAND, 0, {}}};
+    gUserCodeTable = empty;
+    gUserCodeInUse = 0;
+    return 1;
+}
+
+const cdp_module* userCodeTable()
+{
+    return gUserCodeTable;
+}
+
 void resetPluginLoader()
 {
     unloadAllPlugins();
     pathTable().resize(0);
-    gUserCodeTable = nullptr;
-    gUserCodeInUse = 0;
+    resetUserCodeTable();
     dialogFolder().clear();
 }
 

@@ -61,6 +61,11 @@ void unloadAllPlugins();
 // the command table's code of the refused command (the ones added before
 // are deleted again).
 int registerUserCodeTable(const cdp_module* table);
+// Empties the user-code table (one terminator record) and clears its
+// in-use flag; 1. The table in force (null before the first reset or
+// registration).
+int resetUserCodeTable();
+const cdp_module* userCodeTable();
 // The base name of a path: after the last '/' or '\', cut at the first '.'
 // or '_'. The folder: up to and including the last separator, else ".\".
 std::string pluginBaseName(const std::string& path);

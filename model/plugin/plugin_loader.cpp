@@ -802,7 +802,7 @@ int yrfPlugin(LPG_stack* stack)
     } else if (sameNoCase(action, "ISLOADED")) {
         YrArray<YrString> names;
         getLoadedPlugIns(names, &st);
-        result = st.ok() || st.value() == YR_FAILED ? isPlugInLoaded(plugin.c_str(), nullptr) : st.value();
+        result = st.ok() ? isPlugInLoaded(plugin.c_str(), nullptr) : st.value();
     } else if (sameNoCase(action, "CHECKDLL")) {
         result = checkplugindll(plugin.c_str()) ? 0 : 1;
     } else {

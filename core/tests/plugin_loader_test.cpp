@@ -4,6 +4,7 @@
 #include "model/plugin/plugin_loader.h"
 
 #include "baselib/baselib.h"
+#include "core/seams/plugin_interface.h"
 #include "formlib/formlib.h"
 #include "rasterlib/rasterlib.h"
 #include "scriptlib/scriptlib.h"
@@ -184,9 +185,10 @@ TEST_F(PluginLoader, ScriptFunctions)
     ASSERT_EQ(yrfGetPluginCommands(&cmds), 0);
     LPG_string* names = cmds.result()->stringCast();
     ASSERT_NE(names, nullptr);
-    ASSERT_EQ(names->elementCount(), 2);
+    ASSERT_EQ(names->elementCount(), 3);
     EXPECT_EQ(names->getAt(0), "scrc1");
     EXPECT_EQ(names->getAt(1), "scrc2");
+    EXPECT_EQ(names->getAt(2), "scrc3");
 
     EXPECT_EQ(callPlugin("UNLOAD", "scr"), 0);
     EXPECT_EQ(callPlugin("UNLOAD", "scr"), 0);  // not loaded: nothing to do
@@ -229,6 +231,40 @@ TEST_F(PluginLoader, InteractiveLoadAndUnloadWithATypedName)
     EXPECT_EQ(apiUnloadPlugInCommand(), 0);
     EXPECT_EQ(isPlugInLoaded("inter", nullptr), 0);
     in_flush_line();
+}
+
+// Loading with the command list shown runs the chosen commands: a command
+// that ends the interaction with its own code keeps the plug-in loaded and
+// passes the code on.
+TEST_F(PluginLoader, ShownCommandListRunsTheChosenCommands)
+{
+    TempRegistry registry;
+    KvComPtr<IApplication> app = makeApplication();
+    ASSERT_TRUE(app);
+    std::vector<int> choices;
+    std::vector<std::vector<std::string>> shown;
+    messageLineDialogs().eMenu = [&](const char*, int n, char** items, int* choice, int* result) {
+        shown.emplace_back(items, items + n);
+        *choice = choices.empty() ? -1 : choices.front();
+        if (!choices.empty())
+            choices.erase(choices.begin());
+        *result = 0;
+    };
+    choices = {1, 2};  // c2 answers 7 (the list goes on), c3 ends with 1000
+    YrStatus st;
+    loadPluginCore(copy(KV_TEST_PLUGIN, "show", "shw.so"), theYrApplication(), 1, &st);
+    EXPECT_EQ(st.value(), YR_INTERACTION_CODE);
+    EXPECT_EQ(st.yrError(), 1000);
+    EXPECT_EQ(isPlugInLoaded("shw", nullptr), 1);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (std::vector<std::string>{"shwc1", "shwc2", "shwc3"}));
+
+    choices = {1};  // then the menu ends
+    loadPluginCore(copy(KV_TEST_PLUGIN, "show", "shx.so"), theYrApplication(), 1, &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);  // the last command's code stays reported
+    EXPECT_EQ(st.yrError(), 7);
+    EXPECT_EQ(openModules(), 1);  // a failed load leaves nothing behind
+    messageLineDialogs() = {};
 }
 
 TEST(PluginCommandTables, NewAndDescribe)

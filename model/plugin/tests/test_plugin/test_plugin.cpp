@@ -1,5 +1,6 @@
 // A plug-in for the loader tests. Its command and function names are made
-// from the file name it was loaded as ("<base>c1", "<base>c2", "<base>f"),
+// from the file name it was loaded as ("<base>c1", "<base>c2", "<base>f",
+// "<base>c3"; the commands answer 0, 7 and 1000),
 // so that copies under other names load side by side. Built twice: the
 // second build (KV_BAD_KIND) puts a record of kind 3 third in its table.
 
@@ -20,6 +21,12 @@ int secondCommand()
     return 7;
 }
 
+// Ends an interaction with its own code.
+int endingCommand()
+{
+    return 1000;
+}
+
 int scriptFunction(LPG_stack*)
 {
     return 0;
@@ -35,7 +42,7 @@ std::string ownBase()
 }
 
 cdp_module* gTable = nullptr;
-std::string gNames[3];
+std::string gNames[4];
 
 } // namespace
 
@@ -46,10 +53,12 @@ extern "C" __attribute__((visibility("default"))) void* cdp_directory()
         gNames[0] = base + "c1";
         gNames[1] = base + "c2";
         gNames[2] = base + "f";
-        gTable = apiNewCommands(3);
+        gNames[3] = base + "c3";
+        gTable = apiNewCommands(4);
         apiCommandDescription(&gTable[0], gNames[0].c_str(), firstCommand);
         apiCommandDescription(&gTable[1], gNames[1].c_str(), secondCommand);
         apiFunctionDescription(&gTable[2], gNames[2].c_str(), scriptFunction);
+        apiCommandDescription(&gTable[3], gNames[3].c_str(), endingCommand);
 #ifdef KV_BAD_KIND
         gTable[2].kind = 3;
 #endif

@@ -2,6 +2,7 @@
 // object, and the process-wide accessors.
 
 #include "core/app/application.h"
+#include "core/app/main_initialization.h"
 
 #include "baselib/baselib.h"
 #include "com/class_registry.h"
@@ -270,7 +271,7 @@ HRESULT CApplication::put_Interactive(VARIANT_BOOL value)
         ++externalConnections_;
         if (visible_)
             gr_ev_put_command("END_GR");
-        queueStartupCommand(0);
+        applIssueStartCommand(0);
     } else {
         --externalConnections_;
         applExternalConnectionReleased(this, externalConnections_);

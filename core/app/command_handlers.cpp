@@ -1,4 +1,5 @@
 #include "core/app/command_handlers.h"
+#include "model/plugin/plugin_loader.h"
 
 #include "baselib/baselib.h"
 #include "core/app/command_line.h"
@@ -87,7 +88,7 @@ int applClosingSequence()
         applExportUserSettings();
     applFreeStartupTables();
     shutdownStartupServices();
-    apiUnloadAllPlugIns();
+    unloadAllPlugins();
     processExit();
 }
 

@@ -1,4 +1,5 @@
 #include "core/app/exception_handling.h"
+#include "model/plugin/plugin_loader.h"
 
 #include "baselib/baselib.h"
 #include "core/app/application.h"
@@ -64,7 +65,7 @@ void closingSequence(const char* name, const char* path)
     io_end();
     gcsipar(200, 1, 0);
     shutdownStartupServices();
-    apiUnloadAllPlugIns();
+    unloadAllPlugins();
 }
 
 // Message 14 of "_YR_ALL_" joined to the exception name (not in Japanese).

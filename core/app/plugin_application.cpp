@@ -7,6 +7,7 @@
 #include "core/app/application.h"
 #include "core/seams/plugin_interface.h"
 #include "core/seams/startup_actions.h"
+#include "model/plugin/plugin_loader.h"
 #include "model/params/yrp_store.h"
 
 #include <cstdlib>
@@ -343,11 +344,11 @@ void CApplication::loadPlugInModule(const YrString& path, int, YrStatus* status)
     reset(status);
     // The application is held for the length of the load.
     KvComPtr<IApplication> hold(static_cast<IApplication*>(this));
-    loadPluginCore(std::string(path.data(), path.size()), static_cast<IApplication*>(this), status);
+    loadPluginCore(std::string(path.data(), path.size()), static_cast<YrApplication*>(this), 0, status);
 }
 
 void CApplication::unloadPlugInModule(const YrString& name, YrStatus* status)
 {
     reset(status);
-    unloadPlugInCore(std::string(name.data(), name.size()), status);
+    unloadPluginCore(std::string(name.data(), name.size()), status);
 }

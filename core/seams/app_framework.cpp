@@ -90,48 +90,6 @@ int applRecoveryListDialog()
     return 0;
 }
 
-// The main initialisation of the first document. Until its own part is
-// built, only the steps every later command relies on run: the kernel, the
-// I/O window with its message catalogues and the command table. A failure
-// of the catalogues or the command table ends the process as the main
-// initialisation does.
-int applFirstDocumentInit()
-{
-    gkInit();
-    if (int st = ioini_()) {
-        baselib::printf("\a(INIT) Error %i in IOINI \n", st);
-        stexit_(1);
-    }
-    char lang[2] = {applLanguageLetter, '\0'};
-    io_set_chr(0, 101, lang);
-    const std::string home = baselib_home();
-    const std::string msg = home + "/lfiles/yr.msg";
-    int st = io_load_file(msg.c_str(), 1);
-    if (st == 0) {
-        const std::string extra = home + "/lfiles/kelvapp.msg";
-        st = io_load_file(extra.c_str(), 0);
-        if (st != 0) {
-            baselib::printf("\a(INIT) Error %i reading msg file: [%s]\n", st, extra.c_str());
-            if (st >= 54001 && st <= 54007)
-                baselib::printf("       ... at line number %i \n", io_que_int(0, 6));
-            stexit_(1);
-        }
-    } else {
-        baselib::printf("\a(INIT) Error %i reading msg file: [%s]\n", st, msg.c_str());
-        if (st >= 54001 && st <= 54007)
-            baselib::printf("       ... at line number %i \n", io_que_int(0, 6));
-        stexit_(1);
-    }
-    cmd_init(256);
-    const std::string crt = home + "/lfiles/yr.crt";
-    st = cmd_read(crt.c_str());
-    if (st != 0) {
-        baselib::printf("\a(INIT) Error %i reading cmd file: [%s]\n", st, crt.c_str());
-        stexit_(1);
-    }
-    return 0;
-}
-
 // The marker service library, connected to its stand-in until the service
 // providers are built.
 namespace {
@@ -167,37 +125,8 @@ int applFreeStartupTables()
     return 0;
 }
 
-// The start-up command ("init") has no command yet: nothing is queued.
-void queueStartupCommand(int)
-{
-}
-
 // ---- plug-in interface -------------------------------------------------------------
 
-int apiUnloadAllPlugIns()
-{
-    return 0;
-}
-
-int apiLoadPlugInCommand()
-{
-    return 0;
-}
-
-int apiListPlugInsCommand()
-{
-    return 0;
-}
-
-int apiUnloadPlugInCommand()
-{
-    return 0;
-}
-
-int apiEmptyOperation()
-{
-    return 0;
-}
 
 // ---- parameters, user settings ----------------------------------------------
 

@@ -59,13 +59,11 @@ int applAutosaveStart();
 int applAutosaveStep();
 void applAutosaveKeepFlag(int answer);
 int applRecoveryListDialog();
-int applFirstDocumentInit();
 HRESULT initPinhubService();
 void termPinhubService();
 int connectServiceProviders();
 void disconnectServiceProviders();
 int applFreeStartupTables();
-void queueStartupCommand(int flag);
 
 // ---- interpreter callbacks of the application user-interface services --------------
 
@@ -78,14 +76,6 @@ void interpreterNamedConstant();
 void interpreterSnapQuery();
 void interpreterVarHook();
 void interpreterParamAccess();
-
-// ---- plug-in interface -------------------------------------------------------------
-
-int apiUnloadAllPlugIns();
-int apiLoadPlugInCommand();
-int apiListPlugInsCommand();
-int apiUnloadPlugInCommand();
-int apiEmptyOperation();
 
 // ---- parameters, undo, user settings ----------------------------------------------
 

@@ -60,19 +60,6 @@ int folderSelectionForm(const std::string&, const std::string&, int, std::string
     return 1;
 }
 
-// No plug-in loader yet.
-void loadPluginCore(const std::string&, IUnknown*, YrStatus* status)
-{
-    if (status)
-        status->value(YR_NOT_SUPPORTED);
-}
-
-void unloadPlugInCore(const std::string&, YrStatus* status)
-{
-    if (status)
-        status->value(YR_NOT_SUPPORTED);
-}
-
 DocumentWindows& documentWindows()
 {
     static DocumentWindows windows;

@@ -51,10 +51,6 @@ struct FileFormRequest {
 int fileSelectionForm(FileFormRequest& request, int* answer);
 int folderSelectionForm(const std::string& title, const std::string& start, int flag, std::string& answer);
 
-// The plug-in loader.
-void loadPluginCore(const std::string& path, IUnknown* application, YrStatus* status);
-void unloadPlugInCore(const std::string& path, YrStatus* status);
-
 // The state of a document's window that the switch reaction reads.
 struct DocumentWindowState {
     int status = 0;              // 0: no usable window

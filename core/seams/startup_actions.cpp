@@ -222,11 +222,6 @@ void inrst_()
 {
 }
 
-int in_xistr(const char*)
-{
-    return 0;
-}
-
 void in_log(int, int, int, int)
 {
 }

@@ -84,7 +84,6 @@ void speechSetState(SpeechObject* speech, int state);
 // typed input, and the journal entry close (in_log with four zeros).
 void in_no_wait(int on);
 void inrst_();
-int in_xistr(const char* text);
 void in_log(int a, int b, int c, int d);
 // One input wait with the accepted-input mask; 0 when nothing was taken.
 int yr_input_wait(int mask);

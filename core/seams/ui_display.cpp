@@ -17,18 +17,6 @@ int memPoolInit()
     return 0;
 }
 
-// Documents are not built yet. The start-up document stands for the one
-// the documents collection will make: preparing it runs the main
-// initialisation, and the start-up goes on with it.
-void* createStartDocument(int kind, int)
-{
-    static int startDocument = 0;
-    if (kind != 4)
-        return nullptr;
-    applFirstDocumentInit();
-    return &startDocument;
-}
-
 void applPerCommandReset()
 {
 }

@@ -57,6 +57,8 @@ protected:
         for (const char* f : {"yr.msg", "kelvapp.msg", "yr.crt"})
             fs::copy_file(baselib_home() + "/lfiles/" + f, home_ + "/lfiles/" + f);
         std::ofstream(home_ + "/lfiles/yr.crt", std::ios::app) << "NOHANDLER 0x3 1 0\n";
+        fs::create_directories(home_ + "/bin");
+        fs::copy_file(baselib_home() + "/bin/yr_ini.prb", home_ + "/bin/yr_ini.prb");
     }
 
     // Runs the host with the arguments and standard input (a file, or a
@@ -370,6 +372,61 @@ TEST_F(HostSession, RegistrationIsRepeatableAndReversible)
     ASSERT_EQ(run("-unregserver", "").exitCode, 0);
     const std::string after = registryFile("HKCR.reg");
     EXPECT_EQ(after, "kv-registry 1\nkey \"CLSID\"\nkey \"TypeLib\"\n");
+}
+
+// The main initialisation on a tree of the test's own: the start script,
+// its fallback to the source name, the catalogue errors and the first
+// command.
+TEST_F(HostSession, StartScriptsCataloguesAndTheFirstCommand)
+{
+    namespace fs = std::filesystem;
+    fs::remove(home_ + "/bin/yr_ini.prb");
+    Result r = run("", "STOP YES\n", "KV_FATAL_WAIT=0");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\a(INIT) Error 101 reading proc file: [bin/yr_ini.prb]\n"), std::string::npos) << r.out;
+
+    std::ofstream(home_ + "/bin/x.prc") << "! start\n";
+    r = run("-prc bin/x.prb", "STOP YES\n", "KV_FATAL_WAIT=0 KV_STANDIN_TRACE=1");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.err.find("kv-trace: scriptlib in_xstri pload('" + home_ + "/bin/x.prc')"), std::string::npos)
+        << r.err;
+
+    fs::copy_file(baselib_home() + "/bin/yr_ini.prb", home_ + "/bin/yr_ini.prb");
+    std::ofstream(home_ + "/doc.j5") << "";
+    r = run("'" + home_ + "/doc.j5'", "STOP YES\n", "KV_FATAL_WAIT=0 KV_STANDIN_TRACE=1");
+    EXPECT_NE(r.err.find("kv-trace: scriptlib in_xistr init XLOAD '" + home_ + "/doc.j5' \n"), std::string::npos)
+        << r.err;
+
+    std::ofstream(home_ + "/lfiles/kelvapp.msg", std::ios::trunc) << "# no group yet\n12 text\n";
+    r = run("", "STOP YES\n", "KV_FATAL_WAIT=0");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\a(INIT) Error 54003 reading msg file: [" + home_ + "/lfiles/kelvapp.msg]\n"
+                         "       ... at line number 2 \n"),
+              std::string::npos)
+        << r.out;
+}
+
+// The wave's end: the timed start-up of the host on the installed tree.
+TEST(Wave2Demo, TimedStartUpOfTheHost)
+{
+    TempFolder folder;
+    const std::string out = folder.path() + "/out", err = folder.path() + "/err";
+    const std::string command = "printf 'STOP YES\\n' | env KV_HOME='" + baselib_home() + "' KV_REGISTRY='" +
+                                folder.path() + "' XDG_DATA_HOME='" + folder.path() +
+                                "' KV_STANDIN_TRACE=1 '" + hostProgram() + "' -time >'" + out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = readFile(out);
+    std::size_t at = 0;
+    for (const char* phase : {"Kelvora initialization (1)", "Kelvora initialization (2)", "Kelvora initialization (3)",
+                              "Kelvora initialization (4)", "Kelvora initialization (last)", "Kelvora user settings"}) {
+        const std::size_t next = text.find(std::string(" sec. - ") + phase + "\n", at);
+        ASSERT_NE(next, std::string::npos) << phase << "\n" << text;
+        EXPECT_GE(next, 7u);  // " %6.2f" before it
+        at = next;
+    }
+    EXPECT_NE(readFile(err).find("kv-trace: scriptlib in_init 2005.2.102.32\n"), std::string::npos);
 }
 
 } // namespace

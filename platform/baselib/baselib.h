@@ -144,3 +144,61 @@ int gcrun(const char* commandLine, const GcRunOptions* options, int mode);
 
 // The installation tree (KV_HOME, else the folder given at build time).
 std::string baselib_home();
+
+// ---- plug-in modules --------------------------------------------------------
+//
+// A C plug-in module is a shared library opened by path. Its command table
+// is given by the exported function "cdp_directory" (no arguments, returns
+// the table's first record). Handles are the runtime's own records.
+
+struct CpModule;
+
+// Opens the module at path (mode 2: resolve every symbol now); the handle,
+// or null with *error set (1 no path, 2 the library cannot be opened, 3 the
+// same path is already open).
+CpModule* cpopen(const char* path, int mode, int* error);
+// Closes an open module; 0, or 4 for a handle that is not open.
+int cpclose(CpModule* module);
+// The module's command table (the result of its "cdp_directory"), or null
+// with *error 5 when the module has no such entry or it gives none.
+void* cpdircall(CpModule* module, int* error);
+// The open modules in opening order, ended by null (only the null when none
+// is open).
+// The list stays valid until the next cpopen or cpclose.
+CpModule* const* cplistall();
+// The module's name (the file name of its path without folder and
+// extension) copied into out (at most length - 1 bytes, then NUL); 0, or 4
+// for a handle that is not open, 6 for no room.
+int cpname(CpModule* module, char* out, int length);
+// Prints the text of a module error on the I/O window.
+void cperror(int error);
+// 1 when path names a loadable C plug-in module (a shared library exporting
+// "cdp_directory"), else 0. The library is opened for the check and closed
+// again; its table entry is not called.
+int checkplugindll(const char* path);
+
+// ---- run-time commands of plug-ins ------------------------------------------
+
+// Adds a run-time command owned by module (kind 1): 0, 1 for a bad name, a
+// null function or another kind, 2 when a command of that name exists.
+int cmd_rtc_add(const char* name, int kind, unsigned flags, CmdRtcHandler fn, const void* module);
+// The keys of the commands module added: the count; keys are written to
+// keys (at most capacity) when it is not null.
+int cmd_rtc_byhandle(const void* module, int* keys, int capacity);
+// The key of the run-time command of that name (case-blind), or 0.
+int cmd_rtc_byname(const char* name);
+// Deletes the run-time command with that key; 0, or 1 when there is none.
+int cmd_rtc_delete(int key);
+
+// ---- start-up helpers -------------------------------------------------------------
+
+// Waits seconds (the environment value KV_FATAL_WAIT, when set, caps it).
+void tcsusp(int seconds);
+// 1 when the file exists, else 0.
+int fcexist(const char* path);
+// The I/O window's title.
+void winio_main_title(const char* title);
+std::string winio_q_main_title();
+// System character parameters (1: the install folder).
+int gcscpar(int key, const char* value);
+std::string gcqcpar(int key);

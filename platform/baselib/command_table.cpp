@@ -45,6 +45,7 @@ struct Command {
     std::int32_t number = 0;
     std::uint32_t flags = 0;
     CmdRtcHandler handler = nullptr; // run-time commands only
+    const void* module = nullptr;    // the plug-in module that added it
 };
 
 struct Table {
@@ -290,4 +291,57 @@ int cmd_abgr_nam(int, const char*, int* result)
 int cmd_getcheck()
 {
     return static_cast<int>(commandTable().commands.size());
+}
+
+int cmd_rtc_add(const char* name, int kind, unsigned flags, CmdRtcHandler fn, const void* module)
+{
+    if (!name || !validName(name) || !fn || kind != 1)
+        return 1;
+    if (cmd_rtc_byname(name) != 0)
+        return 2;
+    const int key = cmd_rtc_put(name, 0, fn);
+    if (key <= 0)
+        return 1;
+    Command& c = commandTable().commands[static_cast<std::size_t>(key - 1)];
+    c.flags = flags;
+    c.module = module;
+    return 0;
+}
+
+int cmd_rtc_byhandle(const void* module, int* keys, int capacity)
+{
+    int n = 0;
+    const auto& all = commandTable().commands;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].table != CMD_TABLE_RUNTIME || !module || all[i].module != module)
+            continue;
+        if (keys && n < capacity)
+            keys[n] = static_cast<int>(i + 1);
+        ++n;
+    }
+    return n;
+}
+
+int cmd_rtc_byname(const char* name)
+{
+    if (!name)
+        return 0;
+    const auto& all = commandTable().commands;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].table == CMD_TABLE_RUNTIME && strcasecmp(all[i].name.c_str(), name) == 0)
+            return static_cast<int>(i + 1);
+    return 0;
+}
+
+int cmd_rtc_delete(int key)
+{
+    auto& all = commandTable().commands;
+    if (key < 1 || key > static_cast<int>(all.size()))
+        return 1;
+    Command& c = all[static_cast<std::size_t>(key - 1)];
+    if (c.table != CMD_TABLE_RUNTIME || c.name.empty())
+        return 1;
+    // The slot stays so that the keys of the other commands do not move.
+    c = Command{};
+    return 0;
 }

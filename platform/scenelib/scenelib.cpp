@@ -79,3 +79,17 @@ int ydl_font_tabs_ready()
 {
     return state().fontsReady ? 1 : 0;
 }
+
+namespace {
+int gWindowPickMode = 0;
+}
+
+void eph_set_window_pick_mode(int mode)
+{
+    gWindowPickMode = mode;
+}
+
+int eph_inq_window_pick_mode()
+{
+    return gWindowPickMode;
+}

@@ -25,3 +25,7 @@ void eph_clear_temporary_entities();
 // Builds the stroke-font tables once; 0 on success.
 int ydl_init_font_tabs();
 int ydl_font_tabs_ready();
+
+// The window pick mode (0 to 3; 0 at start).
+void eph_set_window_pick_mode(int mode);
+int eph_inq_window_pick_mode();

@@ -15,3 +15,18 @@ if(KV_TESTS)
   gtest_discover_tests(plugin_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "KV_HOME=${PROJECT_SOURCE_DIR}/root")
 endif()
+
+# Plug-ins for the loader tests of core_tests: a good one and one whose
+# table holds a record of an unknown kind.
+if(KV_TESTS)
+  foreach(variant good bad)
+    add_library(kv_test_plugin_${variant} MODULE ${CMAKE_CURRENT_LIST_DIR}/test_plugin/test_plugin.cpp)
+    target_include_directories(kv_test_plugin_${variant} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(kv_test_plugin_${variant} PRIVATE kv_appl)
+    add_dependencies(core_tests kv_test_plugin_${variant})
+  endforeach()
+  target_compile_definitions(kv_test_plugin_bad PRIVATE KV_BAD_KIND=1)
+  target_compile_definitions(core_tests PRIVATE
+    KV_TEST_PLUGIN="$<TARGET_FILE:kv_test_plugin_good>"
+    KV_TEST_PLUGIN_BAD="$<TARGET_FILE:kv_test_plugin_bad>")
+endif()

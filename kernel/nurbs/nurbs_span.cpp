@@ -278,12 +278,67 @@ void fillCurveBlock(const REC* rec, int s, double* block)
     }
 }
 
+// Span near + 1 or near - 1 when w lies strictly inside it: the answer the
+// knot search would give, for the cost of two comparisons.
+inline bool neighbourSpan(const Array<double>& knots, int np, int deg, int near, double w, int& span, double& lo,
+                          double& hi)
+{
+    if (near < 0)
+        return false;
+    const double* K = knots.data();
+    if (near + 1 <= np - deg - 1 && K[near + deg] < w && w < K[near + deg + 1]) {
+        span = near + 1;
+        lo = K[near + deg];
+        hi = K[near + deg + 1];
+        return true;
+    }
+    if (near >= 1 && K[near + deg - 2] < w && w < K[near + deg - 1]) {
+        span = near - 1;
+        lo = K[near + deg - 2];
+        hi = K[near + deg - 1];
+        return true;
+    }
+    return false;
+}
+
+// The span holding w strictly inside, by a binary search without branches
+// on the data (the halving step is a conditional move); false at a knot or
+// outside the knots, which the full search settles.
+inline bool interiorSpan(const Array<double>& knots, int np, int deg, double w, int& span, double& lo, double& hi)
+{
+    const double* first = knots.data() + deg - 1;  // lower knot of span 0
+    const double* b = first;
+    int n = np - deg + 1;  // the span knots, upper end of the last included
+    if (!(b[0] < w && w < b[n - 1]))
+        return false;
+    while (n > 1) {
+        const int half = n >> 1;
+        b = b[half] <= w ? b + half : b;
+        n -= half;
+    }
+    if (!(b[0] < w && w < b[1]))
+        return false;
+    span = static_cast<int>(b - first);
+    lo = b[0];
+    hi = b[1];
+    return true;
+}
+
+// near: a span of the record evaluated recently, tried with its neighbours
+// before the knot search (-1 when none).
 template <int CDIM, class REC, class CACHE>
 const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int np, const Array<double>& knots,
-                              double u, const EvSpan* e, double& t0, int& s)
+                              double u, const EvSpan* e, double& t0, int& s, int near)
 {
     const double w = e ? e->t : u;
     const short deg = rec->deg;
+    if (memo.rec == rec)
+        near = memo.span;
+    auto locate = [&] {
+        if (!neighbourSpan(knots, np, deg, near, w, memo.span, memo.lo, memo.hi) &&
+            !interiorSpan(knots, np, deg, w, memo.span, memo.lo, memo.hi))
+            gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
+    };
     int slot;
     if (cache.lookUp(rec, slot)) {
         if (memo.rec == rec && memo.lo <= w && w <= memo.hi) {
@@ -300,7 +355,7 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
             s = memo.span;
             return b;
         }
-        gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
+        locate();
         int c;
         if (cache.findArc(slot, memo.span, c)) {
             cache.noteSpan(slot, memo.span, memo.lo, memo.hi, c);
@@ -310,7 +365,7 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
             return memo.block;
         }
     } else {
-        gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
+        locate();
         slot = cache.insert(rec);
         memo.rec = rec;
     }
@@ -326,17 +381,57 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
 
 }  // namespace
 
+NurbsSpanMemo gkNurbsSpanMemo3d[nurbsSpanMemoSize];
+
+namespace {
+
+int nextSpanMemo = 0;  // the memo entry given next
+
+}  // namespace
+
 const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
-    return curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s);
+    NurbsSpanMemo* m = gkNurbsSpanMemo3d + rec->spanMemo % nurbsSpanMemoSize;
+    if (m->rec != rec)
+        m = nullptr;
+    else if (const double w = e ? e->t : u; m->lo <= w && w <= m->hi) {
+        t0 = m->lo;
+        s = m->span;
+        return m->cell;
+    }
+    const double* blk = curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s, m ? m->span : -1);
+    if (!m) {
+        rec->spanMemo = static_cast<unsigned char>(nextSpanMemo);
+        m = gkNurbsSpanMemo3d + nextSpanMemo;
+        nextSpanMemo = (nextSpanMemo + 1) % nurbsSpanMemoSize;
+        m->rec = rec;
+    }
+    m->span = s;
+    m->lo = memo3d.lo;
+    m->hi = memo3d.hi;
+    const int n = AuxCvNurbsEval::cellSize(rec->deg, rec->w != nullptr);
+    for (int i = 0; i < n; ++i)
+        m->cell[i] = blk[i];
+    return m->cell;
 }
 
 const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
-    return curveSpanTaylor<2>(AuxCv2dNurbsEval::instance(), memo2d, rec, np, knots, u, e, t0, s);
+    return curveSpanTaylor<2>(AuxCv2dNurbsEval::instance(), memo2d, rec, np, knots, u, e, t0, s, -1);
 }
+
+namespace {
+
+void forgetSpanMemo(const void* rec)
+{
+    for (NurbsSpanMemo& m : gkNurbsSpanMemo3d)
+        if (m.rec == rec)
+            m = NurbsSpanMemo();
+}
+
+}  // namespace
 
 bool spanCellIsRational(const double* block, int dim)
 {
@@ -364,6 +459,7 @@ void nurbsSpanForget(const CPntCvDat3d* rec)
 {
     if (memo3d.rec == rec)
         memo3d = CurveMemo();
+    forgetSpanMemo(rec);
     gkCvNurbsEval.forgetKey(rec);
 }
 
@@ -378,6 +474,7 @@ void nurbsSpanForgetMemo(const Geom* rec)
 {
     if (memo3d.rec == rec)
         memo3d = CurveMemo();
+    forgetSpanMemo(rec);
     if (memo2d.rec == rec)
         memo2d = CurveMemo();
     nurbsSrfMemoForget(rec);

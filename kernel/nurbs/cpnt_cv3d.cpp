@@ -367,8 +367,7 @@ Status CPntCv3d::evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const
     // memoised once found usable, and forgotten when it changes).
     const NurbsSpanMemo* m = r && !evSpans3d.length() ? nurbsSpanMemoFind(r, u) : nullptr;
     if (m)
-        st = r->w ? evalSpanTaylorT<3, true>(m->cell, r->deg, u - m->lo, p, a, b, order)
-                  : evalSpanTaylorT<3, false>(m->cell, r->deg, u - m->lo, p, a, b, order);
+        st = m->kernel(m->cell, u - m->lo, p, a, b, order);
     else
         st = evalCold(r, ownEntry(this), u, p, a, b, order);
     if (st != 0)

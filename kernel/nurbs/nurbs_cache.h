@@ -311,8 +311,15 @@ struct NurbsCurveMemo {
 // in turn; a record notes the entry it was given, and the entry its
 // record, so that a hit costs one load and two comparisons. A record is
 // forgotten with its cache entry (nurbsSpanForget, nurbsSpanForgetMemo).
+// The point and derivatives of a 3D span from its cell, for one degree
+// and form (evalSpanTaylorP out of line).
+using NurbsSpanKernel3d = int (*)(const double* cell, double t, double* pt, double* d1, double* d2, int order);
+
 struct NurbsSpanMemo {
     const void* rec = nullptr;
+    // The kernel of the record's degree and form, chosen when the entry is
+    // filled.
+    NurbsSpanKernel3d kernel = nullptr;
     int span = 0;
     // An empty range while no record is held: no parameter finds it.
     double lo = 1.0;

@@ -387,6 +387,28 @@ namespace {
 
 int nextSpanMemo = 0;  // the memo entry given next
 
+template <int P, bool RAT>
+int spanKernel3d(const double* c, double t, double* pt, double* d1, double* d2, int order)
+{
+    return evalSpanTaylorP<P, 3, RAT>(c, t, pt, d1, d2, order);
+}
+
+template <bool RAT>
+NurbsSpanKernel3d spanKernel3d(int p)
+{
+    switch (p) {
+    case 1: return spanKernel3d<1, RAT>;
+    case 2: return spanKernel3d<2, RAT>;
+    case 3: return spanKernel3d<3, RAT>;
+    case 4: return spanKernel3d<4, RAT>;
+    case 5: return spanKernel3d<5, RAT>;
+    case 6: return spanKernel3d<6, RAT>;
+    case 7: return spanKernel3d<7, RAT>;
+    case 8: return spanKernel3d<8, RAT>;
+    default: return spanKernel3d<9, RAT>;
+    }
+}
+
 }  // namespace
 
 const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
@@ -407,6 +429,7 @@ const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& kn
         nextSpanMemo = (nextSpanMemo + 1) % nurbsSpanMemoSize;
         m->rec = rec;
     }
+    m->kernel = rec->w ? spanKernel3d<true>(rec->deg) : spanKernel3d<false>(rec->deg);
     m->span = s;
     m->lo = memo3d.lo;
     m->hi = memo3d.hi;

@@ -222,6 +222,72 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
 
 }  // namespace
 
+namespace {
+
+// Point and, with D1, first partials of a polynomial patch cell of degrees
+// PU and PV at (s, t): the rows by Horner's rule in s (with their
+// derivative), then the rows' values by Horner's rule in t. Returns -1
+// when a result is not finite.
+template <int PU, int PV, bool D1>
+int polyPatchFixed(const double* c, double s, double t, double* pt, double* Su, double* Sv)
+{
+    double R[PV + 1][3], Rs[PV + 1][3];
+    for (int j = 0; j <= PV; ++j) {
+        const double* row = c + j * (PU + 1) * 3;
+        for (int k = 0; k < 3; ++k) {
+            R[j][k] = row[PU * 3 + k];
+            Rs[j][k] = 0.0;
+        }
+        for (int i = PU - 1; i >= 0; --i)
+            for (int k = 0; k < 3; ++k) {
+                if constexpr (D1)
+                    Rs[j][k] = Rs[j][k] * s + R[j][k];
+                R[j][k] = R[j][k] * s + row[i * 3 + k];
+            }
+    }
+    double P[3], Pu[3], Pv[3];
+    for (int k = 0; k < 3; ++k) {
+        P[k] = R[PV][k];
+        Pu[k] = Rs[PV][k];
+        Pv[k] = 0.0;
+    }
+    for (int j = PV - 1; j >= 0; --j)
+        for (int k = 0; k < 3; ++k) {
+            if constexpr (D1) {
+                Pv[k] = Pv[k] * t + P[k];
+                Pu[k] = Pu[k] * t + Rs[j][k];
+            }
+            P[k] = P[k] * t + R[j][k];
+        }
+    double check = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        pt[k] = P[k];
+        check += P[k];
+        if constexpr (D1) {
+            Su[k] = Pu[k];
+            Sv[k] = Pv[k];
+            check += Pu[k] + Pv[k];
+        }
+    }
+    return check - check == 0.0 ? 0 : -1;
+}
+
+using PolyPatchFn = int (*)(const double*, double, double, double*, double*, double*);
+
+// The fixed-degree kernels of degrees 1 to 3 in each direction, by order
+// (point, first partials); null above.
+template <bool D1>
+PolyPatchFn polyPatchKernel(int pu, int pv)
+{
+    static constexpr PolyPatchFn table[3][3] = {
+        {polyPatchFixed<1, 1, D1>, polyPatchFixed<1, 2, D1>, polyPatchFixed<1, 3, D1>},
+        {polyPatchFixed<2, 1, D1>, polyPatchFixed<2, 2, D1>, polyPatchFixed<2, 3, D1>},
+        {polyPatchFixed<3, 1, D1>, polyPatchFixed<3, 2, D1>, polyPatchFixed<3, 3, D1>}};
+    return pu >= 1 && pu <= 3 && pv >= 1 && pv <= 3 ? table[pu - 1][pv - 1] : nullptr;
+}
+
+}  // namespace
+
 const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, const EvSpan* ev, double& ulo,
                                       double& vlo) const
 {
@@ -271,6 +337,9 @@ int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double 
 {
     const int n = order >= 4 ? 2 : (order >= 3 ? 1 : 0);
     const bool rat = w != nullptr;
+    if (!rat && n <= 1)
+        if (const PolyPatchFn f = n ? polyPatchKernel<true>(deg_u, deg_v) : polyPatchKernel<false>(deg_u, deg_v))
+            return f(block, s, t, pt, Su, Sv);
     double A[9 * 4], S[9 * 3], O[3];
     // The memo describes the block fetched last, the one given.
     patchCellDers(rat, block, deg_u, deg_v, n, s, t, memoSrf.uhi - memoSrf.ulo, memoSrf.vhi - memoSrf.vlo, A, O);

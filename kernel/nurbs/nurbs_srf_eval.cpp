@@ -272,6 +272,86 @@ int polyPatchFixed(const double* c, double s, double t, double* pt, double* Su, 
     return check - check == 0.0 ? 0 : -1;
 }
 
+// The same for a rational patch cell (see patchCellDers): each row
+// sum_i a_i s^i r^(PU - i), r = hu - s, then the rows' sums in t with
+// rv = hv - t, each Horner step differentiated as the order asks; the
+// Cartesian point and partials from the homogeneous ones, the point taken
+// back to the cell's origin. -1 when the weight vanishes or a result is not
+// finite.
+template <int PU, int PV, bool D1>
+int ratPatchFixed(const double* c, double s, double t, double hu, double hv, double* pt, double* Su, double* Sv)
+{
+    const double r = hu - s, rv = hv - t;
+    double Ru[PU + 1], Rv[PV + 1];
+    Ru[0] = Rv[0] = 1.0;
+    for (int e = 1; e <= PU; ++e)
+        Ru[e] = Ru[e - 1] * r;
+    for (int e = 1; e <= PV; ++e)
+        Rv[e] = Rv[e - 1] * rv;
+    double G[PV + 1][4], Gs[PV + 1][4];
+    for (int j = 0; j <= PV; ++j) {
+        const double* row = c + j * (PU + 1) * 4;
+        for (int k = 0; k < 4; ++k) {
+            G[j][k] = row[PU * 4 + k];
+            Gs[j][k] = 0.0;
+        }
+        for (int i = PU - 1; i >= 0; --i) {
+            const int e = PU - i;
+            for (int k = 0; k < 4; ++k) {
+                // The origin slot of the first coefficient counts as zero.
+                const double a = (j == 0 && i == 0 && k < 3) ? 0.0 : row[i * 4 + k];
+                if constexpr (D1)
+                    Gs[j][k] = Gs[j][k] * s + G[j][k] - e * a * Ru[e - 1];
+                G[j][k] = G[j][k] * s + a * Ru[e];
+            }
+        }
+    }
+    double H[4], Hu[4], Hv[4];
+    for (int k = 0; k < 4; ++k) {
+        H[k] = G[PV][k];
+        Hu[k] = Gs[PV][k];
+        Hv[k] = 0.0;
+    }
+    for (int j = PV - 1; j >= 0; --j) {
+        const int e = PV - j;
+        for (int k = 0; k < 4; ++k) {
+            if constexpr (D1) {
+                Hv[k] = Hv[k] * t + H[k] - e * G[j][k] * Rv[e - 1];
+                Hu[k] = Hu[k] * t + Gs[j][k] * Rv[e];
+            }
+            H[k] = H[k] * t + G[j][k] * Rv[e];
+        }
+    }
+    const double W = H[3];
+    if (W == 0.0)
+        return -1;
+    const double iw = 1.0 / W;
+    double check = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double q = H[k] * iw;
+        pt[k] = q + c[k];
+        check += pt[k];
+        if constexpr (D1) {
+            Su[k] = (Hu[k] - Hu[3] * q) * iw;
+            Sv[k] = (Hv[k] - Hv[3] * q) * iw;
+            check += Su[k] + Sv[k];
+        }
+    }
+    return check - check == 0.0 ? 0 : -1;
+}
+
+using RatPatchFn = int (*)(const double*, double, double, double, double, double*, double*, double*);
+
+template <bool D1>
+RatPatchFn ratPatchKernel(int pu, int pv)
+{
+    static constexpr RatPatchFn table[3][3] = {
+        {ratPatchFixed<1, 1, D1>, ratPatchFixed<1, 2, D1>, ratPatchFixed<1, 3, D1>},
+        {ratPatchFixed<2, 1, D1>, ratPatchFixed<2, 2, D1>, ratPatchFixed<2, 3, D1>},
+        {ratPatchFixed<3, 1, D1>, ratPatchFixed<3, 2, D1>, ratPatchFixed<3, 3, D1>}};
+    return pu >= 1 && pu <= 3 && pv >= 1 && pv <= 3 ? table[pu - 1][pv - 1] : nullptr;
+}
+
 using PolyPatchFn = int (*)(const double*, double, double, double*, double*, double*);
 
 // The fixed-degree kernels of degrees 1 to 3 in each direction, by order
@@ -340,6 +420,9 @@ int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double 
     if (!rat && n <= 1)
         if (const PolyPatchFn f = n ? polyPatchKernel<true>(deg_u, deg_v) : polyPatchKernel<false>(deg_u, deg_v))
             return f(block, s, t, pt, Su, Sv);
+    if (rat && n <= 1)
+        if (const RatPatchFn f = n ? ratPatchKernel<true>(deg_u, deg_v) : ratPatchKernel<false>(deg_u, deg_v))
+            return f(block, s, t, memoSrf.uhi - memoSrf.ulo, memoSrf.vhi - memoSrf.vlo, pt, Su, Sv);
     double A[9 * 4], S[9 * 3], O[3];
     // The memo describes the block fetched last, the one given.
     patchCellDers(rat, block, deg_u, deg_v, n, s, t, memoSrf.uhi - memoSrf.ulo, memoSrf.vhi - memoSrf.vlo, A, O);

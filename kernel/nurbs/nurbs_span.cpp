@@ -301,29 +301,6 @@ inline bool neighbourSpan(const Array<double>& knots, int np, int deg, int near,
     return false;
 }
 
-// The span holding w strictly inside, by a binary search without branches
-// on the data (the halving step is a conditional move); false at a knot or
-// outside the knots, which the full search settles.
-inline bool interiorSpan(const Array<double>& knots, int np, int deg, double w, int& span, double& lo, double& hi)
-{
-    const double* first = knots.data() + deg - 1;  // lower knot of span 0
-    const double* b = first;
-    int n = np - deg + 1;  // the span knots, upper end of the last included
-    if (!(b[0] < w && w < b[n - 1]))
-        return false;
-    while (n > 1) {
-        const int half = n >> 1;
-        b = b[half] <= w ? b + half : b;
-        n -= half;
-    }
-    if (!(b[0] < w && w < b[1]))
-        return false;
-    span = static_cast<int>(b - first);
-    lo = b[0];
-    hi = b[1];
-    return true;
-}
-
 // near: a span of the record evaluated recently, tried with its neighbours
 // before the knot search (-1 when none).
 template <int CDIM, class REC, class CACHE>
@@ -336,7 +313,7 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
         near = memo.span;
     auto locate = [&] {
         if (!neighbourSpan(knots, np, deg, near, w, memo.span, memo.lo, memo.hi) &&
-            !interiorSpan(knots, np, deg, w, memo.span, memo.lo, memo.hi))
+            !nurbsInteriorSpan(knots, np, deg, w, memo.span, memo.lo, memo.hi))
             gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
     };
     int slot;

@@ -385,9 +385,9 @@ const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, cons
             vlo = m.vlo;
             return m.block;
         }
-        if (!inU)
+        if (!inU && !nurbsInteriorSpan(knots_u, npu, deg_u, wu, m.su, m.ulo, m.uhi))
             gkCPntFindSpan(wu, knots_u, npu, deg_u, m.su, m.ulo, m.uhi);
-        if (!inV)
+        if (!inV && !nurbsInteriorSpan(knots_v, npv, deg_v, wv, m.sv, m.vlo, m.vhi))
             gkCPntFindSpan(wv, knots_v, npv, deg_v, m.sv, m.vlo, m.vhi);
         m.rec = this;
         int e;

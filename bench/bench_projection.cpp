@@ -25,6 +25,7 @@
 #include "containers/array.h"
 #include "kernel/base/box.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/tests/solver_shapes.h"
 
@@ -133,6 +134,7 @@ void BM_CurveOcc(benchmark::State& state)
 struct SurfaceCase {
     Handle(Geom_BSplineSurface) occ;
     solver_test::FnSrf* ours = nullptr;
+    CPntSrf* nurbs = nullptr;  // the same surface as our own NURBS surface
     std::vector<Pt3d> pts;
 };
 
@@ -155,6 +157,18 @@ SurfaceCase& surfaceCase()
         M.SetValue(i, (i == 1 || i == 6) ? 4 : 1);
     }
     s.occ = new Geom_BSplineSurface(P, K, K, M, M, 3, 3);
+    // Rows of our net run along v (OpenCASCADE's second index).
+    BiArray<Pt3d> net(n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const gp_Pnt& q = P.Value(i, j);
+            net(j - 1, i - 1) = Pt3d(q.X(), q.Y(), q.Z());
+        }
+    Array<double> kn(n + 2);
+    for (int i = 0; i < n + 2; ++i)
+        kn[i] = i < 3 ? 0.0 : (i >= n - 1 ? 1.0 : (i - 2) / 5.0);
+    s.nurbs = new CPntSrf(3, 3, net, kn, kn, nullptr, 1e-9);
+    What::initObj(s.nurbs);
     Handle(Geom_BSplineSurface) occ = s.occ;
     s.ours = new solver_test::FnSrf(
         [occ](double u, double v, solver_test::FnSrf::Ders& d) {
@@ -215,6 +229,56 @@ void BM_SurfaceOurs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+// Our projection on our own NURBS surface, checked against the same
+// answers.
+void BM_SurfaceNurbsOurs(benchmark::State& state)
+{
+    SurfaceCase& s = surfaceCase();
+    for (const Pt3d& P : s.pts) {
+        PSPt res(s.nurbs);
+        GeomAPI_ProjectPointOnSurf op(gp_Pnt(P.x, P.y, P.z), s.occ);
+        if (s.nurbs->proj(P, res, nullptr, psmDomain, 0.0) != stOk || op.NbPoints() == 0 ||
+            std::fabs((P - res.pt).norm() - op.LowerDistance()) > 1e-9) {
+            state.SkipWithError("results differ");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        double acc = 0.0;
+        for (const Pt3d& P : s.pts) {
+            PSPt res(s.nurbs);
+            s.nurbs->proj(P, res, nullptr, psmDomain, 0.0);
+            acc += res.uv.u();
+        }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+// OpenCASCADE's projector initialised once on the surface and asked per
+// point (the fair form of the per-point construction below).
+void BM_SurfaceOccOnce(benchmark::State& state)
+{
+    SurfaceCase& s = surfaceCase();
+    if (!sameSurfaceAnswers(s)) {
+        state.SkipWithError("results differ");
+        return;
+    }
+    GeomAPI_ProjectPointOnSurf op;
+    op.Init(s.occ, 0.0, 1.0, 0.0, 1.0);
+    for (auto _ : state) {
+        double acc = 0.0;
+        for (const Pt3d& P : s.pts) {
+            op.Perform(gp_Pnt(P.x, P.y, P.z));
+            double u, v;
+            op.LowerDistanceParameters(u, v);
+            acc += u;
+        }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 void BM_SurfaceOcc(benchmark::State& state)
 {
     SurfaceCase& s = surfaceCase();
@@ -241,5 +305,7 @@ BENCHMARK(BM_CurveOurs);
 BENCHMARK(BM_CurveOcc);
 BENCHMARK(BM_SurfaceOurs);
 BENCHMARK(BM_SurfaceOcc);
+BENCHMARK(BM_SurfaceNurbsOurs);
+BENCHMARK(BM_SurfaceOccOnce);
 
 BENCHMARK_MAIN();

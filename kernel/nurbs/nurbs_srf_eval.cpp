@@ -224,49 +224,77 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
 
 namespace {
 
-// Point and, with D1, first partials of a polynomial patch cell of degrees
-// PU and PV at (s, t): the rows by Horner's rule in s (with their
-// derivative), then the rows' values by Horner's rule in t. Returns -1
-// when a result is not finite.
-template <int PU, int PV, bool D1>
-int polyPatchFixed(const double* c, double s, double t, double* pt, double* Su, double* Sv)
+// Horner's rule over P + 1 coefficients of 3 doubles (coefficient i at
+// c + 3 i) at x, with the derivatives up to M: D[m] the m-th derivative.
+template <int P, int M>
+inline void hornerDers3(const double* c, double x, double (*D)[3])
 {
-    double R[PV + 1][3], Rs[PV + 1][3];
-    for (int j = 0; j <= PV; ++j) {
-        const double* row = c + j * (PU + 1) * 3;
-        for (int k = 0; k < 3; ++k) {
-            R[j][k] = row[PU * 3 + k];
-            Rs[j][k] = 0.0;
-        }
-        for (int i = PU - 1; i >= 0; --i)
-            for (int k = 0; k < 3; ++k) {
-                if constexpr (D1)
-                    Rs[j][k] = Rs[j][k] * s + R[j][k];
-                R[j][k] = R[j][k] * s + row[i * 3 + k];
-            }
-    }
-    double P[3], Pu[3], Pv[3];
+    double H[M + 1][3];
     for (int k = 0; k < 3; ++k) {
-        P[k] = R[PV][k];
-        Pu[k] = Rs[PV][k];
-        Pv[k] = 0.0;
+        H[0][k] = c[P * 3 + k];
+        for (int m = 1; m <= M; ++m)
+            H[m][k] = 0.0;
     }
-    for (int j = PV - 1; j >= 0; --j)
-        for (int k = 0; k < 3; ++k) {
-            if constexpr (D1) {
-                Pv[k] = Pv[k] * t + P[k];
-                Pu[k] = Pu[k] * t + Rs[j][k];
-            }
-            P[k] = P[k] * t + R[j][k];
-        }
+    for (int i = P - 1; i >= 0; --i) {
+        for (int m = M; m >= 1; --m)
+            for (int k = 0; k < 3; ++k)
+                H[m][k] = H[m][k] * x + H[m - 1][k];
+        for (int k = 0; k < 3; ++k)
+            H[0][k] = H[0][k] * x + c[i * 3 + k];
+    }
+    double f = 1.0;
+    for (int m = 0; m <= M; ++m) {
+        f *= m > 1 ? m : 1;
+        for (int k = 0; k < 3; ++k)
+            D[m][k] = f * H[m][k];
+    }
+}
+
+// The partials up to total order N (0 to 2) of a polynomial patch cell of
+// degrees PU and PV at (s, t): each row by Horner's rule in s with its
+// derivatives, then each order of the rows by Horner's rule in t. Writes
+// pt, then Su and Sv (N >= 1), then Suu, Svv and Suv (N = 2); -1 when a
+// result is not finite.
+template <int PU, int PV, int N>
+int polyPatchFixed(const double* c, double s, double t, double* pt, double* Su, double* Sv, double* Suu,
+                   double* Svv, double* Suv)
+{
+    double R[N + 1][PV + 1][3];  // R[m][j]: derivative m in s of row j
+    for (int j = 0; j <= PV; ++j) {
+        double D[N + 1][3];
+        hornerDers3<PU, N>(c + j * (PU + 1) * 3, s, D);
+        for (int m = 0; m <= N; ++m)
+            for (int k = 0; k < 3; ++k)
+                R[m][j][k] = D[m][k];
+    }
+    double S[N + 1][N + 1][3];  // S[m][l]: derivative m in s, l in t
+    for (int m = 0; m <= N; ++m) {
+        double D[N + 1][3];
+        // Order N - m in t (N is at most 2).
+        if (m == 0)
+            hornerDers3<PV, N>(R[m][0], t, D);
+        else if (m == 1)
+            hornerDers3<PV, (N >= 1 ? N - 1 : 0)>(R[m][0], t, D);
+        else
+            hornerDers3<PV, 0>(R[m][0], t, D);
+        for (int l = 0; l <= N - m; ++l)
+            for (int k = 0; k < 3; ++k)
+                S[m][l][k] = D[l][k];
+    }
     double check = 0.0;
     for (int k = 0; k < 3; ++k) {
-        pt[k] = P[k];
-        check += P[k];
-        if constexpr (D1) {
-            Su[k] = Pu[k];
-            Sv[k] = Pv[k];
-            check += Pu[k] + Pv[k];
+        pt[k] = S[0][0][k];
+        check += pt[k];
+        if constexpr (N >= 1) {
+            Su[k] = S[1][0][k];
+            Sv[k] = S[0][1][k];
+            check += Su[k] + Sv[k];
+        }
+        if constexpr (N >= 2) {
+            Suu[k] = S[2][0][k];
+            Svv[k] = S[0][2][k];
+            Suv[k] = S[1][1][k];
+            check += Suu[k] + Svv[k] + Suv[k];
         }
     }
     return check - check == 0.0 ? 0 : -1;
@@ -352,17 +380,17 @@ RatPatchFn ratPatchKernel(int pu, int pv)
     return pu >= 1 && pu <= 3 && pv >= 1 && pv <= 3 ? table[pu - 1][pv - 1] : nullptr;
 }
 
-using PolyPatchFn = int (*)(const double*, double, double, double*, double*, double*);
+using PolyPatchFn = int (*)(const double*, double, double, double*, double*, double*, double*, double*, double*);
 
-// The fixed-degree kernels of degrees 1 to 3 in each direction, by order
-// (point, first partials); null above.
-template <bool D1>
+// The fixed-degree kernels of degrees 1 to 3 in each direction for total
+// order N; null above.
+template <int N>
 PolyPatchFn polyPatchKernel(int pu, int pv)
 {
     static constexpr PolyPatchFn table[3][3] = {
-        {polyPatchFixed<1, 1, D1>, polyPatchFixed<1, 2, D1>, polyPatchFixed<1, 3, D1>},
-        {polyPatchFixed<2, 1, D1>, polyPatchFixed<2, 2, D1>, polyPatchFixed<2, 3, D1>},
-        {polyPatchFixed<3, 1, D1>, polyPatchFixed<3, 2, D1>, polyPatchFixed<3, 3, D1>}};
+        {polyPatchFixed<1, 1, N>, polyPatchFixed<1, 2, N>, polyPatchFixed<1, 3, N>},
+        {polyPatchFixed<2, 1, N>, polyPatchFixed<2, 2, N>, polyPatchFixed<2, 3, N>},
+        {polyPatchFixed<3, 1, N>, polyPatchFixed<3, 2, N>, polyPatchFixed<3, 3, N>}};
     return pu >= 1 && pu <= 3 && pv >= 1 && pv <= 3 ? table[pu - 1][pv - 1] : nullptr;
 }
 
@@ -417,9 +445,11 @@ int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double 
 {
     const int n = order >= 4 ? 2 : (order >= 3 ? 1 : 0);
     const bool rat = w != nullptr;
-    if (!rat && n <= 1)
-        if (const PolyPatchFn f = n ? polyPatchKernel<true>(deg_u, deg_v) : polyPatchKernel<false>(deg_u, deg_v))
-            return f(block, s, t, pt, Su, Sv);
+    if (!rat)
+        if (const PolyPatchFn f = n == 0   ? polyPatchKernel<0>(deg_u, deg_v)
+                                  : n == 1 ? polyPatchKernel<1>(deg_u, deg_v)
+                                           : polyPatchKernel<2>(deg_u, deg_v))
+            return f(block, s, t, pt, Su, Sv, Suu, Svv, Suv);
     if (rat && n <= 1)
         if (const RatPatchFn f = n ? ratPatchKernel<true>(deg_u, deg_v) : ratPatchKernel<false>(deg_u, deg_v))
             return f(block, s, t, memoSrf.uhi - memoSrf.ulo, memoSrf.vhi - memoSrf.vlo, pt, Su, Sv);

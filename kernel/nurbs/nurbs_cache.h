@@ -324,6 +324,9 @@ struct NurbsSpanMemo {
     // An empty range while no record is held: no parameter finds it.
     double lo = 1.0;
     double hi = 0.0;
+    // Spans per unit of the record's knot range, for the first guess of a
+    // parameter's span.
+    double scale = 0.0;
     double cell[(nurbsTaylorMaxDeg + 1) * 4];
 };
 inline constexpr int nurbsSpanMemoSize = 32;

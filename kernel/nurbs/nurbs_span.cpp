@@ -278,38 +278,36 @@ void fillCurveBlock(const REC* rec, int s, double* block)
     }
 }
 
-// Span near + 1 or near - 1 when w lies strictly inside it: the answer the
-// knot search would give, for the cost of two comparisons.
+// Span near, near + 1 or near - 1 when w lies strictly inside it: the
+// answer the knot search would give, for the cost of a few comparisons.
 inline bool neighbourSpan(const Array<double>& knots, int np, int deg, int near, double w, int& span, double& lo,
                           double& hi)
 {
     if (near < 0)
         return false;
     const double* K = knots.data();
-    if (near + 1 <= np - deg - 1 && K[near + deg] < w && w < K[near + deg + 1]) {
-        span = near + 1;
-        lo = K[near + deg];
-        hi = K[near + deg + 1];
-        return true;
-    }
-    if (near >= 1 && K[near + deg - 2] < w && w < K[near + deg - 1]) {
-        span = near - 1;
-        lo = K[near + deg - 2];
-        hi = K[near + deg - 1];
-        return true;
+    for (int d : {0, 1, -1}) {
+        const int k = near + d;
+        if (k >= 0 && k <= np - deg - 1 && K[k + deg - 1] < w && w < K[k + deg]) {
+            span = k;
+            lo = K[k + deg - 1];
+            hi = K[k + deg];
+            return true;
+        }
     }
     return false;
 }
 
-// near: a span of the record evaluated recently, tried with its neighbours
-// before the knot search (-1 when none).
+// near: the span of w guessed, or one of the record evaluated recently,
+// tried with its neighbours before the knot search (-1 when none; then the
+// span the memo holds for the record, if any).
 template <int CDIM, class REC, class CACHE>
 const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int np, const Array<double>& knots,
                               double u, const EvSpan* e, double& t0, int& s, int near)
 {
     const double w = e ? e->t : u;
     const short deg = rec->deg;
-    if (memo.rec == rec)
+    if (near < 0 && memo.rec == rec)
         near = memo.span;
     auto locate = [&] {
         if (!neighbourSpan(knots, np, deg, near, w, memo.span, memo.lo, memo.hi) &&
@@ -399,12 +397,22 @@ const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& kn
         s = m->span;
         return m->cell;
     }
-    const double* blk = curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s, m ? m->span : -1);
+    // The span of w in proportion to the knot range: the span itself on
+    // uniform knots, a neighbour or a miss elsewhere.
+    int guess = -1;
+    if (m) {
+        const double g = ((e ? e->t : u) - knots[rec->deg - 1]) * m->scale;
+        if (g >= 0.0 && g < np - rec->deg)
+            guess = static_cast<int>(g);
+    }
+    const double* blk = curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s, guess);
     if (!m) {
         rec->spanMemo = static_cast<unsigned char>(nextSpanMemo);
         m = gkNurbsSpanMemo3d + nextSpanMemo;
         nextSpanMemo = (nextSpanMemo + 1) % nurbsSpanMemoSize;
         m->rec = rec;
+        const double range = knots[np - 1] - knots[rec->deg - 1];
+        m->scale = range > 0.0 ? (np - rec->deg) / range : 0.0;
     }
     m->kernel = rec->w ? spanKernel3d<true>(rec->deg) : spanKernel3d<false>(rec->deg);
     m->span = s;

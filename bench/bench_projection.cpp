@@ -197,11 +197,13 @@ SurfaceCase& surfaceCase()
     return s;
 }
 
-bool sameSurfaceAnswers(SurfaceCase& s)
+// Whether our projection on srf (the test surface or our NURBS one) finds
+// the distances OpenCASCADE finds.
+bool sameSurfaceAnswers(SurfaceCase& s, const ParamSrf* srf)
 {
     for (const Pt3d& P : s.pts) {
-        PSPt res(s.ours);
-        if (s.ours->proj(P, res, nullptr, psmDomain, 0.0) != stOk)
+        PSPt res(srf);
+        if (srf->proj(P, res, nullptr, psmDomain, 0.0) != stOk)
             return false;
         GeomAPI_ProjectPointOnSurf op(gp_Pnt(P.x, P.y, P.z), s.occ);
         if (op.NbPoints() == 0 || std::fabs((P - res.pt).norm() - op.LowerDistance()) > 1e-9)
@@ -210,18 +212,18 @@ bool sameSurfaceAnswers(SurfaceCase& s)
     return true;
 }
 
-void BM_SurfaceOurs(benchmark::State& state)
+void runOurSurface(benchmark::State& state, const ParamSrf* srf)
 {
     SurfaceCase& s = surfaceCase();
-    if (!sameSurfaceAnswers(s)) {
+    if (!sameSurfaceAnswers(s, srf)) {
         state.SkipWithError("results differ");
         return;
     }
     for (auto _ : state) {
         double acc = 0.0;
         for (const Pt3d& P : s.pts) {
-            PSPt res(s.ours);
-            s.ours->proj(P, res, nullptr, psmDomain, 0.0);
+            PSPt res(srf);
+            srf->proj(P, res, nullptr, psmDomain, 0.0);
             acc += res.uv.u();
         }
         benchmark::DoNotOptimize(acc);
@@ -229,38 +231,17 @@ void BM_SurfaceOurs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-// Our projection on our own NURBS surface, checked against the same
-// answers.
-void BM_SurfaceNurbsOurs(benchmark::State& state)
-{
-    SurfaceCase& s = surfaceCase();
-    for (const Pt3d& P : s.pts) {
-        PSPt res(s.nurbs);
-        GeomAPI_ProjectPointOnSurf op(gp_Pnt(P.x, P.y, P.z), s.occ);
-        if (s.nurbs->proj(P, res, nullptr, psmDomain, 0.0) != stOk || op.NbPoints() == 0 ||
-            std::fabs((P - res.pt).norm() - op.LowerDistance()) > 1e-9) {
-            state.SkipWithError("results differ");
-            return;
-        }
-    }
-    for (auto _ : state) {
-        double acc = 0.0;
-        for (const Pt3d& P : s.pts) {
-            PSPt res(s.nurbs);
-            s.nurbs->proj(P, res, nullptr, psmDomain, 0.0);
-            acc += res.uv.u();
-        }
-        benchmark::DoNotOptimize(acc);
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
+void BM_SurfaceOurs(benchmark::State& state) { runOurSurface(state, surfaceCase().ours); }
+
+// The same on our own NURBS surface.
+void BM_SurfaceNurbsOurs(benchmark::State& state) { runOurSurface(state, surfaceCase().nurbs); }
 
 // OpenCASCADE's projector initialised once on the surface and asked per
 // point (the fair form of the per-point construction below).
 void BM_SurfaceOccOnce(benchmark::State& state)
 {
     SurfaceCase& s = surfaceCase();
-    if (!sameSurfaceAnswers(s)) {
+    if (!sameSurfaceAnswers(s, s.ours)) {
         state.SkipWithError("results differ");
         return;
     }
@@ -282,7 +263,7 @@ void BM_SurfaceOccOnce(benchmark::State& state)
 void BM_SurfaceOcc(benchmark::State& state)
 {
     SurfaceCase& s = surfaceCase();
-    if (!sameSurfaceAnswers(s)) {
+    if (!sameSurfaceAnswers(s, s.ours)) {
         state.SkipWithError("results differ");
         return;
     }

@@ -15,6 +15,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -183,12 +184,67 @@ void runCase(benchmark::State& state, int side, int deg, bool rational, int orde
                                                             benchmark::Counter::kInvert);
 }
 
+// The floor: the cubic point from spans already in power form (Taylor
+// coefficients around each span's middle, taken from our first curve) by
+// a plain loop with a last-span memo: 9 multiply-adds and the memo test.
+void runFloor(benchmark::State& state)
+{
+    CurveSet& s = curveSet(3, false);
+    std::vector<double> coef(kSpans * 12);
+    for (int k = 0; k < kSpans; ++k) {
+        Pt3d p;
+        Vect3d d1, d2, d3;
+        s.ours[0]->evalPtDers(k + 0.5, &p, &d1, &d2, &d3, nullptr);
+        const double c[12] = {p.x, p.y, p.z, d1.x, d1.y, d1.z, d2.x / 2, d2.y / 2, d2.z / 2, d3.x / 6, d3.y / 6, d3.z / 6};
+        std::copy(c, c + 12, coef.begin() + 12 * k);
+    }
+    const std::vector<double>& u = params(0);
+    auto eval = [&](double t, int& k, double& lo, double& hi, double* out) {
+        if (!(lo <= t && t <= hi)) {
+            k = std::min(static_cast<int>(t), kSpans - 1);
+            lo = k;
+            hi = k + 1;
+        }
+        const double* c = coef.data() + 12 * k;
+        const double x = t - (k + 0.5);
+        for (int j = 0; j < 3; ++j)
+            out[j] = ((c[9 + j] * x + c[6 + j]) * x + c[3 + j]) * x + c[j];
+    };
+    // Checked against our curve first.
+    int k = 0;
+    double lo = 1, hi = 0;
+    for (int i = 0; i < kBatch; i += 7) {
+        double q[3];
+        eval(u[i], k, lo, hi, q);
+        Pt3d p;
+        s.ours[0]->evalCore(u[i], &p, nullptr, nullptr);
+        if (std::fabs(p.x - q[0]) + std::fabs(p.y - q[1]) + std::fabs(p.z - q[2]) > 1e-9 * (1 + std::fabs(p.x))) {
+            state.SkipWithError("results differ");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        double acc = 0;
+        for (int i = 0; i < kBatch; ++i) {
+            double q[3];
+            eval(u[i], k, lo, hi, q);
+            acc += q[0] + q[1] + q[2];
+        }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["ns_per_eval"] =
+        benchmark::Counter(static_cast<double>(kBatch), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
 const char* kSide[] = {"ours", "occ_bspline", "occ_adaptor"};
 const char* kOrder[] = {"D0", "D1", "D2"};
 const char* kPattern[] = {"seq", "rand"};
 
 void registerAll()
 {
+    benchmark::RegisterBenchmark("floor/deg3/poly/D0/seq/1", runFloor);
     for (int deg : {3, 5})
         for (bool rational : {false, true})
             for (int order = 0; order < 3; ++order)
@@ -238,6 +294,11 @@ public:
             std::printf("%-34s %10.2f %12.2f %12.2f %8.2f %8.2f\n", rest.c_str(), v, b->second, a->second,
                         b->second / v, a->second / v);
         }
+        auto f = ns.find("floor/deg3/poly/D0/seq/1");
+        auto o = ns.find("ours/deg3/poly/D0/seq/1");
+        if (f != ns.end() && o != ns.end())
+            std::printf("\nfloor (power-form Horner, last-span memo) %.2f ns; ours in order %.2f ns: %.2fx the floor\n",
+                        f->second, o->second, o->second / f->second);
     }
 
 private:

@@ -25,6 +25,7 @@
 #include "containers/array.h"
 #include "kernel/base/box.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/tests/solver_shapes.h"
 
@@ -133,6 +134,7 @@ void BM_CurveOcc(benchmark::State& state)
 struct SurfaceCase {
     Handle(Geom_BSplineSurface) occ;
     solver_test::FnSrf* ours = nullptr;
+    CPntSrf* nurbs = nullptr;  // the same surface as our own NURBS surface
     std::vector<Pt3d> pts;
 };
 
@@ -155,6 +157,18 @@ SurfaceCase& surfaceCase()
         M.SetValue(i, (i == 1 || i == 6) ? 4 : 1);
     }
     s.occ = new Geom_BSplineSurface(P, K, K, M, M, 3, 3);
+    // Rows of our net run along v (OpenCASCADE's second index).
+    BiArray<Pt3d> net(n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const gp_Pnt& q = P.Value(i, j);
+            net(j - 1, i - 1) = Pt3d(q.X(), q.Y(), q.Z());
+        }
+    Array<double> kn(n + 2);
+    for (int i = 0; i < n + 2; ++i)
+        kn[i] = i < 3 ? 0.0 : (i >= n - 1 ? 1.0 : (i - 2) / 5.0);
+    s.nurbs = new CPntSrf(3, 3, net, kn, kn, nullptr, 1e-9);
+    What::initObj(s.nurbs);
     Handle(Geom_BSplineSurface) occ = s.occ;
     s.ours = new solver_test::FnSrf(
         [occ](double u, double v, solver_test::FnSrf::Ders& d) {
@@ -183,11 +197,13 @@ SurfaceCase& surfaceCase()
     return s;
 }
 
-bool sameSurfaceAnswers(SurfaceCase& s)
+// Whether our projection on srf (the test surface or our NURBS one) finds
+// the distances OpenCASCADE finds.
+bool sameSurfaceAnswers(SurfaceCase& s, const ParamSrf* srf)
 {
     for (const Pt3d& P : s.pts) {
-        PSPt res(s.ours);
-        if (s.ours->proj(P, res, nullptr, psmDomain, 0.0) != stOk)
+        PSPt res(srf);
+        if (srf->proj(P, res, nullptr, psmDomain, 0.0) != stOk)
             return false;
         GeomAPI_ProjectPointOnSurf op(gp_Pnt(P.x, P.y, P.z), s.occ);
         if (op.NbPoints() == 0 || std::fabs((P - res.pt).norm() - op.LowerDistance()) > 1e-9)
@@ -196,19 +212,48 @@ bool sameSurfaceAnswers(SurfaceCase& s)
     return true;
 }
 
-void BM_SurfaceOurs(benchmark::State& state)
+void runOurSurface(benchmark::State& state, const ParamSrf* srf)
 {
     SurfaceCase& s = surfaceCase();
-    if (!sameSurfaceAnswers(s)) {
+    if (!sameSurfaceAnswers(s, srf)) {
         state.SkipWithError("results differ");
         return;
     }
     for (auto _ : state) {
         double acc = 0.0;
         for (const Pt3d& P : s.pts) {
-            PSPt res(s.ours);
-            s.ours->proj(P, res, nullptr, psmDomain, 0.0);
+            PSPt res(srf);
+            srf->proj(P, res, nullptr, psmDomain, 0.0);
             acc += res.uv.u();
+        }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_SurfaceOurs(benchmark::State& state) { runOurSurface(state, surfaceCase().ours); }
+
+// The same on our own NURBS surface.
+void BM_SurfaceNurbsOurs(benchmark::State& state) { runOurSurface(state, surfaceCase().nurbs); }
+
+// OpenCASCADE's projector initialised once on the surface and asked per
+// point (the fair form of the per-point construction below).
+void BM_SurfaceOccOnce(benchmark::State& state)
+{
+    SurfaceCase& s = surfaceCase();
+    if (!sameSurfaceAnswers(s, s.ours)) {
+        state.SkipWithError("results differ");
+        return;
+    }
+    GeomAPI_ProjectPointOnSurf op;
+    op.Init(s.occ, 0.0, 1.0, 0.0, 1.0);
+    for (auto _ : state) {
+        double acc = 0.0;
+        for (const Pt3d& P : s.pts) {
+            op.Perform(gp_Pnt(P.x, P.y, P.z));
+            double u, v;
+            op.LowerDistanceParameters(u, v);
+            acc += u;
         }
         benchmark::DoNotOptimize(acc);
     }
@@ -218,7 +263,7 @@ void BM_SurfaceOurs(benchmark::State& state)
 void BM_SurfaceOcc(benchmark::State& state)
 {
     SurfaceCase& s = surfaceCase();
-    if (!sameSurfaceAnswers(s)) {
+    if (!sameSurfaceAnswers(s, s.ours)) {
         state.SkipWithError("results differ");
         return;
     }
@@ -241,5 +286,7 @@ BENCHMARK(BM_CurveOurs);
 BENCHMARK(BM_CurveOcc);
 BENCHMARK(BM_SurfaceOurs);
 BENCHMARK(BM_SurfaceOcc);
+BENCHMARK(BM_SurfaceNurbsOurs);
+BENCHMARK(BM_SurfaceOccOnce);
 
 BENCHMARK_MAIN();

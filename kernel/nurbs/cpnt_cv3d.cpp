@@ -334,28 +334,44 @@ Status CPntCv3d::setEvSpan(double t) const { return gkSetEvSpan(gkEvSpans3d(), t
 
 void CPntCv3d::unsetEvSpan() const { gkUnsetEvSpan(gkEvSpans3d(), this); }
 
-Status CPntCv3d::evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const
+namespace {
+
+// Everything but a memo hit: the span fetch, the direct route above the
+// Taylor degrees, an unusable record (-2).
+[[gnu::noinline]] int evalCold(const CPntCvDat3d* r, const EvSpan* e, double u, double* p, double* a, double* b,
+                               int order)
 {
-    const CPntCvDat3d* r = dataP;
     if (!r || !evaluable(r))
-        return stFailure;
-    const int order = d2 ? 2 : (d1 ? 1 : 0);
-    double p[3], a[3], b[3];
-    int st;
+        return -2;
     if (r->deg <= nurbsTaylorMaxDeg) {
         double t0;
         int s;
-        const double* blk = spanTaylorInline(r, r->pol.length(), r->knots, u, ownEntry(this), t0, s);
-        st = r->w ? evalSpanTaylorT<3, true>(blk, r->deg, u - t0, p, a, b, order)
-                  : evalSpanTaylorT<3, false>(blk, r->deg, u - t0, p, a, b, order);
-    } else {
-        const EvSpan* e = ownEntry(this);
-        const int s = directSpan(r, e ? e->t : u);
-        st = evalSpanDirect(u, r->deg, r->pol.data() + s, r->w ? r->w->data() + s : nullptr, r->knots.data() + s, p,
-                            a, b, order);
+        const double* blk = spanTaylor(r, r->pol.length(), r->knots, u, e, t0, s);
+        return r->w ? evalSpanTaylorT<3, true>(blk, r->deg, u - t0, p, a, b, order)
+                    : evalSpanTaylorT<3, false>(blk, r->deg, u - t0, p, a, b, order);
     }
+    const int s = directSpan(r, e ? e->t : u);
+    return evalSpanDirect(u, r->deg, r->pol.data() + s, r->w ? r->w->data() + s : nullptr, r->knots.data() + s, p, a,
+                          b, order);
+}
+
+}  // namespace
+
+Status CPntCv3d::evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const
+{
+    const CPntCvDat3d* r = dataP;
+    const int order = d2 ? 2 : (d1 ? 1 : 0);
+    double p[3], a[3], b[3];
+    int st;
+    // The hot path: the record's span is in the memo (a record is only
+    // memoised once found usable, and forgotten when it changes).
+    const NurbsSpanMemo* m = r && !evSpans3d.length() ? nurbsSpanMemoFind(r, u) : nullptr;
+    if (m)
+        st = m->kernel(m->cell, u - m->lo, p, a, b, order);
+    else
+        st = evalCold(r, ownEntry(this), u, p, a, b, order);
     if (st != 0)
-        return stBadWeights;
+        return st == -2 ? stFailure : stBadWeights;
     if (pt) {
         pt->x = p[0];
         pt->y = p[1];

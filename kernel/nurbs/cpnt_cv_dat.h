@@ -65,6 +65,9 @@ public:
     Array<double>* w;      // weights, owned, null for a polynomial curve
     int narc;              // number of non-empty spans
     short deg;             // degree
+    // Where the evaluation's span memo last put this record (nurbs_cache.h);
+    // a hint only, checked against the memo's own record.
+    mutable unsigned char spanMemo = 0;
 };
 
 class CPntCvDat2d : public Geom2d {

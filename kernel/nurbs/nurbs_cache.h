@@ -80,11 +80,11 @@ public:
         Slot& s = slots_[i];
         if (++s.newest >= 2 * s.cap)
             s.newest = s.cap;
-        const int pos = s.newest % s.cap;
+        const int pos = ringPos(s.newest, s.cap);
         s.ring[pos] = k;
         s.hintKey[k & (hintSize - 1)] = k;
         s.hintPos[k & (hintSize - 1)] = pos;
-        if (pos == s.oldest % s.cap) {
+        if (pos == ringPos(s.oldest, s.cap)) {
             if (++s.oldest > s.cap)
                 s.oldest = 1;
         }
@@ -109,10 +109,11 @@ public:
             if (s.ring[pos] != k || !(pos <= s.newest || s.newest - s.oldest + 1 >= s.cap))
                 return 0;
             // The entry number of that position within [oldest, newest].
-            c = s.newest - ((s.newest - pos) % s.cap + s.cap) % s.cap;
+            const int d = ringPos(s.newest, s.cap) - pos;
+            c = s.newest - (d < 0 ? d + s.cap : d);
             return 1;
         }
-        int p = s.newest % s.cap;
+        int p = ringPos(s.newest, s.cap);
         for (int e = s.newest; e >= s.oldest; --e) {
             if (s.ring[p] == k) {
                 c = e;
@@ -125,7 +126,10 @@ public:
     }
 
     // The cell of entry number c in entry i's block.
-    double* arcStorage(int i, int c) { return storage_ + i * STORAGE + (c % slots_[i].cap) * slots_[i].cell; }
+    double* arcStorage(int i, int c)
+    {
+        return storage_ + i * STORAGE + ringPos(c, slots_[i].cap) * slots_[i].cell;
+    }
 
     // The span of entry i evaluated last: its index, knots and entry number.
     void noteSpan(int i, int k, double lo, double hi, int c)
@@ -134,7 +138,7 @@ public:
         s.lastKey = k;
         s.lastLo = lo;
         s.lastHi = hi;
-        s.lastPos = c % s.cap;
+        s.lastPos = ringPos(c, s.cap);
     }
 
     // The cell of the span noted last for entry i when w lies strictly
@@ -205,6 +209,11 @@ protected:
 
 private:
     static constexpr int hintSize = 256;
+
+    // The ring position of entry number c: entry numbers stay below twice
+    // the capacity (see the counters above), so one subtraction replaces
+    // the division.
+    static int ringPos(int c, int cap) { return c >= cap ? c - cap : c; }
 
     struct Slot {
         // The fields of every fetch first, on one cache line.
@@ -295,21 +304,37 @@ struct NurbsCurveMemo {
     double hi = 0.0;
     const double* block = nullptr;
 };
-extern NurbsCurveMemo gkNurbsMemo3d;
 
-// spanTaylor for 3D curves with its most frequent answer inline: the record
-// holds a slot and the memo holds the span of w (both bounds included).
-// Everything else goes through spanTaylor.
-inline const double* spanTaylorInline(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u,
-                                      const EvSpan* e, double& t0, int& s)
+// The span memo of 3D curves: per record, the span evaluated last with a
+// copy of its cell, so that a handful of curves evaluated in turn keep
+// their spans whatever the slots of the cache hold. The entries are taken
+// in turn; a record notes the entry it was given, and the entry its
+// record, so that a hit costs one load and two comparisons. A record is
+// forgotten with its cache entry (nurbsSpanForget, nurbsSpanForgetMemo).
+// The point and derivatives of a 3D span from its cell, for one degree
+// and form (evalSpanTaylorP out of line).
+using NurbsSpanKernel3d = int (*)(const double* cell, double t, double* pt, double* d1, double* d2, int order);
+
+struct NurbsSpanMemo {
+    const void* rec = nullptr;
+    // The kernel of the record's degree and form, chosen when the entry is
+    // filled.
+    NurbsSpanKernel3d kernel = nullptr;
+    int span = 0;
+    // An empty range while no record is held: no parameter finds it.
+    double lo = 1.0;
+    double hi = 0.0;
+    // Spans per unit of the record's knot range, for the first guess of a
+    // parameter's span.
+    double scale = 0.0;
+    double cell[(nurbsTaylorMaxDeg + 1) * 4];
+};
+inline constexpr int nurbsSpanMemoSize = 32;
+extern NurbsSpanMemo gkNurbsSpanMemo3d[nurbsSpanMemoSize];
+
+// The memo of rec when it holds the span of w (both bounds included).
+inline const NurbsSpanMemo* nurbsSpanMemoFind(const CPntCvDat3d* rec, double w)
 {
-    const double w = e ? e->t : u;
-    const NurbsCurveMemo& m = gkNurbsMemo3d;
-    int slot;
-    if (m.rec == rec && m.lo <= w && w <= m.hi && gkCvNurbsEval.lookUp(rec, slot)) {
-        t0 = m.lo;
-        s = m.span;
-        return m.block;
-    }
-    return spanTaylor(rec, np, knots, u, e, t0, s);
+    const NurbsSpanMemo& m = gkNurbsSpanMemo3d[rec->spanMemo % nurbsSpanMemoSize];
+    return m.rec == rec && m.lo <= w && w <= m.hi ? &m : nullptr;
 }

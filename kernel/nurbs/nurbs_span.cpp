@@ -278,12 +278,42 @@ void fillCurveBlock(const REC* rec, int s, double* block)
     }
 }
 
+// Span near, near + 1 or near - 1 when w lies strictly inside it: the
+// answer the knot search would give, for the cost of a few comparisons.
+inline bool neighbourSpan(const Array<double>& knots, int np, int deg, int near, double w, int& span, double& lo,
+                          double& hi)
+{
+    if (near < 0)
+        return false;
+    const double* K = knots.data();
+    for (int d : {0, 1, -1}) {
+        const int k = near + d;
+        if (k >= 0 && k <= np - deg - 1 && K[k + deg - 1] < w && w < K[k + deg]) {
+            span = k;
+            lo = K[k + deg - 1];
+            hi = K[k + deg];
+            return true;
+        }
+    }
+    return false;
+}
+
+// near: the span of w guessed, or one of the record evaluated recently,
+// tried with its neighbours before the knot search (-1 when none; then the
+// span the memo holds for the record, if any).
 template <int CDIM, class REC, class CACHE>
 const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int np, const Array<double>& knots,
-                              double u, const EvSpan* e, double& t0, int& s)
+                              double u, const EvSpan* e, double& t0, int& s, int near)
 {
     const double w = e ? e->t : u;
     const short deg = rec->deg;
+    if (near < 0 && memo.rec == rec)
+        near = memo.span;
+    auto locate = [&] {
+        if (!neighbourSpan(knots, np, deg, near, w, memo.span, memo.lo, memo.hi) &&
+            !nurbsInteriorSpan(knots, np, deg, w, memo.span, memo.lo, memo.hi))
+            gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
+    };
     int slot;
     if (cache.lookUp(rec, slot)) {
         if (memo.rec == rec && memo.lo <= w && w <= memo.hi) {
@@ -300,7 +330,7 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
             s = memo.span;
             return b;
         }
-        gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
+        locate();
         int c;
         if (cache.findArc(slot, memo.span, c)) {
             cache.noteSpan(slot, memo.span, memo.lo, memo.hi, c);
@@ -310,7 +340,7 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
             return memo.block;
         }
     } else {
-        gkCPntFindSpan(w, knots, np, deg, memo.span, memo.lo, memo.hi);
+        locate();
         slot = cache.insert(rec);
         memo.rec = rec;
     }
@@ -326,17 +356,90 @@ const double* curveSpanTaylor(CACHE& cache, CurveMemo& memo, const REC* rec, int
 
 }  // namespace
 
+NurbsSpanMemo gkNurbsSpanMemo3d[nurbsSpanMemoSize];
+
+namespace {
+
+int nextSpanMemo = 0;  // the memo entry given next
+
+template <int P, bool RAT>
+int spanKernel3d(const double* c, double t, double* pt, double* d1, double* d2, int order)
+{
+    return evalSpanTaylorP<P, 3, RAT>(c, t, pt, d1, d2, order);
+}
+
+template <bool RAT>
+NurbsSpanKernel3d spanKernel3d(int p)
+{
+    switch (p) {
+    case 1: return spanKernel3d<1, RAT>;
+    case 2: return spanKernel3d<2, RAT>;
+    case 3: return spanKernel3d<3, RAT>;
+    case 4: return spanKernel3d<4, RAT>;
+    case 5: return spanKernel3d<5, RAT>;
+    case 6: return spanKernel3d<6, RAT>;
+    case 7: return spanKernel3d<7, RAT>;
+    case 8: return spanKernel3d<8, RAT>;
+    default: return spanKernel3d<9, RAT>;
+    }
+}
+
+}  // namespace
+
 const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
-    return curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s);
+    NurbsSpanMemo* m = gkNurbsSpanMemo3d + rec->spanMemo % nurbsSpanMemoSize;
+    if (m->rec != rec)
+        m = nullptr;
+    else if (const double w = e ? e->t : u; m->lo <= w && w <= m->hi) {
+        t0 = m->lo;
+        s = m->span;
+        return m->cell;
+    }
+    // The span of w in proportion to the knot range: the span itself on
+    // uniform knots, a neighbour or a miss elsewhere.
+    int guess = -1;
+    if (m) {
+        const double g = ((e ? e->t : u) - knots[rec->deg - 1]) * m->scale;
+        if (g >= 0.0 && g < np - rec->deg)
+            guess = static_cast<int>(g);
+    }
+    const double* blk = curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s, guess);
+    if (!m) {
+        rec->spanMemo = static_cast<unsigned char>(nextSpanMemo);
+        m = gkNurbsSpanMemo3d + nextSpanMemo;
+        nextSpanMemo = (nextSpanMemo + 1) % nurbsSpanMemoSize;
+        m->rec = rec;
+        const double range = knots[np - 1] - knots[rec->deg - 1];
+        m->scale = range > 0.0 ? (np - rec->deg) / range : 0.0;
+    }
+    m->kernel = rec->w ? spanKernel3d<true>(rec->deg) : spanKernel3d<false>(rec->deg);
+    m->span = s;
+    m->lo = memo3d.lo;
+    m->hi = memo3d.hi;
+    const int n = AuxCvNurbsEval::cellSize(rec->deg, rec->w != nullptr);
+    for (int i = 0; i < n; ++i)
+        m->cell[i] = blk[i];
+    return m->cell;
 }
 
 const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
-    return curveSpanTaylor<2>(AuxCv2dNurbsEval::instance(), memo2d, rec, np, knots, u, e, t0, s);
+    return curveSpanTaylor<2>(AuxCv2dNurbsEval::instance(), memo2d, rec, np, knots, u, e, t0, s, -1);
 }
+
+namespace {
+
+void forgetSpanMemo(const void* rec)
+{
+    for (NurbsSpanMemo& m : gkNurbsSpanMemo3d)
+        if (m.rec == rec)
+            m = NurbsSpanMemo();
+}
+
+}  // namespace
 
 bool spanCellIsRational(const double* block, int dim)
 {
@@ -364,6 +467,7 @@ void nurbsSpanForget(const CPntCvDat3d* rec)
 {
     if (memo3d.rec == rec)
         memo3d = CurveMemo();
+    forgetSpanMemo(rec);
     gkCvNurbsEval.forgetKey(rec);
 }
 
@@ -378,6 +482,7 @@ void nurbsSpanForgetMemo(const Geom* rec)
 {
     if (memo3d.rec == rec)
         memo3d = CurveMemo();
+    forgetSpanMemo(rec);
     if (memo2d.rec == rec)
         memo2d = CurveMemo();
     nurbsSrfMemoForget(rec);

@@ -23,6 +23,7 @@
 // parameter, so the pinned piece is continued beyond its span.
 #pragma once
 
+#include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/status.h"
 
@@ -31,7 +32,6 @@ class What;
 class CPntCvDat2d;
 class CPntCvDat3d;
 class CPntSrfDat;
-template <class T> class Array;
 
 // Highest degree evaluated through the Taylor form.
 inline constexpr int nurbsTaylorMaxDeg = 9;
@@ -67,6 +67,29 @@ const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& kn
                          double& t0, int& s);
 const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s);
+
+// The span holding w strictly inside, by a binary search without branches
+// on the data (the halving step is a conditional move); false at a knot or
+// outside the knots, which the full search settles.
+inline bool nurbsInteriorSpan(const Array<double>& knots, int np, int deg, double w, int& span, double& lo, double& hi)
+{
+    const double* first = knots.data() + deg - 1;  // lower knot of span 0
+    const double* b = first;
+    int n = np - deg + 1;  // the span knots, upper end of the last included
+    if (!(b[0] < w && w < b[n - 1]))
+        return false;
+    while (n > 1) {
+        const int half = n >> 1;
+        b = b[half] <= w ? b + half : b;
+        n -= half;
+    }
+    if (!(b[0] < w && w < b[1]))
+        return false;
+    span = static_cast<int>(b - first);
+    lo = b[0];
+    hi = b[1];
+    return true;
+}
 
 // Coefficients c0 .. cp of span s (points Q: p + 1 points of DIM doubles,
 // homogeneous when rational) into block ((p + 1) DIM doubles).

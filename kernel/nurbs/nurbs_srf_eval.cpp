@@ -222,6 +222,172 @@ void fillPatchCell(const CPntSrfDat* r, int su, int sv, double* block)
 
 }  // namespace
 
+namespace {
+
+// Horner's rule over P + 1 coefficients of 3 doubles (coefficient i at
+// c + 3 i) at x, with the derivatives up to M: D[m] the m-th derivative.
+template <int P, int M>
+inline void hornerDers3(const double* c, double x, double (*D)[3])
+{
+    double H[M + 1][3];
+    for (int k = 0; k < 3; ++k) {
+        H[0][k] = c[P * 3 + k];
+        for (int m = 1; m <= M; ++m)
+            H[m][k] = 0.0;
+    }
+    for (int i = P - 1; i >= 0; --i) {
+        for (int m = M; m >= 1; --m)
+            for (int k = 0; k < 3; ++k)
+                H[m][k] = H[m][k] * x + H[m - 1][k];
+        for (int k = 0; k < 3; ++k)
+            H[0][k] = H[0][k] * x + c[i * 3 + k];
+    }
+    double f = 1.0;
+    for (int m = 0; m <= M; ++m) {
+        f *= m > 1 ? m : 1;
+        for (int k = 0; k < 3; ++k)
+            D[m][k] = f * H[m][k];
+    }
+}
+
+// The partials up to total order N (0 to 2) of a polynomial patch cell of
+// degrees PU and PV at (s, t): each row by Horner's rule in s with its
+// derivatives, then each order of the rows by Horner's rule in t. Writes
+// pt, then Su and Sv (N >= 1), then Suu, Svv and Suv (N = 2); -1 when a
+// result is not finite.
+template <int PU, int PV, int N>
+struct PolyPatch {
+    static int run(const double* c, double s, double t, double* pt, double* Su, double* Sv, double* Suu, double* Svv,
+                   double* Suv)
+    {
+        double R[N + 1][PV + 1][3];  // R[m][j]: derivative m in s of row j
+        for (int j = 0; j <= PV; ++j) {
+            double D[N + 1][3];
+            hornerDers3<PU, N>(c + j * (PU + 1) * 3, s, D);
+            for (int m = 0; m <= N; ++m)
+                for (int k = 0; k < 3; ++k)
+                    R[m][j][k] = D[m][k];
+        }
+        double S[N + 1][N + 1][3];  // S[m][l]: derivative m in s, l in t
+        for (int m = 0; m <= N; ++m) {
+            double D[N + 1][3];
+            // Order N - m in t (N is at most 2).
+            if (m == 0)
+                hornerDers3<PV, N>(R[m][0], t, D);
+            else if (m == 1)
+                hornerDers3<PV, (N >= 1 ? N - 1 : 0)>(R[m][0], t, D);
+            else
+                hornerDers3<PV, 0>(R[m][0], t, D);
+            for (int l = 0; l <= N - m; ++l)
+                for (int k = 0; k < 3; ++k)
+                    S[m][l][k] = D[l][k];
+        }
+        double check = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            pt[k] = S[0][0][k];
+            check += pt[k];
+            if constexpr (N >= 1) {
+                Su[k] = S[1][0][k];
+                Sv[k] = S[0][1][k];
+                check += Su[k] + Sv[k];
+            }
+            if constexpr (N >= 2) {
+                Suu[k] = S[2][0][k];
+                Svv[k] = S[0][2][k];
+                Suv[k] = S[1][1][k];
+                check += Suu[k] + Svv[k] + Suv[k];
+            }
+        }
+        return check - check == 0.0 ? 0 : -1;
+    }
+};
+
+// The same for a rational patch cell (see patchCellDers): each row
+// sum_i a_i s^i r^(PU - i), r = hu - s, then the rows' sums in t with
+// rv = hv - t, each Horner step differentiated as the order asks; the
+// Cartesian point and partials from the homogeneous ones, the point taken
+// back to the cell's origin. -1 when the weight vanishes or a result is not
+// finite.
+template <int PU, int PV, int N>
+struct RatPatch {
+    static int run(const double* c, double s, double t, double hu, double hv, double* pt, double* Su, double* Sv)
+    {
+        const double r = hu - s, rv = hv - t;
+        double Ru[PU + 1], Rv[PV + 1];
+        Ru[0] = Rv[0] = 1.0;
+        for (int e = 1; e <= PU; ++e)
+            Ru[e] = Ru[e - 1] * r;
+        for (int e = 1; e <= PV; ++e)
+            Rv[e] = Rv[e - 1] * rv;
+        double G[PV + 1][4], Gs[PV + 1][4];
+        for (int j = 0; j <= PV; ++j) {
+            const double* row = c + j * (PU + 1) * 4;
+            for (int k = 0; k < 4; ++k) {
+                G[j][k] = row[PU * 4 + k];
+                Gs[j][k] = 0.0;
+            }
+            for (int i = PU - 1; i >= 0; --i) {
+                const int e = PU - i;
+                for (int k = 0; k < 4; ++k) {
+                    // The origin slot of the first coefficient counts as zero.
+                    const double a = (j == 0 && i == 0 && k < 3) ? 0.0 : row[i * 4 + k];
+                    if constexpr (N >= 1)
+                        Gs[j][k] = Gs[j][k] * s + G[j][k] - e * a * Ru[e - 1];
+                    G[j][k] = G[j][k] * s + a * Ru[e];
+                }
+            }
+        }
+        double H[4], Hu[4], Hv[4];
+        for (int k = 0; k < 4; ++k) {
+            H[k] = G[PV][k];
+            Hu[k] = Gs[PV][k];
+            Hv[k] = 0.0;
+        }
+        for (int j = PV - 1; j >= 0; --j) {
+            const int e = PV - j;
+            for (int k = 0; k < 4; ++k) {
+                if constexpr (N >= 1) {
+                    Hv[k] = Hv[k] * t + H[k] - e * G[j][k] * Rv[e - 1];
+                    Hu[k] = Hu[k] * t + Gs[j][k] * Rv[e];
+                }
+                H[k] = H[k] * t + G[j][k] * Rv[e];
+            }
+        }
+        const double W = H[3];
+        if (W == 0.0)
+            return -1;
+        const double iw = 1.0 / W;
+        double check = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double q = H[k] * iw;
+            pt[k] = q + c[k];
+            check += pt[k];
+            if constexpr (N >= 1) {
+                Su[k] = (Hu[k] - Hu[3] * q) * iw;
+                Sv[k] = (Hv[k] - Hv[3] * q) * iw;
+                check += Su[k] + Sv[k];
+            }
+        }
+        return check - check == 0.0 ? 0 : -1;
+    }
+};
+
+using RatPatchFn = int (*)(const double*, double, double, double, double, double*, double*, double*);
+using PolyPatchFn = int (*)(const double*, double, double, double*, double*, double*, double*, double*, double*);
+
+// The fixed-degree kernel K of degrees 1 to 3 in each direction for total
+// order N; null above.
+template <template <int, int, int> class K, int N, class Fn>
+Fn patchKernel(int pu, int pv)
+{
+    static constexpr Fn table[3][3] = {{K<1, 1, N>::run, K<1, 2, N>::run, K<1, 3, N>::run},
+                                       {K<2, 1, N>::run, K<2, 2, N>::run, K<2, 3, N>::run},
+                                       {K<3, 1, N>::run, K<3, 2, N>::run, K<3, 3, N>::run}};
+    return pu >= 1 && pu <= 3 && pv >= 1 && pv <= 3 ? table[pu - 1][pv - 1] : nullptr;
+}
+
+}  // namespace
+
 const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, const EvSpan* ev, double& ulo,
                                       double& vlo) const
 {
@@ -239,9 +405,9 @@ const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, cons
             vlo = m.vlo;
             return m.block;
         }
-        if (!inU)
+        if (!inU && !nurbsInteriorSpan(knots_u, npu, deg_u, wu, m.su, m.ulo, m.uhi))
             gkCPntFindSpan(wu, knots_u, npu, deg_u, m.su, m.ulo, m.uhi);
-        if (!inV)
+        if (!inV && !nurbsInteriorSpan(knots_v, npv, deg_v, wv, m.sv, m.vlo, m.vhi))
             gkCPntFindSpan(wv, knots_v, npv, deg_v, m.sv, m.vlo, m.vhi);
         m.rec = this;
         int e;
@@ -271,6 +437,15 @@ int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double 
 {
     const int n = order >= 4 ? 2 : (order >= 3 ? 1 : 0);
     const bool rat = w != nullptr;
+    if (!rat)
+        if (const PolyPatchFn f = n == 0   ? patchKernel<PolyPatch, 0, PolyPatchFn>(deg_u, deg_v)
+                                  : n == 1 ? patchKernel<PolyPatch, 1, PolyPatchFn>(deg_u, deg_v)
+                                           : patchKernel<PolyPatch, 2, PolyPatchFn>(deg_u, deg_v))
+            return f(block, s, t, pt, Su, Sv, Suu, Svv, Suv);
+    if (rat && n <= 1)
+        if (const RatPatchFn f = n ? patchKernel<RatPatch, 1, RatPatchFn>(deg_u, deg_v)
+                                   : patchKernel<RatPatch, 0, RatPatchFn>(deg_u, deg_v))
+            return f(block, s, t, memoSrf.uhi - memoSrf.ulo, memoSrf.vhi - memoSrf.vlo, pt, Su, Sv);
     double A[9 * 4], S[9 * 3], O[3];
     // The memo describes the block fetched last, the one given.
     patchCellDers(rat, block, deg_u, deg_v, n, s, t, memoSrf.uhi - memoSrf.ulo, memoSrf.vhi - memoSrf.vlo, A, O);

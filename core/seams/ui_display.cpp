@@ -53,30 +53,12 @@ void storeLastCommand()
 {
 }
 
-void yr_msg_out(const char*)
-{
-}
-
-void yr_msg_out_empty()
-{
-}
-
 void yr_err_warn(int)
 {
 }
 
 void yr_warn_msg(const char*)
 {
-}
-
-int yr_find_oi(const char*)
-{
-    return 0;
-}
-
-int yr_ui_cb(int, int)
-{
-    return 0;
 }
 
 // No documents are open: there is nothing to close or to ask about.

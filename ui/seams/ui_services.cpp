@@ -1,0 +1,40 @@
+// Seams of the services that the application UI services take from
+// subsystems not built yet.
+
+#include "ui/seams/ui_services_neighbours.h"
+
+#include "model/params/yrp_store.h"
+
+#include <cstring>
+
+int uiReadyFlag = 0;
+
+void (*yrSpeechSink)(const std::wstring& text) = nullptr;
+
+void yr_speak_msg(const char* text)
+{
+    constexpr yrParameterCode EP_SPC_ON = 4907;
+    constexpr yrParameterCode EP_SPC_PROMPT = 5157;
+    constexpr yrParameterCode EP_CUR_MSG = 12343;
+    if (!yrSpeechSink || !text || !*text || !yrp_giv(EP_SPC_ON) || !yrp_giv(EP_SPC_PROMPT))
+        return;
+    char shown[256] = {};
+    yrp_get_gcv(EP_CUR_MSG, sizeof shown, shown);
+    if (std::strcmp(shown, text) == 0)
+        return;
+    // Texts are UTF-8; the speech manager takes a wide string.
+    std::wstring wide;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        wide.push_back(wchar_t(*p));
+    yrSpeechSink(wide);
+}
+
+int yr_ui_cb(int, int)
+{
+    return 0;
+}
+
+int yr_ui_play_form(int)
+{
+    return 0;
+}

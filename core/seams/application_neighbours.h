@@ -244,7 +244,6 @@ void ctxMenuClearSlots();
 void yrTTipEmptyCBCmds();
 void yrTTipEmptyCBSnap();
 void yrTTipSnapInit();
-void storeLastCommand();
 void yr_msg_out(const char* text);
 void yr_msg_out_empty();
 void yr_err_warn(int code);

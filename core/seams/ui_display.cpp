@@ -49,10 +49,6 @@ void yrTTipSnapInit()
 {
 }
 
-void storeLastCommand()
-{
-}
-
 void yr_err_warn(int)
 {
 }

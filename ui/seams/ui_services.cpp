@@ -38,3 +38,29 @@ int yr_ui_play_form(int)
 {
     return 0;
 }
+
+// No sketcher: nothing is being edited, so nothing holds a command back.
+int skEditingCheck()
+{
+    return 1;
+}
+
+int skKeepFlag()
+{
+    return 0;
+}
+
+int skSetKeepFlag(int)
+{
+    return 0;
+}
+
+bool sk_end_session()
+{
+    return false;
+}
+
+int drwGetActiveMode()
+{
+    return 0;
+}

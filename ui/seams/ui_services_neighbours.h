@@ -18,3 +18,12 @@ extern void (*yrSpeechSink)(const std::wstring& text);
 int yr_ui_cb(int form, int option);
 // During journal playback, replays the recorded field values of a form.
 int yr_ui_play_form(int form);
+
+// Sketcher: non-zero when its editing state lets another command run; its
+// keep flag; ending its current edit (true when one was ended).
+int skEditingCheck();
+int skKeepFlag();
+int skSetKeepFlag(int flag);
+bool sk_end_session();
+// Drawings: the active drawing mode, 0 when no drawing-view command runs.
+int drwGetActiveMode();

@@ -69,15 +69,7 @@ void queueStartupCommand(int flag);
 
 // ---- interpreter callbacks of the application user-interface services --------------
 
-void interpreterCommandLookup();
-void interpreterUserFunctions();
-void interpreterStateHook();
-void interpreterList2Hook();
-void interpreterParamConstant();
-void interpreterNamedConstant();
 void interpreterSnapQuery();
-void interpreterVarHook();
-void interpreterParamAccess();
 
 // ---- plug-in interface -------------------------------------------------------------
 

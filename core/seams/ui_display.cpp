@@ -73,39 +73,7 @@ void errorReportRelease()
 }
 
 // Interpreter callbacks: the interpreter proper is not built yet.
-void interpreterCommandLookup()
-{
-}
-
-void interpreterUserFunctions()
-{
-}
-
-void interpreterStateHook()
-{
-}
-
-void interpreterList2Hook()
-{
-}
-
-void interpreterParamConstant()
-{
-}
-
-void interpreterNamedConstant()
-{
-}
-
 void interpreterSnapQuery()
-{
-}
-
-void interpreterVarHook()
-{
-}
-
-void interpreterParamAccess()
 {
 }
 

@@ -64,3 +64,52 @@ int drwGetActiveMode()
 {
     return 0;
 }
+
+void dlSetOutput(int)
+{
+}
+
+void yr_clear_cur_obj()
+{
+}
+
+void cpPlaybackStart()
+{
+}
+
+void cpPlaybackEnd()
+{
+}
+
+void cpCaptureStart()
+{
+}
+
+void cpCaptureEnd()
+{
+}
+
+// No journal is being played back, so there is nothing to report to.
+void yr_cp_report(int, const char*)
+{
+}
+
+int hist_const_by_name(const char*)
+{
+    return 0;
+}
+
+int ecl_attr_by_name(const char*)
+{
+    return 0;
+}
+
+int var_attr_by_name(const char*)
+{
+    return 0;
+}
+
+bool varExprContextPresent()
+{
+    return false;
+}

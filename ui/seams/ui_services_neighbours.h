@@ -27,3 +27,22 @@ int skSetKeepFlag(int flag);
 bool sk_end_session();
 // Drawings: the active drawing mode, 0 when no drawing-view command runs.
 int drwGetActiveMode();
+
+// Display lists: switches their output on (1) or off (0).
+void dlSetOutput(int on);
+// Interaction manager: hands a null current object to it, when it has one.
+void yr_clear_cur_obj();
+// Capture and playback: journal start and end, and a report line.
+void cpPlaybackStart();
+void cpPlaybackEnd();
+void cpCaptureStart();
+void cpCaptureEnd();
+void yr_cp_report(int severity, const char* text);
+// Name tables of the history, the topology attributes and the design
+// variables: the value of a name, 0 when it is not in the table.
+int hist_const_by_name(const char* name);
+int ecl_attr_by_name(const char* name);
+int var_attr_by_name(const char* name);
+// The expression evaluation context of the variables module: true while an
+// evaluation is open.
+bool varExprContextPresent();

@@ -113,3 +113,8 @@ bool varExprContextPresent()
 {
     return false;
 }
+
+int yr_fix_references(const char*, int)
+{
+    return 1;
+}

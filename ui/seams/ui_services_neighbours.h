@@ -46,3 +46,8 @@ int var_attr_by_name(const char* name);
 // The expression evaluation context of the variables module: true while an
 // evaluation is open.
 bool varExprContextPresent();
+
+// Assemblies: repairs the component references of the document at path;
+// 0 when they were repaired and reloaded, non-zero otherwise (there is no
+// reference manager yet).
+int yr_fix_references(const char* path, int mode);

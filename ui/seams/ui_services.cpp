@@ -4,8 +4,11 @@
 #include "ui/seams/ui_services_neighbours.h"
 
 #include "model/params/yrp_store.h"
+#include "ui/services/ui_parameter_codes.h"
 
 #include <cstring>
+
+using namespace ui_params;
 
 int uiReadyFlag = 0;
 
@@ -13,9 +16,6 @@ void (*yrSpeechSink)(const std::wstring& text) = nullptr;
 
 void yr_speak_msg(const char* text)
 {
-    constexpr yrParameterCode EP_SPC_ON = 4907;
-    constexpr yrParameterCode EP_SPC_PROMPT = 5157;
-    constexpr yrParameterCode EP_CUR_MSG = 12343;
     if (!yrSpeechSink || !text || !*text || !yrp_giv(EP_SPC_ON) || !yrp_giv(EP_SPC_PROMPT))
         return;
     char shown[256] = {};

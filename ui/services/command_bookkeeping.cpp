@@ -5,6 +5,7 @@
 #include "formlib/formlib.h"
 #include "formlib/formlib_files.h"
 #include "model/params/yrp_store.h"
+#include "ui/services/ui_parameter_codes.h"
 #include "rasterlib/rasterlib.h"
 #include "scriptlib/scriptlib_args.h"
 #include "ui/seams/ui_services_neighbours.h"
@@ -14,12 +15,12 @@
 #include <string>
 #include <strings.h>
 
+using namespace ui_params;
+
 namespace {
 
 constexpr int kRingSize = 16;
 constexpr std::size_t kTextMax = 1024;
-constexpr yrParameterCode EP_GUI_CUST = 4668;
-constexpr yrParameterCode EP_DOC_TYPE = 4549;
 
 struct Entry {
     int type = 0;

@@ -2,15 +2,17 @@
 
 #include "com/bstr.h"
 #include "model/params/yrp_store.h"
+#include "ui/services/ui_parameter_codes.h"
 #include "ui/seams/ui_services_neighbours.h"
 
 #include <new>
 
 const char* msgText(const char* group, int number);
 
+using namespace ui_params;
+
 namespace {
 
-constexpr yrParameterCode kSkipNotUpdatedWarning = 4827;
 
 HRESULT catalogueDescription(const char* group, int number, BSTR* description)
 {
@@ -102,7 +104,7 @@ int openStatusToError(YrStatus& status, const char* path, int* result)
         }
         break;
     case 1023:
-        if (!yrp_giv(kSkipNotUpdatedWarning)) {
+        if (!yrp_giv(EP_SKIP_NOT_UPDATED)) {
             report<CFILE_COMP_NOT_UPDATED>();
             code = 5;
         }

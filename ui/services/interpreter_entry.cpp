@@ -1,7 +1,9 @@
 #include "ui/services/interpreter_entry.h"
 
 #include "baselib/baselib.h"
+#include "model/params/yrp_services.h"
 #include "model/params/yrp_store.h"
+#include "ui/services/ui_parameter_codes.h"
 #include "model/seams/params_ui.h"
 #include "rasterlib/rasterlib.h"
 #include "ui/seams/ui_services_neighbours.h"
@@ -17,16 +19,10 @@
 void eph_set_no_output(int flag);
 const char* msgText(const char* group, int number);
 
+using namespace ui_params;
+
 namespace {
 
-constexpr yrParameterCode EP_TEST_MODE = 4806;
-constexpr yrParameterCode EP_PLAYBACK = 4346;
-constexpr yrParameterCode EP_VUZ_DEBUG = 4630;
-constexpr yrParameterCode EP_BATCH_INPUT = 12416;
-constexpr yrParameterCode EP_MSG_OUT = 4173;
-constexpr yrParameterCode EP_DLG_OUT = 4316;
-constexpr yrParameterCode EP_HIL_MODE = 4212;
-constexpr yrParameterCode EP_SUSP_FS1 = 4666;
 
 constexpr int kTextCells = 256;
 

@@ -4,6 +4,7 @@
 #include "formlib/formlib.h"
 #include "formlib/formlib_files.h"
 #include "model/params/yrp_store.h"
+#include "ui/services/ui_parameter_codes.h"
 #include "rasterlib/rasterlib_cursor.h"
 #include "ui/seams/ui_services_neighbours.h"
 
@@ -11,16 +12,14 @@
 
 const char* msgText(const char* group, int number);
 
+using namespace ui_params;
+
 namespace {
 
 constexpr int kLevels = 16;
 constexpr int kTextSize = 256;
 constexpr int kLookupTries = 8;
 
-constexpr yrParameterCode EP_MSG_OUT = 4173;
-constexpr yrParameterCode EP_BUSYCUR = 4160;
-constexpr yrParameterCode EP_MSGAREA_HL = 5704;
-constexpr yrParameterCode EP_CUR_MSG = 12343;
 
 struct MessageLine {
     char stack[kLevels][kTextSize] = {};

@@ -268,16 +268,11 @@ void scanEntities(int count, void** entities);
 // ---- drawings --------------------------------------------------------------------------
 
 bool isDrawingWarea();
-extern int drawingViewLayoutFlag;
 void* drwGetModelEntity();
 
 // ---- sketches --------------------------------------------------------------------------
 
 bool sk_editor_is_editing();
-bool profileEditorAccepts(int code);
-bool profileEditorSpecialState();
-void profileEditorResetState(int value);
-void profileEditorConfirmPending();
 HRESULT initVgProfileConverter();
 void termVgProfileConverter();
 HRESULT initSketcherEditingUI();

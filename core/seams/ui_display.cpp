@@ -151,8 +151,6 @@ bool isDrawingWarea()
     return false;
 }
 
-int drawingViewLayoutFlag = 0;
-
 void* drwGetModelEntity()
 {
     return nullptr;
@@ -163,25 +161,6 @@ void* drwGetModelEntity()
 bool sk_editor_is_editing()
 {
     return false;
-}
-
-// No profile editor: nothing is being edited, so nothing is refused.
-bool profileEditorAccepts(int)
-{
-    return true;
-}
-
-bool profileEditorSpecialState()
-{
-    return false;
-}
-
-void profileEditorResetState(int)
-{
-}
-
-void profileEditorConfirmPending()
-{
 }
 
 HRESULT initVgProfileConverter()

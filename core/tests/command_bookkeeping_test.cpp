@@ -47,6 +47,12 @@ TEST_F(CommandBookkeeping, MayRunByContextClass)
         for (bool drawing : {false, true})
             for (int mode : {0, 1})
                 EXPECT_EQ(yr_cmd_may_run_in(cls << 18, drawing, mode), 0);
+    // In profile mode a command that ends profile editing runs when the
+    // sketcher lets it (no sketcher: nothing is being edited).
+    yrp_set_giv(EP_PROF_MODE, 1);
+    EXPECT_EQ(yr_cmd_may_run_in(0x400000 | 0x87D, false, 0), 0);
+    EXPECT_EQ(yr_cmd_may_run_in(0x400000 | (7 << 18), false, 0), 66002);
+    yrp_set_giv(EP_PROF_MODE, 0);
     // The running session is a model.
     EXPECT_EQ(yr_cmd_may_run(7 << 18), 66002);
     EXPECT_EQ(yr_cmd_may_run(0), 0);

@@ -72,6 +72,20 @@ TEST_F(FormLookup, UnloadedFormIsLoadedFromTheUserFolder)
     EXPECT_EQ(yr_find_oi("IDD_BAD"), 0);
 }
 
+TEST_F(FormLookup, LongNamesAreCut)
+{
+    // The search uses the first 253 characters of the name, the file name
+    // the first 127 (lower-cased).
+    const std::string name(300, 'N');
+    const int cut = ui_create(0, name.substr(0, 253).c_str(), "DIALOG");
+    EXPECT_EQ(yr_find_oi(name.c_str()), cut);
+    ui_destroy(cut);
+    write(std::string(127, 'n') + ".hrc", "IDD_LONG DIALOG\n");
+    const int loaded = yr_find_oi(name.c_str());
+    ASSERT_NE(loaded, 0);
+    EXPECT_EQ(attr(loaded, "N"), "IDD_LONG");
+}
+
 TEST_F(FormLookup, UserFolderComesBeforeTheInstallation)
 {
     TempFolder home;

@@ -8,6 +8,7 @@
 #include "model/undo/undo.h"
 #include "scenelib/scenelib.h"
 #include "scriptlib/scriptlib.h"
+#include "ui/services/command_bookkeeping.h"
 
 #include <cstring>
 
@@ -49,29 +50,7 @@ CommandHandler applCommandHandler(int code)
 
 int applMayRunCommand(int code)
 {
-    const int c = (code >> 18) & 7;
-    const bool d = isDrawingWarea();
-    const bool v = drawingViewLayoutFlag != 0;
-    int result = 0;
-    if (c == 0 && d)
-        result = 66004;
-    else if ((c == 6 || c == 7) && !d)
-        result = 66002;
-    else if (c == 1 && d && !v)
-        result = 66003;
-    else if ((c == 2 || c == 6) && d && v)
-        result = 66005;
-    if (yrp_giv(EP_PROF_MODE) == 1 && (code & 0x400000)) {
-        if (!profileEditorAccepts(code))
-            return 65837;
-        if ((code & 0xfff) == 0x87D) {
-            if (profileEditorSpecialState())
-                profileEditorResetState(0);
-        } else {
-            profileEditorConfirmPending();
-        }
-    }
-    return result;
+    return yr_cmd_may_run(code);
 }
 
 void applCommandLoopPass(CommandLoopState& st)
@@ -145,7 +124,7 @@ void applCommandLoopPass(CommandLoopState& st)
     if (handler || st.selectionFirst) {
         // 9. run the command
         if (st.selectionFirst || !(record.flags & 0x800000u))
-            storeLastCommand();
+            yr_cmd_store();
         tempEntitiesFlush();
         inputParamsReset(0);
         inputViewCapture();

@@ -18,6 +18,8 @@
 #include "scriptlib/scriptlib.h"
 #include "services/addin.h"
 #include "win32/message_box.h"
+#include "ui/services/interpreter_entry.h"
+#include "ui/services/script_bridge.h"
 
 #include <string>
 #include <unistd.h>
@@ -58,15 +60,15 @@ int applRegisterLibCallbacks()
     failed |= registerWith(baselib_callback, "winio_ut_ini", winioStartHook);
     failed |= registerWith(baselib_callback, "winio_ut_queryendsession", queryEndSessionHook);
     failed |= registerWith(baselib_callback, "cmd_utread_", cmdFileDefinitionHook);
-    failed |= registerWith(scriptlib_callback, "utcom_", interpreterCommandLookup);
-    failed |= registerWith(scriptlib_callback, "utfun_", interpreterUserFunctions);
-    failed |= registerWith(scriptlib_callback, "utinf_", interpreterStateHook);
-    failed |= registerWith(scriptlib_callback, "utli2_", interpreterList2Hook);
-    failed |= registerWith(scriptlib_callback, "utpcost_", interpreterParamConstant);
-    failed |= registerWith(scriptlib_callback, "utcost_", interpreterNamedConstant);
+    failed |= registerWith(scriptlib_callback, "utcom_", reinterpret_cast<void (*)()>(utcom_));
+    failed |= registerWith(scriptlib_callback, "utfun_", reinterpret_cast<void (*)()>(utfun_));
+    failed |= registerWith(scriptlib_callback, "utinf_", reinterpret_cast<void (*)()>(utinf_));
+    failed |= registerWith(scriptlib_callback, "utli2_", reinterpret_cast<void (*)()>(utli2_));
+    failed |= registerWith(scriptlib_callback, "utpcost_", reinterpret_cast<void (*)()>(utpcost_));
+    failed |= registerWith(scriptlib_callback, "utcost_", reinterpret_cast<void (*)()>(utcost_));
     failed |= registerWith(scriptlib_callback, "utsnap_", interpreterSnapQuery);
-    failed |= registerWith(scriptlib_callback, "utvar_", interpreterVarHook);
-    failed |= registerWith(scriptlib_callback, "utvar4_", interpreterParamAccess);
+    failed |= registerWith(scriptlib_callback, "utvar_", reinterpret_cast<void (*)()>(utvar_));
+    failed |= registerWith(scriptlib_callback, "utvar4_", reinterpret_cast<void (*)()>(utvar4_));
     failed |= registerWith(gr_dll_callback, "gr2uic_", graphicsUserCallback);
     failed |= registerWith(gr_dll_callback, "gr2ueco_", graphicsEchoCallback);
     failed |= registerWith(gr_dll_callback, "gr2uec_", graphicsCursorCallback);

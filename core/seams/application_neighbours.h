@@ -67,15 +67,7 @@ int applFreeStartupTables();
 
 // ---- interpreter callbacks of the application user-interface services --------------
 
-void interpreterCommandLookup();
-void interpreterUserFunctions();
-void interpreterStateHook();
-void interpreterList2Hook();
-void interpreterParamConstant();
-void interpreterNamedConstant();
 void interpreterSnapQuery();
-void interpreterVarHook();
-void interpreterParamAccess();
 
 // ---- parameters, undo, user settings ----------------------------------------------
 
@@ -234,7 +226,6 @@ void ctxMenuClearSlots();
 void yrTTipEmptyCBCmds();
 void yrTTipEmptyCBSnap();
 void yrTTipSnapInit();
-void storeLastCommand();
 void yr_msg_out(const char* text);
 void yr_msg_out_empty();
 void yr_err_warn(int code);
@@ -267,16 +258,11 @@ void scanEntities(int count, void** entities);
 // ---- drawings --------------------------------------------------------------------------
 
 bool isDrawingWarea();
-extern int drawingViewLayoutFlag;
 void* drwGetModelEntity();
 
 // ---- sketches --------------------------------------------------------------------------
 
 bool sk_editor_is_editing();
-bool profileEditorAccepts(int code);
-bool profileEditorSpecialState();
-void profileEditorResetState(int value);
-void profileEditorConfirmPending();
 HRESULT initVgProfileConverter();
 void termVgProfileConverter();
 HRESULT initSketcherEditingUI();

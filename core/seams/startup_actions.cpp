@@ -8,10 +8,6 @@
 
 #include <string>
 
-void yr_msg_force()
-{
-}
-
 void uiWindowRefreshHook()
 {
 }

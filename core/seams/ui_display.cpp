@@ -37,34 +37,12 @@ void yrTTipSnapInit()
 {
 }
 
-void storeLastCommand()
-{
-}
-
-void yr_msg_out(const char*)
-{
-}
-
-void yr_msg_out_empty()
-{
-}
-
 void yr_err_warn(int)
 {
 }
 
 void yr_warn_msg(const char*)
 {
-}
-
-int yr_find_oi(const char*)
-{
-    return 0;
-}
-
-int yr_ui_cb(int, int)
-{
-    return 0;
 }
 
 // No documents are open: there is nothing to close or to ask about.
@@ -83,39 +61,7 @@ void errorReportRelease()
 }
 
 // Interpreter callbacks: the interpreter proper is not built yet.
-void interpreterCommandLookup()
-{
-}
-
-void interpreterUserFunctions()
-{
-}
-
-void interpreterStateHook()
-{
-}
-
-void interpreterList2Hook()
-{
-}
-
-void interpreterParamConstant()
-{
-}
-
-void interpreterNamedConstant()
-{
-}
-
 void interpreterSnapQuery()
-{
-}
-
-void interpreterVarHook()
-{
-}
-
-void interpreterParamAccess()
 {
 }
 
@@ -193,8 +139,6 @@ bool isDrawingWarea()
     return false;
 }
 
-int drawingViewLayoutFlag = 0;
-
 void* drwGetModelEntity()
 {
     return nullptr;
@@ -205,25 +149,6 @@ void* drwGetModelEntity()
 bool sk_editor_is_editing()
 {
     return false;
-}
-
-// No profile editor: nothing is being edited, so nothing is refused.
-bool profileEditorAccepts(int)
-{
-    return true;
-}
-
-bool profileEditorSpecialState()
-{
-    return false;
-}
-
-void profileEditorResetState(int)
-{
-}
-
-void profileEditorConfirmPending()
-{
 }
 
 HRESULT initVgProfileConverter()

@@ -4,8 +4,6 @@
 
 #include "baselib/baselib.h"
 #include "com/class_registry.h"
-#include "core/app/application.h"
-#include "core/app/user_settings.h"
 #include "core/seams/application_neighbours.h"
 #include "core/seams/interim_services.h"
 #include "kernel/base/gk_init.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "containers/copy_routines.h"
+#include "kernel/base/copy_routines.h"
 #include "kernel/base/app_vect2d.h"
 #include "kernel/base/app_vect3d.h"
 #include "kernel/base/der_cross.h"

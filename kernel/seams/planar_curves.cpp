@@ -1,6 +1,7 @@
-// Seams of the planar curve routines: curve classes still to come. Each
-// answers null, which the callers turn into their failure.
+// Seams of the planar curve and reparametrisation routines: classes still to
+// come. Each answers null or a failure, which the callers pass on.
 #include "kernel/algorithms/planar_curves.h"
+#include "kernel/algorithms/surface_reparam.h"
 
 ParamCv3d* gkNewEllipse3d(const Pt3d&, double, const Vers3d&, double, const Vers3d&, double, double, double)
 {
@@ -12,3 +13,10 @@ ParamCv3d* gkNewCvProjOnPln(const ParamCv3d&, const PlaneData&, int) { return nu
 ParamCv2d* gkNewCv2dFrom3d(const ParamCv3d&) { return nullptr; }
 
 ParamCv2d* gkNewEllipse2dOfCircle(const Pt3d&, double, const Vect3d&, double) { return nullptr; }
+
+// The curve/surface projector is still to come.
+Status gkProjCvOnSrfUV(const ParamCv3d&, const ParamSrf&, double, int, ParamCvUV*& out)
+{
+    out = nullptr;
+    return stFailure;
+}

@@ -10,6 +10,7 @@
 #include "kernel/base/pt_uv.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
+#include "kernel/curves/chain.h"
 #include "kernel/curves/loop.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
@@ -189,15 +190,8 @@ bool chainIn2d(const PList<const ParamCv3d*>& chain, const Mot3d& inv, PList<Par
         out.append(c2);
     }
     // Curves not chained in list order are turned round.
-    for (int i = 0; i + 1 < out.length(); ++i) {
-        Pt2d e, s;
-        out[i]->eval(out[i]->t1(), e);
-        out[i + 1]->eval(out[i + 1]->t0(), s);
-        if (!(e == s)) {
-            out.reverse();
-            break;
-        }
-    }
+    if (!isChained(out))
+        out.reverse();
     return true;
 }
 

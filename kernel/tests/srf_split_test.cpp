@@ -13,6 +13,8 @@
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
+#include "kernel/nurbs/cpnt_srf.h"
+#include "containers/bi_array.h"
 #include "uv_fixtures.h"
 
 namespace {
@@ -126,6 +128,43 @@ TEST_F(SrfSplit, DomainFromLoops)
     What::delIfUnusd(d);
     for (int i = 0; i < loops.length(); ++i)
         What::deleteObj(loops[i]);
+}
+
+} // namespace
+
+namespace {
+
+// A bicubic Bezier patch cut at u = 0.3: two pieces meeting there, the
+// first below it, each evaluating as the original.
+TEST(SrfSplitPar, UntrimmedPatch)
+{
+    BiArray<Pt3d> net(4, 4);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            net(j, i) = Pt3d(i, j, std::sin(1.3 * i + 0.7 * j));
+    CPntSrf* s = new CPntSrf(net, 1e-12);
+    What::initObj(s);
+    PList<CPntSrf*> out;
+    ASSERT_EQ(gkSrfSplitPar(*s, 0, 0.3, out), stOk);
+    ASSERT_EQ(out.length(), 2);
+    EXPECT_NEAR(out[0]->domain().u1(), 0.3, 1e-15);
+    EXPECT_NEAR(out[1]->domain().u0(), 0.3, 1e-15);
+    double worst = 0.0;
+    for (int p = 0; p < 2; ++p) {
+        const Box2d b = out[p]->domain();
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                const Pt2d uv(b.u0() + i * b.du() / 10.0, b.v0() + j * b.dv() / 10.0);
+                Pt3d a, c;
+                s->eval(uv, a);
+                out[p]->eval(uv, c);
+                worst = std::max(worst, std::sqrt((a - c).sqnorm()));
+            }
+    }
+    EXPECT_LT(worst, 1e-12);
+    for (int i = 0; i < out.length(); ++i)
+        What::delIfUnusd(out[i]);
+    What::deleteObj(s);
 }
 
 } // namespace

@@ -119,4 +119,39 @@ TEST(PlimAs, PlainMapOntoAnotherBox)
     What::deleteObj(bs);
 }
 
+// A trimmed plane scaled by a vector keeps its domain, mapped with the
+// parameters.
+TEST(PlimAs, TrimmedPlaneScaledByVector)
+{
+    uvfix::Plane10 a;
+    a.s->plim(uvfix::squareWithHole(a.s));
+    Status st = stFailure;
+    Geom3d* g = a.s->scale(Vect3d(2, 3, 1), &st);
+    ASSERT_EQ(st, stOk);
+    ASSERT_NE(g, nullptr);
+    auto* b = static_cast<PlaneSrf*>(g);
+    What::initObj(b);
+    ASSERT_NE(b->plim(), nullptr);
+    ASSERT_EQ(b->plim()->length(), 2);
+    const Box2d F = a.s->domain(), T = b->domain();
+    EXPECT_NEAR(T.u1(), 20.0, 1e-12);
+    EXPECT_NEAR(T.v1(), 30.0, 1e-12);
+    for (int i = 0; i < 2; ++i) {
+        const LoopUV& la = *(*a.s->plim())[i];
+        const LoopUV& lb = *(*b->plim())[i];
+        ASSERT_EQ(la.length(), lb.length());
+        for (int k = 0; k < la.length(); ++k) {
+            PtUV s0, e0, s1, e1;
+            getEnds(*la[k], s0, e0);
+            getEnds(*lb[k], s1, e1);
+            Pt3d pa, pb;
+            a.s->eval(s0.pt2d(), pa);
+            b->eval(s1.pt2d(), pb);
+            EXPECT_NEAR(pb.x, 2.0 * pa.x, 1e-9);
+            EXPECT_NEAR(pb.y, 3.0 * pa.y, 1e-9);
+        }
+    }
+    What::deleteObj(b);
+}
+
 } // namespace

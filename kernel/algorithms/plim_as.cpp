@@ -239,3 +239,9 @@ int plimAfterScale(const ParamSrf* S, const Vect3d& f, ParamSrf* R)
     What::deleteObj(N);
     return res;
 }
+
+void plimAsRegister()
+{
+    plimAsTab.plimAs = &gkPlimAs;
+    plimAsTab.nurbsPlimAs = &gkNurbsPlimAs;
+}

@@ -17,3 +17,7 @@ int gkPlimAs(const ParamSrf* A, ParamSrf* B, int force, Box2d* box);
 int gkNurbsPlimAs(const ParamSrf* A, ParamSrf* B, int force, Box2d* box);
 // The domain of R, made from S by scaling it by the vector: 0 or -1.
 int plimAfterScale(const ParamSrf* S, const Vect3d& f, ParamSrf* R);
+
+// Fills the table through which the surface classes reach the two domain
+// transfers (kernel start-up).
+void plimAsRegister();

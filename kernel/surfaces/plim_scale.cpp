@@ -112,3 +112,5 @@ int plimFromLoopLists(ParamSrf& s, const Box2d& F, PList<PList<ParamCvUV*>*>& li
     s.removeUse();
     return 0;
 }
+
+PlimAsTab plimAsTab;

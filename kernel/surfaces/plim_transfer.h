@@ -46,3 +46,12 @@ void plimToLoopLists(ParamSrf& s, PList<PList<ParamCvUV*>*>& lists);
 // box when they differ, its error multiplied by the factor when given. The
 // lists are consumed. Always 0.
 int plimFromLoopLists(ParamSrf& s, const Box2d& oldBox, PList<PList<ParamCvUV*>*>& lists, const double* errFactor);
+
+// The transfer of a domain to a surface of the same shape (with its curves
+// converted to NURBS), registered by the algorithms layer at start: 0, or
+// -1 (also before start-up).
+struct PlimAsTab {
+    int (*plimAs)(const ParamSrf* A, ParamSrf* B, int force, Box2d* box) = nullptr;
+    int (*nurbsPlimAs)(const ParamSrf* A, ParamSrf* B, int force, Box2d* box) = nullptr;
+};
+extern PlimAsTab plimAsTab;

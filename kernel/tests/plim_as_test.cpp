@@ -12,8 +12,11 @@
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/base/gk_init.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/domain_queries.h"
 #include "kernel/surfaces/plim_transfer.h"
+#include "kernel/surfaces/point_in_loop.h"
 #include "uv_fixtures.h"
 
 namespace {
@@ -152,6 +155,29 @@ TEST(PlimAs, TrimmedPlaneScaledByVector)
         }
     }
     What::deleteObj(b);
+}
+
+// The trimmed NURBS copy of a trimmed plane keeps the domain.
+TEST(PlimAs, TrimmedNurbsCopy)
+{
+    gkInit();
+    uvfix::Plane10 a;
+    a.s->plim(uvfix::squareWithHole(a.s));
+    Status st = stFailure;
+    double err = 0.0;
+    CPntSrf* n = a.s->convPlimToNurbs(1e-6, st, err, 0, 0, 0, 0, 0, 1);
+    ASSERT_EQ(st, stOk);
+    ASSERT_NE(n, nullptr);
+    What::initObj(n);
+    ASSERT_NE(n->plim(), nullptr);
+    EXPECT_EQ(n->plim()->length(), 2);
+    UVInData d;
+    const Box2d T = n->domain(), F = a.s->domain();
+    ASSERT_EQ(n->testIn(PtUV(mapBox1Box2(F, T, Pt2d(5, 5)), n, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvOutside); // in the hole
+    ASSERT_EQ(n->testIn(PtUV(mapBox1Box2(F, T, Pt2d(2, 2)), n, 1e-9), d), stOk);
+    EXPECT_EQ(d.pos, uvInside);
+    What::deleteObj(n);
 }
 
 } // namespace

@@ -63,6 +63,25 @@ struct Held {
     }
 };
 
+// The offsets of C1 by d1 and of C2 by d2 towards the side of P.
+Status sideOffsets(const ParamCv3d& C1, const ParamCv3d& C2, const Pt3d& P, const Vers3d& N, double d1, double d2,
+                   int mode, Held& O1, Held& O2)
+{
+    int s1 = 1, s2 = 1;
+    double t = 0.0;
+    Pt3d F;
+    Status st = sideOf(C1, P, N, s1, t, F);
+    if (st == stOk)
+        st = sideOf(C2, P, N, s2, t, F);
+    if (st == stOk)
+        st = gkOffsetCurve(C1, N, s1 * d1, O1.p, mode);
+    if (st == stOk)
+        st = gkOffsetCurve(C2, N, s2 * d2, O2.p, mode);
+    if (st == stOk && (!O1.p || !O2.p))
+        st = stFailure;
+    return st;
+}
+
 } // namespace
 
 Status gkCurvesFillet(const ParamCv3d* C1, const ParamCv3d* C2, const Pt3d& P, double r, const Vers3d& N,
@@ -70,20 +89,11 @@ Status gkCurvesFillet(const ParamCv3d* C1, const ParamCv3d* C2, const Pt3d& P, d
 {
     if (!C1 || !C2 || !arc)
         return stFailure;
-    int s1 = 1, s2 = 1;
-    double t = 0.0;
-    Pt3d F;
     Held O1, O2;
-    Status st = sideOf(*C1, P, N, s1, t, F);
-    if (st == stOk)
-        st = gkOffsetCurve(*C1, N, s1 * r, O1.p, mode);
-    if (st == stOk)
-        st = sideOf(*C2, P, N, s2, t, F);
-    if (st == stOk)
-        st = gkOffsetCurve(*C2, N, s2 * r, O2.p, mode);
+    Status st = sideOffsets(*C1, *C2, P, N, r, r, mode, O1, O2);
     CC3Pt M;
     if (st == stOk)
-        st = O1.p && O2.p ? nearestInters(*O1.p, *O2.p, P, M) : stFailure;
+        st = nearestInters(*O1.p, *O2.p, P, M);
     Pt3d Q1, Q2;
     if (st == stOk) {
         st = C1->proj(M.pt, t1, Q1, 1, 0);
@@ -109,20 +119,11 @@ Status gkCurvesChamfer(const ParamCv3d* C1, const ParamCv3d* C2, Pt3d& P, double
 {
     if (!C1 || !C2 || !line)
         return stFailure;
-    int s1 = 1, s2 = 1;
-    double t = 0.0;
-    Pt3d F;
     Held O1, O2;
-    Status st = sideOf(*C1, P, N, s1, t, F);
-    if (st == stOk)
-        st = sideOf(*C2, P, N, s2, t, F);
-    if (st == stOk)
-        st = gkOffsetCurve(*C1, N, s1 * d1, O1.p, 1);
-    if (st == stOk)
-        st = gkOffsetCurve(*C2, N, s2 * d2, O2.p, 1);
+    Status st = sideOffsets(*C1, *C2, P, N, d1, d2, 1, O1, O2);
     CC3Pt X, H1, H2;
     if (st == stOk)
-        st = O1.p && O2.p ? nearestInters(*O1.p, *O2.p, P, X) : stFailure;
+        st = nearestInters(*O1.p, *O2.p, P, X);
     if (st == stOk) {
         P = X.pt;
         st = nearestInters(*C1, *O2.p, P, H1);

@@ -41,19 +41,20 @@ bool samples(const Cv& c, F&& f)
     return true;
 }
 
-// The two loop kinds behind one comparison.
-struct Loop2dOps {
-    using LoopT = Loop2d;
-    static Box2d box(const Loop2d& l) { return l.bBox(); }
+// The two loop kinds (2D and UV) behind one comparison: L the loop, Cv its
+// curves, Pt their points.
+template <class L, class Cv, class Pt>
+struct LoopOps {
+    static Box2d box(const L& l) { return l.bBox(); }
     template <class F>
-    static void each(const Loop2d& l, F&& f)
+    static void each(const L& l, F&& f)
     {
         for (int i = 0; i < l.length(); ++i)
-            if (l[i] && !samples<ParamCv2d, Pt2d>(*l[i], f))
+            if (l[i] && !samples<Cv, Pt>(*l[i], f))
                 return;
     }
     // 0 inside, 1 on, 2 outside; -1 passed over.
-    static int classify(const Pt2d& p, const Loop2d& l)
+    static int classify(const Pt& p, const L& l)
     {
         UVInData d;
         if (gkTestPtInLoop(p, l, d) != stOk)
@@ -61,25 +62,8 @@ struct Loop2dOps {
         return d.pos >= uvInside && d.pos <= uvOutside ? d.pos : -1;
     }
 };
-
-struct LoopUVOps {
-    using LoopT = LoopUV;
-    static Box2d box(const LoopUV& l) { return l.bBox(); }
-    template <class F>
-    static void each(const LoopUV& l, F&& f)
-    {
-        for (int i = 0; i < l.length(); ++i)
-            if (l[i] && !samples<ParamCvUV, PtUV>(*l[i], f))
-                return;
-    }
-    static int classify(const PtUV& p, const LoopUV& l)
-    {
-        UVInData d;
-        if (gkTestPtInLoop(p, l, d) != stOk)
-            return -1;
-        return d.pos >= uvInside && d.pos <= uvOutside ? d.pos : -1;
-    }
-};
+using Loop2dOps = LoopOps<Loop2d, ParamCv2d, Pt2d>;
+using LoopUVOps = LoopOps<LoopUV, ParamCvUV, PtUV>;
 
 GCompare withTouch(GCompare r, bool touch)
 {

@@ -296,20 +296,18 @@ namespace {
 // The point types of the three curve families.
 template <class Cv>
 struct ChainPts;
-template <>
-struct ChainPts<ParamCv2d> {
-    using Pt = Pt2d;
+// Plane and space points: raw distances, no border.
+template <class P>
+struct RawChainPts {
+    using Pt = P;
     static int meet(const Pt& a, const Pt& b) { return a == b; }
     static double dist(const Pt& a, const Pt& b) { return std::sqrt(sqdist(a, b)); }
     static int onBorder(const Pt&) { return 0; }
 };
 template <>
-struct ChainPts<ParamCv3d> {
-    using Pt = Pt3d;
-    static int meet(const Pt& a, const Pt& b) { return a == b; }
-    static double dist(const Pt& a, const Pt& b) { return std::sqrt(sqdist(a, b)); }
-    static int onBorder(const Pt&) { return 0; }
-};
+struct ChainPts<ParamCv2d> : RawChainPts<Pt2d> {};
+template <>
+struct ChainPts<ParamCv3d> : RawChainPts<Pt3d> {};
 template <>
 struct ChainPts<ParamCvUV> {
     using Pt = PtUV;

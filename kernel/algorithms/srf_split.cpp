@@ -595,3 +595,61 @@ Status gkSrfSplitPar(const CPntSrf& s, int dir, double par, PList<CPntSrf*>& out
         cleanup(from);
     return st;
 }
+
+Status gkSrfTrimCrvsProj(const ParamSrf& s, PList<ParamCv3d*>& cvs, const List<int>* rev, Vers3d* dir, LoopUV** out)
+{
+    if (out)
+        *out = nullptr;
+    PList<ParamCvUV*> uv;
+    for (int i = 0; i < cvs.length(); ++i)
+        gkSrfTrimCrvBound(s, *cvs[i], rev && i < rev->length() ? (*rev)[i] : 0, dir, 0, uv);
+    if (uv.length() && isChained(uv) && isClosed(uv)) {
+        gkChainRefine(uv, 1, rev ? 0 : 1);
+        if (out)
+            *out = new LoopUV(uv);
+        return stOk;
+    }
+    for (int i = 0; i < uv.length(); ++i)
+        What::delIfUnusd(uv[i]);
+    return stTrimLoopOpen;
+}
+
+Status gkSrfTrimBound(const ParamSrf& s, const PList<PList<ParamCv3d*>*>& chains, const PList<List<int>*>* rev,
+                      Vers3d* dir, UVPlim** out, int* reversed)
+{
+    if (reversed)
+        *reversed = 0;
+    if (out)
+        *out = nullptr;
+    PList<LoopUV*> loops;
+    auto releaseLoops = [&]() {
+        for (int i = 0; i < loops.length(); ++i)
+            What::deleteObj(loops[i]);
+    };
+    for (int i = 0; i < chains.length(); ++i) {
+        LoopUV* l = nullptr;
+        const Status st =
+            gkSrfTrimCrvsProj(s, *chains[i], rev && i < rev->length() ? (*rev)[i] : nullptr, dir, &l);
+        if (st != stOk) {
+            releaseLoops();
+            return st;
+        }
+        l->addUse();
+        loops.append(l);
+    }
+    for (int i = 0; i < loops.length(); ++i) {
+        const bool ccw = loops[i]->ccw() != fzFalse;
+        if (ccw == (i == 0))
+            continue;
+        if (!rev) {
+            releaseLoops();
+            return stTrimBoundFailed;
+        }
+        loops[i]->reverse();
+        if (reversed)
+            *reversed = 1;
+    }
+    const Status st = gkSrfSplit(s, loops, out);
+    releaseLoops();
+    return st;
+}

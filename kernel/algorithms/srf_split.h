@@ -44,3 +44,30 @@ Status gkSrfTrimBound(const ParamSrf& s, const PList<PList<ParamCvUV*>*>& loops,
 // 7 around the outer boundary, 8 undecided; holes inside the loop go to
 // holes.
 int loopInPlim(const LoopUV& l, const UVPlim& p, List<int>& holes);
+
+class ParamCv3d;
+class Poxable3d;
+class Vers3d;
+template <class T> class PArray;
+
+// The UV curves of the projection of a space curve onto the surface (along
+// dir, or its normals), appended to out (reversed and in reverse order when
+// rev is set). The projection's status.
+Status gkSrfTrimCrvBound(const ParamSrf& s, const ParamCv3d& cv, int rev, Vers3d* dir, int mode,
+                         PList<ParamCvUV*>& out);
+// The UV curves where the surface meets the cylinder swept by the curve
+// along dir, appended to out. Always 0.
+Status tryTabCyl(const ParamSrf& s, ParamCv3d* cv, Vers3d& dir, PList<ParamCvUV*>& out, short flag);
+// One UV loop from a closed chain of space curves projected onto the
+// surface: 0, or 2001 (loop null) when the UV curves do not close.
+Status gkSrfTrimCrvsProj(const ParamSrf& s, PList<ParamCv3d*>& cvs, const List<int>* rev, Vers3d* dir, LoopUV** out);
+// A domain from chains of space curves projected onto the surface, outer
+// first: 2001 a chain does not close, 2003 a loop runs the wrong way and may
+// not be reversed (no reverse flags given); reversed set when a loop was
+// turned.
+Status gkSrfTrimBound(const ParamSrf& s, const PList<PList<ParamCv3d*>*>& chains, const PList<List<int>*>* rev,
+                      Vers3d* dir, UVPlim** out, int* reversed);
+// Domains of the surface cut by curves or surfaces: the status of the split,
+// or 9000 when no UV curve was obtained.
+Status gkSrfTrimBound(const ParamSrf& s, const PArray<const Poxable3d*>& objs, Vers3d* dir, PList<UVPlim*>& out,
+                      short flag, PList<ParamCvUV*>** cvsOut);

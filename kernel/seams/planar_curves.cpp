@@ -3,6 +3,7 @@
 #include "kernel/algorithms/planar_curves.h"
 #include "kernel/algorithms/surface_reparam.h"
 #include "kernel/algorithms/curve_join.h"
+#include "kernel/algorithms/srf_split.h"
 
 ParamCv3d* gkNewEllipse3d(const Pt3d&, double, const Vers3d&, double, const Vers3d&, double, double, double)
 {
@@ -27,4 +28,22 @@ Status gkOffsetCurve(const ParamCv3d&, const Vers3d&, double, ParamCv3d*& out, i
 {
     out = nullptr;
     return stFailure;
+}
+
+// The projection of curves onto surfaces and the surface/surface
+// intersection under the trimming entry points are still to come: no UV
+// curve is obtained.
+Status gkSrfTrimCrvBound(const ParamSrf&, const ParamCv3d&, int, Vers3d*, int, PList<ParamCvUV*>&)
+{
+    return stFailure;
+}
+
+Status tryTabCyl(const ParamSrf&, ParamCv3d*, Vers3d&, PList<ParamCvUV*>&, short) { return stOk; }
+
+Status gkSrfTrimBound(const ParamSrf&, const PArray<const Poxable3d*>&, Vers3d*, PList<UVPlim*>&, short,
+                      PList<ParamCvUV*>** cvsOut)
+{
+    if (cvsOut)
+        *cvsOut = nullptr;
+    return stProjFailed;
 }

@@ -130,6 +130,33 @@ TEST_F(SrfSplit, DomainFromLoops)
         What::deleteObj(loops[i]);
 }
 
+// A domain from lists of UV curves; a list that does not close gives 2001.
+TEST_F(SrfSplit, TrimBoundFromCurveLists)
+{
+    auto square = [&](double a, double b, bool ccw) {
+        auto* l = new PList<ParamCvUV*>;
+        const Pt2d p[4] = {Pt2d(a, a), Pt2d(b, a), Pt2d(b, b), Pt2d(a, b)};
+        for (int i = 0; i < 4; ++i) {
+            const int j = ccw ? i : 3 - i, k = ccw ? (i + 1) % 4 : (6 - i) % 4;
+            l->append(add(new Line2d(p[j], p[k], 1e-9, 0.0)));
+        }
+        return l;
+    };
+    PList<PList<ParamCvUV*>*> lists;
+    lists.append(square(0, 10, true));
+    lists.append(square(3, 5, false));
+    UVPlim* d = nullptr;
+    ASSERT_EQ(gkSrfTrimBound(*pl.s, lists, &d), stOk);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NEAR(plimArea(*d), 96.0, 1e-9);
+    What::delIfUnusd(d);
+    lists[1]->removeAt(3);
+    EXPECT_EQ(gkSrfTrimBound(*pl.s, lists, &d), stTrimLoopOpen);
+    EXPECT_EQ(d, nullptr);
+    for (int i = 0; i < lists.length(); ++i)
+        delete lists[i];
+}
+
 } // namespace
 
 namespace {

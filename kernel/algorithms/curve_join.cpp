@@ -5,6 +5,7 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/cc_pt.h"
+#include "kernel/base/dbl_e.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/arc3d.h"
@@ -83,6 +84,106 @@ Status sideOffsets(const ParamCv3d& C1, const ParamCv3d& C2, const Pt3d& P, cons
 }
 
 } // namespace
+
+namespace {
+
+// The foot parameter of P on c within its domain (status 0), else the
+// nearer domain end of the unrestricted foot.
+double footOrEnd(const ParamCv3d& c, const Pt3d& P)
+{
+    double t = 0.0;
+    Pt3d F;
+    c.proj(P, t, F, 0, 0);
+    return t < c.t0() ? c.t0() : c.t1();
+}
+
+} // namespace
+
+Status gkCrvGap(const ParamCv3d* A, const ParamCv3d* B, double& gap, Pt3d* const pts)
+{
+    gap = 0.0;
+    if (!A || !B)
+        return stFailure;
+    ParamCv3d* a = static_cast<ParamCv3d*>(A->clone(0));
+    ParamCv3d* b = static_cast<ParamCv3d*>(B->clone(0));
+    What::initObj(a);
+    What::initObj(b);
+    Status res = stSingular;
+    auto measure = [&](const Pt3d& P, const Pt3d& F) {
+        const double d = std::sqrt(sqdist(P, F));
+        if (d > gap) {
+            gap = d;
+            if (pts) {
+                pts[0] = P;
+                pts[1] = F;
+            }
+        }
+        res = stOk;
+    };
+    Pt3d S, E, A0, A1, F;
+    getEnds(*B, S, E);
+    getEnds(*A, A0, A1);
+    double tS = 0.0, tE = 0.0;
+    const bool okS = a->proj(S, tS, F, 1, 0) == stOk, okE = a->proj(E, tE, F, 1, 0) == stOk;
+    ParamCv3d* sampled = a;
+    ParamCv3d* ref = b;
+    double lo = tS, hi = tE;
+    if (!okS || !okE) {
+        double t0 = 0.0, t1 = 0.0;
+        Pt3d F0, F1;
+        const bool ok0 = b->proj(A0, t0, F0, 1, 0) == stOk, ok1 = b->proj(A1, t1, F1, 1, 0) == stOk;
+        if (ok0)
+            measure(A0, F0);
+        if (ok1)
+            measure(A1, F1);
+        if (ok0 && ok1) {
+            sampled = b;
+            ref = a;
+            lo = t0;
+            hi = t1;
+        } else if (okS || okE) {
+            lo = okS ? tS : footOrEnd(*a, S);
+            hi = okE ? tE : footOrEnd(*a, E);
+        } else if (!ok0 && !ok1) {
+            lo = a->t0();
+            hi = a->t1();
+        } else {
+            sampled = b;
+            ref = a;
+            lo = ok0 ? t0 : footOrEnd(*b, A0);
+            hi = ok1 ? t1 : footOrEnd(*b, A1);
+        }
+    }
+    if (isCoinc(lo, hi)) {
+        if (a->isClosed() || b->isClosed()) {
+            lo = sampled->t0();
+            hi = sampled->t1();
+        } else {
+            What::deleteObj(a);
+            What::deleteObj(b);
+            return stSingular;
+        }
+    }
+    if (lo > hi)
+        std::swap(lo, hi);
+    sampled->trim(lo, hi);
+    const int n = std::max(1, sampled->nPtTab(pcnShapeTest));
+    Pt3d R0, R1;
+    getEnds(*ref, R0, R1);
+    for (int m = 0; m <= n; ++m) {
+        Pt3d P, Q;
+        double t = 0.0;
+        if (sampled->eval(lo + m * (hi - lo) / n, P) != stOk)
+            continue;
+        if (ref->proj(P, t, Q, 1, 0) == stOk)
+            measure(P, Q);
+        else if (m == 0 || m == n)
+            measure(P, sqdist(P, R0) < sqdist(P, R1) ? R0 : R1);
+    }
+    What::deleteObj(a);
+    What::deleteObj(b);
+    return res;
+}
 
 Status gkCurvesFillet(const ParamCv3d* C1, const ParamCv3d* C2, const Pt3d& P, double r, const Vers3d& N,
                       Arc3d* const arc, double& t1, double& t2, int mode)

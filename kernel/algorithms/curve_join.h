@@ -12,6 +12,10 @@ class ParamCv3d;
 class Pt3d;
 class Vers3d;
 
+// The largest distance between A and B over their common stretch; pts
+// (optional, two points) the sampled point and its foot. 20007 when no
+// distance could be measured.
+Status gkCrvGap(const ParamCv3d* A, const ParamCv3d* B, double& gap, Pt3d* const pts);
 // The fillet arc of radius r between C1 and C2 on the side of the hint P
 // (plane normal N); t1, t2 the tangency parameters. 10005 when the offsets
 // do not meet; otherwise the first failure of a step.

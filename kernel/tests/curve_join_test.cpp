@@ -106,3 +106,25 @@ TEST(CvsJoin, CurvesThatDoNotTouch)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CrvGap, ParallelAndShortCurves)
+{
+    const Line3d a(Pt3d(0, 0, 0), Pt3d(4, 0, 0), 0.0, 0.0);
+    const Line3d b(Pt3d(0, 1, 0), Pt3d(4, 1, 0), 0.0, 0.0);
+    double gap = -1;
+    Pt3d pts[2];
+    ASSERT_EQ(gkCrvGap(&a, &b, gap, pts), stOk);
+    EXPECT_NEAR(gap, 1.0, 1e-12);
+    EXPECT_NEAR(pts[0].x, pts[1].x, 1e-12);
+
+    // Only the stretch of the shorter curve counts.
+    const Line3d shortB(Pt3d(1, 0.5, 0), Pt3d(3, 0.5, 0), 0.0, 0.0);
+    ASSERT_EQ(gkCrvGap(&a, &shortB, gap, pts), stOk);
+    EXPECT_NEAR(gap, 0.5, 1e-12);
+    EXPECT_GE(pts[0].x, 1.0 - 1e-12);
+    EXPECT_LE(pts[0].x, 3.0 + 1e-12);
+}
+
+} // namespace

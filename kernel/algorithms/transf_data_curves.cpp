@@ -1,9 +1,29 @@
 // TransfData applied to curves and surfaces.
-#include "kernel/base/transf_data.h"
+#include <cmath>
 
+#include "kernel/base/box.h"
+#include "kernel/base/transf_data.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/plim_transfer.h"
+
+namespace {
+
+// Scales the surface uniformly and carries its trimmed domain over: the
+// loops are taken off, the surface scaled, and the curves put back mapped
+// onto the new parameter box, their errors multiplied by the factor (kept
+// when the surface refuses the scale).
+void scaleWithDomain(ParamSrf* srf, double factor)
+{
+    PList<PList<ParamCvUV*>*> lists;
+    plimToLoopLists(*srf, lists);
+    const Box2d old = srf->domain();
+    const Status st = srf->scale(factor);
+    const double f = std::fabs(factor);
+    plimFromLoopLists(*srf, old, lists, st == stRefused ? nullptr : &f);
+}
+
+} // namespace
 
 void TransfData::transf(ParamCv3d** cvp, Status* st) const
 {
@@ -78,7 +98,7 @@ void TransfData::transf(ParamSrf** srfp, Status* st) const
     }
     case tmScale:
         if (scaleFlagP) {
-            scaleSrfWithPlim(srf, scaleP);
+            scaleWithDomain(srf, scaleP);
             return;
         }
         srf->transf(matP);
@@ -88,7 +108,7 @@ void TransfData::transf(ParamSrf** srfp, Status* st) const
         if (scaleFlagP) {
             srf->transl(-o);
             errorRule();
-            scaleSrfWithPlim(srf, scaleP);
+            scaleWithDomain(srf, scaleP);
             srf->transl(o);
         }
         srf->transf(matP);

@@ -14,7 +14,9 @@
 #include "kernel/curves/curve_functions.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/srf_utils.h"
 
 namespace {
 GkLoadRegistration regChain2d(clChain2d, &gkLoadNew<Chain2d>);
@@ -285,3 +287,239 @@ Status get2ndEndCv(const ChainUV& c, ParamCvUV*& last)
     last = c[c.length() - 1];
     return stOk;
 }
+
+// ---------------------------------------------------------------------------
+// Chains of unordered curves.
+
+namespace {
+
+// The point types of the three curve families.
+template <class Cv>
+struct ChainPts;
+// Plane and space points: raw distances, no border.
+template <class P>
+struct RawChainPts {
+    using Pt = P;
+    static int meet(const Pt& a, const Pt& b) { return a == b; }
+    static double dist(const Pt& a, const Pt& b) { return std::sqrt(sqdist(a, b)); }
+    static int onBorder(const Pt&) { return 0; }
+};
+template <>
+struct ChainPts<ParamCv2d> : RawChainPts<Pt2d> {};
+template <>
+struct ChainPts<ParamCv3d> : RawChainPts<Pt3d> {};
+template <>
+struct ChainPts<ParamCvUV> {
+    using Pt = PtUV;
+    static int meet(const Pt& a, const Pt& b) { return isCoinc(a, b); }
+    static double dist(const Pt& a, const Pt& b) { return std::sqrt(sqdist(a, b)); }
+    static int onBorder(const Pt& p)
+    {
+        if (!p.srf())
+            return 0;
+        PtUV on;
+        Pt3d P;
+        int loop = 0, curve = 0;
+        double t = 0.0;
+        return isUVOnSrfBound(p, *p.srf(), on, P, loop, curve, t, nullptr);
+    }
+};
+
+template <class Cv>
+void findChains(PList<Cv*>& cvs, PList<PList<Cv*>*>& chains, List<int>* closed, PList<List<int>*>* orient,
+                int boundary)
+{
+    using P = ChainPts<Cv>;
+    using Pt = typename P::Pt;
+    const double e = Zoda::epsP;
+    const int n = cvs.length();
+    List<int> used;
+    for (int k = 0; k < n; ++k)
+        used.append(0);
+    auto meets = [&](const Pt& c, const Pt& chainPt) { return P::meet(c, chainPt) && (boundary || !P::onBorder(chainPt)); };
+    for (int k = 0; k < n; ++k) {
+        if (used[k])
+            continue;
+        used[k] = 1;
+        Cv* seed = cvs[k];
+        auto* chain = new PList<Cv*>(8);
+        chains.append(chain);
+        chain->append(seed);
+        List<int>* ol = nullptr;
+        if (orient) {
+            ol = new List<int>(8);
+            orient->append(ol);
+            ol->append(0);
+        }
+        if (seed->isClosed()) {
+            if (closed)
+                closed->append(1);
+            continue;
+        }
+        Pt S, E;
+        getEnds(*seed, S, E);
+        for (;;) {
+            int best = -1, bestSide = 1, bestEnd = 0;
+            double bestD = 0.0;
+            Pt bestOther;
+            int first = 1;
+            bool exact = false;
+            for (int c = k + 1; c < n && !exact; ++c) {
+                if (used[c] || cvs[c]->isClosed())
+                    continue;
+                Pt ce[2];
+                getEnds(*cvs[c], ce[0], ce[1]);
+                for (int j = first; j >= 0 && !exact; --j) {
+                    const Pt& chainPt = j == 1 ? E : S;
+                    for (int i = 0; i < 2 && !exact; ++i) {
+                        if (!meets(ce[i], chainPt))
+                            continue;
+                        const double d = P::dist(ce[i], chainPt);
+                        if (best < 0 || d < bestD) {
+                            best = c;
+                            bestSide = j;
+                            bestEnd = i;
+                            bestD = d;
+                            bestOther = ce[1 - i];
+                        }
+                        if (d < e)
+                            exact = true;
+                    }
+                    if (best >= 0)
+                        break; // the lower side is not tried
+                }
+                if (best >= 0)
+                    first = bestSide;
+            }
+            if (best < 0)
+                break;
+            int side = bestSide;
+            if (chain->length() == 1 && side == 0) {
+                std::swap(S, E);
+                if (ol)
+                    (*ol)[0] = 1;
+                else
+                    seed->reverse();
+                side = 1;
+            }
+            const int rev = side + bestEnd != 1 ? 1 : 0;
+            Cv* cand = cvs[best];
+            if (side == 1) {
+                chain->append(cand);
+                if (ol)
+                    ol->append(rev);
+            } else {
+                chain->prepend(cand);
+                if (ol)
+                    ol->prepend(rev);
+            }
+            if (!ol && rev)
+                cand->reverse();
+            used[best] = 1;
+            (side == 1 ? E : S) = bestOther;
+            if (P::dist(S, E) < e)
+                break;
+        }
+        if (closed) {
+            const bool degenSingle = chain->length() == 1 && seed->isDegen();
+            closed->append(!degenSingle && P::meet(S, E) ? 1 : 0);
+        }
+    }
+}
+
+template <class Cv>
+int chained(const PList<Cv*>& cvs)
+{
+    using Pt = typename ChainPts<Cv>::Pt;
+    if (cvs.length() == 0)
+        return 0;
+    Pt s, prevEnd;
+    if (getEnds(*cvs[0], s, prevEnd) != stOk)
+        return 0;
+    for (int i = 1; i < cvs.length(); ++i) {
+        Pt a, b;
+        if (getEnds(*cvs[i], a, b) != stOk || !ChainPts<Cv>::meet(a, prevEnd))
+            return 0;
+        prevEnd = b;
+    }
+    return 1;
+}
+
+template <class Cv>
+int closedChain(const PList<Cv*>& cvs)
+{
+    using Pt = typename ChainPts<Cv>::Pt;
+    if (cvs.length() == 0)
+        return 0;
+    if (cvs.length() == 1)
+        return cvs[0]->isClosed();
+    Pt a, b;
+    if (get1stEnd(*cvs[0], a) != stOk || get2ndEnd(*cvs[cvs.length() - 1], b) != stOk)
+        return 0;
+    return ChainPts<Cv>::meet(a, b);
+}
+
+} // namespace
+
+Status gkFindChains(PList<ParamCv2d*>& cvs, PList<PList<ParamCv2d*>*>& chains)
+{
+    findChains(cvs, chains, nullptr, nullptr, 1);
+    return stOk;
+}
+Status gkFindChains(PList<ParamCv2d*>& cvs, PList<PList<ParamCv2d*>*>& chains, List<int>& closed)
+{
+    findChains(cvs, chains, &closed, nullptr, 1);
+    return stOk;
+}
+Status gkFindChains(PList<ParamCv2d*>& cvs, PList<PList<ParamCv2d*>*>& chains, PList<List<int>*>& orient)
+{
+    findChains(cvs, chains, nullptr, &orient, 1);
+    return stOk;
+}
+Status gkFindChains(PList<ParamCv3d*>& cvs, PList<PList<ParamCv3d*>*>& chains)
+{
+    findChains(cvs, chains, nullptr, nullptr, 1);
+    return stOk;
+}
+Status gkFindChains(PList<ParamCv3d*>& cvs, PList<PList<ParamCv3d*>*>& chains, PList<List<int>*>& orient)
+{
+    findChains(cvs, chains, nullptr, &orient, 1);
+    return stOk;
+}
+Status gkFindChains(PList<ParamCv3d*>& cvs, PList<PList<ParamCv3d*>*>& chains, List<int>& closed,
+                    PList<List<int>*>& orient)
+{
+    findChains(cvs, chains, &closed, &orient, 1);
+    return stOk;
+}
+Status gkFindChains(PArray<const ParamCv3d*>& cvs, PList<PList<ParamCv3d*>*>& chains, List<int>& closed,
+                    PList<List<int>*>& orient)
+{
+    PList<ParamCv3d*> tmp(8);
+    for (int i = 0; i < cvs.length(); ++i)
+        tmp.append(const_cast<ParamCv3d*>(cvs[i]));
+    findChains(tmp, chains, &closed, &orient, 1);
+    return stOk;
+}
+Status gkFindChains(PList<ParamCvUV*>& cvs, PList<PList<ParamCvUV*>*>& chains)
+{
+    findChains(cvs, chains, nullptr, nullptr, 1);
+    return stOk;
+}
+Status gkFindChains(PList<ParamCvUV*>& cvs, PList<PList<ParamCvUV*>*>& chains, List<int>& closed, int boundary)
+{
+    findChains(cvs, chains, &closed, nullptr, boundary);
+    return stOk;
+}
+Status gkFindChains(PList<ParamCvUV*>& cvs, PList<PList<ParamCvUV*>*>& chains, PList<List<int>*>& orient)
+{
+    findChains(cvs, chains, nullptr, &orient, 1);
+    return stOk;
+}
+
+int isChained(const PList<ParamCv2d*>& cvs) { return chained(cvs); }
+int isChained(const PList<ParamCv3d*>& cvs) { return chained(cvs); }
+int isChained(const PList<ParamCvUV*>& cvs) { return chained(cvs); }
+int isClosed(const PList<ParamCv2d*>& cvs) { return closedChain(cvs); }
+int isClosed(const PList<ParamCv3d*>& cvs) { return closedChain(cvs); }
+int isClosed(const PList<ParamCvUV*>& cvs) { return closedChain(cvs); }

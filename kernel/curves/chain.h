@@ -3,12 +3,15 @@
 // by the chain); a chain never clones its curves unless asked to copy them.
 #pragma once
 
+#include "containers/array.h"
+#include "containers/list.h"
 #include "containers/plist.h"
 #include "kernel/base/box.h"
 #include "kernel/base/geo_struct.h"
 #include "kernel/uv/geo_list_uv.h"
 
 class ParamCv2d;
+class ParamCv3d;
 class ParamCvUV;
 class Pt2d;
 class PtUV;
@@ -124,3 +127,35 @@ Status getEnds(const ChainUV& c, PtUV& start, PtUV& end);
 Status getEndCvs(const ChainUV& c, ParamCvUV*& first, ParamCvUV*& last);
 Status get1stEndCv(const ChainUV& c, ParamCvUV*& first);
 Status get2ndEndCv(const ChainUV& c, ParamCvUV*& last);
+
+// Sorting an unordered set of curves into chains joined end to end. One new
+// list per chain is appended to chains (the caller's, the curves are not
+// copied). Closed flags (1 closed, 0 open) and orientation lists (one per
+// chain, 1 for a curve used reversed) are appended when asked; without
+// orientation lists a curve that must run the other way is reversed in
+// place. The closed test of UV chains with boundary 0 never joins ends that
+// lie on the border of the surface's domain. Always 0.
+Status gkFindChains(PList<ParamCv2d*>& cvs, PList<PList<ParamCv2d*>*>& chains);
+Status gkFindChains(PList<ParamCv2d*>& cvs, PList<PList<ParamCv2d*>*>& chains, List<int>& closed);
+Status gkFindChains(PList<ParamCv2d*>& cvs, PList<PList<ParamCv2d*>*>& chains, PList<List<int>*>& orient);
+Status gkFindChains(PList<ParamCv3d*>& cvs, PList<PList<ParamCv3d*>*>& chains);
+Status gkFindChains(PList<ParamCv3d*>& cvs, PList<PList<ParamCv3d*>*>& chains, PList<List<int>*>& orient);
+Status gkFindChains(PList<ParamCv3d*>& cvs, PList<PList<ParamCv3d*>*>& chains, List<int>& closed,
+                    PList<List<int>*>& orient);
+// Constant curves: always with orientation lists, never reversed.
+Status gkFindChains(PArray<const ParamCv3d*>& cvs, PList<PList<ParamCv3d*>*>& chains, List<int>& closed,
+                    PList<List<int>*>& orient);
+Status gkFindChains(PList<ParamCvUV*>& cvs, PList<PList<ParamCvUV*>*>& chains);
+Status gkFindChains(PList<ParamCvUV*>& cvs, PList<PList<ParamCvUV*>*>& chains, List<int>& closed, int boundary);
+Status gkFindChains(PList<ParamCvUV*>& cvs, PList<PList<ParamCvUV*>*>& chains, PList<List<int>*>& orient);
+
+// 1 when each curve starts where the previous one ends (one curve: 1; an
+// empty list: 0).
+int isChained(const PList<ParamCv2d*>& cvs);
+int isChained(const PList<ParamCv3d*>& cvs);
+int isChained(const PList<ParamCvUV*>& cvs);
+// More than one curve: the first start meets the last end; one curve: its
+// closed flag; an empty list: 0.
+int isClosed(const PList<ParamCv2d*>& cvs);
+int isClosed(const PList<ParamCv3d*>& cvs);
+int isClosed(const PList<ParamCvUV*>& cvs);

@@ -247,7 +247,7 @@ Status evalTangKurv(const ParamCv2d& c, double t, Vers2d& T, Vect2d& K)
 
 Status evalMidTang(const ParamCv3d& c, Vers3d& T)
 {
-    return gkUnitTangent(c, (c.t0() + c.t1()) / 2.0, T) == stOk ? stOk : stNoConvergence;
+    return unitTangentAt(c, (c.t0() + c.t1()) / 2.0, T) == stOk ? stOk : stNoConvergence;
 }
 
 double mapToCvDom(const Interval& r, const ParamCv3d& c, double x)

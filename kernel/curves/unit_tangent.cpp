@@ -4,7 +4,7 @@
 #include "kernel/curves/curve_functions.h"
 #include "kernel/geom/param_cv3d.h"
 
-Status gkUnitTangent(const ParamCv3d& c, double t, Vers3d& T)
+Status unitTangentAt(const ParamCv3d& c, double t, Vers3d& T)
 {
     Vect3d d1;
     if (c.evalCore(t, nullptr, &d1, nullptr) != stOk) return stNoConvergence;

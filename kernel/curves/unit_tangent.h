@@ -10,4 +10,4 @@ class Vers3d;
 // The first derivative at t normalised; when it is shorter than 2^-20 the
 // tangent from the neighbouring derivatives (evalTangDege); 20017 when the
 // evaluation fails or neither gives a tangent (T then untouched).
-Status gkUnitTangent(const ParamCv3d& c, double t, Vers3d& T);
+Status unitTangentAt(const ParamCv3d& c, double t, Vers3d& T);

@@ -3,6 +3,7 @@
 // base/gk_consts.cpp.
 #include "kernel/base/gk_init.h"
 
+#include "kernel/algorithms/plim_as.h"
 #include "kernel/base/aux_storage.h"
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/cs_inters.h"
@@ -30,5 +31,6 @@ extern "C" __attribute__((visibility("default"))) void gkInit()
     SSInters::initFunTab();
     CSProj::initFunTab();
     ccRegisterEntries();
+    plimAsRegister();
     initDone = true;
 }

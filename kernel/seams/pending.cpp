@@ -20,11 +20,6 @@
 Status ParamCv3d::xSect(const PlaneData&, List<CSIPt>&, int) const { return stIntersFailed; }
 
 // Surface members still to come.
-CPntSrf* ParamSrf::convPlimToNurbs(double, Status& st, double&, int, int, int, int, int, int) const
-{
-    st = stFailure;
-    return nullptr;
-}
 CPntSrf* ParamSrf::convToNurbs(double, Status& st, double&, int, int, int) const
 {
     st = stFailure;

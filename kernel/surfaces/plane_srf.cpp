@@ -22,6 +22,10 @@
 #include "kernel/base/scalar.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
+#include "kernel/curves/loop.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/surfaces/plim_transfer.h"
+#include "kernel/surfaces/uv_plim.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
@@ -267,9 +271,39 @@ Geom3d* PlaneSrf::scale(const Vect3d& f, Status* st) const
         const Box2d b = *domainP;
         res->domain(Box2d(b.u0() * su, b.u1() * su, b.v0() * sv, b.v1() * sv));
     }
-    // Trimmed domains cannot be carried over to the scaled plane yet.
-    if (isPlim() && st) *st = stFailure;
     res->setMaskBBox(smbMaskAndBox);
+    // The parameters scale by (su, sv): the trimmed domain follows by the
+    // same map of the parameter plane.
+    if (const UVPlim* pl = plim()) {
+        const UVScaleTransl map(domain(), res->domain());
+        PList<LoopUV*> loops;
+        bool ok = true;
+        for (int i = 0; i < pl->length() && ok; ++i) {
+            const LoopUV& l = *(*pl)[i];
+            PList<ParamCvUV*> cvs;
+            for (int k = 0; k < l.length(); ++k) {
+                ParamCvUV* c = map.apply(*l[k], *res);
+                if (!c) {
+                    ok = false;
+                    break;
+                }
+                cvs.append(c);
+            }
+            if (ok) {
+                loops.append(new LoopUV(cvs));
+            } else {
+                for (int k = 0; k < cvs.length(); ++k)
+                    What::delIfUnusd(cvs[k]);
+            }
+        }
+        if (ok) {
+            res->plim(loops);
+        } else {
+            for (int i = 0; i < loops.length(); ++i)
+                What::delIfUnusd(loops[i]);
+            if (st) *st = stFailure;
+        }
+    }
     return res;
 }
 

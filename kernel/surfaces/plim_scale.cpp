@@ -1,12 +1,8 @@
-// Carrying a surface's trimmed domain through a uniform scale of the
-// surface: the loops are taken off, the surface scaled, and every curve
-// rebuilt on the scaled surface, mapped from the old parameter box onto the
-// new one with its tolerance multiplied by the factor.
 #include <cmath>
+#include <iostream>
 
-#include "containers/plist.h"
 #include "kernel/base/box.h"
-#include "kernel/base/vect2d.h"
+#include "kernel/base/dbl_e.h"
 #include "kernel/curves/loop.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv_uv.h"
@@ -14,80 +10,107 @@
 #include "kernel/surfaces/plim_transfer.h"
 #include "kernel/surfaces/uv_plim.h"
 
-namespace {
-
-double ratio(double newExtent, double oldExtent)
+UVScaleTransl::UVScaleTransl(const Box2d& F, const Box2d& T)
 {
-    if (!std::isfinite(newExtent) || !std::isfinite(oldExtent) || oldExtent == 0.0) return 1.0;
-    return newExtent / oldExtent;
+    scal = Vect2d(T.du() / F.du(), T.dv() / F.dv());
+    transl = Vect2d(T.u0() - F.u0() * scal.x, T.v0() - F.v0() * scal.y);
+    hasTransl = std::hypot(transl.x, transl.y) < Zoda::epsP ? 0 : 1;
+    uniform = isCoinc(scal.x, scal.y) ? 1 : 0;
 }
 
-// A new 2D curve: c mapped from the box o onto the box n.
-ParamCv2d* mapCurve(const ParamCv2d& c, const Box2d& o, const Box2d& n)
+ParamCv2d* UVScaleTransl::apply(const ParamCv2d& c) const
 {
-    const double ru = ratio(n.du(), o.du()), rv = ratio(n.dv(), o.dv());
-    const double ou = std::isfinite(o.u0()) ? o.u0() : 0.0, ov = std::isfinite(o.v0()) ? o.v0() : 0.0;
-    const double nu = std::isfinite(n.u0()) ? n.u0() : 0.0, nv = std::isfinite(n.v0()) ? n.v0() : 0.0;
-    ParamCv2d* m = ParamCv2d::cast(c.clone(0));
-    if (!m) return nullptr;
-    m->transl(Vect2d(-ou, -ov));
-    if (std::fabs(ru - rv) <= 1e-12 * (std::fabs(ru) + 1.0)) {
-        if (ru != 1.0) m->scale(ru);
+    ParamCv2d* m = nullptr;
+    if (uniform) {
+        m = ParamCv2d::cast(c.clone(0));
+        if (m && std::fabs(1.0 - scal.x) >= Zoda::epsP)
+            m->scale(scal.x);
     } else {
-        ParamCv2d* s = ParamCv2d::cast(m->scale(Vect2d(ru, rv)));
-        delete m;
-        if (!s) return nullptr;
-        m = s;
+        m = ParamCv2d::cast(c.scale(scal));
     }
-    m->transl(Vect2d(nu, nv));
+    if (!m) {
+        std::cout << "UVScaleTransl error with curve " << static_cast<const void*>(&c) << "\n";
+        return nullptr;
+    }
+    if (hasTransl)
+        m->transl(transl);
     return m;
 }
 
-} // namespace
-
-Status scaleSrfWithPlim(ParamSrf* srf, double factor)
+ParamCvUV* UVScaleTransl::apply(const ParamCvUV& c, const ParamSrf& s) const
 {
-    if (!srf) return stRefused;
-    UVPlim* old = const_cast<UVPlim*>(srf->plim());
-    if (old) {
-        // Our use keeps the domain while the surface lets it go.
-        old->addUse();
-        srf->addUse();
-        srf->plim(nullptr);
-        srf->removeUse();
-    }
-    const Box2d oldBox = srf->domain();
-    const Status st = srf->scale(factor);
-    if (!old) return st;
-    if (st == stRefused) {
-        srf->plim(old);
-        What::deleteObj(old);
-        return st;
-    }
-    const Box2d newBox = srf->domain();
-    PList<LoopUV*> loops(8);
-    for (int i = 0; i < old->length(); ++i) {
-        const LoopUV* l = (*old)[i];
-        if (!l) continue;
-        PList<ParamCvUV*> cvs(8);
-        for (int k = 0; k < l->length(); ++k) {
-            const ParamCvUV* c = (*l)[k];
-            if (!c) continue;
-            const double err = c->error() * std::fabs(factor);
-            if (c->cv2d()) {
-                ParamCv2d* m = mapCurve(*c->cv2d(), oldBox, newBox);
-                if (m) cvs.append(new ParamCvUV(m, srf, err));
-            } else {
-                auto* side = new ParamCvUV(c->indSid(), srf);
-                side->error(err);
-                cvs.append(side);
-            }
-        }
-        loops.append(new LoopUV(cvs));
-    }
-    srf->addUse();
-    srf->plim(new UVPlim(loops));
-    srf->removeUse();
-    What::deleteObj(old);
-    return st;
+    if (!c.cv2d())
+        return new ParamCvUV(c.indSid(), &s);
+    ParamCv2d* m = apply(*c.cv2d());
+    if (!m)
+        return nullptr;
+    return new ParamCvUV(m, &s, std::max(static_cast<double>(s.error()), static_cast<double>(c.error())));
 }
+
+void plimToLoopLists(ParamSrf& s, PList<PList<ParamCvUV*>*>& lists)
+{
+    const UVPlim* pl = s.plim();
+    if (!pl)
+        return;
+    for (int i = 0; i < pl->length(); ++i) {
+        const LoopUV* l = (*pl)[i];
+        auto* cvs = new PList<ParamCvUV*>;
+        for (int k = 0; l && k < l->length(); ++k) {
+            ParamCvUV* c = (*l)[k];
+            c->addUse();
+            cvs->append(c);
+        }
+        lists.append(cvs);
+    }
+    s.addUse();
+    s.plim(static_cast<UVPlim*>(nullptr));
+    s.removeUse();
+}
+
+int plimFromLoopLists(ParamSrf& s, const Box2d& F, PList<PList<ParamCvUV*>*>& lists, const double* errFactor)
+{
+    const Box2d D = s.domain();
+    const bool remap = boxCompare(D, F) != gcEqual;
+    const double su = D.du() / F.du(), sv = D.dv() / F.dv();
+    const Vect2d t(D.u0() - F.u0() * su, D.v0() - F.v0() * sv);
+    PList<LoopUV*> loops;
+    for (int i = 0; i < lists.length(); ++i) {
+        PList<ParamCvUV*>& cvs = *lists[i];
+        PList<ParamCvUV*> fresh;
+        for (int k = 0; k < cvs.length(); ++k) {
+            ParamCvUV* c = cvs[k];
+            const double err = errFactor ? c->error() * *errFactor : c->error();
+            ParamCvUV* n = nullptr;
+            if (c->cv2d()) {
+                ParamCv2d* m = const_cast<ParamCv2d*>(c->cv2d());
+                if (remap) {
+                    ParamCv2d* scaled = ParamCv2d::cast(m->scale(Vect2d(su, sv)));
+                    if (scaled) {
+                        scaled->transl(t);
+                        m = scaled;
+                    }
+                }
+                n = new ParamCvUV(m, &s, err);
+            } else {
+                n = new ParamCvUV(c->indSid(), &s);
+                n->error(err);
+            }
+            // Overwritten in place so that other holders of the curve see
+            // the new one.
+            *c = *n;
+            What::delIfUnusd(n);
+            fresh.append(c);
+        }
+        loops.append(new LoopUV(fresh));
+        for (int k = 0; k < cvs.length(); ++k)
+            What::deleteObj(cvs[k]); // the use taken with the domain
+        delete lists[i];
+    }
+    lists = PList<PList<ParamCvUV*>*>();
+    s.addUse();
+    s.plim(loops.length() ? new UVPlim(loops) : static_cast<UVPlim*>(nullptr));
+    s.removeUse();
+    return 0;
+}
+
+PlimAsTab plimAsTab;

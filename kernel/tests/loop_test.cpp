@@ -471,7 +471,14 @@ TEST(UVPlim, ScaledSurfaceCarriesItsDomain)
 {
     Plane10 pl;
     pl.s->plim(squareWithHole(pl.s));
-    ASSERT_EQ(scaleSrfWithPlim(pl.s, 2.0), stOk);
+    PList<PList<ParamCvUV*>*> lists;
+    plimToLoopLists(*pl.s, lists);
+    ASSERT_EQ(lists.length(), 2);
+    EXPECT_EQ(pl.s->plim(), nullptr);
+    const Box2d old = pl.s->domain();
+    ASSERT_EQ(pl.s->scale(2.0), stOk);
+    const double f = 2.0;
+    EXPECT_EQ(plimFromLoopLists(*pl.s, old, lists, &f), 0);
     EXPECT_DOUBLE_EQ(pl.s->domain().u1(), 20.0);
     ASSERT_NE(pl.s->plim(), nullptr);
     EXPECT_TRUE(pl.s->plim()->invariant());

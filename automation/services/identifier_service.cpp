@@ -12,9 +12,6 @@
 
 namespace {
 
-// Integer entity parameter: the parent entity.
-constexpr int EP_ENT_PARENT = 20611;
-
 KvComPtr<IKVEntity> entityFace(IUnknown* id)
 {
     KvComPtr<IKVEntity> entity;
@@ -160,7 +157,7 @@ HRESULT CKVIder::Sid2Parent(ISmartId* isi, ISmartId** pVal)
     if (context.failure() != 0)
         return E_FAIL;
     int parent = 0;
-    if (yrp_get_eiv(static_cast<int>(id), EP_ENT_PARENT, &parent) != 0 || parent == 0)
+    if (yrp_get_eiv(static_cast<int>(id), EP_ENT_PID, &parent) != 0 || parent == 0)
         return S_FALSE;
     YrObj* object = document->objectForEntity(parent);
     if (!object)

@@ -2,9 +2,13 @@
 #include "automation/services/startup_services.h"
 
 #include "automation/services/identifier_service.h"
+#include "baselib/baselib.h"
 #include "com/class_registry.h"
 #include "com/com_object.h"
 #include "core/app/application.h"
+#include "win32/message_box.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -74,8 +78,13 @@ void flyweightFactoryInit()
     IFlyWeightFactory* made = nullptr;
     const HRESULT hr = CoCreateInstance(CLSID_FlyWeightFactory, nullptr, CLSCTX_ALL, kv_iid_of<IFlyWeightFactory>,
                                         reinterpret_cast<void**>(&made));
-    if (FAILED(hr) || !made)
-        applFatalFailure("KV Failure: FlyWeightFactory Initialization.", FAILED(hr) ? hr : E_NOINTERFACE);
+    if (FAILED(hr) || !made) {
+        char text[160];
+        std::snprintf(text, sizeof text, "KV Failure: FlyWeightFactory Initialization.\nError Code: 0x%x.\n",
+                      static_cast<unsigned>(FAILED(hr) ? hr : E_NOINTERFACE));
+        MessageBoxA(nullptr, text, "Kelvora", MB_OK);
+        stexit_(1);
+    }
     if (gFlyweightFactory)
         gFlyweightFactory->Release();
     gFlyweightFactory = made;

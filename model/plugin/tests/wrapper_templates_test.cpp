@@ -1,5 +1,6 @@
 // The object and entity layers of the automation wrappers, over test
 // concrete classes that hold real internal objects.
+#include "automation/services/identifier_service.h"
 #include "automation/services/startup_services.h"
 #include "automation/templates/tp_entity.h"
 #include "com/safearray.h"
@@ -456,6 +457,72 @@ TEST_F(EntityWrapper, IdsAndDrivingDimensions)
     auto* privateFace = dynamic_cast<PrKvEntity*>(static_cast<IKVEntity*>(entity.get()));
     ASSERT_NE(privateFace, nullptr);
     EXPECT_EQ(privateFace->getRelId(&status), handle);
+}
+
+// ---- identifier service -----------------------------------------------------------
+
+struct IdentifierService : EntityWrapper {
+    KvComPtr<KvComObject<CKVIder>> ider;
+    void SetUp() override
+    {
+        EntityWrapper::SetUp();
+        KvComObject<CKVIder>* made = nullptr;
+        ASSERT_EQ(KvComObject<CKVIder>::createInstance(&made), S_OK);
+        ider = KvComPtr<KvComObject<CKVIder>>(made);
+    }
+    static KvComPtr<ISmartId> smartIdOf(IUnknown* object)
+    {
+        KvComPtr<ISmartId> id;
+        EXPECT_EQ(object->QueryInterface(kv_iid_of<ISmartId>, id.putVoid()), S_OK);
+        return id;
+    }
+};
+
+TEST_F(IdentifierService, EquivalenceIsIdentityOfObjects)
+{
+    KvComPtr<ISmartId> a = smartIdOf(static_cast<IKVEntity*>(entity.get()));
+    // The same object seen through another of its interfaces.
+    ISmartId* otherFace = reinterpret_cast<ISmartId*>(static_cast<IKVEntity*>(entity.get()));
+    auto second = make<CTestEntity>();
+    second->m_obj.init(&docA, handle); // the same entity, another object
+    KvComPtr<ISmartId> b = smartIdOf(static_cast<IKVEntity*>(second.get()));
+
+    VARIANT_BOOL same = VARIANT_FALSE;
+    EXPECT_EQ(ider->Equiv(a.get(), a.get(), &same), S_OK);
+    EXPECT_EQ(same, VARIANT_TRUE);
+    same = VARIANT_FALSE;
+    EXPECT_EQ(ider->Equiv(a.get(), otherFace, &same), S_OK);
+    EXPECT_EQ(same, VARIANT_TRUE);
+    same = VARIANT_TRUE;
+    EXPECT_EQ(ider->Equiv(a.get(), b.get(), &same), S_OK);
+    EXPECT_EQ(same, VARIANT_FALSE);
+    EXPECT_EQ(ider->Equiv(nullptr, b.get(), &same), E_POINTER);
+    EXPECT_EQ(ider->Equiv(a.get(), nullptr, &same), E_POINTER);
+    EXPECT_EQ(ider->Equiv(a.get(), b.get(), nullptr), E_POINTER);
+}
+
+TEST_F(IdentifierService, EntityParentAndLevel)
+{
+    KvComPtr<ISmartId> id = smartIdOf(static_cast<IKVEntity*>(entity.get()));
+    KvComPtr<IKVEntity> resolved;
+    ASSERT_EQ(ider->Sid2Entity(id.get(), resolved.put()), S_OK);
+    EXPECT_EQ(resolved.get(), static_cast<IKVEntity*>(entity.get()));
+    EXPECT_EQ(ider->Sid2Entity(id.get(), nullptr), E_POINTER);
+
+    ISmartId* parent = reinterpret_cast<ISmartId*>(0x1);
+    EXPECT_EQ(ider->Sid2Parent(id.get(), &parent), S_FALSE);
+    EXPECT_EQ(parent, nullptr);
+
+    auto second = make<CTestEntity>();
+    second->m_obj.init(&docA, EdbFixture::make(41, 0));
+    KvComPtr<ISmartId> other = smartIdOf(static_cast<IKVEntity*>(second.get()));
+    VARIANT_BOOL level = VARIANT_FALSE;
+    EXPECT_EQ(ider->SameHierLevel(id.get(), other.get(), &level), S_OK);
+    EXPECT_EQ(level, VARIANT_TRUE);
+    // One object moved to a work area of its own lies on another level.
+    second->m_obj.setWorkArea(&docB.area.area);
+    EXPECT_EQ(ider->SameHierLevel(id.get(), other.get(), &level), S_OK);
+    EXPECT_EQ(level, VARIANT_FALSE);
 }
 
 } // namespace

@@ -97,11 +97,10 @@ HRESULT CKVIder::Sid2HistoryEvent(ISmartId* isi, IKVHEvent** pVal)
     if (!pVal)
         return E_POINTER;
     *pVal = nullptr;
-    if (!isi)
-        return E_POINTER;
-    KvComPtr<IKVEntity> entity = entityFace(isi);
-    if (!entity)
-        return E_NOINTERFACE;
+    KvComPtr<IKVEntity> entity;
+    const HRESULT hr = Sid2Entity(isi, entity.put());
+    if (FAILED(hr))
+        return hr;
     // The entity kinds that name a history event are classes of their own,
     // none of which exists yet.
     return internalEntity(entity.get()) ? E_UNEXPECTED : E_FAIL;

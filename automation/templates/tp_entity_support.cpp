@@ -2,6 +2,7 @@
 #include "automation/templates/tp_entity_support.h"
 
 #include "automation/seams/value_objects.h"
+#include "automation/templates/tp_obj_support.h"
 #include "com/safearray.h"
 #include "model/edb/edb.h"
 #include "model/plugin/doc_context_switch.h"
@@ -49,19 +50,7 @@ HRESULT tpDrivingDimension(KvEntity& entity, SAFEARRAY** out)
     YrArray<YrDimensionP> dimensions;
     YrStatus status;
     entity.getDrivingDimensions(dimensions, &status);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(dimensions.size()));
-    if (!array)
-        return E_OUTOFMEMORY;
-    *out = array;
-    for (int i = 0; i < dimensions.size(); ++i) {
-        // The automation face of the dimension wrapper, seen as IDispatch.
-        IDispatch* face = dynamic_cast<IObject*>(dimensions[i].get());
-        const LONG index = i;
-        const HRESULT hr = SafeArrayPutElement(array, &index, face);
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
+    return tpWrapperArray(dimensions, out);
 }
 
 HRESULT tpUpdate(KvEntity& entity)

@@ -143,19 +143,7 @@ HRESULT tpProperties(KvObj& object, SAFEARRAY** out)
     YrArray<YrPropertyP> properties;
     YrStatus status;
     object.getProperties(properties, &status);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(properties.size()));
-    if (!array)
-        return E_OUTOFMEMORY;
-    *out = array;
-    for (int i = 0; i < properties.size(); ++i) {
-        // The automation face of the property wrapper, seen as IDispatch.
-        IDispatch* face = dynamic_cast<IObject*>(properties[i].get());
-        const LONG index = i;
-        const HRESULT hr = SafeArrayPutElement(array, &index, face);
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
+    return tpWrapperArray(properties, out);
 }
 
 HRESULT tpDocument(KvObj& object, IDocument** out)

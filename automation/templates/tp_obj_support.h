@@ -15,6 +15,26 @@ inline constexpr HRESULT TP_NO_COMPONENT = static_cast<HRESULT>(4317);
 HRESULT tpParameterGet(YrObj* face, long code, VARIANT* out);
 // Writes a parameter by the variant's type through the typed setters.
 HRESULT tpParameterPut(YrObj* face, long code, const VARIANT& value);
+// A new array (VT_DISPATCH, lower bound 0) in *out of the automation faces
+// of the wrappers in the list (null for an object that is no wrapper);
+// E_OUTOFMEMORY, or the first failing store with the array kept in *out.
+template <class P>
+HRESULT tpWrapperArray(const YrArray<P>& list, SAFEARRAY** out)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(list.size()));
+    if (!array)
+        return E_OUTOFMEMORY;
+    *out = array;
+    for (int i = 0; i < list.size(); ++i) {
+        IDispatch* face = dynamic_cast<IObject*>(list[i].get());
+        const LONG index = i;
+        const HRESULT hr = SafeArrayPutElement(array, &index, face);
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
 // The internal object's properties as an array of their automation faces.
 HRESULT tpProperties(KvObj& object, SAFEARRAY** out);
 // The object's document as IDocument.

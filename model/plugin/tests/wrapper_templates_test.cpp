@@ -301,6 +301,39 @@ TEST_F(WrapperTemplates, ComponentOutsideAnyComponentAndEmptyProperties)
     SafeArrayDestroy(properties);
 }
 
+TEST_F(WrapperTemplates, ComponentIsTheHoldingComponentsIdentity)
+{
+    // An object bound inside components 12 and 34: the holder is 34, found
+    // with component 12 current, and the context is put back afterwards.
+    layers.currentPath = {12, 34};
+    auto object = make<CTestObject>();
+    object->m_obj.bind(&docA);
+    layers.currentPath.clear();
+    auto holder = make<CTestObject>();
+    holder->m_obj.bind(&docA);
+    docA.placed[34] = static_cast<YrVariable*>(holder.get());
+
+    ISmartId* found = nullptr;
+    ASSERT_EQ(object->get_Component(&found), S_OK);
+    KvComPtr<ISmartId> held;
+    held.attach(found);
+    KvComPtr<ISmartId> expected;
+    ASSERT_EQ(holder->QueryInterface(kv_iid_of<ISmartId>, expected.putVoid()), S_OK);
+    EXPECT_EQ(held.get(), expected.get());
+    EXPECT_TRUE(layers.currentPath.empty());
+
+    // The document's object for the holding component has no identity.
+    docA.placed.erase(34);
+    layers.currentPath = {12, 35};
+    auto orphan = make<CTestObject>();
+    orphan->m_obj.bind(&docA);
+    layers.currentPath.clear();
+    found = reinterpret_cast<ISmartId*>(0x1);
+    EXPECT_TRUE(FAILED(orphan->get_Component(&found)));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_TRUE(layers.currentPath.empty());
+}
+
 TEST_F(WrapperTemplates, PrivateFaceReachesTheInternalObject)
 {
     auto object = make<CTestObject>();

@@ -11,6 +11,7 @@
 #include "object_test_support.h"
 #include "spacekit/spacekit.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -147,6 +148,20 @@ public:
     HRESULT put_AsArray1D(SAFEARRAY*) override { return E_NOTIMPL; }
 };
 
+// A point whose values cannot be read.
+class UnreadablePoint : public KvDispatchStub<IPoint> {
+public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IPoint>, KvEntryVia<IDispatch, IPoint>>;
+    HRESULT Set(double, double, double, double) override { return S_OK; }
+    HRESULT Get(double*, double*, double*, double*) override { return E_FAIL; }
+    HRESULT Clone(IPoint** out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT SetAdd(IVector*) override { return E_NOTIMPL; }
+};
+
 struct WrapperTemplates : ObjectFixture {
     void SetUp() override
     {
@@ -247,6 +262,23 @@ TEST_F(WrapperTemplates, PointParameterRoundTripsThroughAPointObject)
     EXPECT_EQ(object->m_obj.point.y, -2.25);
     EXPECT_EQ(object->m_obj.point.z, 3.0);
     EXPECT_EQ(object->m_obj.point.error(), 1e-7);
+}
+
+TEST_F(WrapperTemplates, PointValuesThatCannotBeMadeOrReadFail)
+{
+    auto object = make<CTestObject>();
+    object->m_obj.bind(&docA);
+    KvComObject<UnreadablePoint>* unreadable = nullptr;
+    ASSERT_EQ(KvComObject<UnreadablePoint>::createInstance(&unreadable), S_OK);
+    KvVariant value(static_cast<IDispatch*>(unreadable));
+    EXPECT_EQ(object->put_Parameter(7, value), E_FAIL);
+    EXPECT_EQ(object->m_obj.setterCalls, 0);
+
+    ::setenv("KV_STANDIN_MISSING", "spacekit.Point", 1);
+    KvVariant out;
+    EXPECT_EQ(object->get_Parameter(7, &out), E_FAIL);
+    EXPECT_EQ(out.vt, VT_EMPTY);
+    ::unsetenv("KV_STANDIN_MISSING");
 }
 
 TEST_F(WrapperTemplates, SmartIdIsTheObjectOrTheFlyweight)

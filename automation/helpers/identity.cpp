@@ -28,7 +28,7 @@ HRESULT smartIdToEntityValue(ISmartId* id, LONG* out, bool relative)
     IKVIder* ider = theIder();
     if (!ider)
         return E_FAIL;
-    KvComPtr<IKVEntityId> entity;
+    KvComPtr<IKVEntity> entity;
     HRESULT hr = ider->Sid2Entity(id, entity.put());
     if (FAILED(hr))
         return hr;
@@ -107,7 +107,7 @@ HRESULT kv_smart_id_to_rel_id(ISmartId* id, LONG* out)
 HRESULT kv_smart_id_entity_smart_id(IUnknown* object, ISmartId** out)
 {
     return wholeSmartId(object, out, [](IKVIder* ider, ISmartId* id, KvComPtr<IDispatch>& whole) {
-        KvComPtr<IKVEntityId> entity;
+        KvComPtr<IKVEntity> entity;
         const HRESULT hr = ider->Sid2Entity(id, entity.put());
         whole = entity.get();
         return hr;
@@ -117,7 +117,9 @@ HRESULT kv_smart_id_entity_smart_id(IUnknown* object, ISmartId** out)
 HRESULT kv_smart_id_event_smart_id(IUnknown* object, ISmartId** out)
 {
     return wholeSmartId(object, out, [](IKVIder* ider, ISmartId* id, KvComPtr<IDispatch>& whole) {
-        return ider->Sid2HistoryEvent(id, whole.put());
+        // A history event's face is a dual interface: its pointer is also
+        // its IDispatch.
+        return ider->Sid2HistoryEvent(id, reinterpret_cast<IKVHEvent**>(whole.put()));
     });
 }
 

@@ -9,26 +9,9 @@
 class Pt3d;
 class Vect3d;
 
-// The automation entity: its identifiers.
-struct IKVEntityId : IDispatch {
-    virtual HRESULT get_Id(LONG* out) = 0;
-    virtual HRESULT get_RelId(LONG* out) = 0;
-
-protected:
-    ~IKVEntityId() = default;
-};
-KV_DEFINE_IID(IKVEntityId, "{59F2B1D3-4E25-11D4-BE09-0050040DAC32}");
-
-// The identifier service: resolves a smart identifier to the automation
-// object of what it names.
-struct IKVIder : IDispatch {
-    virtual HRESULT Sid2Entity(ISmartId* id, IKVEntityId** out) = 0;
-    virtual HRESULT Sid2HistoryEvent(ISmartId* id, IDispatch** out) = 0;
-
-protected:
-    ~IKVIder() = default;
-};
-KV_DEFINE_IID(IKVIder, "{59F2B1D5-4E25-11D4-BE09-0050040DAC32}");
+// The identifier service (IKVIder) and the entity face (IKVEntity) come
+// from the automation tables.
+#include "com/kv_appl_typelib.h"
 
 HRESULT kv_ent_to_smart_id(LONG entity, ISmartId** out);
 // One function for each parametric-reference interface; riid names it.

@@ -4,6 +4,7 @@
 #include "core/app/application.h"
 #include "core/app/main_initialization.h"
 
+#include "automation/services/startup_services.h"
 #include "baselib/baselib.h"
 #include "com/class_registry.h"
 #include "core/app/event_manager_registration.h"
@@ -153,11 +154,11 @@ HRESULT CApplication::initialize()
         applFatalFailure("KV Failure: Event Manager Initialization.", hr);
 
     // 7-12. Shared services; each reports its own failure.
-    createFlyweightFactory();
+    flyweightFactoryInit();
     registerSmartIdManager(dictionary_.get());
     registerPreviewObjFactory(dictionary_.get());
     registerEntityManager(dictionary_.get());
-    registerGeomObjectHelper(dictionary_.get());
+    geomObjectHelperRegister(dictionary_.get());
     registerSMObjectHelper(dictionary_.get());
 
     // 13. The measure units decide whether the object is usable.
@@ -177,12 +178,12 @@ void CApplication::finalRelease()
         unregisterMeasureUnits(dict);
         unregisterEventManager(dict);
     }
-    releaseFlyweightFactory();
+    flyweightFactoryRelease();
     if (dict) {
         unregisterSmartIdManager(dict);
         unregisterPreviewObjFactory(dict);
         unregisterEntityManager(dict);
-        unregisterGeomObjectHelper(dict);
+        geomObjectHelperUnregister(dict);
         unregisterSMObjectHelper(dict);
         dict->RemoveAll();
     }

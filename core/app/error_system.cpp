@@ -257,7 +257,7 @@ int CErrorSystem::showErrors(const char* const* labels)
 
     char pending[8] = "";
     yrp_get_gcv(12416, sizeof pending, pending);
-    const bool playing = cpIsPlayingBeforeVersion(0x7fffffff) != 0;
+    const bool playing = cpIsPlaying() != 0;
     layout.visible = pending[0] == '\0' && (!playing || cpIsPlayingBeforeVersion(30));
     // The semi-modal events bracket the input of journals from version 72 on.
     const bool semimodal = cpIsPlayingBeforeVersion(72) == 0;

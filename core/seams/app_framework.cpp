@@ -221,14 +221,6 @@ void unregisterUserCommandFactory()
     interimDisconnectAddIn(userCommandFactory());
 }
 
-void createFlyweightFactory()
-{
-}
-
-void releaseFlyweightFactory()
-{
-}
-
 HRESULT registerPreviewObjFactory(IDictionary*)
 {
     return S_FALSE;
@@ -238,32 +230,6 @@ void unregisterPreviewObjFactory(IDictionary*)
 {
 }
 
-HRESULT registerGeomObjectHelper(IDictionary*)
-{
-    return S_FALSE;
-}
-
-void unregisterGeomObjectHelper(IDictionary*)
-{
-}
-
-HRESULT registerSmartIdManager(IDictionary*)
-{
-    return S_FALSE;
-}
-
-void unregisterSmartIdManager(IDictionary*)
-{
-}
-
-HRESULT registerSMObjectHelper(IDictionary*)
-{
-    return S_FALSE;
-}
-
-void unregisterSMObjectHelper(IDictionary*)
-{
-}
 
 // Speech does not exist on Linux.
 HRESULT registerSpeechPolicy(IDictionary*)

@@ -50,12 +50,6 @@ int yr_cerca_file(const std::string& relative, std::string& full)
     return 1;
 }
 
-// No smart-id manager yet: nothing resolves.
-IKVIder* theIder()
-{
-    return nullptr;
-}
-
 // No document automation objects yet.
 IDispatch* documentEntityObject(IDispatch*, LONG)
 {

@@ -566,8 +566,8 @@ void KvEntity::setAttribute(int which, int value, YrStatus* status)
         return;
     }
     std::int32_t packed = word;
-    attr_mask_set_fields(&packed, which == 0 ? value : -1, which == 1 ? value : -1, which == 2 ? value : -1,
-                         which == 3 ? value : -1);
+    eco3_modify_mask(&packed, which == 0 ? value : -1, which == 1 ? value : -1, which == 2 ? value : -1,
+                     which == 3 ? value : -1);
     if (const int code = edb_str_set_value(handle_, static_cast<std::uint32_t>(packed))) {
         lowerLayer(status, code);
         return;

@@ -1,19 +1,17 @@
 // Seams of the services the parameter store calls in later subsystems.
 #include "model/seams/params_neighbours.h"
 
-namespace {
-int gPlayingVersion = -1;
-} // namespace
-
-// No capture/playback yet: no journal plays unless a test pins one.
-int cpIsPlayingBeforeVersion(int version)
-{
-    return gPlayingVersion >= 0 && gPlayingVersion < version;
-}
+#include "model/params/yrp_store.h"
+#include "platform/scriptlib/scriptlib.h"
 
 void cpPinPlayingVersion(int version)
 {
-    gPlayingVersion = version;
+    if (version >= 0) {
+        in_sipar(3, 2);
+        yrp_set_giv(EP_CP_VERS, version);
+    } else if (in_ipar(3) == 2) {
+        in_sipar(3, 0);
+    }
 }
 
 // No work-area record yet: there is no word to mark.

@@ -35,10 +35,10 @@ inline double unitFromUser(double value)
 }
 
 // ---- capture and playback -------------------------------------------------------------
-// Non-zero while a journal recorded before version is played back.
-int cpIsPlayingBeforeVersion(int version);
-// Tests pin the version of a journal "being played"; a negative version
-// means no journal.
+#include "capture/journal/cp_journal.h"
+// Tests pin a journal "being played" recorded with version (the
+// interpreter's mode becomes playing and CP_VERS holds the version); a
+// negative version ends the playing mode.
 void cpPinPlayingVersion(int version);
 
 // ---- work areas -----------------------------------------------------------------------

@@ -3,7 +3,8 @@
 
 #include "model/seams/params_neighbours.h"
 
-#include <climits>
+#include "platform/scriptlib/scriptlib.h"
+
 #include <cstring>
 
 namespace {
@@ -45,22 +46,16 @@ void yr_style_reset_doc_defaults_units(int)
 {
 }
 
-// No capture/playback yet: nothing records or plays unless a test pins a
-// journal.
-int cpIsRecording()
+// The interpreter's input log is not built: lines go to the journal a test
+// pins.
+void in_log(const char* text, int a, int, int)
 {
-    return gRecording != nullptr;
-}
-
-int cpIsPlaying()
-{
-    return cpIsPlayingBeforeVersion(INT_MAX);
-}
-
-void in_log(const char* text, int, int, int)
-{
-    if (gRecording && text)
+    if (!gRecording)
+        return;
+    if (text)
         gRecording->push_back(text);
+    else
+        gRecording->push_back("#" + std::to_string(a));
 }
 
 int yr_journal_next_line(int, const char* word, int length, char* buffer)
@@ -87,6 +82,10 @@ int yr_journal_next_line(int, const char* word, int length, char* buffer)
 void cpPinRecording(std::vector<std::string>* lines)
 {
     gRecording = lines;
+    if (lines)
+        in_sipar(3, 1);
+    else if (in_ipar(3) == 1)
+        in_sipar(3, 0);
 }
 
 void cpPinPlayback(const std::vector<std::string>* lines)

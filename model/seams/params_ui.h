@@ -23,17 +23,18 @@ void yr_style_reset_doc_defaults();
 void yr_style_reset_doc_defaults_units(int mode);
 
 // ---- capture and playback ----------------------------------------------------------------------
-int cpIsRecording();
-int cpIsPlaying();
+#include "capture/journal/cp_journal.h"
 // Appends a line to the journal being recorded.
 void in_log(const char* text, int a, int b, int c);
 // Reads the next journal line (skipping "yr_warn_msg" lines); with a leading
 // word only a line that begins with it (then a blank or the end) is taken,
 // else it is put back. 0 on success, 1 otherwise.
 int yr_journal_next_line(int mode, const char* word, int length, char* buffer);
-// Test doubles: a journal being recorded into lines (null: none); a journal
-// being played from lines (null: none; its version is pinned through
-// cpPinPlayingVersion).
+// Test doubles: a journal being recorded into lines (null: none; the
+// interpreter's journal mode becomes recording, or idle again); a journal
+// being played from lines (null: none; the playing mode and the version
+// are pinned through cpPinPlayingVersion). Markers (lines without text)
+// are kept as "#<code>" in the recorded lines.
 void cpPinRecording(std::vector<std::string>* lines);
 void cpPinPlayback(const std::vector<std::string>* lines);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "com/bstr.h"
+#include "com/flyweight_factory.h"
 #include "com/service_dictionary.h"
 
 namespace {
@@ -50,6 +51,11 @@ void seedOwnClasses(Table& t) {
     if (SUCCEEDED(kvNewServiceDictionaryFactory(&dictionary))) {
         t.classes[CLSID_Dictionary] = ClassEntry{dictionary, "Scripting.Dictionary"};
         t.progIds[lowerAscii("Scripting.Dictionary")] = ProgIdEntry{CLSID_Dictionary, "Scripting.Dictionary"};
+    }
+    IClassFactory* flyweights = nullptr;
+    if (SUCCEEDED(kvNewFlyWeightFactoryFactory(&flyweights))) {
+        t.classes[CLSID_FlyWeightFactory] = ClassEntry{flyweights, "FlyWeightFactory"};
+        t.progIds[lowerAscii("FlyWeightFactory")] = ProgIdEntry{CLSID_FlyWeightFactory, "FlyWeightFactory"};
     }
 }
 

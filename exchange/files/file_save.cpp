@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +20,16 @@ kvpmx_entry gKvpmx = nullptr;
 constexpr int kNotWritable = 65572;
 constexpr int kWrongKind = 65578;
 constexpr int kConverterMissing = 65591;
+
+// A file without any write permission bit counts as read-only for every
+// user, as a read-only attribute does.
+bool writable(const char* path)
+{
+    struct stat st {};
+    if (stat(path, &st) != 0)
+        return true;
+    return (st.st_mode & 0222) != 0 && access(path, W_OK) == 0;
+}
 
 bool hasDirectory(const char* name)
 {
@@ -224,7 +235,7 @@ int yrw_save_by_kind(const char* path)
     if (const int veto = s.notify(11, full, 0))
         return veto;
     const int mapping = s.mappingState();
-    if (fcexist(full) && access(full, W_OK) != 0)
+    if (fcexist(full) && !writable(full))
         return kNotWritable;
     yrw_save_map_journal_path(full);
     const int rc = a->kind == 0 ? saveModel(kind, full) : saveDrawing(kind, full);

@@ -61,6 +61,10 @@ yrw_file_services makeDefaults()
     s.fileDialog = [](int, int, char*) { return 999; };
     s.askYesNoCancel = [](const char*) { return 3; };
     s.warn = [](const char* text) { baselib::printf("%s\n", text); };
+    s.errWarn = [](int code) {
+        const char* text = io_msg_code(code);
+        baselib::printf("%s\n", text ? text : std::to_string(code).c_str());
+    };
     s.appType = []() { return 0; };
     s.textParam = textParam;
     s.setTextParam = setTextParam;
@@ -70,6 +74,7 @@ yrw_file_services makeDefaults()
     s.restoreDefault = [](const char*) {};
     s.documentName = []() -> const char* { return nullptr; };
     s.evaluate = [](const char*, double*) { return 1; };
+    s.documentEvent = [](const char*, const char*) {};
     s.message = [](const char* group, int number) {
         const char* t = io_msg_text(group, number);
         return std::string(t ? t : "");

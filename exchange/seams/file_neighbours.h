@@ -39,6 +39,8 @@ struct yrw_file_services {
     // Yes/No/Cancel question: 1 yes, 2 no, other cancel.
     int (*askYesNoCancel)(const char* text);
     void (*warn)(const char* text);
+    // Shows the message of an error code as a warning.
+    void (*errWarn)(int code);
     // Type of the running application object.
     int (*appType)();
     // Parameters by name.
@@ -53,6 +55,10 @@ struct yrw_file_services {
     // Evaluates a command-language expression; 0 and the number read from
     // its output, or non-zero when it failed or printed no number.
     int (*evaluate)(const char* expression, double* number);
+    // Fires a document event ("PreSaveDocument", "PostSaveDocument") with
+    // the path as argument on the current document's IDocument; nothing
+    // when there is no current document.
+    void (*documentEvent)(const char* name, const char* path);
     // A message text by group and number.
     std::string (*message)(const char* group, int number);
 };

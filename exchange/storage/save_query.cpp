@@ -76,6 +76,7 @@ int yr_save_as_flow()
     yrw_area_s* a = yrw_area_inquire();
     if (!a)
         return 1;
+    const bool drawing = a->kind != 0;
     const std::string cur = s.textParam("CUR_FILE");
     const unsigned curKind = cur.empty() ? YR_FK_NONE : yr_file_find_ext(cur.c_str());
     const bool convert = !cur.empty() && curKind != YR_FK_J5 && curKind != YR_FK_J4;
@@ -83,21 +84,38 @@ int yr_save_as_flow()
     int rc = 0;
     if (!target.empty() && doc_access_check(2, target.c_str()) != 0)
         rc = 1;
+    if (!rc && convert)
+        s.setTextParam("CUR_FILE", "");
     while (!rc && target.empty()) {
         char name[260] = {};
-        if (s.fileDialog(a->kind != 0 ? 3 : 1, sizeof name, name) != 0) {
+        if (s.fileDialog(drawing ? 3 : 1, sizeof name, name) != 0) {
             rc = 1;
             break;
         }
         target = name;
     }
+    if (convert)
+        s.setTextParam("CUR_FILE", cur.c_str());
     if (!rc) {
-        if (const int veto = s.notify(3, target.c_str(), 0))
+        const size_t dot = target.rfind('.');
+        if (dot != std::string::npos && target.find_first_of("/\\", dot) == std::string::npos &&
+            (target.compare(dot + 1, std::string::npos, "m3") == 0 ||
+             target.compare(dot + 1, std::string::npos, "M3") == 0)) {
+            s.warn(s.message("_YR_ALL_", 1123).c_str());
+            target.replace(dot + 1, std::string::npos, "j5");
+        }
+        if (const int veto = s.notify(3, target.c_str(), 0)) {
+            s.errWarn(veto);
             rc = veto;
-        else
+        } else {
+            s.documentEvent("PreSaveDocument", target.c_str());
             rc = yrw_save_by_kind(target.c_str());
+            if (rc)
+                s.errWarn(rc);
+        }
     }
     s.notify(4, target.c_str(), 0);
+    s.documentEvent("PostSaveDocument", target.c_str());
     return rc;
 }
 

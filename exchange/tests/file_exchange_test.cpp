@@ -36,6 +36,10 @@ struct World {
     std::vector<std::string> expressions;
     int evaluateResult = 1;
     double evaluated = 0;
+    std::vector<std::string> docEvents;
+    std::vector<int> dialogModes;
+    std::string dialogName;
+    std::vector<std::string> warnings;
 };
 World* w = nullptr;
 
@@ -84,6 +88,18 @@ void installDoubles()
         w->questions.push_back(q);
         return w->answer;
     };
+    s.documentEvent = [](const char* name, const char* path) {
+        w->docEvents.push_back(std::string(name) + " " + path);
+    };
+    s.fileDialog = [](int mode, int, char* name) {
+        w->dialogModes.push_back(mode);
+        if (w->dialogName.empty())
+            return 999;
+        std::strcpy(name, w->dialogName.c_str());
+        return 0;
+    };
+    s.warn = [](const char* t) { w->warnings.push_back(t); };
+    s.errWarn = [](int code) { w->warnings.push_back(std::to_string(code)); };
     s.evaluate = [](const char* e, double* out) {
         w->expressions.push_back(e);
         *out = w->evaluated;
@@ -300,6 +316,31 @@ TEST_F(FileExchange, SaveQuery)
     world.answer = 1;
     EXPECT_EQ(yr_save_query(0), 1);
     EXPECT_TRUE(world.written.empty());
+    EXPECT_EQ(world.dialogModes, (std::vector<int>{1}));
+    EXPECT_EQ(world.docEvents, (std::vector<std::string>{"PostSaveDocument "}));
+    EXPECT_EQ(world.text["CUR_FILE"], "/d/a.dxf"); // put back after the dialog
+}
+
+TEST_F(FileExchange, SaveAsFlow)
+{
+    makeArea(0);
+    world.dialogName = dir + "/n.m3";
+    world.text["CUR_FILE"] = "/d/a.igs";
+    EXPECT_EQ(yr_save_as_flow(), 0);
+    const std::string target = dir + "/n.j5";
+    EXPECT_EQ(world.written, (std::vector<std::string>{target}));
+    EXPECT_EQ(world.docEvents, (std::vector<std::string>{"PreSaveDocument " + target, "PostSaveDocument " + target}));
+    EXPECT_EQ(codes(), (std::vector<int>{3, 11, 12, 4}));
+    EXPECT_EQ(world.warnings.size(), 1u); // the m3 notice
+
+    // A veto of the save announcement is shown and returned; nothing written.
+    world.events.clear();
+    world.docEvents.clear();
+    world.eventAnswer[3] = 77;
+    EXPECT_EQ(yr_save_as_flow(), 77);
+    EXPECT_EQ(world.written.size(), 1u);
+    EXPECT_EQ(world.docEvents, (std::vector<std::string>{"PostSaveDocument " + target}));
+    EXPECT_EQ(world.warnings.back(), "77");
 }
 
 TEST_F(FileExchange, AccessHook)

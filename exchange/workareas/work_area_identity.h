@@ -11,8 +11,8 @@ struct IUnknown;
 
 void doc_id_clear(char* record);
 char* doc_id_null(char* record);
-// 0, or E_OUTOFMEMORY-free failure code of the GUID source when the fallback
-// (date, time and a process counter) had to be used; the record is always filled.
+// Fills the record with a new identity; 0, or the GUID source's failure when
+// the date, the time and a process-wide counter had to stand in for it.
 int doc_id_new(char* record);
 void doc_id_copy(const char* source, char* target);
 int doc_id_differ(const char* a, const char* b);

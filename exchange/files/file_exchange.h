@@ -11,6 +11,10 @@ int yrw_complete_name(const char* name, char out[260]);
 int yrw_save_by_kind(const char* path);
 int yrw_save_native(const char* path);
 int yrw_area_save(const char* path);
+// The journal's mapping of a path (code 3 load, 8 save): while recording or
+// playing with mapping on, the bag maps the path (playing replaces it) and
+// mapping is switched off. Returns the state read at the start.
+int yrw_map_journal_path(char* path, int code);
 int yrw_save_map_journal_path(char* path);
 void yrw_allow_srep_save();
 int yrw_srep_save_allowed();

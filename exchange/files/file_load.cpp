@@ -98,18 +98,7 @@ bool yrw_load_options_from_param(yrw_load_options* out)
 
 int yrw_load_map_journal_path(char* path)
 {
-    yrw_file_services& s = yrw_files();
-    const int state = s.mappingState();
-    if ((s.journalActive() || s.journalPlaying()) && state) {
-        char mapped[260];
-        s.bagMapPath(path, mapped, 3);
-        if (s.journalPlaying()) {
-            std::strncpy(path, mapped, 259);
-            path[259] = 0;
-        }
-        s.setMappingState(0);
-    }
-    return state;
+    return yrw_map_journal_path(path, 3);
 }
 
 int yrw_area_read(const char* path, const yrw_load_options* options)

@@ -163,13 +163,13 @@ kvpmx_entry kvpmx_bind()
     return gKvpmx;
 }
 
-int yrw_save_map_journal_path(char* path)
+int yrw_map_journal_path(char* path, int code)
 {
     yrw_file_services& s = yrw_files();
     const int state = s.mappingState();
     if ((s.journalActive() || s.journalPlaying()) && state) {
         char mapped[260];
-        s.bagMapPath(path, mapped, 8);
+        s.bagMapPath(path, mapped, code);
         if (s.journalPlaying()) {
             std::strncpy(path, mapped, 259);
             path[259] = 0;
@@ -177,6 +177,11 @@ int yrw_save_map_journal_path(char* path)
         s.setMappingState(0);
     }
     return state;
+}
+
+int yrw_save_map_journal_path(char* path)
+{
+    return yrw_map_journal_path(path, 8);
 }
 
 int yrw_area_save(const char* path)

@@ -363,3 +363,36 @@ TEST_F(FileExchange, AccessHook)
 }
 
 } // namespace
+
+namespace {
+
+int gMapping = 1;
+int gBagCode = 0;
+
+TEST(JournalPaths, PlayingReplacesThePathAndSwitchesMappingOff)
+{
+    yrw_file_services& s = yrw_files();
+    s.journalPlaying = []() { return 1; };
+    s.mappingState = []() { return gMapping; };
+    s.setMappingState = [](int on) { gMapping = on; };
+    s.bagMapPath = [](const char*, char* out, int code) {
+        gBagCode = code;
+        std::strcpy(out, "/bag/x.igs");
+        return 0;
+    };
+    char path[260] = "/home/x.igs";
+    EXPECT_EQ(yrw_save_map_journal_path(path), 1);
+    EXPECT_STREQ(path, "/bag/x.igs");
+    EXPECT_EQ(gBagCode, 8);
+    EXPECT_EQ(gMapping, 0);
+    // Mapping off: nothing happens.
+    std::strcpy(path, "/home/y.igs");
+    EXPECT_EQ(yrw_load_map_journal_path(path), 0);
+    EXPECT_STREQ(path, "/home/y.igs");
+    gMapping = 1;
+    EXPECT_EQ(yrw_load_map_journal_path(path), 1);
+    EXPECT_EQ(gBagCode, 3);
+    yrw_files_reset();
+}
+
+} // namespace

@@ -164,6 +164,8 @@ int yrw_wa_read(const char* path, const yrw_load_options* options)
         rc = yrw_area_reset();
     if (!rc)
         rc = yrw_area_read(full, options);
+    if (!rc)
+        rc = yrw_area_crea_dl();
     if (rc) {
         restoreAfterFailure(old, fresh, areaKind);
         return rc;

@@ -265,3 +265,70 @@ void yrw_area_trace(const char*, const YrWarea*)
 {
 }
 
+int yrw_display_build_structures(yrw_area_s*)
+{
+    return 0;
+}
+
+void yrw_display_posting_on()
+{
+}
+
+int yrw_display_post_entity(int)
+{
+    return 0;
+}
+
+int yrw_entity_count(yrw_area_s*)
+{
+    return 0;
+}
+
+int yrw_scene_release(yrw_area_s*)
+{
+    return 0;
+}
+
+int yrw_display_state_reset(yrw_area_s*)
+{
+    return 0;
+}
+
+int yrw_views_init(yrw_area_s*)
+{
+    return 0;
+}
+
+void yrw_display_refresh(yrw_area_s*)
+{
+}
+
+void yrw_drawing_views_refresh(yrw_area_s*)
+{
+}
+
+void yrw_parameters_reapply_display()
+{
+}
+
+void yrw_drafting_refresh_and_redraw()
+{
+}
+
+int yrw_ars_visible()
+{
+    return 0;
+}
+
+void yrw_reference_systems_show()
+{
+}
+
+void yrw_styles_refresh_display()
+{
+}
+
+int yrw_document_refresh_windows()
+{
+    return 1;
+}

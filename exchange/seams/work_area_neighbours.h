@@ -55,6 +55,23 @@ int yrw_fonts_load(yrw_area_s*);
 void yrw_create_absolute_reference_system(yrw_area_s*);
 void yrw_variables_reset(yrw_area_s*);
 
+// Display lists and views.
+int yrw_display_build_structures(yrw_area_s*);
+void yrw_display_posting_on();
+int yrw_display_post_entity(int index);      // 0, or non-zero when it failed
+int yrw_entity_count(yrw_area_s*);
+int yrw_scene_release(yrw_area_s*);
+int yrw_display_state_reset(yrw_area_s*);
+int yrw_views_init(yrw_area_s*);              // viewports and the five views
+void yrw_display_refresh(yrw_area_s*);
+void yrw_drawing_views_refresh(yrw_area_s*);
+void yrw_parameters_reapply_display();
+void yrw_drafting_refresh_and_redraw();
+int yrw_ars_visible();
+void yrw_reference_systems_show();
+void yrw_styles_refresh_display();
+int yrw_document_refresh_windows();           // 1 when there is no current document
+
 // Profiles (the profile loader), kernel table size, switching pairs.
 int yrw_profile_unload();           // the entity that was loaded, 0 when none
 int yrw_profile_loaded();

@@ -69,6 +69,18 @@ TEST_F(WorkAreas, SelectRolesAndTolerance)
     int flag = 7;
     EXPECT_FLOAT_EQ(yrw_env_placement(&flag)[0], 1.0f);
     EXPECT_EQ(flag, 0);
+
+    // Setters refuse null; make_top gives every role to the current area.
+    EXPECT_EQ(yrw_area_set_top(nullptr), 1);
+    yrw_area_set_draw(a.area());
+    EXPECT_EQ(yrw_area_make_top(), 0);
+    EXPECT_EQ(yrw_area_top(), b.area());
+    EXPECT_EQ(yrw_area_draw(), b.area());
+    EXPECT_EQ(yrw_area_pick(), b.area());
+    // make_current leaves draw and pick alone.
+    EXPECT_EQ(yrw_area_make_current(a.area()), 0);
+    EXPECT_EQ(yrw_area_inquire(), a.area());
+    EXPECT_EQ(yrw_area_draw(), b.area());
 }
 
 TEST_F(WorkAreas, LocksAndFree)

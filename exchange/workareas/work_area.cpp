@@ -435,6 +435,69 @@ int yrw_area_release(yrw_area_s* area)
     return 0;
 }
 
+// ---- display lists ------------------------------------------------------------------
+
+int yrw_area_crea_dl()
+{
+    yrw_area_s* a = gCurrent;
+    if (!a)
+        return 1;
+    if (const int rc = yrw_fonts_load(a))
+        return rc;
+    if (const int rc = yrw_display_build_structures(a))
+        return rc;
+    yrw_display_posting_on();
+    const int count = yrw_entity_count(a);
+    for (int i = a->baseIndex + 1; i <= count; ++i)
+        if (yrw_display_post_entity(i) != 0)
+            return 65589;
+    return 0;
+}
+
+int yrw_area_redisplay()
+{
+    yrw_area_s* a = gCurrent;
+    if (!a)
+        return 1;
+    if (const int rc = yrw_scene_release(a))
+        return rc;
+    if (const int rc = yrw_display_state_reset(a))
+        return rc;
+    return yrw_area_crea_dl();
+}
+
+int yrw_area_init_display()
+{
+    yrw_area_s* a = gCurrent;
+    if (!a)
+        return 1;
+    if (const int rc = yrw_views_init(a))
+        return rc;
+    a->state = 3;
+    return 0;
+}
+
+int yrw_area_refresh()
+{
+    if (const int rc = yrw_area_init_display())
+        return rc;
+    yrw_area_s* a = gCurrent;
+    yrw_display_refresh(a);
+    if (a->kind == 1)
+        yrw_drawing_views_refresh(a);
+    yrw_parameters_reapply_display();
+    yrw_drafting_refresh_and_redraw();
+    if (yrw_ars_visible())
+        yrw_reference_systems_show();
+    yrw_styles_refresh_display();
+    return 0;
+}
+
+int yrw_area_refresh_windows()
+{
+    return yrw_document_refresh_windows();
+}
+
 // ---- locks -------------------------------------------------------------------------
 
 int yrw_area_lock(yrw_area_s* area)

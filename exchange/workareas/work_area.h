@@ -142,6 +142,13 @@ int yrw_area_setup();
 int yrw_area_free(yrw_area_s* area);
 int yrw_area_release(yrw_area_s* area);
 
+// Display lists and refresh.
+int yrw_area_crea_dl();
+int yrw_area_redisplay();
+int yrw_area_init_display();
+int yrw_area_refresh();
+int yrw_area_refresh_windows();
+
 // Locks.
 int yrw_area_lock(yrw_area_s* area);
 int yrw_area_unlock(yrw_area_s* area);

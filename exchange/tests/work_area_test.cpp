@@ -94,9 +94,38 @@ TEST_F(WorkAreas, LocksAndFree)
     EXPECT_EQ(yrw_area_lock(nullptr), 1);
     EXPECT_EQ(yrw_area_free(a.area()), 1); // current
     EXPECT_EQ(yrw_area_free(nullptr), 1);
+    // A record of no object: freeing it keeps current, draw and pick.
+    yrw_area_s* loose = nullptr;
+    ASSERT_EQ(yrw_area_alloc(0, &loose), 0);
+    EXPECT_EQ(yrw_area_inquire(), loose);
+    yrw_area_select(a.area());
+    yrw_area_set_pick(loose);
+    yrw_area_set_pick(a.area());
+    EXPECT_EQ(yrw_area_free(loose), 0);
+    EXPECT_EQ(yrw_area_inquire(), a.area());
+    EXPECT_EQ(yrw_area_draw(), a.area());
+    EXPECT_EQ(yrw_area_pick(), a.area());
     yrw_area_lock(a.area());
     EXPECT_EQ(yrw_area_lock_count(a.area()), 1);
     EXPECT_EQ(yrw_area_unlock(a.area()), 0);
+}
+
+TEST_F(WorkAreas, ReleaseOfOrphans)
+{
+    int err = 0;
+    auto* keep = new YrWarea(nullptr, 0, "", &err);
+    auto* locked = new YrWarea(nullptr, 0, "", &err);
+    yrw_area_s* lockedArea = locked->area();
+    yrw_area_lock(lockedArea);
+    keep->setCurrent();
+    EXPECT_EQ(yrw_area_release(lockedArea), 0);
+    EXPECT_EQ(yrw_warea_of(lockedArea), locked); // locked: stays alive
+    yrw_area_unlock(lockedArea);
+    EXPECT_EQ(yrw_area_release(lockedArea), 0);
+    EXPECT_EQ(yrw_warea_of(lockedArea), nullptr);
+    yrw_area_s bare;
+    EXPECT_EQ(yrw_area_release(&bare), 1);
+    delete keep;
 }
 
 TEST_F(WorkAreas, BuildStamp)

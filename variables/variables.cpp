@@ -148,7 +148,7 @@ std::string printNumber(double value)
 
 void markModified()
 {
-    yrw_area_mark_modified();
+    yrw_area_touch();
 }
 
 // ---- evaluation context -------------------------------------------------------------------

@@ -174,22 +174,6 @@ void shutdownDocumentServices()
 {
 }
 
-// No work-area layer yet: the current work area is the one last selected
-// (tests select doubles of their own).
-namespace {
-yrw_area_s* gCurrentArea = nullptr;
-}
-
-yrw_area_s* yrw_area_inquire()
-{
-    return gCurrentArea;
-}
-
-void yrw_area_select(yrw_area_s* area)
-{
-    gCurrentArea = area;
-}
-
 // ---- automation wrappers and their services ---------------------------------------
 
 namespace {

@@ -87,7 +87,7 @@ void shutdownDocumentServices();
 // The current work area (null when none) and its selection.
 struct yrw_area_s;
 yrw_area_s* yrw_area_inquire();
-void yrw_area_select(yrw_area_s* area);
+int yrw_area_select(yrw_area_s* area);
 
 // ---- automation wrappers and their services --------------------------------------
 

@@ -176,14 +176,6 @@ void edb_str_close()
 {
 }
 
-// There are no work areas yet: nothing is saved. The request is traced so
-// that the recovery path can be followed.
-int yrw_area_save(const char* path)
-{
-    kvStandinTrace("kv_appl", "yrw_area_save", path ? path : "");
-    return 1;
-}
-
 SpeechObject* speechObject()
 {
     return nullptr;

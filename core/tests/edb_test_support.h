@@ -80,7 +80,7 @@ struct EdbFixture : ::testing::Test {
     {
         ydl_context_reset();
         edb_set_change_hook(nullptr);
-        yrw_area_select(nullptr);
+        yrw_area_roles_clear();
     }
     // An entity with a value mask in another work area and an assembly
     // temporary here standing for it; the temporary's handle.

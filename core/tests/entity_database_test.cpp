@@ -279,11 +279,11 @@ TEST_F(EntityDatabase, OnlyEntitiesAboveTheBaseIndexMarkModified)
     ASSERT_EQ(edb_str_set_value(old2, 0xF), 0);
     ASSERT_EQ(edb_relationt_add(old2, 1, 8), 0);
     EXPECT_EQ(main.area.modifiedCount, 0);
-    EXPECT_EQ(main.area.changeCounter, 0);
+    EXPECT_EQ(main.area.flags & 4, 0);
 
     const int fresh = make(); // creation: change callback
     EXPECT_EQ(main.area.modifiedCount, 1);
-    EXPECT_EQ(main.area.changeCounter, 4);
+    EXPECT_EQ(main.area.flags & 4, 4);
     ASSERT_EQ(edb_str_set_value(fresh, 0xF), 0); // setter: modified mark
     EXPECT_EQ(main.area.modifiedCount, 2);
     main.area.state = 1; // a state of 1 or below counts nothing

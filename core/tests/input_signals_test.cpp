@@ -9,6 +9,7 @@
 #include "core/app/exception_handling.h"
 #include "core/seams/application_neighbours.h"
 #include "core/seams/startup_actions.h"
+#include "exchange/workareas/work_area.h"
 #include "model/params/yrp_store.h"
 #include "rasterlib/rasterlib.h"
 #include "test_support.h"
@@ -143,6 +144,9 @@ void unattendedSession(char language)
     errorHandlerOff = 0;
     exceptionMode = 0;
     applInstallSignalHandlers();
+    // A work area to recover (an orphan of no document).
+    int error = 0;
+    static YrWarea area(nullptr, 0, "", &error);
 }
 
 using FatalSignalDeathTest = ::testing::Test;
@@ -155,7 +159,7 @@ TEST(FatalSignalDeathTest, DivisionByZeroIsReportedAndACopySaved)
     ASSERT_NE(m14, nullptr);
     const std::string expected = std::string(m14) +
                                  " \\(Floating point error \\(Divide by zero\\)\\)\n.*"
-                                 "kv-trace: kv_appl yrw_area_save /home/u/Ostrand/Kelvora/2005.2/to_recover.j5";
+                                 "kv-trace: kv_appl apfWriteDocumentStorage /home/u/Ostrand/Kelvora/2005.2/to_recover.j5";
     EXPECT_EXIT(
         {
             unattendedSession('E');
@@ -200,7 +204,7 @@ TEST(FatalSignalDeathTest, AStorageFaultOnlySavesACopyAndQuits)
             applRunUnderRecoveryPoint(raiseSegv);
         },
         ::testing::ExitedWithCode(1),
-        "Illegal storage access\\)\n[^[]*kv-trace: kv_appl yrw_area_save /home/u/Ostrand/Kelvora/2005.2/to_recover.j5");
+        "Illegal storage access\\)\n[^[]*kv-trace: kv_appl apfWriteDocumentStorage /home/u/Ostrand/Kelvora/2005.2/to_recover.j5");
 }
 
 TEST(FatalSignals, ContinueAfterATermination)

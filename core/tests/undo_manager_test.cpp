@@ -33,7 +33,7 @@ struct Undo : ::testing::Test {
     void TearDown() override
     {
         kvSetCurrentDocument(nullptr);
-        yrw_area_select(nullptr);
+        yrw_area_roles_clear();
         yrp_reset_store();
     }
     LogStep* step(const std::string& name)

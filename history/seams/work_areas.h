@@ -9,7 +9,7 @@ struct yrw_area_s;
 // The current work area, null when none; makes a work area current. These
 // and isDrawingWarea are the ones the application core declares and serves.
 yrw_area_s* yrw_area_inquire();
-void yrw_area_select(yrw_area_s* area);
+int yrw_area_select(yrw_area_s* area);
 
 // The format version of work areas made by this system.
 constexpr int kWorkAreaFormatVersion = 1652;

@@ -512,7 +512,7 @@ void edb_str_mark_modified(int handle)
     if (area->baseIndex > 0 && !base)
         return;
     if (!base || handle > base->handle)
-        yrw_area_mark_modified();
+        yrw_area_touch();
 }
 
 // ---- statistics -------------------------------------------------------------------------

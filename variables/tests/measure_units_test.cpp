@@ -145,7 +145,7 @@ TEST_F(MeasureUnits, DocumentUnitConversionFollowsTheDocumentCode)
     muPinDocumentUnitCode(4); // metre
     EXPECT_EQ(muBaseToDocUnit(25.4), 25.4);
     EXPECT_EQ(muInchToDocUnit(2.0), 50.8);
-    yrw_area_select(nullptr);
+    yrw_area_roles_clear();
     muPinDocumentUnitCode(6);
     EXPECT_EQ(muBaseToDocUnit(25.4), 25.4); // no document current
     EXPECT_EQ(muMmToInch(50.8), 2.0);

@@ -14,7 +14,7 @@ struct Variables : UnitFixture {
     ~Variables() override
     {
         var_release_area(&area);
-        yrw_area_select(nullptr);
+        yrw_area_roles_clear();
     }
     int make(const char* name, const char* expr)
     {

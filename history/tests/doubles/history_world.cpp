@@ -93,9 +93,10 @@ yrw_area_s* yrw_area_inquire()
     return hw::current;
 }
 
-void yrw_area_select(yrw_area_s* a)
+int yrw_area_select(yrw_area_s* a)
 {
     hw::current = a;
+    return 0;
 }
 
 bool isDrawingWarea()

@@ -221,7 +221,7 @@ struct KvPropertyTest : ::testing::Test {
         gStore = nullptr;
         kvSetCurrentDocument(nullptr);
         setCurrentUiDocument(nullptr);
-        yrw_area_select(nullptr);
+        yrw_area_roles_clear();
         ydl_context_reset();
     }
     KvProperty* property(int type, std::unique_ptr<KvProperty>& holder)

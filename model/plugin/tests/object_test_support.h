@@ -288,7 +288,7 @@ struct ObjectFixture : ::testing::Test {
         setObjectModelNeighbours(nullptr);
         kvSetCurrentDocument(nullptr);
         setCurrentUiDocument(nullptr);
-        yrw_area_select(nullptr);
+        yrw_area_roles_clear();
         eph_set_no_output(0);
         setDocContextWorkAreaMode(0);
         ydl_context_reset();

@@ -13,7 +13,9 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/what.h"
+#include "kernel/algorithms/planar_curves.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/derived/ellipse.h"
@@ -448,5 +450,48 @@ TEST(EllipseStore, BrokenRecordsAreRefused)
         std::vector<What*> out = roundTrip(s, {e}, st);
         EXPECT_EQ(st, stReadError);
         What::deleteObj(e);
+    }
+}
+
+// Plane shadows of tilted circles are ellipses: semi-axes r and r |cos t|,
+// and every point of the shadow is the shadow of a circle point.
+TEST(EllipseOfTiltedCircle, ProjectionAndTwoDimensionalImage)
+{
+    const double r = 2.0;
+    for (double tilt : {0.4, 1.2, 2.5}) {
+        const Arc3d circle(Pt3d(1, 1, 3), r, Vers3d(1, 0, 0), Vers3d(0, std::cos(tilt), std::sin(tilt)), 0.0, k2Pi,
+                           0.0);
+        ParamCv3d* out = nullptr;
+        int changed = -1;
+        ASSERT_EQ(gkCurveProjOnPln(&circle, PlaneData(Vers3d::WorldZ(), 0.0, 1e-9), out, changed, nullptr), stOk);
+        ASSERT_NE(out, nullptr);
+        Ellipse3d* e = Ellipse3d::cast(out);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(changed, 1);
+        EXPECT_NEAR(std::max(e->semiaxa(), e->semiaxb()), r, 1e-12);
+        EXPECT_NEAR(std::min(e->semiaxa(), e->semiaxb()), r * std::fabs(std::cos(tilt)), 1e-12);
+        ParamCv2d* img = nullptr;
+        ASSERT_EQ(gkCv2dFrom3d(&circle, img, changed), stOk);
+        ASSERT_NE(img, nullptr);
+        EXPECT_TRUE(img->isDerivedFrom(clEllipse2d));
+        for (double t : {0.0, 1.0, 2.5, 4.0}) {
+            Pt3d p;
+            circle.eval(t, p);
+            DblE par;
+            EXPECT_EQ(e->ptParE(Pt3d(p.x, p.y, 0.0), par, 1), stOk) << tilt << " " << t;
+            EXPECT_EQ(img->ptParE(Pt2d(p.x, p.y), par, 1), stOk) << tilt << " " << t;
+        }
+        // Both run the way the circle does seen from +Z.
+        Pt3d p0, p1;
+        Vect3d d1;
+        circle.eval(0.0, p0, d1);
+        Pt2d q;
+        Vect2d d2;
+        DblE par;
+        ASSERT_EQ(img->ptParE(Pt2d(p0.x, p0.y), par, 1), stOk);
+        img->eval(par.value(), q, d2);
+        EXPECT_GT(d1.x * d2.x + d1.y * d2.y, 0.0);
+        What::deleteObj(out);
+        What::deleteObj(img);
     }
 }

@@ -12,6 +12,7 @@
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
+#include "kernel/base/interval.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/scalar.h"
@@ -234,6 +235,44 @@ Status CylSrf::scale(double s)
     scaleBBox(s);
     protSetError(Geom::correctErr(s * error()));
     return stOk;
+}
+
+Geom3d* CylSrf::scale(const Vect3d& f, Status* st) const
+{
+    if (st) *st = stOk;
+    if (isCoinc(f.x, f.y) && isCoinc(f.x, f.z)) return scaleUniformClone3d(*this, f);
+    const Vers3d n = dataP->arc->versk(1);
+    const Vect3d axes[3] = {Vect3d(1, 0, 0), Vect3d(0, 1, 0), Vect3d(0, 0, 1)};
+    const double fs[3] = {f.x, f.y, f.z};
+    for (int a = 0; a < 3; ++a) {
+        if (!(cross(n, axes[a]).sqnorm() < 1e-10)) continue;
+        if (fs[(a + 1) % 3] != 1.0 || fs[(a + 2) % 3] != 1.0) break;
+        Status ast = stOk;
+        Geom3d* g = dataP->arc->scale(f, &ast);
+        Arc3d* arc = g ? Arc3d::cast(g) : nullptr;
+        if (!arc) {
+            if (g) What::delIfUnusd(g);
+            if (st) *st = ast != stOk ? ast : stFailure;
+            return nullptr;
+        }
+        const Box2d d = getUVBox(0);
+        return new CylSrf(arc, d.v0() * fs[a], d.v1() * fs[a], dataP->reversed);
+    }
+    if (st) *st = stFailure;
+    return nullptr;
+}
+
+Status CylSrf::trimOrExt(const Box2d& box, int flag)
+{
+    if (!gkIsAngIntvAdj(box.u0(), box.u1())) return stTrimFailed;
+    AuxStorage_removeAll(this);
+    Arc3d& arc = *dataP->arc;
+    Status st = arc.trim(box.u0(), box.u1());
+    if (st != stOk) return st;
+    const Vect2d shift(arc.t0() - box.u0(), 0.0);
+    st = trimOrExtPlim(Box2d(arc.t0(), arc.t1(), box.v0(), box.v1()), flag, arc.t0() != box.u0() ? &shift : nullptr);
+    setMaskBBox(smbMaskAndBox);
+    return st;
 }
 
 Status CylSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,

@@ -80,6 +80,13 @@ public:
     void transl(const Vect3d& t) override;
     void transf(const Transf3d& t) override;
     Status scale(double s) override;
+    // A scaled clone for equal factors; a cylinder on the scaled arc when
+    // only the factor along an axis-parallel axis differs from 1; null and
+    // a failure otherwise (the ruled image has no class yet).
+    Geom3d* scale(const Vect3d& f, Status* st) const override;
+    // Trims or extends the base arc with the u range (2000 for a full turn
+    // or more, nothing changed) and sets the domain.
+    Status trimOrExt(const Box2d& box, int flag) override;
     PlaneTest isPlanarWithCoef(PlaneData&) const override { return ptNotPlanar; }
     PlaneTest isPlanar() const override { return ptNotPlanar; }
     Status evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,

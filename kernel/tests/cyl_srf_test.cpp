@@ -245,3 +245,41 @@ TEST(CylSrfStore, BrokenRecordIsRefused)
     EXPECT_TRUE(out.empty());
     What::deleteObj(a);
 }
+
+TEST(CylSrfOps, TrimAndVectorScale)
+{
+    CylSrf* a = newCyl(Pt3d(1, 1, 1), 2.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, 3.0, 1.0, 2.0, 0);
+    EXPECT_EQ(a->trimOrExt(Box2d(0.0, 6.2831863, 0.0, 1.0), 0), stTrimFailed);
+    EXPECT_EQ(a->getUVBox(0).u1(), 3.0);
+    EXPECT_EQ(a->trimOrExt(Box2d(0.5, 0.5 + k2Pi, -1.0, 4.0), 0), stOk);
+    EXPECT_TRUE(a->invariant());
+    EXPECT_DOUBLE_EQ(a->length(), 5.0);
+    EXPECT_EQ(a->trimOrExt(Box2d(0.5, 2.0, 0.0, 4.0), 0), stOk);
+    EXPECT_TRUE(a->invariant());
+    EXPECT_FALSE(a->isClosedU());
+
+    Status st = stFailure;
+    Geom3d* g = a->scale(Vect3d(1, 1, 3), &st);
+    ASSERT_NE(g, nullptr);
+    What::initObj(g);
+    CylSrf* s = CylSrf::cast(g);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(st, stOk);
+    EXPECT_DOUBLE_EQ(s->length(), 12.0);
+    Pt3d p, q;
+    a->evalCore(Pt2d(1.0, 2.0), &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    s->evalCore(Pt2d(1.0, 6.0), &q, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_LT(len(q - Pt3d(p.x, p.y, 3 * p.z)), 1e-13);
+    What::deleteObj(g);
+
+    g = a->scale(Vect3d(2, 2, 2), &st);
+    ASSERT_NE(g, nullptr);
+    What::initObj(g);
+    ASSERT_NE(CylSrf::cast(g), nullptr);
+    EXPECT_DOUBLE_EQ(CylSrf::cast(g)->radius(), 4.0);
+    What::deleteObj(g);
+
+    EXPECT_EQ(a->scale(Vect3d(2, 1, 1), &st), nullptr);
+    EXPECT_NE(st, stOk);
+    What::deleteObj(a);
+}

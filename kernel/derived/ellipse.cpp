@@ -69,6 +69,31 @@ int ellipsePtTab(const Interval& i, ParCvNPtTabFlag flag, int fine)
     return 20;
 }
 
+// |C'(t)| of the ellipse with semi-axes a and b.
+double ellipseTanLen(double a, double b, double t)
+{
+    const double x = b * std::cos(t), y = a * std::sin(t);
+    return std::sqrt(x * x + y * y);
+}
+
+// The angle that the error spans at t.
+double ellipseAngTol(double err, double a, double b, double t)
+{
+    const double c = std::cos(t);
+    const double l = std::sqrt(a * a * (1.0 - c * c) + b * b * c * c);
+    return l > 0.0 ? err / l : DBL_MAX;
+}
+
+// 1 with the centre and a when the semi-axes differ by less than the error.
+template <class E, class P>
+int ellipseIsArc(const E& e, P& c, double& r)
+{
+    if (!(std::fabs(e.semiaxa() - e.semiaxb()) < e.error())) return 0;
+    c = e.center(1);
+    r = e.semiaxa();
+    return 1;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- EllipseDat2d
@@ -447,11 +472,7 @@ void Ellipse3d::reverse()
     curve_twins::negateDomain(intervP);
 }
 
-double Ellipse3d::tanLen(double t) const
-{
-    const double x = dataP->b * std::cos(t), y = dataP->a * std::sin(t);
-    return std::sqrt(x * x + y * y);
-}
+double Ellipse3d::tanLen(double t) const { return ellipseTanLen(dataP->a, dataP->b, t); }
 
 double Ellipse3d::minTanLen() const
 {
@@ -462,13 +483,7 @@ double Ellipse3d::minTanLen() const
     return std::min(tanLen(t0()), tanLen(t1()));
 }
 
-int Ellipse3d::isArc(Pt3d& c, double& r) const
-{
-    if (!(std::fabs(dataP->a - dataP->b) < error())) return 0;
-    c = center(1);
-    r = dataP->a;
-    return 1;
-}
+int Ellipse3d::isArc(Pt3d& c, double& r) const { return ellipseIsArc(*this, c, r); }
 
 Status Ellipse3d::ptParE(const Pt3d& p, DblE& par, int strict) const
 {
@@ -519,13 +534,7 @@ double Ellipse3d::semiaxa() const { return dataP->a; }
 
 double Ellipse3d::semiaxb() const { return dataP->b; }
 
-double Ellipse3d::conicAngTol(double t) const
-{
-    const double c = std::cos(t);
-    const double a = dataP->a, b = dataP->b;
-    const double l = std::sqrt(a * a * (1.0 - c * c) + b * b * c * c);
-    return l > 0.0 ? error() / l : DBL_MAX;
-}
+double Ellipse3d::conicAngTol(double t) const { return ellipseAngTol(error(), dataP->a, dataP->b, t); }
 
 void Ellipse3d::get(Pt3d& c, double& a, double& b, Vers3d& vi, Vers3d& vj, double& t0_, double& t1_) const
 {
@@ -671,19 +680,9 @@ void Ellipse2d::reverse()
     curve_twins::negateDomain(intervP);
 }
 
-double Ellipse2d::tanLen(double t) const
-{
-    const double x = dataP->b * std::cos(t), y = dataP->a * std::sin(t);
-    return std::sqrt(x * x + y * y);
-}
+double Ellipse2d::tanLen(double t) const { return ellipseTanLen(dataP->a, dataP->b, t); }
 
-int Ellipse2d::isArc(Pt2d& c, double& r) const
-{
-    if (!(std::fabs(dataP->a - dataP->b) < error())) return 0;
-    c = center(1);
-    r = dataP->a;
-    return 1;
-}
+int Ellipse2d::isArc(Pt2d& c, double& r) const { return ellipseIsArc(*this, c, r); }
 
 Status Ellipse2d::ptParE(const Pt2d& p, DblE& par, int strict) const
 {
@@ -736,13 +735,7 @@ double Ellipse2d::semiaxb() const { return dataP->b; }
 
 int Ellipse2d::sense() const { return dataP->rev ? -1 : 1; }
 
-double Ellipse2d::conicAngTol(double t) const
-{
-    const double c = std::cos(t);
-    const double a = dataP->a, b = dataP->b;
-    const double l = std::sqrt(a * a * (1.0 - c * c) + b * b * c * c);
-    return l > 0.0 ? error() / l : DBL_MAX;
-}
+double Ellipse2d::conicAngTol(double t) const { return ellipseAngTol(error(), dataP->a, dataP->b, t); }
 
 void Ellipse2d::get(Pt2d& c, double& a, double& b, Vers2d& vi, int& rev, double& t0_, double& t1_) const
 {

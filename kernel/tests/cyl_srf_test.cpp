@@ -17,6 +17,7 @@
 #include "kernel/base/what.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/derived/cyl_srf.h"
+#include "store_round_trip.h"
 #include "test_streams.h"
 
 namespace {
@@ -25,36 +26,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double k2Pi = 6.283185307179586;
 
 double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
-
-std::vector<What*> roundTrip(kt::BinaryStream& rec, const std::vector<const What*>& objs, Status& st)
-{
-    {
-        Saver s(&rec);
-        s.startSave();
-        for (const What* o : objs) {
-            st = o->store(&s, 1);
-            if (st != stOk) return {};
-        }
-        s.endSave();
-    }
-    rec.rewind();
-    std::vector<What*> out;
-    LoaderP loader(&rec, st);
-    st = loader.startLoad();
-    if (st != stOk) return {};
-    for (size_t k = 0; k < objs.size(); ++k) {
-        What* w = readObject(loader.LoaderPtr(), st);
-        if (st != stOk) break;
-        What::initObj(w);
-        out.push_back(w);
-    }
-    if (st == stOk) st = loader.endLoad();
-    if (st != stOk) {
-        for (What* o : out) What::deleteObj(o);
-        return {};
-    }
-    return out;
-}
 
 CylSrf* newCyl(const Pt3d& c, double r, const Vers3d& i, const Vers3d& j, double t0, double t1, double v0, double v1,
                int rev)
@@ -210,7 +181,7 @@ TEST(CylSrfStore, RoundTripShared)
     What::initObj(b);
     kt::BinaryStream s1;
     Status st = stOk;
-    std::vector<What*> out = roundTrip(s1, {a, b}, st);
+    std::vector<What*> out = kt::roundTrip(s1, {a, b}, st);
     ASSERT_EQ(st, stOk);
     ASSERT_EQ(out.size(), 2u);
     CylSrf* la = CylSrf::cast(out[0]);
@@ -224,7 +195,7 @@ TEST(CylSrfStore, RoundTripShared)
     la->evalCore(Pt2d(1.0, 0.5), &q, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(len(p - q), 0.0);
     kt::BinaryStream s2;
-    std::vector<What*> again = roundTrip(s2, {la, lb}, st);
+    std::vector<What*> again = kt::roundTrip(s2, {la, lb}, st);
     ASSERT_EQ(st, stOk);
     EXPECT_EQ(s1.bytes, s2.bytes);
     for (What* w : out) What::deleteObj(w);
@@ -240,7 +211,7 @@ TEST(CylSrfStore, BrokenRecordIsRefused)
     const_cast<CylSrfData*>(a->dat())->reversed = 2;
     kt::BinaryStream s;
     Status st = stOk;
-    std::vector<What*> out = roundTrip(s, {a}, st);
+    std::vector<What*> out = kt::roundTrip(s, {a}, st);
     EXPECT_EQ(st, stReadError);
     EXPECT_TRUE(out.empty());
     What::deleteObj(a);

@@ -21,6 +21,7 @@
 #include "kernel/derived/ellipse.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "store_round_trip.h"
 #include "test_streams.h"
 
 namespace {
@@ -30,42 +31,6 @@ constexpr double k2Pi = 6.283185307179586;
 
 double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
 double len(const Vect2d& v) { return std::sqrt(v.sqnorm()); }
-
-// Stores the objects with one saver, reloads them in order; the loaded
-// objects are initialised (one use each).
-template <class Stream>
-std::vector<What*> roundTrip(Stream& rec, const std::vector<const What*>& objs, Status& st)
-{
-    {
-        Saver s(&rec);
-        s.startSave();
-        for (const What* o : objs) {
-            st = o->store(&s, 1);
-            if (st != stOk) return {};
-        }
-        s.endSave();
-    }
-    rec.rewind();
-    std::vector<What*> out;
-    LoaderP loader(&rec, st);
-    st = loader.startLoad();
-    if (st != stOk) return {};
-    for (size_t k = 0; k < objs.size(); ++k) {
-        What* w = readObject(loader.LoaderPtr(), st);
-        if (st != stOk) {
-            for (What* o : out) What::deleteObj(o);
-            return {};
-        }
-        What::initObj(w);
-        out.push_back(w);
-    }
-    st = loader.endLoad();
-    if (st != stOk) {
-        for (What* o : out) What::deleteObj(o);
-        return {};
-    }
-    return out;
-}
 
 } // namespace
 
@@ -395,7 +360,7 @@ TEST(EllipseStore, RoundTripSharedAndByteIdentical)
     What::initObj(d);
     kt::BinaryStream s1;
     Status st = stOk;
-    std::vector<What*> out = roundTrip(s1, {a, b, c, d}, st);
+    std::vector<What*> out = kt::roundTrip(s1, {a, b, c, d}, st);
     ASSERT_EQ(st, stOk);
     ASSERT_EQ(out.size(), 4u);
     Ellipse3d* la = Ellipse3d::cast(out[0]);
@@ -417,7 +382,7 @@ TEST(EllipseStore, RoundTripSharedAndByteIdentical)
         EXPECT_EQ(len(p2 - q2), 0.0);
     }
     kt::BinaryStream s2;
-    std::vector<What*> again = roundTrip(s2, {la, lb, lc, ld}, st);
+    std::vector<What*> again = kt::roundTrip(s2, {la, lb, lc, ld}, st);
     ASSERT_EQ(st, stOk);
     EXPECT_EQ(s1.bytes, s2.bytes);
     for (What* w : out) What::deleteObj(w);
@@ -436,7 +401,7 @@ TEST(EllipseStore, BrokenRecordsAreRefused)
         EXPECT_FALSE(e->invariant());
         kt::BinaryStream s;
         Status st = stOk;
-        std::vector<What*> out = roundTrip(s, {e}, st);
+        std::vector<What*> out = kt::roundTrip(s, {e}, st);
         EXPECT_EQ(st, stReadError);
         EXPECT_TRUE(out.empty());
         What::deleteObj(e);
@@ -447,7 +412,7 @@ TEST(EllipseStore, BrokenRecordsAreRefused)
         What::initObj(e);
         kt::BinaryStream s;
         Status st = stOk;
-        std::vector<What*> out = roundTrip(s, {e}, st);
+        std::vector<What*> out = kt::roundTrip(s, {e}, st);
         EXPECT_EQ(st, stReadError);
         What::deleteObj(e);
     }

@@ -18,6 +18,8 @@
 #include "kernel/algorithms/planar_curves.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/intersect/cc_inters.h"
 #include "kernel/derived/ellipse.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
@@ -458,5 +460,40 @@ TEST(EllipseOfTiltedCircle, ProjectionAndTwoDimensionalImage)
         EXPECT_GT(d1.x * d2.x + d1.y * d2.y, 0.0);
         What::deleteObj(out);
         What::deleteObj(img);
+    }
+}
+
+// A line across a rotated, reversed ellipse: the two crossings of the
+// closed form, each on both curves at the parameters the pair reports.
+TEST(EllipseInters2d, LineAcrossEllipseMatchesClosedForm)
+{
+    const double th = 0.5, a = 3.0, b = 1.0;
+    const Vers2d vi(std::cos(th), std::sin(th));
+    Ellipse2d e(Pt2d(1, 1), a, b, vi, 1, -k2Pi, 0.0, 0.0);
+    e.addUse();
+    Line2d line(Pt2d(-5, 1.5), Pt2d(5, 1.5), 1e-12, 0.0);
+    line.addUse();
+    CCInters2d in(line, e, 1);
+    ASSERT_EQ(in.calc(), stOk);
+    ASSERT_EQ(in.numPts(), 2);
+    // Closed form: in the ellipse frame the line y = 1.5 is
+    // X = x' cos th + 0.5 sin th, Y = -x' sin th + 0.5 cos th (x' = x - 1);
+    // (X / a)^2 + (Y / b)^2 = 1 is a quadratic in x'.
+    const double c = std::cos(th), s = std::sin(th);
+    const double A = c * c / (a * a) + s * s / (b * b);
+    const double B = 2.0 * (0.5 * s * c / (a * a) - 0.5 * c * s / (b * b));
+    const double C = 0.25 * s * s / (a * a) + 0.25 * c * c / (b * b) - 1.0;
+    const double disc = std::sqrt(B * B - 4.0 * A * C);
+    const double xs[2] = {1.0 + (-B - disc) / (2.0 * A), 1.0 + (-B + disc) / (2.0 * A)};
+    for (int k = 0; k < 2; ++k) {
+        CC2Pt r;
+        ASSERT_EQ(in.getPt(k, r), stOk);
+        EXPECT_NEAR(r.pt.y, 1.5, 1e-12);
+        EXPECT_TRUE(std::fabs(r.pt.x - xs[0]) < 1e-12 || std::fabs(r.pt.x - xs[1]) < 1e-12) << r.pt.x;
+        Pt2d onLine, onEll;
+        line.eval(r.u[0], onLine);
+        e.eval(r.u[1], onEll);
+        EXPECT_LT(len(onLine - r.pt), 1e-12);
+        EXPECT_LT(len(onEll - r.pt), 1e-12);
     }
 }

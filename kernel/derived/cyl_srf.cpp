@@ -3,6 +3,7 @@
 #include "kernel/derived/cyl_srf.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <ostream>
 
@@ -13,6 +14,8 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/interval.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/curves/arc_proj.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/scalar.h"
@@ -384,4 +387,29 @@ void CylSrf::setMaskBBox(SMBMode mode)
     protSetError(std::max({e0, Zoda::eps() * (m + 1.0), static_cast<double>(error())}));
     const double g = error() - e0;
     bBox(Box3d(b.x0() - g, b.x1() + g, b.y0() - g, b.y1() + g, b.z0() - g, b.z1() + g));
+}
+
+double CylSrf::cylPtAngle(double tol, const Pt3d& q) const
+{
+    const Arc3d& arc = *dataP->arc;
+    const Pt3d rel = arc.ptRel(q);
+    const Box2d dom = getUVBox(0), trimmed = getUVBox(1);
+    const double lo = std::max(dom.u0(), trimmed.u0()), hi = std::min(dom.u1(), trimmed.u1());
+    const double r = arc.radius();
+    DblE par;
+    gkAngIntvParE(AngInterv(lo, hi), std::atan2(rel.y, rel.x), r > 0.0 ? tol / r : DBL_MAX, 0, par);
+    return par.value();
+}
+
+Status CylSrf::ptPar(const Pt3d& P, PtUV& uv, int check) const
+{
+    const Arc3d& arc = *dataP->arc;
+    const Pt3d c = arc.center(1);
+    const Vers3d k = versAxis(1);
+    const double h = dot(P - c, k);
+    const Vect3d w = (P - c) - k * h;
+    const double tol = std::max(static_cast<double>(error()), static_cast<double>(P.error()));
+    if (check && !(std::fabs(w.norm() - arc.radius()) < tol)) return stPointNotOnSurface;
+    uv = PtUV(cylPtAngle(tol, Pt3d(c.coord() + w, tol)), h, this, tol);
+    return stOk;
 }

@@ -104,6 +104,14 @@ public:
     double minVTanLen() const override { return 1.0; }
     int constTanLen() const override { return 3; }
     void setMaskBBox(SMBMode mode) override;
+    // The UV point of a point on the surface (30005 with check set when the
+    // point is off the cylinder by the tolerance or more); the angle is
+    // placed in the u range.
+    Status ptPar(const Pt3d& P, PtUV& uv, int check) const override;
+    using ParamSrf::ptPar;
+    // The angle of q around the axis placed in the surface's u range with
+    // the angular tolerance tol / r.
+    double cylPtAngle(double tol, const Pt3d& q) const;
 
     double radius() const { return dataP->arc->radius(); }
     double length() const;

@@ -12,6 +12,7 @@
 
 #include "kernel/base/box.h"
 #include "kernel/base/loader.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/what.h"
@@ -253,4 +254,37 @@ TEST(CylSrfOps, TrimAndVectorScale)
     EXPECT_EQ(a->scale(Vect3d(2, 1, 1), &st), nullptr);
     EXPECT_NE(st, stOk);
     What::deleteObj(a);
+}
+
+// Points of the surface come back at their UV parameters, across the seam
+// of a full cylinder too; a point off the cylinder is refused with check.
+TEST(CylSrfOps, PointInversion)
+{
+    const Vers3d i(Vers3d(1, 1, 0)), j(Vers3d(-1, 1, 1));
+    const Vers3d jj(cross(cross(i, j), i));
+    for (int rev = 0; rev < 2; ++rev) {
+        CylSrf* s = newCyl(Pt3d(1, 2, 3), 1.5, i, jj, 1.0, 1.0 + k2Pi, -2.0, 3.0, rev);
+        const double u0 = s->getUVBox(0).u0();
+        EXPECT_NEAR(s->getUVBox(0).u1() - u0, k2Pi, 1e-12);
+        for (double du : {0.1, 1.5, 4.0, 6.0}) {
+            const double u = u0 + du;
+            for (double v : {-1.5, 0.0, 2.0}) {
+                Pt3d p;
+                s->evalCore(Pt2d(u, v), &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+                PtUV uv;
+                ASSERT_EQ(s->ptPar(p, uv, 1), stOk);
+                EXPECT_NEAR(uv.u(), u, 1e-12) << rev;
+                EXPECT_NEAR(uv.v(), v, 1e-12) << rev;
+            }
+        }
+        Pt3d p;
+        s->evalCore(Pt2d(u0 + 2.0, 1.0), &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Vers3d n;
+        s->evalCore(Pt2d(u0 + 2.0, 1.0), nullptr, &n, nullptr, nullptr, nullptr, nullptr, nullptr);
+        PtUV uv;
+        EXPECT_EQ(s->ptPar(p + n * 1e-3, uv, 1), stPointNotOnSurface);
+        ASSERT_EQ(s->ptPar(p + n * 1e-3, uv, 0), stOk);
+        EXPECT_NEAR(uv.u(), u0 + 2.0, 1e-12);
+        What::deleteObj(s);
+    }
 }

@@ -5,16 +5,9 @@
 #include "kernel/algorithms/curve_join.h"
 #include "kernel/algorithms/srf_split.h"
 
-ParamCv3d* gkNewEllipse3d(const Pt3d&, double, const Vers3d&, double, const Vers3d&, double, double, double)
-{
-    return nullptr;
-}
-
 ParamCv3d* gkNewCvProjOnPln(const ParamCv3d&, const PlaneData&, int) { return nullptr; }
 
 ParamCv2d* gkNewCv2dFrom3d(const ParamCv3d&) { return nullptr; }
-
-ParamCv2d* gkNewEllipse2dOfCircle(const Pt3d&, double, const Vect3d&, double) { return nullptr; }
 
 // The curve/surface projector is still to come.
 Status gkProjCvOnSrfUV(const ParamCv3d&, const ParamSrf&, double, int, ParamCvUV*& out)

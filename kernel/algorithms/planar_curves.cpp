@@ -644,8 +644,22 @@ Status arcTo2d(const Arc3d& arc, ParamCv2d*& out, int& changed)
             out = new Arc2d(C2, r, u, 0, arc.t0(), arc.t1(), err);
         return stOk;
     }
-    out = gkNewEllipse2dOfCircle(C, r, N, tol);
-    return out ? stOk : stFailure;
+    // The arc seen tilted: an elliptic arc whose major axis is the in-plane
+    // direction u3 perpendicular to N's tilt. The arc's angle t becomes the
+    // ellipse angle t - phi, phi being u3's angle in the arc's frame; seen
+    // from below (N.z < 0) the ellipse runs reversed, as the planar arc does.
+    const double l = std::hypot(N.x, N.y);
+    if (!(l > 0.0))
+        return stFailure;
+    const Vect3d u3(-N.y / l, N.x / l, 0.0);
+    const double phi = std::atan2(u3.x * Y.x + u3.y * Y.y + u3.z * Y.z, u3.x * X.x + u3.y * X.y + u3.z * X.z);
+    const Vers2d u2(u3.x, u3.y);
+    const double b = r * std::fabs(N.z);
+    if (N.z < 0.0)
+        out = new Ellipse2d(C2, r, b, u2, 1, -(arc.t1() - phi), -(arc.t0() - phi), tol);
+    else
+        out = new Ellipse2d(C2, r, b, u2, 0, arc.t0() - phi, arc.t1() - phi, tol);
+    return stOk;
 }
 
 } // namespace

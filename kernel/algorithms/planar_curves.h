@@ -69,6 +69,3 @@ ParamCv3d* gkNewEllipse3d(const Pt3d& C, double a, const Vers3d& ua, double b, c
 ParamCv3d* gkNewCvProjOnPln(const ParamCv3d& cv, const PlaneData& pl, int flag);
 // The curve of the world XY plane seen as a 2D derived curve.
 ParamCv2d* gkNewCv2dFrom3d(const ParamCv3d& cv);
-// The 2D ellipse of a circle of radius r whose plane has the unit normal N
-// (centre C in the XY plane), over [0, 2 pi].
-ParamCv2d* gkNewEllipse2dOfCircle(const Pt3d& C, double r, const Vect3d& N, double err);

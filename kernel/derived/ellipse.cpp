@@ -798,11 +798,3 @@ ParamCv3d* gkNewEllipse3d(const Pt3d& C, double a, const Vers3d& ua, double b, c
 {
     return new Ellipse3d(C, a, b, ua, ub, t0, t1, err);
 }
-
-ParamCv2d* gkNewEllipse2dOfCircle(const Pt3d& C, double r, const Vect3d& N, double err)
-{
-    const double l = std::hypot(N.x, N.y);
-    if (!(l > 0.0)) return nullptr;
-    const Vers2d u(-N.y / l, N.x / l);
-    return new Ellipse2d(Pt2d(C.x, C.y, C.error()), r, r * std::fabs(N.z), u, N.z < 0.0 ? 1 : 0, 0.0, TWO_PI, err);
-}

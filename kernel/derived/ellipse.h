@@ -206,7 +206,3 @@ protected:
 // [t0, t1] (the planar-curve routines build their ellipses through it).
 ParamCv3d* gkNewEllipse3d(const Pt3d& C, double a, const Vers3d& ua, double b, const Vers3d& ub, double t0, double t1,
                           double err);
-// The full 2D ellipse that the circle of radius r about C with the unit
-// normal N casts on the XY plane: a = r across the tilt, b = r |N.z| along
-// it, counter-clockwise when N points up.
-ParamCv2d* gkNewEllipse2dOfCircle(const Pt3d& C, double r, const Vect3d& N, double err);

@@ -314,3 +314,41 @@ TEST(PlanarCurves, TwoDimensionalImages)
 }
 
 } // namespace
+
+// A partial arc seen tilted, upwards and downwards: its 2D image is an
+// elliptic arc running through the same plan points over the same span, not
+// the whole ellipse.
+TEST(PlanarCurves, TiltedPartialArcGivesTheMatchingEllipticArc)
+{
+    struct Case {
+        double tilt, t0, t1;
+        Vers3d x;
+    };
+    const Case cases[] = {
+        {0.7, 0.3, 2.1, Vers3d(1, 0, 0)},
+        {2.3, 0.3, 2.1, Vers3d(1, 0, 0)},                    // seen from below
+        {1.1, -0.8, 4.0, Vers3d(0.6, 0.8, 0)},               // start off the major axis
+        {-0.4, 5.0, 6.0, Vers3d(std::sqrt(0.5), -std::sqrt(0.5), 0)},
+    };
+    for (const Case& k : cases) {
+        const Vers3d x = k.x;
+        const Vers3d side(-x.y, x.x, 0.0);
+        const Vers3d y(side.x * std::cos(k.tilt), side.y * std::cos(k.tilt), std::sin(k.tilt));
+        const Arc3d arc(Pt3d(2, -1, 3), 1.5, x, y, k.t0, k.t1, 1e-9);
+        ParamCv2d* out = nullptr;
+        int changed = -1;
+        ASSERT_EQ(gkCv2dFrom3d(&arc, out, changed), stOk) << k.tilt;
+        ASSERT_NE(out, nullptr);
+        EXPECT_TRUE(out->isDerivedFrom(clEllipse2d)) << k.tilt;
+        EXPECT_NEAR(out->t1() - out->t0(), k.t1 - k.t0, 1e-12) << k.tilt;
+        for (int i = 0; i <= 8; ++i) {
+            const double s = i / 8.0;
+            Pt3d a;
+            Pt2d b;
+            arc.eval(arc.t0() + s * (arc.t1() - arc.t0()), a);
+            out->eval(out->t0() + s * (out->t1() - out->t0()), b);
+            EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), 0.0, 1e-12) << k.tilt << " at " << s;
+        }
+        What::deleteObj(out);
+    }
+}

@@ -200,22 +200,43 @@ Status iterate(const typename CvKind<C>::P& P, const C& cv, double t0, typename 
         return stOk;
     };
 
-    // 1. Safeguarded Newton root of the tangential offset in a bracket
-    // around the start.
+    // 1. Safeguarded Newton root of the tangential offset in the nearest
+    // bracket around the start: from the Newton step's size outwards, the
+    // side the step points to first, so that the root found is the one
+    // next to the start rather than any root of a wide bracket.
     {
-        const double dist = std::sqrt(Vect3d(K::lift(P - c)).sqnorm());
-        const double speed = std::sqrt(Vect3d(K::lift(d1)).sqnorm());
-        bool narrow = false;
-        double hb = h;
-        if (speed * h > 2.0 * dist) {
-            hb = std::fmax(10.0 * pTol, 2.0 * dist / speed);
-            narrow = true;
-        }
+        double g0, dg0;
+        if (func(t0, g0, &dg0) != stOk)
+            return stNoConvergence;
+        // A closed curve's bracket may cross the seam.
+        const double roomHi = closed ? h : hi - t0, roomLo = closed ? h : t0 - lo;
+        const double hMax = range ? std::fmax(roomHi, roomLo) : h;
+        const double s0 = dg0 != 0.0 ? std::fabs(g0 / dg0) : hMax;
+        double hb = std::fmin(std::fmax(2.0 * s0, 10.0 * pTol), hMax);
+        const int first = (dg0 != 0.0 && -g0 / dg0 < 0.0) ? -1 : 1;
         double root = t0;
-        Status st = gkRtSafe(t0 - hb, t0 + hb, func, root);
-        if (st == stOutOfRange && narrow) {
-            hb = std::fmin(5.0 * hb, h);
-            st = gkRtSafe(t0 - hb, t0 + hb, func, root);
+        Status st = g0 == 0.0 ? stOk : stOutOfRange;
+        for (int k = 0; k < 40 && st != stOk && hb > 0.0; ++k) {
+            for (int side : {first, -first}) {
+                const double room = side > 0 ? roomHi : roomLo;
+                const double hs = std::fmin(hb, room);
+                if (!(hs > 0.0))
+                    continue;
+                const double tb = t0 + side * hs;
+                double gb;
+                if (func(tb, gb, nullptr) != stOk)
+                    return stNoConvergence;
+                if ((gb > 0.0) == (g0 > 0.0) && gb != 0.0)
+                    continue;
+                const double x1 = side > 0 ? t0 : tb, x2 = side > 0 ? tb : t0;
+                const double f1 = side > 0 ? g0 : gb, f2 = side > 0 ? gb : g0;
+                st = gkRtSafe(x1, x2, func, root, &f1, &f2);
+                if (st == stOk)
+                    break;
+            }
+            if (hb >= hMax)
+                break;
+            hb = std::fmin(4.0 * hb, hMax);
         }
         if (st == stOk) {
             if (root >= lo && root <= hi)
@@ -625,9 +646,37 @@ Status global(const C& cv, const typename CvKind<C>::P& P, int bounded, double& 
     return settle(st);
 }
 
+// A local foot from a start value: on an open curve with a finite domain
+// the search keeps to the domain (the start clamped into it), so that a
+// foot on the extension is never the answer.
+template <class C>
+Status guessed(const typename CvKind<C>::P& P, const C& cv, double t0, typename CvKind<C>::P& foot, double& t)
+{
+    const double a = cv.t0(), b = cv.t1();
+    if (cv.isClosed() || !finite(b - a) || cv.isDegen())
+        return iterate(P, cv, t0, foot, t, nullptr);
+    const double range[2] = {a, b};
+    return iterate(P, cv, std::fmin(std::fmax(t0, a), b), foot, t, range);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ exports
+
+Status projCvGuess(const Pt3d& P, const ParamCv3d& cv, double t0, Pt3d& foot, double& t)
+{
+    return guessed(P, cv, t0, foot, t);
+}
+
+Status projCvGuess(const Pt2d& P, const ParamCv2d& cv, double t0, Pt2d& foot, double& t)
+{
+    return guessed(P, cv, t0, foot, t);
+}
+
+Status projCvGuess(const PtUV& P, const ParamCvUV& cv, double t0, PtUV& foot, double& t)
+{
+    return guessed(P, cv, t0, foot, t);
+}
 
 Status projCvIterate(const Pt3d& P, const ParamCv3d& cv, double t0, Pt3d& foot, double& t, int, int,
                      const double* range)

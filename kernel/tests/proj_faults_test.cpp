@@ -150,3 +150,55 @@ TEST(ProjFaults, RandomBeziersBesideOcc)
 }
 
 }  // namespace
+
+namespace {
+
+// Rational quadratic curves with uneven weights: a start close to the foot
+// never ends on the extension with status 0, and a foot answered with 0 lies
+// in the domain, at the distance of the true foot or nearer.
+TEST(ProjFaults, GuessOnRationalCurveStaysInDomain)
+{
+    std::mt19937 rng(1602);
+    std::uniform_real_distribution<double> U(0.0, 10.0), W(0.37, 2.6), T(0.0, 1.0), H(-1.0, 1.0);
+    int answered = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const int np = 5;
+        Array<Pt2d> pts(np);
+        Array<double> w(np);
+        for (int i = 0; i < np; ++i) {
+            pts[i] = Pt2d(U(rng), U(rng));
+            w[i] = W(rng);
+        }
+        Array<double> knots(np + 1);
+        const double kk[] = {0.0, 0.0, 0.3, 0.7, 1.0, 1.0};
+        for (int i = 0; i < np + 1; ++i)
+            knots[i] = kk[i];
+        CPntCv2d* cv = new CPntCv2d(2, pts, knots, &w);
+        What::initObj(cv);
+        const double t = T(rng);
+        Pt2d c;
+        Vect2d d1, d2;
+        ASSERT_EQ(cv->evalCore(t, &c, &d1, &d2), stOk);
+        const double kappa = std::fabs(d1.x * d2.y - d1.y * d2.x) / std::pow(d1.norm(), 3);
+        const double h = H(rng);
+        const Vect2d nrm(-d1.y / d1.norm(), d1.x / d1.norm());
+        const Pt2d P(c.x + h * nrm.x, c.y + h * nrm.y, 1e-12);
+        const double guess = t + (k % 2 ? 1e-3 : -1e-3);
+        Pt2d Q;
+        double tq = -1.0;
+        if (cv->projGue(P, guess, Q, tq) == stOk) {
+            ++answered;
+            EXPECT_GE(tq, cv->t0()) << k;
+            EXPECT_LE(tq, cv->t1()) << k;
+            // The foot at t is the nearest one near it where P is well
+            // inside the circle of curvature's radius.
+            if (std::fabs(h) * kappa < 0.5) {
+                EXPECT_LE((P - Q).norm(), std::fabs(h) + 1e-7) << k;
+            }
+        }
+        What::deleteObj(cv);
+    }
+    EXPECT_GT(answered, 1500);
+}
+
+}  // namespace

@@ -15,6 +15,8 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/what.h"
+#include "kernel/curves/arc2d.h"
+#include "kernel/curves/arc3d.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/solvers/proj_curve.h"
@@ -199,6 +201,69 @@ TEST(ProjFaults, GuessOnRationalCurveStaysInDomain)
         What::deleteObj(cv);
     }
     EXPECT_GT(answered, 1500);
+}
+
+}  // namespace
+
+namespace {
+
+// The bounded distance to an arc whose nearest circle point is off the arc
+// is that of the nearer end, never the opposite point; 2D and 3D, and a
+// table of random points beside the brute minimum over the arc.
+TEST(ProjFaults, ArcMinDistIsAMinimum)
+{
+    Arc2d a2(Pt2d(0, 0), 1, Vers2d(1, 0), 0, 0, 3 * M_PI / 2, 1e-12);
+    const Pt2d P(0.47766824456280299, -0.14776010333066977, 1e-12);
+    Pt2d F;
+    double t = -1.0;
+    EXPECT_NEAR(a2.minDist(P, &F, &t, 0), 0.542829173, 1e-9);
+    EXPECT_NEAR(t, 0.0, 1e-12);
+    EXPECT_NEAR(a2.minDist(P, nullptr, nullptr, 0), 0.542829173, 1e-9);
+
+    Arc3d a3(Pt3d(0, 0, 0), 1, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, 3 * M_PI / 2, 1e-12);
+    const Pt3d P3(P.x, P.y, 0.0, 1e-12);
+    EXPECT_NEAR(a3.minDist(P3, nullptr, nullptr, 0), 0.542829173, 1e-9);
+
+    std::mt19937 rng(1603);
+    std::uniform_real_distribution<double> U(-2.0, 2.0), A(0.0, 2 * M_PI);
+    for (int k = 0; k < 300; ++k) {
+        const double s0 = A(rng), len = A(rng);
+        Arc3d arc(Pt3d(0.3, -0.2, 0.1), 1.3, Vers3d(0.6, 0.8, 0), Vers3d(-0.8, 0.6, 0), s0, s0 + len, 1e-12);
+        const Pt3d Q(U(rng), U(rng), U(rng), 1e-12);
+        double brute = DBL_MAX;
+        for (int i = 0; i <= 20000; ++i) {
+            Pt3d c;
+            arc.evalCore(s0 + len * i / 20000.0, &c, nullptr, nullptr);
+            brute = std::fmin(brute, (Q - c).norm());
+        }
+        const double d = arc.minDist(Q, nullptr, nullptr, 0);
+        EXPECT_LE(d, brute + 1e-7) << k;
+        EXPECT_GE(d, brute - 1e-4) << k;
+    }
+}
+
+// Points next to a 3D arc's axis: the foot is a point of the circle and the
+// distance is that of the closed form (any point of the circle is a foot
+// where the in-plane offset is below the tolerance).
+TEST(ProjFaults, ArcFootNextToTheAxisLiesOnTheCircle)
+{
+    const Pt3d C(1.5, -2.0, 0.75);
+    const Vers3d i(Vect3d(1, 2, 2)), j(Vect3d(2, 1, -2));
+    const Vect3d k = cross(Vect3d(i), Vect3d(j));
+    const double R = 3.7;
+    Arc3d arc(C, R, i, j, 0.0, 2 * M_PI, 1e-12);
+    std::mt19937 rng(1604);
+    std::uniform_real_distribution<double> A(0.0, 2 * M_PI), H(-5.0, 5.0), L(-12.0, -9.0);
+    for (int n = 0; n < 200; ++n) {
+        const double ang = A(rng), h = H(rng), off = std::pow(10.0, L(rng));
+        const Pt3d P(C.coord() + k * h + (Vect3d(i) * std::cos(ang) + Vect3d(j) * std::sin(ang)) * off, 1e-13);
+        Pt3d F;
+        double t;
+        const double d = arc.minDist(P, &F, &t, 0);
+        EXPECT_NEAR((F - C).norm(), R, 1e-12) << n;
+        EXPECT_NEAR(dot(F - C, k), 0.0, 1e-12) << n;
+        EXPECT_NEAR(d, std::hypot(h, R - off), 2.0 * off + 1e-11) << n;
+    }
 }
 
 }  // namespace

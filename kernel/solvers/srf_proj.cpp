@@ -11,6 +11,8 @@
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/what.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/point_in_loop.h"
@@ -459,11 +461,44 @@ double ParamSrf::minDist(const Pt3d& P, Pt3d* foot, PtUV* uv, int unbounded) con
 {
     PSPt res(this);
     const Status s = proj(P, res, nullptr, unbounded ? psmExtended : psmDomain, 0.0);
-    if (s != stOk && s != stProjOutside)
+    if (s == stOk || (unbounded && s == stProjOutside)) {
+        if (foot)
+            *foot = res.pt;
+        if (uv)
+            *uv = res.uv;
+        return (P - res.pt).norm();
+    }
+    if (unbounded)
+        return DBL_MAX;
+    // No foot inside the domain: the nearest point of its edges.
+    double best = DBL_MAX;
+    Pt3d bestF;
+    const int nLoops = isPlim() ? plimR().length() : 1;
+    for (int l = 0; l < nLoops; ++l) {
+        const GeoListUV* loop = isPlim() ? GeoListUV::cast(plimR()[l]) : nullptr;
+        const int nCurves = isPlim() ? (loop ? loop->length() : 0) : 4;
+        for (int c = 0; c < nCurves; ++c) {
+            ParamCv3d* e = creaEdge(l, c);
+            if (!e)
+                continue;
+            Pt3d f;
+            double t;
+            const double d = e->minDist(P, &f, &t, 0);
+            if (d < best) {
+                best = d;
+                bestF = f;
+            }
+            What::deleteObj(e);
+        }
+    }
+    if (best == DBL_MAX)
         return DBL_MAX;
     if (foot)
-        *foot = res.pt;
-    if (uv)
-        *uv = res.uv;
-    return (P - res.pt).norm();
+        *foot = bestF;
+    if (uv) {
+        PSPt on(this);
+        if (proj(bestF, on, nullptr, psmExtended, 0.0) == stOk)
+            *uv = on.uv;
+    }
+    return best;
 }

@@ -1,6 +1,7 @@
 // Curve/curve intersection faults found on random inputs: transversal
 // crossings of two cubic Beziers missed by the generic search, checked
-// beside Geom2dAPI_InterCurveCurve on the reproduction and random pairs.
+// beside Geom2dAPI_InterCurveCurve on the reproduction and random pairs;
+// lines tangent to a circle.
 #include <gtest/gtest.h>
 
 #include <Geom2dAPI_InterCurveCurve.hxx>
@@ -14,7 +15,9 @@
 #include "kernel/base/cc_pt.h"
 #include "kernel/base/what.h"
 #include "kernel/intersect/cc_inters.h"
+#include "kernel/curves/arc2d.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/solvers/ln_cv_inters.h"
 
 namespace {
 
@@ -99,6 +102,28 @@ TEST(CCIntersFaults, RandomBezierPairsBesideOcc)
         }
         const std::string what = "pair " + std::to_string(n);
         checkPair(a, b, what.c_str());
+    }
+}
+
+// Segments tangent to the unit circle at every angle touch it once, at
+// the tangent point.
+TEST(CCIntersFaults, TangentLinesOfACircle)
+{
+    Arc2d circle(Pt2d(0, 0), 1, Vers2d(1, 0), 0, 0, 2 * M_PI, 1e-12);
+    circle.addUse();
+    for (int k = 0; k < 360; ++k) {
+        const double a = (k + 1) * 0.01 + k * 2 * M_PI / 360.0;
+        const double c = std::cos(a), s = std::sin(a);
+        const Pt2d P0(c + 2 * s, s - 2 * c, 1e-12);
+        const Vers2d D(-s, c);
+        List<CC2Pt> out;
+        ASSERT_EQ(intLnCv2d(P0, D, 4.0, circle, 0, 1, out), stOk) << k << " angle " << a;
+        ASSERT_GE(out.length(), 1) << k;
+        for (int i = 0; i < out.length(); ++i) {
+            EXPECT_NEAR(out[i].pt.x, c, 1e-5) << k;
+            EXPECT_NEAR(out[i].pt.y, s, 1e-5) << k;
+            EXPECT_NEAR(out[i].u[0], 2.0, 1e-5) << k;
+        }
     }
 }
 

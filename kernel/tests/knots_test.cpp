@@ -68,6 +68,19 @@ TEST(Knots, FindSpanAndNearJoints)
         EXPECT_EQ(lo, c.lo) << c.x;
         EXPECT_EQ(hi, c.hi) << c.x;
     }
+    // An unclamped vector: the end spans keep their own knots below and
+    // above the domain [1, 4].
+    const Array<double> u = kv({-1, 0, 1, 2, 3, 4, 5, 6});
+    const int nu = u.length() - 3 + 1;
+    const Case ucases[] = {{-3.0, 0, 1, 2}, {0.5, 0, 1, 2}, {1.0, 0, 1, 2}, {2.5, 1, 2, 3}, {4.0, 2, 3, 4}, {7.0, 2, 3, 4}};
+    for (const Case& c : ucases) {
+        int s;
+        double lo, hi;
+        gkCPntFindSpan(c.x, u, nu, 3, s, lo, hi);
+        EXPECT_EQ(s, c.span) << c.x;
+        EXPECT_EQ(lo, c.lo) << c.x;
+        EXPECT_EQ(hi, c.hi) << c.x;
+    }
     int l, r;
     gkCPntNearJointSpans(3, k, 1.9, l, r);  // nearest knot 2 (double)
     EXPECT_EQ(l, 1);

@@ -1,7 +1,7 @@
 // Curve/curve intersection faults found on random inputs: transversal
 // crossings of two cubic Beziers missed by the generic search, checked
 // beside Geom2dAPI_InterCurveCurve on the reproduction and random pairs;
-// lines tangent to a circle.
+// lines tangent to a circle; chords of space cubics.
 #include <gtest/gtest.h>
 
 #include <Geom2dAPI_InterCurveCurve.hxx>
@@ -17,6 +17,8 @@
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/solvers/line_curve_inters.h"
 #include "kernel/solvers/ln_cv_inters.h"
 
 namespace {
@@ -125,6 +127,47 @@ TEST(CCIntersFaults, TangentLinesOfACircle)
             EXPECT_NEAR(out[i].u[0], 2.0, 1e-5) << k;
         }
     }
+}
+
+// The chord through two points of a space cubic meets the curve at both.
+TEST(CCIntersFaults, ChordsOfSpaceCubics)
+{
+    std::mt19937 rng(1611);
+    std::uniform_real_distribution<double> U(0.0, 10.0), T(0.0, 1.0);
+    int missed = 0;
+    for (int n = 0; n < 1200; ++n) {
+        Array<Pt3d> pts(4);
+        for (int i = 0; i < 4; ++i)
+            pts[i] = Pt3d(U(rng), U(rng), U(rng));
+        Array<double> k(6);
+        for (int i = 0; i < 6; ++i)
+            k[i] = i < 3 ? 0.0 : 1.0;
+        CPntCv3d* cv = new CPntCv3d(3, pts, k, nullptr);
+        What::initObj(cv);
+        double ta = T(rng), tb = T(rng);
+        if (std::fabs(ta - tb) < 0.05) {
+            What::deleteObj(cv);
+            continue;
+        }
+        Pt3d A, B;
+        cv->evalCore(ta, &A, nullptr, nullptr);
+        cv->evalCore(tb, &B, nullptr, nullptr);
+        const double len = (B - A).norm();
+        A.error(1e-12);
+        List<CC3Pt> out;
+        gkIntLnCv3d(A, Vers3d(B - A), *cv, out, 0, len, iomBoth);
+        for (double t : {ta, tb}) {
+            bool found = false;
+            for (int i = 0; i < out.length(); ++i)
+                found = found || std::fabs(out[i].u[1] - t) < 1e-7;
+            if (!found) {
+                ++missed;
+                ADD_FAILURE() << "case " << n << " missed t " << t;
+            }
+        }
+        What::deleteObj(cv);
+    }
+    EXPECT_EQ(missed, 0);
 }
 
 }  // namespace

@@ -497,15 +497,9 @@ bool closestApproaches(const Pt3d& P, const Vers3d& D, const ParamCv3d& cv, List
         if (!slope(t, g))
             return added;
         if (i > 0 && gPrev < 0.0 && g >= 0.0) {
-            double a = t - h, b = t;
-            for (int k = 0; k < 80 && b - a > 1e-15 * (std::fabs(a) + 1.0); ++k) {
-                const double m = 0.5 * (a + b);
-                double gm;
-                if (!slope(m, gm))
-                    return added;
-                (gm < 0.0 ? a : b) = m;
-            }
-            const double tm = 0.5 * (a + b);
+            double tm;
+            if (!bisectSignChange(t - h, t, gPrev, slope, tm))
+                return added;
             Pt3d c;
             if (cv.evalCore(tm, &c, nullptr, nullptr) != stOk)
                 return added;

@@ -652,20 +652,9 @@ Status touchPoints(const Pt2d& P0, const Vers2d& D, double len, const C& cv, int
         if (!slope(t, g))
             return stNoConvergence;
         if (i > 0 && (g > 0.0) != (gPrev > 0.0)) {
-            double a = t - h, b = t, ga = gPrev;
-            for (int k = 0; k < 80 && b - a > 1e-15 * (std::fabs(a) + 1.0); ++k) {
-                const double m = 0.5 * (a + b);
-                double gm;
-                if (!slope(m, gm))
-                    return stNoConvergence;
-                if ((gm > 0.0) == (ga > 0.0)) {
-                    a = m;
-                    ga = gm;
-                } else {
-                    b = m;
-                }
-            }
-            const double tm = 0.5 * (a + b);
+            double tm;
+            if (!bisectSignChange(t - h, t, gPrev, slope, tm))
+                return stNoConvergence;
             Pt2d c;
             if (K::eval(cv, tm, &c, nullptr, nullptr) != stOk)
                 return stNoConvergence;

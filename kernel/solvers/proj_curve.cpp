@@ -506,7 +506,10 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
         }
         const bool turns = (ga > 0.0 && gb > 0.0 && (da < 0.0 || db > 0.0)) ||
                            (ga <= 0.0 && gb <= 0.0 && (da > 0.0 || db < 0.0));
-        if (!turns || depth >= 3)
+        // Only where the slopes at the ends could bring the offset to zero
+        // inside.
+        const double reach = 0.5 * (tb - ta) * std::fmax(std::fabs(da), std::fabs(db));
+        if (!turns || depth >= 2 || std::fmin(std::fabs(ga), std::fabs(gb)) > reach)
             return stOk;
         constexpr int m = 6;
         double tp = ta, gp = ga, dp = da;

@@ -46,18 +46,19 @@ int gkCPntCalcNArc(int deg, const Array<double>& knots)
 void gkCPntFindSpan(double x, const Array<double>& knots, int upper, short deg, int& span, double& lo,
                     double& hi)
 {
-    const int nk = knots.length();
     const double* k = knots.data();
-    if (x <= k[0] && x < k[nk - 1]) {
+    // The domain is [k[deg - 1], k[upper - 1]]; an unclamped vector has
+    // knots beyond it, which are no ends of the end spans.
+    if (x <= k[deg - 1] && x < k[upper - 1]) {
         span = 0;
-        lo = k[0];
+        lo = k[deg - 1];
         hi = k[deg];
         return;
     }
-    if (x >= k[nk - 1]) {
+    if (x >= k[upper - 1]) {
         span = upper - deg - 1;
         lo = k[upper - 2];
-        hi = k[nk - 1];
+        hi = k[upper - 1];
         return;
     }
     // k[low - 1] <= x < k[high - 1]

@@ -29,8 +29,9 @@ int gkCPntCalcNArc(int deg, const Array<double>& knots);
 
 // Locates the span of x. upper is the number of control points
 // (nk - deg + 1). A parameter on an interior knot belongs to the span that
-// ends there; below the first knot gives span 0, at or above the last knot
-// the last span.
+// ends there; at or below the domain's first knot (knots[deg - 1]) gives
+// span 0, at or above its last (knots[upper - 1]) the last span, each with
+// its own knots also for an unclamped vector.
 void gkCPntFindSpan(double x, const Array<double>& knots, int upper, short deg, int& span, double& lo,
                     double& hi);
 

@@ -301,7 +301,9 @@ double Arc2d::minDist(const Pt2d& p, Pt2d* foot, double* t, int flag) const
     double tq = 0.0;
     Pt2d& Q = foot ? *foot : q;
     double& T = t ? *t : tq;
-    Status st = proj(p, T, Q, 1, 0);
+    // The nearest point of the circle; off the arc, an end is nearer than
+    // any other point of the arc.
+    Status st = proj(p, T, Q, 1, 1);
     if (st == stProjFailed) {
         // The point is the centre: every point of the arc is as far.
         T = 0.5 * (t0() + t1());

@@ -339,7 +339,9 @@ double Arc3d::minDist(const Pt3d& p, Pt3d* foot, double* t, int flag) const
     double tq = 0.0;
     Pt3d& Q = foot ? *foot : q;
     double& T = t ? *t : tq;
-    Status st = proj(p, T, Q, 1, 0);
+    // The nearest point of the circle; off the arc, an end is nearer than
+    // any other point of the arc.
+    Status st = proj(p, T, Q, 1, 1);
     if (st == stProjFailed) {
         // The point is on the axis: every point of the arc is as far.
         T = 0.5 * (t0() + t1());
@@ -455,12 +457,15 @@ Status Arc3d::projExt(const Pt3d& p, double& t, Pt3d& foot, double* t2, Pt3d* fo
         }
         return stOk;
     }
+    // The in-plane part from its two components, not as the difference of
+    // the point and its axial part, which loses every digit next to the
+    // axis; the foot is then a point of the circle itself.
     const Vect3d v = p - c;
-    const Vers3d k = versk(0);
-    const Vect3d w = v - k * dot(v, k);
-    const double len = w.norm();
+    const double x = dot(v, dataP->vi), y = dot(v, dataP->vj);
+    const double len = std::hypot(x, y);
     if (len < e) return stProjFailed;
-    const Vect3d u = w / len;
+    const double ang = std::atan2(y, x);
+    const Vect3d u = dataP->vi * std::cos(ang) + dataP->vj * std::sin(ang);
     foot = Pt3d(c.coord() + u * r, e);
     ptPar(foot, t, 0);
     if (t2 && foot2) {

@@ -263,8 +263,9 @@ int onExtension(const C& c, const P& pt, double& t)
 }
 
 // Distance from pt to c (the foot and its parameter into Q and t, each
-// optional). With k == 0 a projection outside the domain falls to the
-// nearer end; DBL_MAX where nothing can be told.
+// optional). With k == 0 the nearest point of the bounded curve: the nearer
+// of the foot inside the domain and the two ends. DBL_MAX where nothing can
+// be told.
 template <class C, class P>
 double minDistByProj(const C& c, const P& pt, P* Q, double* t, int k)
 {
@@ -273,21 +274,23 @@ double minDistByProj(const C& c, const P& pt, P* Q, double* t, int k)
     P& foot = Q ? *Q : q;
     double& par = t ? *t : tt;
     Status st = c.proj(pt, par, foot, 1, 0);
-    if (st == stProjOutside && k == 0) {
-        P a, b;
-        if (getEnds(c, a, b) != stOk) return DBL_MAX;
-        double da = std::sqrt(sqdist(pt, a)), db = std::sqrt(sqdist(pt, b));
-        if (da <= db) {
-            foot = a;
-            par = c.t0();
-            return da;
-        }
+    if (k != 0) return st == stOk ? std::sqrt(sqdist(pt, foot)) : DBL_MAX;
+    double best = st == stOk ? std::sqrt(sqdist(pt, foot)) : DBL_MAX;
+    if (c.isClosed() && st == stOk) return best;
+    P a, b;
+    if (getEnds(c, a, b) != stOk) return st == stOk ? best : DBL_MAX;
+    const double da = std::sqrt(sqdist(pt, a)), db = std::sqrt(sqdist(pt, b));
+    if (da < best && da <= db) {
+        foot = a;
+        par = c.t0();
+        return da;
+    }
+    if (db < best) {
         foot = b;
         par = c.t1();
         return db;
     }
-    if (st != stOk) return DBL_MAX;
-    return std::sqrt(sqdist(pt, foot));
+    return best;
 }
 
 // Of the hits of a line through the projected point (u[0] along the line,

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "kernel/base/box.h"
@@ -696,6 +697,38 @@ Status searchCurrent(const typename F::Cv* const cv[2], int notout, const double
             const double uh = S.par[h][static_cast<size_t>(k)] +
                               f * (S.par[h][static_cast<size_t>(k + 1)] - S.par[h][static_cast<size_t>(k)]);
             starts.emplace_back(t0[s] + pos[0] * stepS, uh);
+        }
+    }
+    if constexpr (!std::is_same_v<F, Fam3d>) {
+        // In the plane every pair of sample segments that cross gives a
+        // start too: the proximity search keeps one candidate per run of
+        // close segments and loses crossings that lie close together.
+        const std::vector<V3>& A = S.pts[s];
+        const std::vector<V3>& Bp = S.pts[h];
+        const std::vector<double>& pa = S.par[s];
+        const std::vector<double>& pb = S.par[h];
+        const size_t nProx = starts.size();
+        for (size_t i = 0; i + 1 < A.size(); ++i) {
+            const V3 da = A[i + 1] - A[i];
+            for (size_t j = 0; j + 1 < Bp.size(); ++j) {
+                const V3 db = Bp[j + 1] - Bp[j];
+                const double den = da.x * db.y - da.y * db.x;
+                if (den == 0.0)
+                    continue;
+                const V3 w = Bp[j] - A[i];
+                const double al = (w.x * db.y - w.y * db.x) / den, be = (w.x * da.y - w.y * da.x) / den;
+                if (al < 0.0 || al > 1.0 || be < 0.0 || be > 1.0)
+                    continue;
+                const double us = pa[i] + al * (pa[i + 1] - pa[i]), uh = pb[j] + be * (pb[j + 1] - pb[j]);
+                // A start of the proximity search within a segment already
+                // leads there.
+                bool known = false;
+                for (size_t q = 0; q < nProx && !known; ++q)
+                    known = std::fabs(starts[q].first - us) < 0.5 * (pa[i + 1] - pa[i]) &&
+                            std::fabs(starts[q].second - uh) < 0.5 * (pb[j + 1] - pb[j]);
+                if (!known)
+                    starts.emplace_back(us, uh);
+            }
         }
     }
     if (starts.empty()) {

@@ -181,8 +181,10 @@ void markTangents3d(const Vers3d& D, const ParamCv3d& cv, int slot, double tol, 
 
 } // namespace
 
-Status gkIntLnCv3d(const Pt3d& P, const Vers3d& D, const ParamCv3d& cv, List<CC3Pt>& out, int slot, double len,
-                   intersOutMode mode)
+namespace {
+
+Status intLnCv3dCore(const Pt3d& P, const Vers3d& D, const ParamCv3d& cv, List<CC3Pt>& out, int slot, double len,
+                     intersOutMode mode)
 {
     const int bounded = mode == iomBoth || mode == iomOne;
     const int start = out.length();
@@ -458,4 +460,84 @@ Status gkIntLnCv3d(const Pt3d& P, const Vers3d& D, const ParamCv3d& cv, List<CC3
         return stOk;
     }
     return stIntersFailed;
+}
+
+// The crossings the sampling may step over where the curve meets the line at
+// a steep angle between two samples: the local minima of the distance from
+// the line along the curve (sign changes of its derivative) at which that
+// distance is within the tolerance, each added unless already recorded.
+// Whether one was added.
+bool closestApproaches(const Pt3d& P, const Vers3d& D, const ParamCv3d& cv, List<CC3Pt>& out, int slot, double len,
+                       int bounded, int start)
+{
+    if (cv.isIntervInfinite() || cv.isDegen())
+        return false;
+    const double t0 = cv.t0(), t1 = cv.t1();
+    const double tol = std::fmax(P.error(), cv.error());
+    const Vect3d d(D);
+    auto perp = [&](const Pt3d& c) {
+        const Vect3d w = c - P;
+        return w - d * dot(w, d);
+    };
+    auto slope = [&](double t, double& g) -> bool {
+        Pt3d c;
+        Vect3d d1;
+        if (cv.evalCore(t, &c, &d1, nullptr) != stOk)
+            return false;
+        g = dot(perp(c), d1);
+        return true;
+    };
+    constexpr int n = 90;
+    const double h = (t1 - t0) / n;
+    bool added = false;
+    double gPrev = 0.0;
+    for (int i = 0; i <= n; ++i) {
+        const double t = t0 + i * h;
+        double g;
+        if (!slope(t, g))
+            return added;
+        if (i > 0 && gPrev < 0.0 && g >= 0.0) {
+            double tm;
+            if (!bisectSignChange(t - h, t, gPrev, slope, tm))
+                return added;
+            Pt3d c;
+            if (cv.evalCore(tm, &c, nullptr, nullptr) != stOk)
+                return added;
+            const double sl = dot(c - P, d);
+            const double ends = (std::fabs(len) + 1.0) * kEps;
+            if (perp(c).norm() < tol && (!bounded || (sl >= -ends && sl <= len + ends))) {
+                bool known = false;
+                for (int q = start; q < out.length() && !known; ++q)
+                    known = std::fabs(out[q].u[1 - slot] - tm) < 1e-9 * (t1 - t0) ||
+                            (out[q].fl == 2 && tm >= out[q].u[1 - slot] - 1e-9 && q + 1 < out.length() &&
+                             tm <= out[q + 1].u[1 - slot] + 1e-9);
+                if (!known) {
+                    CC3Pt r;
+                    r.pt = Pt3d(P.x + sl * D.x, P.y + sl * D.y, P.z + sl * D.z, tol);
+                    r.u[slot] = sl;
+                    r.u[1 - slot] = tm;
+                    r.fl = 0;
+                    out.append(r);
+                    added = true;
+                }
+            }
+        }
+        gPrev = g;
+    }
+    return added;
+}
+
+} // namespace
+
+Status gkIntLnCv3d(const Pt3d& P, const Vers3d& D, const ParamCv3d& cv, List<CC3Pt>& out, int slot, double len,
+                   intersOutMode mode)
+{
+    const int start = out.length();
+    Status st = intLnCv3dCore(P, D, cv, out, slot, len, mode);
+    if (st != stOk && st != stIntersFailed)
+        return st;
+    const int bounded = mode == iomBoth || mode == iomOne;
+    if (closestApproaches(P, D, cv, out, slot, len, bounded, start))
+        st = stOk;
+    return st;
 }

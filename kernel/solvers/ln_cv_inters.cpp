@@ -620,6 +620,67 @@ void sortAlongLine(int slot, List<Rec>& l)
     }
 }
 
+// Points where the line touches the curve without crossing it, which the
+// sampling may step over: the roots of the curve tangent's normal component
+// (the extrema of the signed distance from the line) at which that distance
+// is within tol, recorded as touches (kind 1). 0 when one was found.
+template <class C>
+Status touchPoints(const Pt2d& P0, const Vers2d& D, double len, const C& cv, int slot, int bounded, double tol,
+                   List<CC2Pt>& out)
+{
+    using K = LnK<C>;
+    const double t0 = K::lo(cv), t1 = K::hi(cv);
+    if (!(t1 - t0 < kHuge) || K::degen(cv))
+        return stIntersFailed;
+    const Vect2d N(-D.y, D.x);
+    const Vect2d p0 = K::xy(P0);
+    auto slope = [&](double t, double& g) -> bool {
+        Pt2d c;
+        Vect2d d1;
+        if (K::eval(cv, t, &c, &d1, nullptr) != stOk)
+            return false;
+        g = dot(d1, N);
+        return true;
+    };
+    constexpr int n = 64;
+    const double h = (t1 - t0) / n;
+    double gPrev = 0.0;
+    bool found = false;
+    for (int i = 0; i <= n; ++i) {
+        const double t = t0 + i * h;
+        double g;
+        if (!slope(t, g))
+            return stNoConvergence;
+        if (i > 0 && (g > 0.0) != (gPrev > 0.0)) {
+            double tm;
+            if (!bisectSignChange(t - h, t, gPrev, slope, tm))
+                return stNoConvergence;
+            Pt2d c;
+            if (K::eval(cv, tm, &c, nullptr, nullptr) != stOk)
+                return stNoConvergence;
+            const Vect2d w = K::xy(c) - p0;
+            const double s = dot(w, D);
+            const double ends = (std::fabs(len) + 1.0) * kEps;
+            if (std::fabs(dot(w, N)) < tol && (!bounded || (s >= -ends && s <= len + ends))) {
+                bool known = false;
+                for (int q = 0; q < out.length() && !known; ++q)
+                    known = std::fabs(out[q].u[1 - slot] - tm) < 2.0 * h;
+                if (!known) {
+                    CC2Pt r;
+                    r.pt = Pt2d(p0.x + D.x * s, p0.y + D.y * s, tol);
+                    r.u[slot] = s;
+                    r.u[1 - slot] = tm;
+                    r.fl = 1;
+                    out.append(r);
+                    found = true;
+                }
+            }
+        }
+        gPrev = g;
+    }
+    return found ? stOk : stIntersFailed;
+}
+
 template <class C>
 Status intLnCvDriver(const Pt2d& P0, const Vers2d& D, double len, const C& cv, int slot, int bounded,
                      List<CC2Pt>& out)
@@ -627,7 +688,9 @@ Status intLnCvDriver(const Pt2d& P0, const Vers2d& D, double len, const C& cv, i
     const double tol = std::fmax(P0.error(), LnK<C>::err(cv));
     int nearMiss = 0;
     const int start = out.length();
-    const Status st = intLnCvCoreT<C>(P0, D, len, cv, slot, bounded ? 0 : 3, 0, tol, out, nearMiss);
+    Status st = intLnCvCoreT<C>(P0, D, len, cv, slot, bounded ? 0 : 3, 0, tol, out, nearMiss);
+    if (st == stIntersFailed)
+        st = touchPoints<C>(P0, D, len, cv, slot, bounded, tol, out);
     if (st != stOk)
         return st;
     Vect2d T, TT;

@@ -9,6 +9,28 @@
 class LtCv2d;
 class Vect2d;
 
+// Bisection of [a, b] where g (a callable g(t, value) -> bool, false when the
+// curve cannot be evaluated) changes sign, ga its value at a: the root to
+// about 1e-15 relative, or false on a failed evaluation.
+template <class G>
+bool bisectSignChange(double a, double b, double ga, const G& g, double& root)
+{
+    for (int k = 0; k < 80 && b - a > 1e-15 * ((a < 0.0 ? -a : a) + 1.0); ++k) {
+        const double m = 0.5 * (a + b);
+        double gm;
+        if (!g(m, gm))
+            return false;
+        if ((gm > 0.0) == (ga > 0.0)) {
+            a = m;
+            ga = gm;
+        } else {
+            b = m;
+        }
+    }
+    root = 0.5 * (a + b);
+    return true;
+}
+
 // The sampling core for a planar curve seen as a 2D curve.
 Status intLnCvCore(const Pt2d& P0, const Vers2d& D, double len, const LtCv2d& cv, int lineSlot, int mode,
                    int strictFoot, double tol, List<CC2Pt>& out, int& nearMiss);

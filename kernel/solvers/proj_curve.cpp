@@ -200,22 +200,43 @@ Status iterate(const typename CvKind<C>::P& P, const C& cv, double t0, typename 
         return stOk;
     };
 
-    // 1. Safeguarded Newton root of the tangential offset in a bracket
-    // around the start.
+    // 1. Safeguarded Newton root of the tangential offset in the nearest
+    // bracket around the start: from the Newton step's size outwards, the
+    // side the step points to first, so that the root found is the one
+    // next to the start rather than any root of a wide bracket.
     {
-        const double dist = std::sqrt(Vect3d(K::lift(P - c)).sqnorm());
-        const double speed = std::sqrt(Vect3d(K::lift(d1)).sqnorm());
-        bool narrow = false;
-        double hb = h;
-        if (speed * h > 2.0 * dist) {
-            hb = std::fmax(10.0 * pTol, 2.0 * dist / speed);
-            narrow = true;
-        }
+        double g0, dg0;
+        if (func(t0, g0, &dg0) != stOk)
+            return stNoConvergence;
+        // A closed curve's bracket may cross the seam.
+        const double roomHi = closed ? h : hi - t0, roomLo = closed ? h : t0 - lo;
+        const double hMax = range ? std::fmax(roomHi, roomLo) : h;
+        const double s0 = dg0 != 0.0 ? std::fabs(g0 / dg0) : hMax;
+        double hb = std::fmin(std::fmax(2.0 * s0, 10.0 * pTol), hMax);
+        const int first = (dg0 != 0.0 && -g0 / dg0 < 0.0) ? -1 : 1;
         double root = t0;
-        Status st = gkRtSafe(t0 - hb, t0 + hb, func, root);
-        if (st == stOutOfRange && narrow) {
-            hb = std::fmin(5.0 * hb, h);
-            st = gkRtSafe(t0 - hb, t0 + hb, func, root);
+        Status st = g0 == 0.0 ? stOk : stOutOfRange;
+        for (int k = 0; k < 40 && st != stOk && hb > 0.0; ++k) {
+            for (int side : {first, -first}) {
+                const double room = side > 0 ? roomHi : roomLo;
+                const double hs = std::fmin(hb, room);
+                if (!(hs > 0.0))
+                    continue;
+                const double tb = t0 + side * hs;
+                double gb;
+                if (func(tb, gb, nullptr) != stOk)
+                    return stNoConvergence;
+                if ((gb > 0.0) == (g0 > 0.0) && gb != 0.0)
+                    continue;
+                const double x1 = side > 0 ? t0 : tb, x2 = side > 0 ? tb : t0;
+                const double f1 = side > 0 ? g0 : gb, f2 = side > 0 ? gb : g0;
+                st = gkRtSafe(x1, x2, func, root, &f1, &f2);
+                if (st == stOk)
+                    break;
+            }
+            if (hb >= hMax)
+                break;
+            hb = std::fmin(4.0 * hb, hMax);
         }
         if (st == stOk) {
             if (root >= lo && root <= hi)
@@ -426,6 +447,111 @@ double nearestOnPolyline(const Pt& P, const Array<Pt>& pts, int n, double& sqd, 
 
 // ------------------------------------------------------------ global
 
+// Samples of a search for every foot: four per control leg, at least 17.
+template <class C>
+int searchSamples(const C& cv)
+{
+    const int m = CvKind<C>::nSamples(cv);
+    const int n = 4 * (m > 3 ? m - 1 : 3) + 1;
+    return n < 17 ? 17 : n;
+}
+
+// The parameters of every local minimum of the distance from P along a
+// curve with a finite domain: roots of the tangential offset where it turns
+// from positive to negative between two samples. With ext set, an open
+// curve whose offset points beyond an end also gets the foot on that
+// extension (outside [a, b]). Feet go to ts, their points to feet.
+template <class C>
+Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<double>& ts,
+               List<typename CvKind<C>::P>& feet)
+{
+    using K = CvKind<C>;
+    using Pt = typename K::P;
+    using V = typename K::V;
+    using U = typename K::U;
+    const int n = searchSamples(cv);
+    const projPCFunc<Pt, V, U, C> func(&cv, P);
+    Array<double> tt(n), gg(n), dd(n);
+    for (int i = 0; i < n; ++i) {
+        tt[i] = K::atFraction(cv, double(i) / (n - 1));
+        if (func(tt[i], gg[i], &dd[i]) != stOk)
+            return stNoConvergence;
+    }
+    const double w = tt[n - 1] - tt[0];
+    auto add = [&](double r) -> Status {
+        for (int i = 0; i < ts.length(); ++i)
+            if (std::fabs(ts[i] - r) <= 1e-12 * w)
+                return stOk;
+        Pt q;
+        if (K::eval(cv, r, &q, nullptr, nullptr) != stOk)
+            return stNoConvergence;
+        K::setTol(q, std::fmax(K::tol(cv), K::ptTol(P)));
+        ts.append(r);
+        feet.append(q);
+        return stOk;
+    };
+    // The minima between two samples: a root where the offset turns from
+    // positive to not positive; where it keeps its sign but turns back
+    // towards zero inside (a minimum and a maximum close together, next to a
+    // cusp or a tight bend), finer samples look again.
+    auto scan = [&](auto&& self, double ta, double tb, double ga, double gb, double da, double db,
+                    int depth) -> Status {
+        if (ga > 0.0 && gb <= 0.0) {
+            double r = 0.5 * (ta + tb);
+            if (gb == 0.0)
+                r = tb;
+            else if (gkRtSafe(ta, tb, func, r, &ga, &gb) != stOk)
+                return stOk;
+            return add(r);
+        }
+        const bool turns = (ga > 0.0 && gb > 0.0 && (da < 0.0 || db > 0.0)) ||
+                           (ga <= 0.0 && gb <= 0.0 && (da > 0.0 || db < 0.0));
+        // Only where the slopes at the ends could bring the offset to zero
+        // inside.
+        const double reach = 0.5 * (tb - ta) * std::fmax(std::fabs(da), std::fabs(db));
+        if (!turns || depth >= 2 || std::fmin(std::fabs(ga), std::fabs(gb)) > reach)
+            return stOk;
+        constexpr int m = 6;
+        double tp = ta, gp = ga, dp = da;
+        for (int j = 1; j <= m; ++j) {
+            const double tq = j == m ? tb : ta + (tb - ta) * j / m;
+            double gq = gb, dq = db;
+            if (j < m && func(tq, gq, &dq) != stOk)
+                return stNoConvergence;
+            if (self(self, tp, tq, gp, gq, dp, dq, depth + 1) != stOk)
+                return stNoConvergence;
+            tp = tq;
+            gp = gq;
+            dp = dq;
+        }
+        return stOk;
+    };
+    const bool closed = cv.isClosed();
+    if (!closed && gg[0] == 0.0 && gg[1] <= 0.0 && add(tt[0]) != stOk)
+        return stNoConvergence;
+    for (int i = 0; i + 1 < n; ++i)
+        if (scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
+            return stNoConvergence;
+    if (closed && gg[n - 2] > 0.0 && gg[1] <= 0.0) {
+        // A foot at the seam, whose two sides may disagree on the sign.
+        Pt foot;
+        double t;
+        if (iterate(P, cv, tt[0], foot, t, nullptr) == stOk && add(t) != stOk)
+            return stNoConvergence;
+    }
+    if (ext && !closed) {
+        // The offset points beyond an end: the foot on the extension, or the
+        // end itself where the iteration settles there.
+        Pt foot;
+        double t;
+        if (gg[0] < 0.0 && iterate(P, cv, tt[0], foot, t, nullptr) == stOk && add(t) != stOk)
+            return stNoConvergence;
+        if (gg[n - 1] > 0.0 && iterate(P, cv, tt[n - 1], foot, t, nullptr) == stOk && add(t) != stOk)
+            return stNoConvergence;
+    }
+    return stOk;
+}
+
 template <class C>
 Status global(const C& cv, const typename CvKind<C>::P& P, int bounded, double& t, typename CvKind<C>::P& foot)
 {
@@ -444,78 +570,11 @@ Status global(const C& cv, const typename CvKind<C>::P& P, int bounded, double& 
         return stOk;
     }
 
-    double t0 = 0.0;
-    double rangeBuf[2];
-    const double* range = nullptr;
-    bool sampled = false;
-    double sampledT0 = 0.0;
-    auto sampleStart = [&]() -> Status {
-        const int n = K::nSamples(cv);
-        Array<Pt> pts(n);
-        const Status st = K::samples(cv, n, pts);
-        if (st != stOk)
-            return st;
-        double sqd;
-        const double f = nearestOnPolyline(P, pts, n, sqd, nullptr);
-        sampledT0 = K::atFraction(cv, f / (n - 1));
-        sampled = true;
-        if (bounded && f > 1.0 && f < n - 2.0) {
-            rangeBuf[0] = K::atFraction(cv, std::floor(f - 1.0) / (n - 1));
-            rangeBuf[1] = K::atFraction(cv, std::ceil(f + 1.0) / (n - 1));
-            range = rangeBuf;
-        }
-        return stOk;
-    };
-
-    const bool straight = cv.isLine() && finite(b - a);
-    if (straight) {
-        Pt ca, cb;
-        if (K::eval(cv, a, &ca, nullptr, nullptr) != stOk || K::eval(cv, b, &cb, nullptr, nullptr) != stOk)
-            return stNoConvergence;
-        const Vect3d chord = K::lift(cb - ca);
-        const double cc = chord.sqnorm();
-        const double e = cc > 0.0 ? dot(K::lift(P - ca), chord) / cc : 0.0;
-        t0 = (1.0 - e) * a + e * b;
-        if (!K::isLineClass(cv)) {
-            Pt c;
-            V d1;
-            if (K::eval(cv, t0, &c, &d1, nullptr) != stOk)
-                return stNoConvergence;
-            const Vect3d D = K::lift(d1);
-            if (D.sqnorm() != 0.0)
-                t0 += dot(K::lift(P - c), D) / D.sqnorm();
-            if (t0 < a)
-                t0 = a;
-            else if (t0 > b)
-                t0 = b;
-        }
-    } else {
-        if (!finite(b - a)) {
-            t0 = 0.0;
-        } else {
-            const Status st = sampleStart();
-            if (st != stOk)
-                return st;
-            t0 = sampledT0;
-        }
-    }
-
-    Status st = iterate(P, cv, t0, foot, t, range);
-    if (straight && (st != stOk || (t < a && t0 > a) || (t > b && t0 < b))) {
-        if (!sampled) {
-            const Status ss = sampleStart();
-            if (ss != stOk)
-                return ss;
-        }
-        range = nullptr;  // the retry runs without an interval
-        st = iterate(P, cv, sampledT0, foot, t, nullptr);
-    }
-    if (st != stOk || !bounded)
-        return st;
-
     // Bounded: a foot beyond an end is reported, unless P or the foot is
     // that end point.
-    if (t < a || t > b) {
+    auto settle = [&](Status st) -> Status {
+        if (st != stOk || !bounded || (t >= a && t <= b))
+            return st;
         const double E = t < a ? a : b;
         Pt ce;
         if (K::eval(cv, E, &ce, nullptr, nullptr) != stOk)
@@ -526,13 +585,101 @@ Status global(const C& cv, const typename CvKind<C>::P& P, int bounded, double& 
             return stOk;
         }
         return stProjOutside;
+    };
+
+    // Every local foot, the nearest kept; bounded, one inside the domain
+    // before any on the extension.
+    auto search = [&]() -> Status {
+        List<double> ts;
+        List<Pt> fs;
+        if (allFeet(cv, P, true, ts, fs) != stOk)
+            return stNoConvergence;
+        int best = -1;
+        bool bestIn = false;
+        double bestD = DBL_MAX;
+        for (int i = 0; i < ts.length(); ++i) {
+            const bool in = ts[i] >= a && ts[i] <= b;
+            const double dd = K::lift(P - fs[i]).sqnorm();
+            if (best < 0 || (bounded && in && !bestIn) || ((in == bestIn || !bounded) && dd < bestD)) {
+                best = i;
+                bestIn = in;
+                bestD = dd;
+            }
+        }
+        if (best < 0)
+            return stProjFailed;
+        t = ts[best];
+        foot = fs[best];
+        return stOk;
+    };
+
+    const bool straight = cv.isLine() && finite(b - a);
+    if (!straight) {
+        if (!finite(b - a))
+            return settle(iterate(P, cv, 0.0, foot, t, nullptr));
+        return settle(search());
     }
-    return stOk;
+
+    Pt ca, cb;
+    if (K::eval(cv, a, &ca, nullptr, nullptr) != stOk || K::eval(cv, b, &cb, nullptr, nullptr) != stOk)
+        return stNoConvergence;
+    const Vect3d chord = K::lift(cb - ca);
+    const double cc = chord.sqnorm();
+    const double e = cc > 0.0 ? dot(K::lift(P - ca), chord) / cc : 0.0;
+    double t0 = (1.0 - e) * a + e * b;
+    if (!K::isLineClass(cv)) {
+        Pt c;
+        V d1;
+        if (K::eval(cv, t0, &c, &d1, nullptr) != stOk)
+            return stNoConvergence;
+        const Vect3d D = K::lift(d1);
+        if (D.sqnorm() != 0.0)
+            t0 += dot(K::lift(P - c), D) / D.sqnorm();
+        if (t0 < a)
+            t0 = a;
+        else if (t0 > b)
+            t0 = b;
+    }
+    Status st = iterate(P, cv, t0, foot, t, nullptr);
+    if (st != stOk || (t < a && t0 > a) || (t > b && t0 < b)) {
+        // A straight curve whose parameter is not proportional to length:
+        // the retry searches it like any other.
+        st = search();
+    }
+    return settle(st);
+}
+
+// A local foot from a start value: on an open curve with a finite domain
+// the search keeps to the domain (the start clamped into it), so that a
+// foot on the extension is never the answer.
+template <class C>
+Status guessed(const typename CvKind<C>::P& P, const C& cv, double t0, typename CvKind<C>::P& foot, double& t)
+{
+    const double a = cv.t0(), b = cv.t1();
+    if (cv.isClosed() || !finite(b - a) || cv.isDegen())
+        return iterate(P, cv, t0, foot, t, nullptr);
+    const double range[2] = {a, b};
+    return iterate(P, cv, std::fmin(std::fmax(t0, a), b), foot, t, range);
 }
 
 }  // namespace
 
 // ------------------------------------------------------------ exports
+
+Status projCvGuess(const Pt3d& P, const ParamCv3d& cv, double t0, Pt3d& foot, double& t)
+{
+    return guessed(P, cv, t0, foot, t);
+}
+
+Status projCvGuess(const Pt2d& P, const ParamCv2d& cv, double t0, Pt2d& foot, double& t)
+{
+    return guessed(P, cv, t0, foot, t);
+}
+
+Status projCvGuess(const PtUV& P, const ParamCvUV& cv, double t0, PtUV& foot, double& t)
+{
+    return guessed(P, cv, t0, foot, t);
+}
 
 Status projCvIterate(const Pt3d& P, const ParamCv3d& cv, double t0, Pt3d& foot, double& t, int, int,
                      const double* range)
@@ -589,7 +736,6 @@ double cv2dParAtFraction(const ParamCv2d& cv, double f)
 
 Status projAllCv3d(const ParamCv3d& cv, const Pt3d& P, int bounded, List<double>& pars, List<Pt3d>& feet)
 {
-    using K = CvKind<ParamCv3d>;
     pars.clear();
     const double a = cv.t0(), b = cv.t1();
     if (cv.isDegen()) {
@@ -601,22 +747,15 @@ Status projAllCv3d(const ParamCv3d& cv, const Pt3d& P, int bounded, List<double>
         feet.append(c);
         return stOk;
     }
-    const int n = K::nSamples(cv);
-    Array<Pt3d> pts(n);
-    const Status st = K::samples(cv, n, pts);
-    if (st != stOk)
-        return st;
-    List<double> starts;
-    double sqd;
-    nearestOnPolyline(P, pts, n, sqd, &starts);
+    List<double> ts;
+    List<Pt3d> fs;
+    if (allFeet(cv, P, true, ts, fs) != stOk)
+        return stNoConvergence;
     Pt3d ca, cb;
     bool endsDone = false;
-    for (int i = 0; i < starts.length(); ++i) {
-        const double t0 = a + (b - a) * starts[i] / (n - 1);
-        Pt3d foot;
-        double t;
-        if (iterate(P, cv, t0, foot, t, nullptr) != stOk)
-            continue;
+    for (int i = 0; i < ts.length(); ++i) {
+        double t = ts[i];
+        Pt3d foot = fs[i];
         if (bounded && (t < a || t > b)) {
             if (!endsDone) {
                 if (cv.evalCore(a, &ca, nullptr, nullptr) != stOk || cv.evalCore(b, &cb, nullptr, nullptr) != stOk)

@@ -58,6 +58,13 @@ Status projCvIterate(const Pt2d& P, const ParamCv2d& cv, double t0, Pt2d& foot, 
 Status projCvIterate(const PtUV& P, const ParamCvUV& cv, double t0, PtUV& foot, double& t, int, int,
                      const double* range = nullptr);
 
+// Foot of P from the start t0 within the curve's domain: an open curve with
+// a finite domain is searched in [t0(), t1()] only (9000 when no foot lies
+// there); other curves as projCvIterate without a range.
+Status projCvGuess(const Pt3d& P, const ParamCv3d& cv, double t0, Pt3d& foot, double& t);
+Status projCvGuess(const Pt2d& P, const ParamCv2d& cv, double t0, Pt2d& foot, double& t);
+Status projCvGuess(const PtUV& P, const ParamCvUV& cv, double t0, PtUV& foot, double& t);
+
 // Foot of P without a start value. With bounded set a foot beyond an end
 // answers 9002 (t and the foot on the extension), unless P or the foot
 // coincides with that end point (then the end, 0). The two ints are not

@@ -19,7 +19,7 @@
 
 Status ParamCv3d::projGue(const Pt3d& P, double guess, Pt3d& Q, double& t) const
 {
-    return projCvIterate(P, *this, guess, Q, t, 0, 0, nullptr);
+    return projCvGuess(P, *this, guess, Q, t);
 }
 
 Status ParamCv3d::proj(const Pt3d& P, double& t, Pt3d& Q, int bounded, int flag) const
@@ -34,7 +34,7 @@ Status ParamCv3d::projDirGue(const Pt3d& P, const Vers3d& dir, double guess, Pt3
 
 Status ParamCv2d::projGue(const Pt2d& P, double guess, Pt2d& Q, double& t) const
 {
-    return projCvIterate(P, *this, guess, Q, t, 0, 0, nullptr);
+    return projCvGuess(P, *this, guess, Q, t);
 }
 
 Status ParamCv2d::proj(const Pt2d& P, double& t, Pt2d& Q, int bounded, int flag) const
@@ -127,7 +127,7 @@ Status ParamCvUV::projGue(const PtUV& P, double guess, PtUV& Q, double& t) const
     const ParamCv2d* c2 = cv2d();
     if (c2 && !(c2->isLine() && c2->getDesc() == clLine2d) && !c2->isA(clArc2d)) {
         PtUV q(Pt2d(), srf(), error());
-        const Status st = projCvIterate(P, *this, guess, q, t, 0, 0, nullptr);
+        const Status st = projCvGuess(P, *this, guess, q, t);
         if (st == stOk)
             Q = q;
         return st;

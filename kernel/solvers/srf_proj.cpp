@@ -11,6 +11,8 @@
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/what.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/point_in_loop.h"
@@ -230,8 +232,10 @@ Status DirSearch::starts()
 
 } // namespace
 
-Status projSrfDriver(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, double thresh, SrfUVN* frame,
-                     const Vers3d* dir, const PtUV* guess)
+namespace {
+
+Status driverCore(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, double thresh, SrfUVN* frame,
+                  const Vers3d* dir, const PtUV* guess)
 {
     PSPt cands[3] = {PSPt(&srf), PSPt(&srf), PSPt(&srf)};
     SrfUVN frames[3];
@@ -430,6 +434,124 @@ Status projSrfDriver(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res,
     return s;
 }
 
+// The foot from the start table may be a farther local one, and feet next
+// to a degenerate side may be missed: a grid over the domain gives the
+// starts of every basin of the distance, each refined from its nearest grid
+// point, and each degenerate side's point is a candidate itself. The nearest
+// is kept (in the domain mode one inside the domain first).
+void nearestOfAll(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, double thresh, SrfUVN* frame,
+                  Status& s)
+{
+    const Box2d B = srf.getUVBox(0);
+    if (!(std::isfinite(B.du()) && std::isfinite(B.dv())) || isPlanarSrf(srf))
+        return;
+    bool have = isFound(s);
+    bool haveIn = s == stOk || s == stZeroCurvature;
+    double best = have ? (P - res.pt).sqnorm() : DBL_MAX;
+    const double tol = std::fmax(srf.error(), P.error());
+    auto offer = [&](const PSPt& c, const SrfUVN* fr, Status sc) {
+        const bool in = sc == stOk || sc == stZeroCurvature;
+        const double d = (P - c.pt).sqnorm();
+        if (mode == psmDomain && haveIn && !in)
+            return;
+        if (have && !(mode == psmDomain && in && !haveIn) && !(d < best - tol * tol))
+            return;
+        res = c;
+        if (frame && fr)
+            *frame = *fr;
+        s = sc;
+        best = d;
+        have = true;
+        haveIn = in;
+    };
+
+    // Degenerate sides: their single point.
+    const int degen[4] = {srf.isDegenU0(), srf.isDegenU1(), srf.isDegenV0(), srf.isDegenV1()};
+    for (int k = 0; k < 4; ++k) {
+        if (!degen[k])
+            continue;
+        const double u = k == 0 ? B.u0() : k == 1 ? B.u1() : 0.5 * (B.u0() + B.u1());
+        const double v = k == 2 ? B.v0() : k == 3 ? B.v1() : 0.5 * (B.v0() + B.v1());
+        PSPt c(&srf);
+        setStart(c, srf, u, v, srf.error());
+        if (srf.evalCore(c.uv.pt2d(), &c.pt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != stOk)
+            continue;
+        c.pt.error(tol);
+        if (have && !((P - c.pt).sqnorm() < best - tol * tol))
+            continue;
+        // Refined from the side, the frame comes with it; else the point.
+        PSPt r(&srf);
+        SrfUVN fr;
+        const Status sr = driverCore(srf, P, mode, r, thresh, frame ? &fr : nullptr, nullptr, &c.uv);
+        if (isFound(sr) && (P - r.pt).sqnorm() <= (P - c.pt).sqnorm())
+            offer(r, &fr, sr);
+        else
+            offer(c, nullptr, mode == psmDomain && reallyTrimmed(srf) && !inTrimmed(srf, c.uv) ? stProjOutside : stOk);
+    }
+
+    // The grid and its local minima.
+    constexpr int N = 9;
+    double d[N][N];
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j) {
+            Pt3d S;
+            const Pt2d q(B.u0() + B.du() * i / (N - 1), B.v0() + B.dv() * j / (N - 1));
+            d[i][j] = srf.evalCore(q, &S, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == stOk
+                          ? (P - S).sqnorm()
+                          : DBL_MAX;
+        }
+    struct Start {
+        int i, j;
+        double d;
+    };
+    Start starts[N * N];
+    int n = 0;
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j) {
+            bool isMin = d[i][j] < DBL_MAX;
+            for (int a = -1; a <= 1 && isMin; ++a)
+                for (int b = -1; b <= 1 && isMin; ++b)
+                    if ((a || b) && i + a >= 0 && i + a < N && j + b >= 0 && j + b < N && d[i + a][j + b] < d[i][j])
+                        isMin = false;
+            if (isMin)
+                starts[n++] = {i, j, d[i][j]};
+        }
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            if (starts[b].d < starts[a].d) {
+                const Start t = starts[a];
+                starts[a] = starts[b];
+                starts[b] = t;
+            }
+    const double cu = B.du() / (N - 1), cv = B.dv() / (N - 1);
+    int tried = 0;
+    for (int a = 0; a < n && tried < 4; ++a) {
+        const double u = B.u0() + cu * starts[a].i, v = B.v0() + cv * starts[a].j;
+        // The basin of the answer already held.
+        if (have && std::fabs(res.uv.u() - u) < 1.01 * cu && std::fabs(res.uv.v() - v) < 1.01 * cv)
+            continue;
+        ++tried;
+        PSPt g(&srf);
+        setStart(g, srf, u, v, srf.error());
+        PSPt r(&srf);
+        SrfUVN fr;
+        const Status sr = driverCore(srf, P, mode, r, thresh, frame ? &fr : nullptr, nullptr, &g.uv);
+        if (isFound(sr))
+            offer(r, &fr, sr);
+    }
+}
+
+} // namespace
+
+Status projSrfDriver(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, double thresh, SrfUVN* frame,
+                     const Vers3d* dir, const PtUV* guess)
+{
+    Status s = driverCore(srf, P, mode, res, thresh, frame, dir, guess);
+    if (!guess && !dir && (mode == psmDomain || mode == psmExtended) && s != stNoConvergence)
+        nearestOfAll(srf, P, mode, res, thresh, frame, s);
+    return s;
+}
+
 Status ParamSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const
 {
     const Status s = projSrfDriver(*this, P, mode, res, 0.0, &frame, nullptr, guess);
@@ -459,11 +581,49 @@ double ParamSrf::minDist(const Pt3d& P, Pt3d* foot, PtUV* uv, int unbounded) con
 {
     PSPt res(this);
     const Status s = proj(P, res, nullptr, unbounded ? psmExtended : psmDomain, 0.0);
-    if (s != stOk && s != stProjOutside)
+    if (unbounded) {
+        if (s != stOk && s != stProjOutside)
+            return DBL_MAX;
+        if (foot)
+            *foot = res.pt;
+        if (uv)
+            *uv = res.uv;
+        return (P - res.pt).norm();
+    }
+    // The nearer of the foot inside the domain and the nearest point of the
+    // domain's edges.
+    double best = s == stOk ? (P - res.pt).norm() : DBL_MAX;
+    Pt3d bestF = res.pt;
+    bool onEdge = false;
+    const int nLoops = isPlim() ? plimR().length() : 1;
+    for (int l = 0; l < nLoops; ++l) {
+        const GeoListUV* loop = isPlim() ? GeoListUV::cast(plimR()[l]) : nullptr;
+        const int nCurves = isPlim() ? (loop ? loop->length() : 0) : 4;
+        for (int c = 0; c < nCurves; ++c) {
+            ParamCv3d* e = creaEdge(l, c);
+            if (!e)
+                continue;
+            Pt3d f;
+            double t;
+            const double d = e->minDist(P, &f, &t, 0);
+            if (d < best) {
+                best = d;
+                bestF = f;
+                onEdge = true;
+            }
+            What::deleteObj(e);
+        }
+    }
+    if (best == DBL_MAX)
         return DBL_MAX;
     if (foot)
-        *foot = res.pt;
-    if (uv)
+        *foot = bestF;
+    if (uv && !onEdge)
         *uv = res.uv;
-    return (P - res.pt).norm();
+    if (uv && onEdge) {
+        PSPt on(this);
+        if (proj(bestF, on, nullptr, psmExtended, 0.0) == stOk)
+            *uv = on.uv;
+    }
+    return best;
 }

@@ -1,6 +1,9 @@
 // Knot vector utilities.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include <initializer_list>
 
 #include "kernel/base/interval.h"
@@ -60,13 +63,22 @@ TEST(Knots, FindSpanAndNearJoints)
         {-1.0, 0, 0, 1}, {0.0, 0, 0, 1}, {0.5, 0, 0, 1}, {1.0, 0, 0, 1},  // on a knot: the span ending there
         {1.5, 1, 1, 2},  {2.0, 1, 1, 2}, {2.5, 3, 2, 3}, {3.0, 3, 2, 3}, {4.0, 3, 2, 3},
     };
-    for (const Case& c : cases) {
-        int s;
-        double lo, hi;
-        gkCPntFindSpan(c.x, k, np, 3, s, lo, hi);
-        EXPECT_EQ(s, c.span) << c.x;
-        EXPECT_EQ(lo, c.lo) << c.x;
-        EXPECT_EQ(hi, c.hi) << c.x;
+    // An unclamped vector: the end spans keep their own knots below and
+    // above the domain [1, 4].
+    const Array<double> u = kv({-1, 0, 1, 2, 3, 4, 5, 6});
+    const Case ucases[] = {{-3.0, 0, 1, 2}, {0.5, 0, 1, 2}, {1.0, 0, 1, 2}, {2.5, 1, 2, 3}, {4.0, 2, 3, 4}, {7.0, 2, 3, 4}};
+    for (int v = 0; v < 2; ++v) {
+        const Array<double>& kk = v == 0 ? k : u;
+        const int n = v == 0 ? np : u.length() - 3 + 1;
+        for (const Case& c : v == 0 ? std::vector<Case>(std::begin(cases), std::end(cases))
+                                    : std::vector<Case>(std::begin(ucases), std::end(ucases))) {
+            int s;
+            double lo, hi;
+            gkCPntFindSpan(c.x, kk, n, 3, s, lo, hi);
+            EXPECT_EQ(s, c.span) << v << " " << c.x;
+            EXPECT_EQ(lo, c.lo) << v << " " << c.x;
+            EXPECT_EQ(hi, c.hi) << v << " " << c.x;
+        }
     }
     int l, r;
     gkCPntNearJointSpans(3, k, 1.9, l, r);  // nearest knot 2 (double)

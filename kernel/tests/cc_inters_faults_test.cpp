@@ -1,0 +1,173 @@
+// Curve/curve intersection faults found on random inputs: transversal
+// crossings of two cubic Beziers missed by the generic search, checked
+// beside Geom2dAPI_InterCurveCurve on the reproduction and random pairs;
+// lines tangent to a circle; chords of space cubics.
+#include <gtest/gtest.h>
+
+#include <Geom2dAPI_InterCurveCurve.hxx>
+#include <Geom2d_BezierCurve.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+
+#include <cmath>
+#include <random>
+
+#include "containers/array.h"
+#include "kernel/base/cc_pt.h"
+#include "kernel/base/what.h"
+#include "kernel/intersect/cc_inters.h"
+#include "kernel/curves/arc2d.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/solvers/line_curve_inters.h"
+#include "kernel/solvers/ln_cv_inters.h"
+
+namespace {
+
+CPntCv2d* bezier(const double (*p)[2])
+{
+    Array<Pt2d> pts(4);
+    for (int i = 0; i < 4; ++i)
+        pts[i] = Pt2d(p[i][0], p[i][1]);
+    Array<double> k(6);
+    for (int i = 0; i < 6; ++i)
+        k[i] = i < 3 ? 0.0 : 1.0;
+    CPntCv2d* cv = new CPntCv2d(3, pts, k, nullptr);
+    What::initObj(cv);
+    return cv;
+}
+
+Handle(Geom2d_BezierCurve) occBezier(const double (*p)[2])
+{
+    TColgp_Array1OfPnt2d poles(1, 4);
+    for (int i = 0; i < 4; ++i)
+        poles.SetValue(i + 1, gp_Pnt2d(p[i][0], p[i][1]));
+    return new Geom2d_BezierCurve(poles);
+}
+
+// Every crossing the reference finds is among ours, and each of ours is a
+// point of both curves.
+void checkPair(const double (*a)[2], const double (*b)[2], const char* what)
+{
+    CPntCv2d* ca = bezier(a);
+    CPntCv2d* cb = bezier(b);
+    Geom2dAPI_InterCurveCurve occ(occBezier(a), occBezier(b), 1e-10);
+    CCInters2d in(*ca, *cb, 1);
+    const Status st = in.calc();
+    if (occ.NbPoints() > 0) {
+        EXPECT_EQ(st, stOk) << what;
+    }
+    for (int k = 1; k <= occ.NbPoints(); ++k) {
+        const gp_Pnt2d q = occ.Point(k);
+        bool found = false;
+        for (int i = 0; i < in.numPts(); ++i) {
+            CC2Pt r;
+            in.getPt(i, r);
+            found = found || std::hypot(q.X() - r.pt.x, q.Y() - r.pt.y) < 1e-7;
+        }
+        EXPECT_TRUE(found) << what << ": missed (" << q.X() << ", " << q.Y() << ")";
+    }
+    for (int i = 0; i < in.numPts(); ++i) {
+        CC2Pt r;
+        in.getPt(i, r);
+        Pt2d pa, pb;
+        ca->evalCore(r.u[0], &pa, nullptr, nullptr);
+        cb->evalCore(r.u[1], &pb, nullptr, nullptr);
+        EXPECT_LT(std::hypot(pa.x - pb.x, pa.y - pb.y), 1e-8) << what;
+    }
+    What::deleteObj(ca);
+    What::deleteObj(cb);
+}
+
+TEST(CCIntersFaults, EveryCrossingOfTwoBeziers)
+{
+    const double a[4][2] = {{0, 7}, {10, 1}, {8, 0}, {1, 8}};
+    const double b[4][2] = {{1, 1}, {7, 9}, {3, 7}, {4, 0}};
+    checkPair(a, b, "reproduction");
+    CPntCv2d* ca = bezier(a);
+    CPntCv2d* cb = bezier(b);
+    CCInters2d in(*ca, *cb, 1);
+    ASSERT_EQ(in.calc(), stOk);
+    EXPECT_EQ(in.numPts(), 4);
+    What::deleteObj(ca);
+    What::deleteObj(cb);
+}
+
+TEST(CCIntersFaults, RandomBezierPairsBesideOcc)
+{
+    std::mt19937 rng(1608);
+    std::uniform_real_distribution<double> U(0.0, 10.0);
+    for (int n = 0; n < 200; ++n) {
+        double a[4][2], b[4][2];
+        for (int i = 0; i < 4; ++i) {
+            a[i][0] = U(rng), a[i][1] = U(rng);
+            b[i][0] = U(rng), b[i][1] = U(rng);
+        }
+        const std::string what = "pair " + std::to_string(n);
+        checkPair(a, b, what.c_str());
+    }
+}
+
+// Segments tangent to the unit circle at every angle touch it once, at
+// the tangent point.
+TEST(CCIntersFaults, TangentLinesOfACircle)
+{
+    Arc2d circle(Pt2d(0, 0), 1, Vers2d(1, 0), 0, 0, 2 * M_PI, 1e-12);
+    circle.addUse();
+    for (int k = 0; k < 360; ++k) {
+        const double a = (k + 1) * 0.01 + k * 2 * M_PI / 360.0;
+        const double c = std::cos(a), s = std::sin(a);
+        const Pt2d P0(c + 2 * s, s - 2 * c, 1e-12);
+        const Vers2d D(-s, c);
+        List<CC2Pt> out;
+        ASSERT_EQ(intLnCv2d(P0, D, 4.0, circle, 0, 1, out), stOk) << k << " angle " << a;
+        ASSERT_GE(out.length(), 1) << k;
+        for (int i = 0; i < out.length(); ++i) {
+            EXPECT_NEAR(out[i].pt.x, c, 1e-5) << k;
+            EXPECT_NEAR(out[i].pt.y, s, 1e-5) << k;
+            EXPECT_NEAR(out[i].u[0], 2.0, 1e-5) << k;
+        }
+    }
+}
+
+// The chord through two points of a space cubic meets the curve at both.
+TEST(CCIntersFaults, ChordsOfSpaceCubics)
+{
+    std::mt19937 rng(1611);
+    std::uniform_real_distribution<double> U(0.0, 10.0), T(0.0, 1.0);
+    int missed = 0;
+    for (int n = 0; n < 1200; ++n) {
+        Array<Pt3d> pts(4);
+        for (int i = 0; i < 4; ++i)
+            pts[i] = Pt3d(U(rng), U(rng), U(rng));
+        Array<double> k(6);
+        for (int i = 0; i < 6; ++i)
+            k[i] = i < 3 ? 0.0 : 1.0;
+        CPntCv3d* cv = new CPntCv3d(3, pts, k, nullptr);
+        What::initObj(cv);
+        double ta = T(rng), tb = T(rng);
+        if (std::fabs(ta - tb) < 0.05) {
+            What::deleteObj(cv);
+            continue;
+        }
+        Pt3d A, B;
+        cv->evalCore(ta, &A, nullptr, nullptr);
+        cv->evalCore(tb, &B, nullptr, nullptr);
+        const double len = (B - A).norm();
+        A.error(1e-12);
+        List<CC3Pt> out;
+        gkIntLnCv3d(A, Vers3d(B - A), *cv, out, 0, len, iomBoth);
+        for (double t : {ta, tb}) {
+            bool found = false;
+            for (int i = 0; i < out.length(); ++i)
+                found = found || std::fabs(out[i].u[1] - t) < 1e-7;
+            if (!found) {
+                ++missed;
+                ADD_FAILURE() << "case " << n << " missed t " << t;
+            }
+        }
+        What::deleteObj(cv);
+    }
+    EXPECT_EQ(missed, 0);
+}
+
+}  // namespace

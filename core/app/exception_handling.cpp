@@ -157,7 +157,7 @@ std::string applTracebackPath(const std::string& userFolder, const std::string& 
     std::string path = userFolder + "/Tracebacks/" + templ + ".log";
     const std::size_t hash = path.rfind('#');
     if (hash != std::string::npos && path.size() < 248) {
-        char stamp[16];
+        char stamp[64];
         std::snprintf(stamp, sizeof stamp, "%2.2d%2.2d%2.2d%2.2d%2.2d", when.tm_year % 100, when.tm_mon + 1,
                       when.tm_mday, when.tm_hour, when.tm_min);
         path.replace(hash, 1, stamp);

@@ -113,7 +113,8 @@ void getEventManagerCallback() {}
 void copyField(char* dest, const char* src, std::size_t room)
 {
     std::memset(dest, 0, room + 1);
-    std::strncpy(dest, src ? src : "", room);
+    if (src)
+        std::memcpy(dest, src, strnlen(src, room));
 }
 
 void workEnvironments()

@@ -38,7 +38,7 @@ void stampDateTime(char* record)
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char buf[20];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%02d%02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
                   local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
     std::memcpy(record, buf, 16);

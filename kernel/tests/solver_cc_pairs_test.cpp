@@ -233,7 +233,8 @@ TEST(SolverCCPairs, EntryPoints)
     // The records replace what the list held; apart boxes give 10005 and
     // an empty list.
     List<CC3Pt> list;
-    CC3Pt junk{};
+    CC3Pt junk;
+    junk.u[0] = junk.u[1] = 0.0;
     list.append(junk);
     list.append(junk);
     ASSERT_EQ(gkIntCvCv(a, b, list, 1), stOk);

@@ -107,7 +107,12 @@ YrpValue savedOrDefault(yrParameterCode code)
 
 std::string field(const YrpValue& v)
 {
-    return v.type == 3 ? "\"" + quoted(v.s) + "\"" : yrpText(v);
+    if (v.type != 3)
+        return yrpText(v);
+    std::string text = "\"";
+    text += quoted(v.s);
+    text += '"';
+    return text;
 }
 
 void logLine(const std::string& line, const char* name)

@@ -124,6 +124,28 @@ void CvOnSrf::surf(ParamSrf* s)
     setMaskBBox(smbMaskAndBox);
 }
 
+void CvOnSrf::curv(const ParamCv2d* c)
+{
+    if (errorP == curvP->error())
+        errorP = static_cast<float>(Geom::correctErr(std::max(c->error(), static_cast<double>(surfP->error()))));
+    What::assignObj(curvP, static_cast<ParamCv2d*>(c->clone(0)));
+    evSpanSet = 0;
+    if (!c->isIntervInfinite()) interv(c->interv());
+    setMaskBBox(smbMaskAndBox);
+}
+
+Status CvOnSrf::trimCv2dToo(double a, double b)
+{
+    (void)curvP->trim(a, b);
+    return ParamCv3d::trim(a, b);
+}
+
+Status CvOnSrf::planeData(PlaneData& pl) const
+{
+    if (surfP->isPlanarWithCoef(pl) == ptPlanar) return stOk;
+    return ParamCv3d::planeData(pl);
+}
+
 // ---------------------------------------------------------------- evaluation
 
 Status CvOnSrf::evalUV(double t, Pt3d& p, Pt2d& uv, Vers3d& n) const

@@ -65,6 +65,11 @@ public:
     ParamSrf* surf() { return surfP; }
     // Replaces the surface (shared) and recomputes mask and box.
     void surf(ParamSrf* s);
+    // Takes a copy of c; the interval becomes c's, the error follows c's
+    // when it was the old curve's.
+    void curv(const ParamCv2d* c);
+    // Trims the parameter-plane curve, then the curve itself.
+    Status trimCv2dToo(double a, double b);
 
     // The parameter-plane point at t, the point and the unit normal there.
     Status evalUV(double t, Pt3d& p, Pt2d& uv, Vers3d& n) const;
@@ -73,6 +78,8 @@ public:
     Status operator()(Loader* l);
 
 protected:
+    // The surface's plane when the surface is planar.
+    Status planeData(PlaneData& pl) const override;
     void setMaskBBox(SMBMode mode) override;
 
 private:

@@ -258,3 +258,29 @@ TEST(CvOnSrfStore, RepairClearsImpossibleDegenerateFlag)
     What::deleteObj(cv);
     What::deleteObj(pl);
 }
+
+// Replacing the parameter-plane curve takes a copy with its interval;
+// trimming both keeps them in step.
+TEST(CvOnSrfOps, ReplaceAndTrimCurve)
+{
+    PlaneSrf* pl = new PlaneSrf(Pt3d(0, 0, 0), Vect3d(20, 0, 0), Vect3d(0, 20, 0));
+    What::initObj(pl);
+    Line2d l1(Pt2d(1.0, 1.0), Vers2d(1.0, 0.0), 10.0, 0.0, 0.0);
+    Line2d l2(Pt2d(2.0, 3.0), Vers2d(0.0, 1.0), 4.0, 0.0, 1.0);
+    CvOnSrf* cv = newCvOnSrf(l1, *pl);
+    cv->curv(&l2);
+    EXPECT_NE(cv->curv(), &l2);
+    EXPECT_EQ(cv->t0(), 1.0);
+    EXPECT_EQ(cv->t1(), 4.0);
+    EXPECT_TRUE(cv->invariant());
+    ASSERT_EQ(cv->trimCv2dToo(2.0, 3.0), stOk);
+    EXPECT_EQ(cv->curv()->t0(), 2.0);
+    EXPECT_EQ(cv->curv()->t1(), 3.0);
+    EXPECT_EQ(cv->t0(), 2.0);
+    EXPECT_EQ(cv->t1(), 3.0);
+    Pt3d p;
+    ASSERT_EQ(cv->eval(2.5, p), stOk);
+    EXPECT_LT(len(p - Pt3d(2.0, 5.5, 0.0)), 1e-14);
+    What::deleteObj(cv);
+    What::deleteObj(pl);
+}

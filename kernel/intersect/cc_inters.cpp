@@ -82,7 +82,37 @@ Status CCIntersBase<Self, Cv, Rec>::dispatch()
     // The tables are filled by the kernel's start-up; a process that has
     // not run it gets them filled here.
     if (!Self::intFunTab(k0, k1)) Self::initFunTab();
-    return (static_cast<Self*>(this)->*Self::intFunTab(k0, k1))();
+    const Status st = (static_cast<Self*>(this)->*Self::intFunTab(k0, k1))();
+    if (st == stOk) dropRepeatedPoints();
+    return st;
+}
+
+namespace {
+
+// Coincidence within the larger of the two points' tolerances.
+template <class P>
+bool samePoint(const P& a, const P& b)
+{
+    const double t = a.error() > b.error() ? a.error() : b.error();
+    return sqdist(a, b) <= t * t;
+}
+bool samePoint(const PtUV& a, const PtUV& b) { return isCoinc(a, b) != 0; }
+
+} // namespace
+
+// A point found twice (by two candidates of a search, typically at a
+// curve's end where one lands a hair beyond it) is one record: the first
+// is kept. Overlap records are left alone.
+template <class Self, class Cv, class Rec>
+void CCIntersBase<Self, Cv, Rec>::dropRepeatedPoints()
+{
+    for (int i = 0; i < pints.length(); ++i) {
+        if (pints[i].fl > 1) continue;
+        for (int k = i + 1; k < pints.length();) {
+            if (pints[k].fl <= 1 && samePoint(pints[i].pt, pints[k].pt)) pints.removeAt(k);
+            else ++k;
+        }
+    }
 }
 
 template <class Self, class Cv, class Rec>

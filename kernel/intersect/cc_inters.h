@@ -45,6 +45,8 @@ protected:
     // Orders the operands by their kinds and runs the pair routine of the
     // table.
     Status dispatch();
+    // Keeps one record of a point found twice (overlap records untouched).
+    void dropRepeatedPoints();
     // The frame's fields, one per line.
     void printFrame(std::ostream& os) const;
     // The frame, the records and the dispatch table.

@@ -386,7 +386,9 @@ Status gkClipLnPlim(const PtUV& p1, const PtUV& p2, List<CPlimIPt>& pts)
                 const double dl = std::sqrt(d.x * d.x + d.y * d.y);
                 if (l2 >= Zoda::epsP * Zoda::epsP && dl > 0.0) {
                     const double sn = std::fabs(d.x * d1.y - d.y * d1.x) / (std::sqrt(l2) * dl);
-                    keep = sn >= Geom::angTol();
+                    // Tangent to the border: a touch; at an angle the
+                    // segment goes through, whatever the search reported.
+                    keep = sn < Geom::angTol();
                 }
             }
             if (!keep) a.ccp.fl = 0;

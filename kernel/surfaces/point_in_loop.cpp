@@ -416,6 +416,58 @@ void gkIsPtOnCvEnd(const ParamCvUV& cv, const PtUV& p, UVOnData& on)
 
 namespace {
 
+// Inside, on or outside by the angle the curves sweep around p (defined
+// with the winding test below).
+int windingPos(const Pt2d& p, const std::vector<const ParamCv2d*>& cvs);
+
+// The last resort of the ray test when no ray direction could be settled:
+// the point on a curve gives the on-border record, else the winding angle
+// decides.
+Status decideByWinding(const PtUV& p, const Pt2d& p2, const PList<ParamCvUV*>& cvs, UVInData& d)
+{
+    const int n = cvs.length();
+    for (int k = 0; k < n; ++k) {
+        const ParamCvUV* c = cvs[k];
+        if (!c) continue;
+        PtUV F;
+        double tf = 0.0;
+        if (c->isPtOn(p, tf, F, nullptr)) {
+            d.pos = uvOnBorder;
+            d.on.t = tf;
+            d.on.cv = static_cast<std::int16_t>(k);
+            d.on.loop = 0;
+            gkIsPtOnCvEnd(*c, p, d.on);
+            return stOk;
+        }
+    }
+    std::vector<const ParamCv2d*> c2(static_cast<size_t>(n), nullptr);
+    for (int k = 0; k < n; ++k)
+        if (cvs[k] && !cvs[k]->isDegen()) {
+            ParamCv2d* c = getOrCreaCv2d(*cvs[k]);
+            if (!c) {
+                for (const ParamCv2d* m : c2)
+                    if (m) What::deleteObj(const_cast<ParamCv2d*>(m));
+                d.setOut(0);
+                return stPtInLoopUndecided;
+            }
+            c->addUse();
+            c2[static_cast<size_t>(k)] = c;
+        }
+    const int pos = windingPos(p2, c2);
+    for (const ParamCv2d* m : c2)
+        if (m) What::deleteObj(const_cast<ParamCv2d*>(m));
+    if (pos == uvOnBorder) {
+        // On within the curves' tolerance but not the point's: no record
+        // to give, so the nearer side of the ray test's own count is not
+        // known either.
+        d.setOut(0);
+        return stPtInLoopUndecided;
+    }
+    if (pos == uvInside) d.pos = uvInside;
+    else d.setOut(0);
+    return stOk;
+}
+
 Status testLoop(const PtUV& p, const PList<ParamCvUV*>& cvs, const Box2d& box, int loopForm, UVInData& d)
 {
     if (!isPtInBox(box, p)) {
@@ -536,8 +588,7 @@ Status testLoop(const PtUV& p, const PList<ParamCvUV*>& cvs, const Box2d& box, i
             return stOk;
         }
     }
-    d.setOut(0);
-    return stPtInLoopUndecided;
+    return decideByWinding(p, p2, cvs, d);
 }
 
 } // namespace
@@ -682,16 +733,12 @@ double sweep(const Pt2d& P, const ParamCv2d& cv, double ta, double tb, double S,
 
 } // namespace
 
-Status gkTestPtInLoop(const Pt2d& p, const Loop2d& loop, UVInData& d)
+namespace {
+
+int windingPos(const Pt2d& p, const std::vector<const ParamCv2d*>& cvs)
 {
-    const Box2d box = loop.bBox();
-    if (!isPtInBox(box, p)) {
-        d.setOut(1);
-        return stOk;
-    }
     double total = 0.0;
-    for (int j = 0; j < loop.length(); ++j) {
-        const ParamCv2d* c = loop[j];
+    for (const ParamCv2d* c : cvs) {
         if (!c) continue;
         const double tol = larger(p.error(), c->error());
         if (c->isIntervInfinite()) continue;
@@ -712,12 +759,23 @@ Status gkTestPtInLoop(const Pt2d& p, const Loop2d& loop, UVInData& d)
             cvBounds(c->getDesc(), *c, ta, tb, K, S);
             total += sweep(p, *c, ta, tb, S, tol, on);
         }
-        if (on) {
-            d.pos = uvOnBorder;
-            return stOk;
-        }
+        if (on) return uvOnBorder;
     }
     const double m = std::fmod(std::fabs(total) + M_PI, 4.0 * M_PI);
-    d.pos = m < 2.0 * M_PI ? uvOutside : uvInside;
+    return m < 2.0 * M_PI ? uvOutside : uvInside;
+}
+
+} // namespace
+
+Status gkTestPtInLoop(const Pt2d& p, const Loop2d& loop, UVInData& d)
+{
+    const Box2d box = loop.bBox();
+    if (!isPtInBox(box, p)) {
+        d.setOut(1);
+        return stOk;
+    }
+    std::vector<const ParamCv2d*> cvs;
+    for (int j = 0; j < loop.length(); ++j) cvs.push_back(loop[j]);
+    d.pos = windingPos(p, cvs);
     return stOk;
 }

@@ -60,9 +60,11 @@ struct UVInData {
     }
 };
 
-// The point against a closed loop of UV curves: 0 with the answer in d, 4000
-// when four ray directions could not be settled (d then says outside by the
-// crossing count), 20017 when a curve could not be evaluated. On the border
+// The point against a closed loop of UV curves: 0 with the answer in d;
+// when none of the four ray directions can be settled the curves are asked
+// whether the point lies on them, then the winding angle decides; 4000
+// only when that angle puts the point on the border and no curve confirms
+// it (d then says outside), 20017 when a curve could not be evaluated. On the border
 // the record names the curve (cv), its parameter and the end flag; the loop
 // index is left to the caller.
 Status gkTestPtInLoop(const PtUV& p, const LoopUV& loop, UVInData& d);

@@ -203,6 +203,11 @@ void CApplication::finalRelease()
 
 // ---- dictionary, visible and interactive ---------------------------------------
 
+HRESULT CApplication::get_Documents(IDocuments** out)
+{
+    return applicationDocuments(out);
+}
+
 HRESULT CApplication::get_Dictionary(IDictionary** out)
 {
     if (!out)

@@ -182,10 +182,8 @@ private:
 // Set once by UIAction(0): the interactive start-up has ended.
 extern LONG interactiveStartupEnded;
 
-// The process-wide application: its IApplication (no reference held), or
-// null before the first application object has been constructed and after
-// it has gone.
-IApplication* theApplication();
+// The process-wide application (theApplication() is declared with the
+// automation interfaces).
 YrApplication* theYrApplication();
 KvApplication* theKvApplication();
 // Makes the given object the process-wide application.

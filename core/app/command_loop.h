@@ -4,6 +4,8 @@
 // completion steps.
 #pragma once
 
+#include "core/seams/command_state.h"
+
 // A command handler: no arguments; 1 means another command has been made
 // current and is to run at once; any other value ends the command (values
 // other than 0 and 1 also make the next pass echo the last input).
@@ -12,11 +14,6 @@ using CommandHandler = int (*)();
 constexpr int COMMAND_HANDLER_SLOTS = 200;
 extern const CommandHandler commandHandlerTable[COMMAND_HANDLER_SLOTS];
 
-// The current command as the input wait leaves it.
-extern int cmdNumber;
-extern int cmdTable;
-extern int cmdKey;
-extern int cmdCode; // bits 0-7 handler slot, 18-20 context class, 21 keep selection echo, 22 profile editing
 // 1 from the moment a command has been read until the next wait.
 extern int commandBusy;
 

@@ -1,13 +1,12 @@
-// Members of the application object that belong to later parts (the
-// documents collection): each answers "not implemented" and changes
+// The documents collection of the application object belongs to later
+// parts: until then the application answers "not implemented" and changes
 // nothing.
 
-#include "core/app/application.h"
+#include "core/seams/application_neighbours.h"
 
-HRESULT CApplication::get_Documents(IDocuments** out)
+HRESULT applicationDocuments(IDocuments** out)
 {
     if (out)
         *out = nullptr;
     return E_NOTIMPL;
 }
-

@@ -22,6 +22,9 @@ struct ICOMAddIns;
 
 // ---- application core and command framework (later parts) ----------------------
 
+// The application's documents collection (CApplication::get_Documents).
+HRESULT applicationDocuments(IDocuments** out);
+
 // The application's outgoing events (DISPID 1 and 2) to its sinks.
 void fireInteractiveChangeEvent(CApplication* app, LONG value);
 void fireVisibleChangeEvent(CApplication* app, LONG value);

@@ -7,6 +7,11 @@
 
 struct IApplication;
 
+// The process-wide application: its IApplication (no reference held), or
+// null before the first application object has been constructed and after
+// it has gone. Defined with the application object.
+IApplication* theApplication();
+
 struct IDocuments : IDispatch {
 protected:
     ~IDocuments() = default;

@@ -1,7 +1,8 @@
 #include "core/seams/interim_services.h"
 
 #include "com/class_registry.h"
-#include "core/app/application.h"
+#include "com/kv_appl_typelib.h"
+#include "core/seams/automation_interfaces.h"
 #include "services/addin.h"
 #include "win32/modules.h"
 

@@ -10,8 +10,8 @@
 
 #include "baselib/baselib.h"
 #include "com/class_registry.h"
-#include "core/app/command_loop.h"
 #include "core/seams/application_neighbours.h"
+#include "core/seams/command_state.h"
 #include "core/seams/interim_services.h"
 #include "rasterlib/rasterlib.h"
 #include "scriptlib/scriptlib.h"

@@ -3,6 +3,7 @@
 // machine defaults below the local machine.
 #pragma once
 
+#include "model/seams/application_services.h"
 #include "win32/registry.h"
 
 #include <string>
@@ -18,10 +19,8 @@ extern int applRegRootGiven;
 // The seven sub-keys that the defaults give a new user, in copy order.
 extern const char* const applDefaultSubKeys[7];
 
-// The product key path below the current user, with sub-key (its '/' become
-// '\') when given; a new string the caller frees with free(), null when it
-// cannot be allocated.
-char* yr_reg_user_key_path(const char* subKey);
+// yr_reg_user_key_path, the product key path below the current user, is
+// declared in model/seams/application_services.h.
 // The option name: "Options" of the product key, else the base runtime's
 // environment value "YR_" + NAME, else def. A missing name sets *error to -1
 // and gives def. The text stays valid until the next option read.

@@ -12,6 +12,7 @@
 
 #include "com/service_dictionary.h"
 #include "com/unknown.h"
+#include "model/seams/application_services.h"
 
 #include <string>
 #include <vector>
@@ -87,10 +88,7 @@ HRESULT registerCustomContextMenu();
 void unregisterCustomContextMenu();
 int applDataTransferShutdown();
 void shutdownDocumentServices();
-// The current work area (null when none) and its selection.
-struct yrw_area_s;
-yrw_area_s* yrw_area_inquire();
-int yrw_area_select(yrw_area_s* area);
+// The current work area and its selection: model/seams/application_services.h.
 
 // ---- automation wrappers and their services --------------------------------------
 
@@ -182,7 +180,6 @@ void inputViewCapture();
 void inputSlotReset(int slot);
 extern int selectionKeepFlag;
 extern int selectionInteractionMode;
-const char* msgText(const char* group, int number);
 // Capture/playback of an answer vector under a tag (recorded while a
 // journal is captured, taken from it while one is played), and whether the
 // service reports a tag as set.
@@ -195,11 +192,7 @@ int yr_ask_msg(const char* text, int count, int* answers);
 // else the journal's answer for the message.
 int journalMessageHook(int kind, const char* name, const char* text);
 
-// One interactive input of the kinds in mask (1 command, 2 sub-command,
-// 3 point, 4 text, 5 number); returns the kind. The text of the input is kept for
-// inputLastText; a number for inputLastValue.
-int interimInputWait(int mask);
-const char* inputLastText();
+// The interactive input wait (interimInputWait, inputLastText): model/seams/application_services.h.
 double inputLastValue();
 // The point of the last input in world coordinates; false when the last
 // input was no point.
@@ -252,7 +245,6 @@ void scanEntities(int count, void** entities);
 
 // ---- drawings --------------------------------------------------------------------------
 
-bool isDrawingWarea();
 void* drwGetModelEntity();
 
 // ---- sketches --------------------------------------------------------------------------

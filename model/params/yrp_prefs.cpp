@@ -2,7 +2,8 @@
 // the registry of the current user below the product key, in "Saved
 // Preferences" and its sub-keys "Mm" and "Inches" for unit-dependent ones.
 #include "baselib/baselib.h"
-#include "core/app/user_registry.h"
+#include "model/seams/application_services.h"
+#include "win32/registry.h"
 #include "model/params/yrp_rows.h"
 #include "model/params/yrp_services.h"
 #include "model/params/yrp_values.h"

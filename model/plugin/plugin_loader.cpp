@@ -5,7 +5,7 @@
 
 #include "baselib/baselib.h"
 #include "core/app/application.h"
-#include "core/seams/application_neighbours.h"
+#include "model/seams/application_services.h"
 #include "core/seams/plugin_interface.h"
 #include "formlib/formlib.h"
 #include "model/plugin/yr_application.h"

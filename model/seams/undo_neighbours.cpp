@@ -1,7 +1,7 @@
 // Seam bodies of the layers the undo code calls (see undo_neighbours.h).
 #include "model/seams/undo_neighbours.h"
 
-#include "core/seams/application_neighbours.h"
+#include "model/seams/application_services.h"
 #include "model/edb/edb.h"
 
 #include <string>

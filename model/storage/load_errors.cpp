@@ -1,6 +1,6 @@
 #include "model/storage/load_errors.h"
 
-#include "core/seams/application_neighbours.h"
+#include "model/seams/application_services.h"
 #include "model/seams/params_neighbours.h"
 #include "model/edb/attr_mask.h"
 #include "model/edb/edb.h"

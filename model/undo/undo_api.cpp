@@ -4,8 +4,7 @@
 
 #include "automation/document_model/kv_document.h"
 #include "baselib/baselib.h"
-#include "core/seams/application_neighbours.h"
-#include "core/seams/startup_actions.h"
+#include "model/seams/application_services.h"
 #include "model/params/yrp_store.h"
 #include "model/seams/history_neighbours.h"
 #include "model/seams/undo_neighbours.h"

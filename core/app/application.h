@@ -182,8 +182,8 @@ private:
 // Set once by UIAction(0): the interactive start-up has ended.
 extern LONG interactiveStartupEnded;
 
-// The process-wide application (theApplication() is declared with the
-// automation interfaces).
+// The process-wide application (theApplication() is declared in
+// model/seams/application_services.h).
 YrApplication* theYrApplication();
 KvApplication* theKvApplication();
 // Makes the given object the process-wide application.

@@ -6,6 +6,7 @@
 #include "automation/geometry/entity_manager.h"
 #include "com/service_dictionary.h"
 #include "eventmanager/kem.h"
+#include "model/seams/application_services.h"
 
 // A failing call of the outside event manager, thrown by the helpers that
 // subscribe and unsubscribe (the caller receives it).
@@ -24,8 +25,8 @@ HRESULT registerEntityManager(IDictionary* dict);
 // lets the kept entity manager go.
 void unregisterEntityManager(IDictionary* dict);
 
-// The process-wide objects, without a reference (null when not registered).
-Kmem::IHelper* theKemHelper();
+// The process-wide objects, without a reference (null when not registered);
+// theKemHelper and kemFireSimpleEvent are in model/seams/application_services.h.
 Kem::IEventManager* theKemEventManager();
 IKVEntityManager* theEntityManager();
 
@@ -34,7 +35,6 @@ IKVEntityManager* theEntityManager();
 // one element is passed whole); any other value is one argument.
 HRESULT kemFireEvent(const char* name, const VARIANT& args, LONG fireFlags, IUnknown* source, int journal,
                      int expand);
-HRESULT kemFireSimpleEvent(const char* name, LONG fireFlags, IUnknown* source, int journal);
 // Subscribes handler; names separated by ':'. Throws KvComError on a failing
 // call (E_POINTER for a null handler). *cookie stays 0 when nothing was
 // subscribed.

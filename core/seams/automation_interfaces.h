@@ -5,12 +5,9 @@
 
 #include "com/unknown.h"
 
-struct IApplication;
+#include "model/seams/application_services.h"
 
-// The process-wide application: its IApplication (no reference held), or
-// null before the first application object has been constructed and after
-// it has gone. Defined with the application object.
-IApplication* theApplication();
+struct IApplication;
 
 struct IDocuments : IDispatch {
 protected:

@@ -2,7 +2,7 @@
 
 #include "com/class_registry.h"
 #include "com/kv_appl_typelib.h"
-#include "core/seams/automation_interfaces.h"
+#include "model/seams/application_services.h"
 #include "services/addin.h"
 #include "win32/modules.h"
 

@@ -3,6 +3,21 @@
 // product key. The application core defines them.
 #pragma once
 
+#include "com/unknown.h"
+#include "eventmanager/kem.h"
+
+struct IApplication;
+
+// The process-wide application: its IApplication (no reference held), or
+// null before the first application object has been constructed and after
+// it has gone. Defined with the application object.
+IApplication* theApplication();
+
+// The process-wide event helper, without a reference (null when not
+// registered), and the firing of a named event with no argument.
+Kmem::IHelper* theKemHelper();
+HRESULT kemFireSimpleEvent(const char* name, LONG fireFlags, IUnknown* source, int journal);
+
 // The current work area (null when none) and its selection.
 struct yrw_area_s;
 yrw_area_s* yrw_area_inquire();

@@ -1,7 +1,7 @@
 #include "model/undo/undo_manager.h"
 
-#include "core/app/application.h"
-#include "core/app/event_manager_registration.h"
+#include "com/kv_appl_typelib.h"
+#include "model/seams/application_services.h"
 #include "model/seams/work_area.h"
 #include "model/undo/undo.h"
 

@@ -184,7 +184,6 @@ extern LONG interactiveStartupEnded;
 
 // The process-wide application (theApplication() is declared in
 // model/seams/application_services.h).
-YrApplication* theYrApplication();
 KvApplication* theKvApplication();
 // Makes the given object the process-wide application.
 void setTheApplication(IUnknown* application);

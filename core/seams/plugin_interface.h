@@ -8,6 +8,7 @@
 #pragma once
 
 #include "com/unknown.h"
+#include "model/seams/application_services.h"
 
 #include <functional>
 #include <string>
@@ -16,9 +17,7 @@
 class YrStatus;
 class YrWidget;
 
-// Kernel: 0 on success, else the kernel's status.
-int gkDefUDCv(int kind, void* evaluator, void* d1, void* d2, void* d3, void* d4);
-int gkDefUDSrf(int kind, void* evaluator, void* d1, void* d2, void* d3, void* d4);
+// Kernel: gkDefUDCv and gkDefUDSrf are in model/seams/application_services.h.
 
 // Message-line dialogs. eMenu: choice out, result out (-1 cancelled, 0 or 1
 // done, 999 and above an error of the dialog). eEdData: the field arrays in

@@ -4,9 +4,7 @@
 #include "model/plugin/plugin_loader.h"
 
 #include "baselib/baselib.h"
-#include "core/app/application.h"
 #include "model/seams/application_services.h"
-#include "core/seams/plugin_interface.h"
 #include "formlib/formlib.h"
 #include "model/plugin/yr_application.h"
 #include "scriptlib/scriptlib.h"

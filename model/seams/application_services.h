@@ -7,11 +7,13 @@
 #include "eventmanager/kem.h"
 
 struct IApplication;
+struct YrApplication;
 
 // The process-wide application: its IApplication (no reference held), or
 // null before the first application object has been constructed and after
 // it has gone. Defined with the application object.
 IApplication* theApplication();
+YrApplication* theYrApplication();
 
 // The process-wide event helper, without a reference (null when not
 // registered), and the firing of a named event with no argument.
@@ -38,3 +40,8 @@ bool isDrawingWarea();
 // '\') when given; a new string the caller frees with free(), null when it
 // cannot be allocated.
 char* yr_reg_user_key_path(const char* subKey);
+
+// Kernel registration of user-defined curve and surface evaluators: 0 on
+// success, else the kernel's status.
+int gkDefUDCv(int kind, void* evaluator, void* d1, void* d2, void* d3, void* d4);
+int gkDefUDSrf(int kind, void* evaluator, void* d1, void* d2, void* d3, void* d4);

@@ -3,6 +3,8 @@
 // history_core.cpp answer "no such item" (1040) or "absent".
 #pragma once
 
+#include "model/seams/history_neighbours.h"
+
 struct yrw_area_s;
 
 struct CCell_list;
@@ -40,13 +42,11 @@ enum HistEvNType {
     HistEvMeasureVarInd = 7801,           // int: the variable a measure item writes into (0: none)
 };
 
-// The class record of an item type.
+// The class record of an item type (histClassRecord) and HistIsA are
+// declared in model/seams/history_neighbours.h.
 struct HistEventClass;
-const HistEventClass* histClassRecord(int type);
 // The item's class record, null when no item has that id.
 const HistEventClass* HistGetItemClass(int item);
-// 1 when the item exists and its class is cls or derives from it.
-int HistIsA(int item, const HistEventClass* cls);
 
 // Reads values of an item of the current history: (item, value id, out, ...,
 // 0). 0, the first failing code, or 1040 when the item does not exist.

@@ -27,3 +27,9 @@ int HistNameGet(int index, char** text, int* item);
 int HistNameRename(int index, const char* text);
 // Adds an entry owned by the item; 0 and its index, or an error.
 int HistNameAdd(const char* text, int item, int* index);
+
+// The class record of a history item type, and 1 when the item exists and
+// its class is cls or derives from it (defined with the history core).
+struct HistEventClass;
+const HistEventClass* histClassRecord(int type);
+int HistIsA(int item, const HistEventClass* cls);

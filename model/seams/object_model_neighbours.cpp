@@ -3,7 +3,6 @@
 // are passed on to it.
 #include "model/seams/object_model_neighbours.h"
 
-#include "history/seams/history_core.h"
 #include "kernel/base/transf3d.h"
 #include "model/seams/history_neighbours.h"
 #include "model/seams/undo_neighbours.h"

@@ -11,7 +11,7 @@
 #include "com/safearray.h"
 #include "com/service_dictionary.h"
 #include "com/unknown.h"
-#include "core/app/error_system.h"
+#include "model/seams/error_system.h"
 #include "core/seams/automation_interfaces.h"
 #include "model/plugin/yr_application.h"
 

@@ -1,9 +1,9 @@
-#include "core/app/error_objects.h"
+#include "model/seams/error_objects.h"
 
 #include "baselib/baselib.h"
 #include "core/app/application.h"
 #include "core/app/command_line.h"
-#include "core/app/error_system.h"
+#include "model/seams/error_system.h"
 #include "core/seams/application_neighbours.h"
 
 #include <cstdio>

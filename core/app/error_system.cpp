@@ -1,4 +1,4 @@
-#include "core/app/error_system.h"
+#include "model/seams/error_system.h"
 
 #include "core/app/application.h"
 #include "core/app/event_manager_registration.h"

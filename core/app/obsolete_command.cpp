@@ -1,6 +1,6 @@
 #include "core/app/obsolete_command.h"
 
-#include "core/app/error_objects.h"
+#include "model/seams/error_objects.h"
 #include "core/seams/application_neighbours.h"
 #include "model/seams/params_neighbours.h"
 #include "scriptlib/scriptlib.h"

@@ -3,7 +3,7 @@
 
 #include "baselib/baselib.h"
 #include "core/app/command_line.h"
-#include "core/app/error_system.h"
+#include "model/seams/error_system.h"
 #include "model/seams/params_neighbours.h"
 #include "test_support.h"
 

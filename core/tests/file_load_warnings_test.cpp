@@ -1,5 +1,5 @@
 #include "baselib/baselib.h"
-#include "core/app/error_system.h"
+#include "model/seams/error_system.h"
 #include "model/params/yrp_store.h"
 #include "test_support.h"
 #include "ui/services/file_load_warnings.h"

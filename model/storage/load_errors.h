@@ -3,7 +3,7 @@
 // was read. The error systems below collect the reports during a load.
 #pragma once
 
-#include "core/app/error_system.h"
+#include "model/seams/error_system.h"
 
 struct yrw_area_s;
 

@@ -2,7 +2,7 @@
 // such a status to a result code.
 #pragma once
 
-#include "core/app/error_objects.h"
+#include "model/seams/error_objects.h"
 #include "model/plugin/yr_status.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "com/com_object.h"
 #include "com/dispatch_stub.h"
-#include "core/app/error_objects.h"
+#include "model/seams/error_objects.h"
 
 #include <functional>
 #include <list>

@@ -13,6 +13,8 @@
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/arc_construct.h"
+#include "kernel/curves/cos2d.h"
+#include "containers/list.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/derived/ellipse.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
@@ -138,4 +140,28 @@ CPntCv2d* Ellipse2d::convToNurbs(double tol, Status& st, int keepParam, int maxP
                  pts, weights);
     if (pts.length() > maxPts) return ParamCv2d::convToNurbs(tol, st, 0, maxPts, params);
     return gkNewCPntCv2d(2, pts, knots, &weights, error(), st);
+}
+
+// A cosine curve stretched in v alone stays one; any other scale follows
+// the curve by a spline through twelve steps of its interval and scales it.
+Geom2d* Cos2d::scale(const Vect2d& f) const
+{
+    if (f.x == 1.0) {
+        Cos2d* c = new Cos2d(*this, 1);
+        c->a *= f.y;
+        c->v0 *= f.y;
+        c->setMaskBBox(smbMaskAndBox);
+        return c;
+    }
+    List<double> samples(8);
+    const double lo = t0(), hi = t1();
+    for (int i = 0; i < 12; ++i) samples.append(lo + i * (hi - lo) / 12.0);
+    samples.append(hi);
+    CPntCv2d* fit = nullptr;
+    const Status st = fitCvBySplCore(*this, samples, fit, 10000, Geom::tol(), 1);
+    if (!fit) return nullptr;
+    What::initObj(fit);
+    Geom2d* r = st == stOk || st == stFitTolerance ? fit->scale(f) : nullptr;
+    What::deleteObj(fit);
+    return r;
 }

@@ -837,10 +837,11 @@ ParamCv2d* cylSectUVCv(const Conic3d& c, const CylSrf& s)
     const Box2d box = s.getUVBox(1);
     if (d + std::fabs(A) + tol < box.v0() || d - std::fabs(A) - tol > box.v1()) return nullptr;
     // A circle, or an ellipse whose axial extent is lost in the tolerance,
-    // is the horizontal line at its height.
+    // is the horizontal line at its height, over [-2 pi, 0] for a u range
+    // that ends at or below zero.
     if (c.isA(clArc3d) || std::fabs(A) < tol) {
         Line2d* l = new Line2d(Pt2d(0.0, d, tol), Pt2d(TWO_PI, d, tol), Zoda::eps(), 0.0);
-        if (s.domain().u1() < 0.0) l->trim(-TWO_PI, 0.0);
+        if (s.domain().u1() <= 0.0) l->trim(-TWO_PI, 0.0);
         return l;
     }
     // The highest point (C + a vi when A > 0) lies at the angle of vi's part

@@ -30,6 +30,7 @@
 #include "kernel/legacy/legacy_records.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/surfaces/point_in_loop.h"
 
 namespace {
@@ -587,19 +588,7 @@ Status CylSrf::yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* 
         for (int k = 0; k < njointU; ++k) jointsU[k] = joints[k];
     if (knotsU)
         for (int k = 0; k < nU + degreeU - 1; ++k) knotsU[k] = knots[k];
-    degreeV = 1;
-    contV = 0;
-    narcV = 1;
-    njointV = 2;
-    if (jointsV) {
-        jointsV[0] = 0;
-        jointsV[1] = 1;
-    }
-    nV = 2;
-    if (knotsV) {
-        knotsV[0] = 0.0f;
-        knotsV[1] = 1.0f;
-    }
+    gkLinearYr40Group(degreeV, contV, narcV, njointV, jointsV, nV, knotsV);
     dim = 4;
     if (net)
         for (int r = 0; r < 2; ++r)

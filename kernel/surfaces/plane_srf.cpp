@@ -548,36 +548,29 @@ CPntSrf* PlaneSrf::convToNurbs(double, Status& st, double&, int, int, int) const
     return new CPntSrf(1, 1, net, ku, kv, nullptr, error());
 }
 
+void gkLinearYr40Group(int& degree, int& cont, int& narc, int& njoint, int* joints, int& n, float* knots)
+{
+    degree = 1;
+    cont = 0;
+    narc = 1;
+    njoint = 2;
+    if (joints) {
+        joints[0] = 0;
+        joints[1] = 1;
+    }
+    n = 2;
+    if (knots) {
+        knots[0] = 0.0f;
+        knots[1] = 1.0f;
+    }
+}
+
 Status PlaneSrf::yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,
                          int& degreeV, int& contV, int& narcV, int& njointV, int* jointsV, int& nV, float* knotsV,
                          int& dim, float (*net)[100][4]) const
 {
-    degreeU = 1;
-    contU = 0;
-    narcU = 1;
-    njointU = 2;
-    if (jointsU) {
-        jointsU[0] = 0;
-        jointsU[1] = 1;
-    }
-    nU = 2;
-    if (knotsU) {
-        knotsU[0] = 0.0f;
-        knotsU[1] = 1.0f;
-    }
-    degreeV = 1;
-    contV = 0;
-    narcV = 1;
-    njointV = 2;
-    if (jointsV) {
-        jointsV[0] = 0;
-        jointsV[1] = 1;
-    }
-    nV = 2;
-    if (knotsV) {
-        knotsV[0] = 0.0f;
-        knotsV[1] = 1.0f;
-    }
+    gkLinearYr40Group(degreeU, contU, narcU, njointU, jointsU, nU, knotsU);
+    gkLinearYr40Group(degreeV, contV, narcV, njointV, jointsV, nV, knotsV);
     dim = 3;
     if (net) {
         const Box2d b = domain();

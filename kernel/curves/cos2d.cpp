@@ -118,6 +118,7 @@ double Cos2d::tanLen(double t) const
 void Cos2d::reverse()
 {
     reversed = !reversed;
+    if (isIntervInfinite()) return;
     const double lo = t0(), hi = t1();
     interv(Interval(-hi, -lo));
 }

@@ -818,26 +818,32 @@ ParamCv2d* cylSectUVCv(const Conic3d& c, const CylSrf& s)
     const Vers3d bi = B->versi(1);
     What::deleteObj(B);
     const double d = dot(c.center(1) - bc, k);
-    const Vers3d vi = c.versi(1);
-    const double A = c.semiaxa() * dot(vi, k);
+    // The height along the conic is d + ai cos t + bj sin t = d + A cos(t - t*):
+    // A is its axial half-extent (ai alone when the first axis carries the
+    // slope, as in the sections the intersections build), and the highest
+    // point is C + top.
+    const Vers3d vi = c.versi(1), vj = c.versj(1);
+    const double ai = c.semiaxa() * dot(vi, k), bj = c.semiaxb() * dot(vj, k);
+    const double A = std::hypot(ai, bj);
+    const Vect3d top = A > 0.0 ? (Vect3d(vi) * (c.semiaxa() * ai) + Vect3d(vj) * (c.semiaxb() * bj)) / A
+                               : Vect3d(vi) * c.semiaxa();
     double tol = std::max(c.error(), static_cast<double>(s.error()));
     const double w = TWO_PI / s.radius();
     if (GkEventVersion::getCurr() >= 66 && w < 1.0) tol *= w;
     const Box2d box = s.getUVBox(1);
-    if (d + std::fabs(A) + tol < box.v0() || d - std::fabs(A) - tol > box.v1()) return nullptr;
+    if (d + A + tol < box.v0() || d - A - tol > box.v1()) return nullptr;
     // A circle, or an ellipse whose axial extent is lost in the tolerance,
     // is the horizontal line at its height, over [-2 pi, 0] for a u range
     // that ends at or below zero.
-    if (c.isA(clArc3d) || std::fabs(A) < tol) {
+    if (c.isA(clArc3d) || A < tol) {
         Line2d* l = new Line2d(Pt2d(0.0, d, tol), Pt2d(TWO_PI, d, tol), Zoda::eps(), 0.0);
         if (s.domain().u1() <= 0.0) l->trim(-TWO_PI, 0.0);
         return l;
     }
-    // The highest point (C + a vi when A > 0) lies at the angle of vi's part
-    // across the axis; the curve runs the ellipse's way around the axis.
-    const Vect3d h = vi - N * dot(vi, N);
-    const double phase = theta(bi, Vers3d(A > 0.0 ? h : Vect3d(-h)), N);
-    Cos2d* cv = new Cos2d(d, std::fabs(A), phase, tol, s.getUVBox(0).u0());
-    if (dot(cross(Vect3d(vi), Vect3d(c.versj(1))), N) < 0.0) cv->reverse();
+    // The highest point lies at the angle of top's part across the axis;
+    // the curve runs the conic's way around the axis.
+    const double phase = theta(bi, Vers3d(top - N * dot(top, N)), N);
+    Cos2d* cv = new Cos2d(d, A, phase, tol, s.getUVBox(0).u0());
+    if (dot(cross(Vect3d(vi), Vect3d(vj)), N) < 0.0) cv->reverse();
     return cv;
 }

@@ -265,15 +265,21 @@ TEST(IntLnCylSrf, RootsTangentsAndParallelLines)
 
 // The plane z = x tan a cuts the unit cylinder in an ellipse whose curve in
 // the parameter plane is v = tan a cos u; its image is the ellipse with
-// semi-axes 1 / cos a and 1, whichever way the ellipse runs.
+// semi-axes 1 / cos a and 1, whichever way the ellipse runs and whichever
+// of its axes carries the slope.
 TEST(CylSect, ObliqueSectionIsACosineCurveAndBack)
 {
     Cyl cyl = zCyl(0.0, k2Pi);
     for (double a : {0.3, -0.7, 1.2}) {
-        for (int sense : {1, -1}) {
-            const Vers3d vi(std::cos(a), 0.0, std::sin(a));
-            const Vers3d vj(0.0, sense, 0.0);
-            Ellipse3d e(Pt3d(0, 0, 0), 1.0 / std::cos(a), 1.0, vi, vj, 0.0, k2Pi, 0.0);
+        for (int turn : {1, -1, 2, -2}) {
+            // |turn| 2: the slope on the second axis (a first semi-axis 1).
+            const Vers3d slope(std::cos(a), 0.0, std::sin(a));
+            const Vers3d across(0.0, turn > 0 ? 1.0 : -1.0, 0.0);
+            const bool swapped = std::abs(turn) == 2;
+            const Vers3d vi = swapped ? across : slope, vj = swapped ? slope : across;
+            const int sense = dot(cross(vi, vj), Vect3d(0, 0, 1)) > 0.0 ? 1 : -1;
+            Ellipse3d e(Pt3d(0, 0, 0), swapped ? 1.0 : 1.0 / std::cos(a), swapped ? 1.0 / std::cos(a) : 1.0, vi, vj,
+                        0.0, k2Pi, 0.0);
             Owned<ParamCv2d> uv(cylSectUVCv(e, *cyl.s));
             ASSERT_NE(uv.ptr, nullptr);
             const Cos2d* cs = Cos2d::cast(uv.ptr);

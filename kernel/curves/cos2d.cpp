@@ -33,8 +33,8 @@ int isFiniteVal(double x) { return std::isfinite(x); }
 
 Cos2d::Cos2d() : ParamCv2d(Interval(0.0, TWO_PI)) { setMaskBBox(smbMaskAndBox); }
 
-Cos2d::Cos2d(double v0_, double a_, double u0_, double err, double uMin_)
-    : ParamCv2d(Interval(0.0, TWO_PI)), v0(v0_), a(a_), u0(u0_), uMin(uMin_)
+Cos2d::Cos2d(double v0_, double a_, double u0_, double err, double uMinArg)
+    : ParamCv2d(Interval(0.0, TWO_PI)), v0(v0_), a(a_), u0(u0_), uMinP(uMinArg)
 {
     setMaskBBox(smbMaskAndBox);
     if (error() < err) {
@@ -44,7 +44,7 @@ Cos2d::Cos2d(double v0_, double a_, double u0_, double err, double uMin_)
 }
 
 Cos2d::Cos2d(const Cos2d& o, int mode)
-    : ParamCv2d(o, mode), v0(o.v0), a(o.a), u0(o.u0), uMin(o.uMin), reversed(o.reversed)
+    : ParamCv2d(o, mode), v0(o.v0), a(o.a), u0(o.u0), uMinP(o.uMinP), reversed(o.reversed)
 {
 }
 
@@ -57,14 +57,14 @@ Cos2d& Cos2d::operator=(const Cos2d& o)
     v0 = o.v0;
     a = o.a;
     u0 = o.u0;
-    uMin = o.uMin;
+    uMinP = o.uMinP;
     reversed = o.reversed;
     return *this;
 }
 
 int Cos2d::invariant() const
 {
-    return ParamCv2d::invariant() && isFiniteVal(v0) && isFiniteVal(a) && isFiniteVal(u0) && isFiniteVal(uMin) && a != 0.0 &&
+    return ParamCv2d::invariant() && isFiniteVal(v0) && isFiniteVal(a) && isFiniteVal(u0) && isFiniteVal(uMinP) && a != 0.0 &&
            (reversed == 0 || reversed == 1);
 }
 
@@ -74,7 +74,7 @@ void Cos2d::print(std::ostream& os) const
     os << "v0: " << v0 << "\n";
     os << "a: " << a << "\n";
     os << "u0: " << u0 << "\n";
-    os << "umin: " << uMin << "\n";
+    os << "umin: " << uMinP << "\n";
 }
 
 void Cos2d::accept(GkVisitor& v) const { v.visitCos2d(this); }
@@ -90,7 +90,7 @@ What* Cos2d::clone(int mode) const
 double Cos2d::windowShift() const
 {
     const double mid = u0 + sense() * 0.5 * (t0() + t1());
-    return TWO_PI * std::ceil((uMin - mid) / TWO_PI);
+    return TWO_PI * std::ceil((uMinP - mid) / TWO_PI);
 }
 
 Status Cos2d::evalCore(double t, Pt2d* p, Vect2d* d1, Vect2d* d2) const
@@ -126,7 +126,7 @@ void Cos2d::reverse()
 void Cos2d::transl(const Vect2d& v)
 {
     u0 += v.x;
-    uMin += v.x;
+    uMinP += v.x;
     v0 += v.y;
     setMaskBBox(smbBox);
 }
@@ -149,7 +149,7 @@ void Cos2d::mirror(const AppVers2d& axis)
         bBox(b);
     } else if (axis.isVert(Zoda::eps())) {
         u0 = 2.0 * q.x - u0;
-        uMin = 2.0 * q.x - uMin - TWO_PI;
+        uMinP = 2.0 * q.x - uMinP - TWO_PI;
         reversed = !reversed;
         setMaskBBox(smbBox);
     }
@@ -179,7 +179,7 @@ void Cos2d::setMaskBBox(SMBMode mode)
         }
     }
     const double e0 = error();
-    if (!isCoinc(sense() * (pHi.x - pLo.x), hi - lo)) b = Box2d(uMin - e0, uMin + TWO_PI + e0, b.v0(), b.v1());
+    if (!isCoinc(sense() * (pHi.x - pLo.x), hi - lo)) b = Box2d(uMinP - e0, uMinP + TWO_PI + e0, b.v0(), b.v1());
     const double e = Geom::correctErr(relEps(b, Zoda::eps()));
     // A larger error given to the curve stays, and the box holds it.
     if (e0 > e) {
@@ -198,7 +198,7 @@ Status Cos2d::store(Saver* s, int header) const
     Status st = ParamCv2d::store(s, 0);
     if (st != stOk) return st;
     gkstream* out = s->getstream();
-    for (double x : {v0, a, u0, uMin}) {
+    for (double x : {v0, a, u0, uMinP}) {
         *out << x;
         if (!out->good()) return stWriteError;
     }
@@ -224,7 +224,7 @@ Status Cos2d::operator()(Loader* l)
     v0 = f[0];
     a = f[1];
     u0 = f[2];
-    uMin = f[3];
+    uMinP = f[3];
     reversed = rev;
     if (ids.len > 0) LoaderP::from(l)->toChangeAdd(this, ids);
     if (reversed && t1() < 0.0) setMaskBBox(smbBox);

@@ -54,7 +54,7 @@ public:
     double v0Coe() const { return v0; }
     double aCoe() const { return a; }
     double u0Coe() const { return u0; }
-    double uMinCoe() const { return uMin; }
+    double uMin() const { return uMinP; }
     int sense() const { return reversed ? -1 : 1; }
 
     Status operator()(Loader* l);
@@ -70,6 +70,6 @@ private:
     double v0 = 0.0;
     double a = 1.0;
     double u0 = 0.0;
-    double uMin = 0.0;
+    double uMinP = 0.0;
     int reversed = 0;
 };

@@ -202,7 +202,7 @@ TEST(Cos2dStore, RoundTripOldVersionAndBrokenRecords)
     Cos2d* l = Cos2d::cast(out[0]);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->sense(), -1);
-    EXPECT_EQ(l->uMinCoe(), -kPi);
+    EXPECT_EQ(l->uMin(), -kPi);
     EXPECT_EQ(l->error(), c->error());
     for (double t : {-6.0, -3.0, -0.1}) EXPECT_EQ(len(at(*c, t) - at(*l, t)), 0.0);
     kt::BinaryStream s2;
@@ -228,7 +228,7 @@ TEST(Cos2dStore, RoundTripOldVersionAndBrokenRecords)
         Cos2d* back = new Cos2d(&loader, lst);
         Zoda::loadingVersion = saved;
         What::initObj(back);
-        const double u = back->uMinCoe();
+        const double u = back->uMin();
         What::deleteObj(back);
         return u;
     };

@@ -269,60 +269,64 @@ TEST(IntLnCylSrf, RootsTangentsAndParallelLines)
 // of its axes carries the slope.
 TEST(CylSect, ObliqueSectionIsACosineCurveAndBack)
 {
-    Cyl cyl = zCyl(0.0, k2Pi);
-    for (double a : {0.3, -0.7, 1.2}) {
-        for (int turn : {1, -1, 2, -2}) {
-            // |turn| 2: the slope on the second axis (a first semi-axis 1).
-            const Vers3d slope(std::cos(a), 0.0, std::sin(a));
-            const Vers3d across(0.0, turn > 0 ? 1.0 : -1.0, 0.0);
-            const bool swapped = std::abs(turn) == 2;
-            const Vers3d vi = swapped ? across : slope, vj = swapped ? slope : across;
-            const int sense = dot(cross(vi, vj), Vect3d(0, 0, 1)) > 0.0 ? 1 : -1;
-            Ellipse3d e(Pt3d(0, 0, 0), swapped ? 1.0 : 1.0 / std::cos(a), swapped ? 1.0 / std::cos(a) : 1.0, vi, vj,
-                        0.0, k2Pi, 0.0);
-            Owned<ParamCv2d> uv(cylSectUVCv(e, *cyl.s));
-            ASSERT_NE(uv.ptr, nullptr);
-            const Cos2d* cs = Cos2d::cast(uv.ptr);
-            ASSERT_NE(cs, nullptr) << a;
-            EXPECT_EQ(cs->sense(), sense);
-            for (int m = 0; m <= 12; ++m) {
-                Pt2d p;
-                cs->eval(cs->t0() + (cs->t1() - cs->t0()) * m / 12.0, p);
-                EXPECT_NEAR(p.y, std::tan(a) * std::cos(p.x), 1e-13) << a << " " << sense << " " << m;
+    for (int rev = 0; rev < 2; ++rev) {
+        // A reversed cylinder measures v downwards: v = -tan a cos u.
+        Cyl cyl(Pt3d(0, 0, 0), 1.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, k2Pi, -5.0, 5.0, rev);
+        const double vs = rev ? -1.0 : 1.0;
+        for (double a : {0.3, -0.7, 1.2}) {
+            for (int turn : {1, -1, 2, -2}) {
+                // |turn| 2: the slope on the second axis (a first semi-axis 1).
+                const Vers3d slope(std::cos(a), 0.0, std::sin(a));
+                const Vers3d across(0.0, turn > 0 ? 1.0 : -1.0, 0.0);
+                const bool swapped = std::abs(turn) == 2;
+                const Vers3d vi = swapped ? across : slope, vj = swapped ? slope : across;
+                const int sense = dot(cross(vi, vj), Vect3d(0, 0, 1)) > 0.0 ? 1 : -1;
+                const double la = swapped ? 1.0 : 1.0 / std::cos(a), lb = swapped ? 1.0 / std::cos(a) : 1.0;
+                Ellipse3d e(Pt3d(0, 0, 0), la, lb, vi, vj, 0.0, k2Pi, 0.0);
+                Owned<ParamCv2d> uv(cylSectUVCv(e, *cyl.s));
+                ASSERT_NE(uv.ptr, nullptr);
+                const Cos2d* cs = Cos2d::cast(uv.ptr);
+                ASSERT_NE(cs, nullptr) << a;
+                EXPECT_EQ(cs->sense(), sense);
+                for (int m = 0; m <= 12; ++m) {
+                    Pt2d p;
+                    cs->eval(cs->t0() + (cs->t1() - cs->t0()) * m / 12.0, p);
+                    EXPECT_NEAR(p.y, vs * std::tan(a) * std::cos(p.x), 1e-13) << a << " " << sense << " " << m;
+                }
+                Owned<ParamCv3d> back(cyl->creaCv3d(*cs));
+                ASSERT_NE(back.ptr, nullptr);
+                const Ellipse3d* be = Ellipse3d::cast(back.ptr);
+                ASSERT_NE(be, nullptr);
+                EXPECT_NEAR(be->semiaxa(), 1.0 / std::cos(a), 1e-13);
+                EXPECT_NEAR(be->semiaxb(), 1.0, 1e-13);
+                // The image runs with the UV curve and lies on the ellipse.
+                for (int m = 0; m <= 12; ++m) {
+                    const double t = cs->t0() + (cs->t1() - cs->t0()) * m / 12.0;
+                    Pt2d p;
+                    cs->eval(t, p);
+                    Pt3d s, b;
+                    cyl->eval(p, s);
+                    be->eval(t, b);
+                    EXPECT_LT(len(s - b), 1e-12) << a << " " << sense << " " << m;
+                    EXPECT_NEAR(b.z, b.x * std::tan(a), 1e-12);
+                }
+                // The UV curve runs the ellipse's way around the axis.
+                Pt2d p0, p1;
+                cs->eval(cs->t0(), p0);
+                cs->eval(cs->t0() + 0.05, p1);
+                const double step = p1.x - p0.x;
+                Pt3d q0, q1;
+                double t0 = 0.0;
+                DblE tp;
+                cyl->eval(p0, q0);
+                ASSERT_EQ(e.ptParE(q0, tp, 0), stOk);
+                t0 = tp.value();
+                e.eval(t0 + 0.05, q1);
+                PtUV w;
+                cyl->ptPar(q1, w, 0);
+                EXPECT_LT(angleGap(w.u(), p0.x + step), 1e-12) << a << " " << sense;
+                EXPECT_NEAR(step, 0.05 * sense, 1e-12);
             }
-            Owned<ParamCv3d> back(cyl->creaCv3d(*cs));
-            ASSERT_NE(back.ptr, nullptr);
-            const Ellipse3d* be = Ellipse3d::cast(back.ptr);
-            ASSERT_NE(be, nullptr);
-            EXPECT_NEAR(be->semiaxa(), 1.0 / std::cos(a), 1e-13);
-            EXPECT_NEAR(be->semiaxb(), 1.0, 1e-13);
-            // The image runs with the UV curve and lies on the ellipse.
-            for (int m = 0; m <= 12; ++m) {
-                const double t = cs->t0() + (cs->t1() - cs->t0()) * m / 12.0;
-                Pt2d p;
-                cs->eval(t, p);
-                Pt3d s, b;
-                cyl->eval(p, s);
-                be->eval(t, b);
-                EXPECT_LT(len(s - b), 1e-12) << a << " " << sense << " " << m;
-                EXPECT_NEAR(b.z, b.x * std::tan(a), 1e-12);
-            }
-            // The UV curve runs the ellipse's way around the axis.
-            Pt2d p0, p1;
-            cs->eval(cs->t0(), p0);
-            cs->eval(cs->t0() + 0.05, p1);
-            const double step = p1.x - p0.x;
-            Pt3d q0, q1;
-            double t0 = 0.0;
-            DblE tp;
-            cyl->eval(p0, q0);
-            ASSERT_EQ(e.ptParE(q0, tp, 0), stOk);
-            t0 = tp.value();
-            e.eval(t0 + 0.05, q1);
-            PtUV w;
-            cyl->ptPar(q1, w, 0);
-            EXPECT_LT(angleGap(w.u(), p0.x + step), 1e-12) << a << " " << sense;
-            EXPECT_NEAR(step, 0.05 * sense, 1e-12);
         }
     }
 }

@@ -64,8 +64,8 @@ Cos2d& Cos2d::operator=(const Cos2d& o)
 
 int Cos2d::invariant() const
 {
-    return ParamCv2d::invariant() && isFiniteVal(v0) && isFiniteVal(a) && isFiniteVal(u0) && isFiniteVal(uMinP) && a != 0.0 &&
-           (reversed == 0 || reversed == 1);
+    const int finite = isFiniteVal(v0) && isFiniteVal(a) && isFiniteVal(u0) && isFiniteVal(uMinP);
+    return ParamCv2d::invariant() && finite && a != 0.0 && (reversed == 0 || reversed == 1);
 }
 
 void Cos2d::print(std::ostream& os) const

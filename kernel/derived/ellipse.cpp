@@ -825,9 +825,18 @@ ParamCv2d* conicInPlaneUV(const Conic3d& c, const PlaneSrf& pl)
     if (gkVecScomp(Vect3d(c.versi(1)) * c.semiaxa(), U, V, ax, ay) != stOk) return nullptr;
     if (gkVecScomp(Vect3d(c.versj(1)) * c.semiaxb(), U, V, bx, by) != stOk) return nullptr;
     const Pt2d centre(cx, cy, max(c.error(), static_cast<double>(pl.error())));
-    const Vect2d A(ax, ay), B(bx, by);
+    Vect2d A(ax, ay), B(bx, by);
     const int rev = ax * by - ay * bx < 0.0 ? 1 : 0;
+    if (!pl.isUPerpToV()) {
+        // Skew plane directions: the images of the axes are conjugate
+        // diameters only; turn them into the principal ones (a circle's
+        // image is an ellipse then).
+        const double s = 0.5 * std::atan2(2.0 * dot(A, B), A.sqnorm() - B.sqnorm());
+        const Vect2d A1 = A * std::cos(s) + B * std::sin(s), B1 = B * std::cos(s) - A * std::sin(s);
+        A = A1;
+        B = B1;
+    }
     const double la = std::sqrt(A.sqnorm()), lb = std::sqrt(B.sqnorm());
-    if (c.isA(clArc3d)) return new Arc2d(centre, 0.5 * (la + lb), Vers2d(A), rev, 0.0, TWO_PI, 0.0);
+    if (c.isA(clArc3d) && pl.isUPerpToV()) return new Arc2d(centre, 0.5 * (la + lb), Vers2d(A), rev, 0.0, TWO_PI, 0.0);
     return new Ellipse2d(centre, la, lb, Vers2d(A), rev, 0.0, TWO_PI, 0.0);
 }

@@ -213,7 +213,8 @@ protected:
 class PlaneSrf;
 
 // The image of a conic lying on the plane in the plane's parameters: an
-// Arc2d for a circle (class Arc3d), else an Ellipse2d, both over a full turn
+// Arc2d for a circle (class Arc3d), else an Ellipse2d (also for a circle
+// when the plane's directions are not perpendicular), both over a full turn
 // and reversed when the conic turns clockwise in the plane's coordinates;
 // null when its centre offset or an axis cannot be split on the plane's
 // directions. New, owned by the caller.

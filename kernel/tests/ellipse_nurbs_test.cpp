@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "containers/array.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/base/what.h"
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
@@ -162,6 +163,56 @@ TEST(ConicInPlaneUV, ImagesOfCirclesAndEllipses)
                 c3->eval(t, p);
                 pl.eval(Pt2d(q.x, q.y), s);
                 EXPECT_LT(len(p - s), 1e-12) << sense << " " << m;
+            }
+        }
+    }
+}
+
+// On a plane whose directions are not perpendicular the image of a circle
+// or an ellipse is an ellipse on its principal axes: the plane maps its
+// points onto the conic, the conic's points onto it, and it runs the
+// conic's way.
+TEST(ConicInPlaneUV, SkewPlaneGivesPrincipalEllipse)
+{
+    PlaneSrf pl(Pt3d(0.5, -1.0, 2.0), Vect3d(2.0, 0.0, 0.0), Vect3d(1.0, 1.0, 0.0));
+    const Pt3d C(1.0, 0.5, 2.0);
+    for (int sense = 0; sense < 2; ++sense) {
+        const Vers3d ax(Vect3d(0.8, 0.6, 0.0));
+        Vers3d ay(cross(Vect3d(0, 0, 1), ax));
+        if (sense) ay = -ay;
+        Ellipse3d e3(C, 2.0, 0.7, ax, ay, 0.0, k2Pi, 0.0);
+        Arc3d a3(C, 1.5, ax, ay, 0.0, k2Pi, 0.0);
+        for (const Conic3d* c3 : {static_cast<const Conic3d*>(&e3), static_cast<const Conic3d*>(&a3)}) {
+            Owned<ParamCv2d> c2(conicInPlaneUV(*c3, pl));
+            ASSERT_NE(c2.ptr, nullptr);
+            ASSERT_TRUE(c2->isA(clEllipse2d));
+            for (int m = 0; m < 24; ++m) {
+                const double t = k2Pi * m / 24.0;
+                Pt2d q;
+                c2->eval(c2->t0() + t, q);
+                Pt3d s;
+                pl.eval(Pt2d(q.x, q.y), s);
+                Pt3d foot;
+                EXPECT_LT(c3->minDist(s, &foot, nullptr, 0), 1e-12) << sense << " " << m;
+                Pt3d p;
+                Vect3d d;
+                c3->eval(t, p, d);
+                PtUV uv;
+                ASSERT_EQ(pl.ptPar(p, uv, 1), stOk);
+                EXPECT_LT(c2->minDist(uv.pt2d(), nullptr, nullptr, 0), 1e-12) << sense << " " << m;
+                // Along the 2D curve the image moves with the conic.
+                Pt2d q1;
+                Vect2d d2;
+                c2->eval(c2->t0() + t, q1, d2);
+                Pt3d s1, s2;
+                pl.eval(Pt2d(q1.x, q1.y), s1);
+                pl.eval(Pt2d(q1.x + 1e-4 * d2.x, q1.y + 1e-4 * d2.y), s2);
+                double tp = 0.0;
+                Pt3d on;
+                c3->minDist(s1, &on, &tp, 0);
+                Vect3d dd;
+                c3->eval(tp, on, dd);
+                EXPECT_GT(dot(s2 - s1, dd), 0.0) << sense << " " << m;
             }
         }
     }

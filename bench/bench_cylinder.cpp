@@ -67,15 +67,23 @@ bool sameAnswers(CylCase& c, GeomAPI_ProjectPointOnSurf& op)
     return true;
 }
 
+// The peer's projector initialised once on the surface; false (the run
+// skipped) when the two sides disagree.
+bool ready(benchmark::State& state, CylCase& c, GeomAPI_ProjectPointOnSurf& op)
+{
+    op.Init(c.occ, 0.0, k2Pi, -10.0, 10.0);
+    if (sameAnswers(c, op))
+        return true;
+    state.SkipWithError("results differ");
+    return false;
+}
+
 void BM_CylProjOurs(benchmark::State& state)
 {
     CylCase& c = cylCase();
     GeomAPI_ProjectPointOnSurf op;
-    op.Init(c.occ, 0.0, k2Pi, -10.0, 10.0);
-    if (!sameAnswers(c, op)) {
-        state.SkipWithError("results differ");
+    if (!ready(state, c, op))
         return;
-    }
     for (auto _ : state) {
         double acc = 0.0;
         for (const Pt3d& P : c.pts) {
@@ -92,11 +100,8 @@ void BM_CylProjOccOnce(benchmark::State& state)
 {
     CylCase& c = cylCase();
     GeomAPI_ProjectPointOnSurf op;
-    op.Init(c.occ, 0.0, k2Pi, -10.0, 10.0);
-    if (!sameAnswers(c, op)) {
-        state.SkipWithError("results differ");
+    if (!ready(state, c, op))
         return;
-    }
     for (auto _ : state) {
         double acc = 0.0;
         for (const Pt3d& P : c.pts) {

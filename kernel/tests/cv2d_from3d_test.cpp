@@ -142,7 +142,8 @@ TEST(Cv2dFrom3dOps, SharpPointsAndSharing)
 
 // Scaling: uniformly the curve stays on the scaled points over the mapped
 // interval, also for a reversed sub-range; non-uniformly a new 2D curve
-// runs through the scaled points between the scaled ends.
+// runs through the scaled points between the scaled ends (within the
+// tolerance of the NURBS form the 3D curve takes).
 TEST(Cv2dFrom3dOps, ScaleFollowsScaledPoints)
 {
     gkInit();
@@ -165,14 +166,15 @@ TEST(Cv2dFrom3dOps, ScaleFollowsScaledPoints)
         Pt2d s0, s1;
         ASSERT_EQ(ns->eval(ns->t0(), s0), stOk);
         ASSERT_EQ(ns->eval(ns->t1(), s1), stOk);
-        EXPECT_LT(std::hypot(s0.x - 2.0 * pts[0].x, s0.y - 0.5 * pts[0].y), 1e-9) << rev;
-        EXPECT_LT(std::hypot(s1.x - 2.0 * pts[4].x, s1.y - 0.5 * pts[4].y), 1e-9) << rev;
+        // The 3D curve's non-uniform image is a NURBS fit within 0.001.
+        EXPECT_LT(std::hypot(s0.x - 2.0 * pts[0].x, s0.y - 0.5 * pts[0].y), 1e-3) << rev;
+        EXPECT_LT(std::hypot(s1.x - 2.0 * pts[4].x, s1.y - 0.5 * pts[4].y), 1e-3) << rev;
         for (const Pt2d& p : pts) {
             double t = 0;
             Pt2d Q;
             const Pt2d S(2.0 * p.x, 0.5 * p.y);
             ASSERT_EQ(ns->proj(S, t, Q, 1, 0), stOk);
-            EXPECT_LT(std::hypot(Q.x - S.x, Q.y - S.y), 1e-6);
+            EXPECT_LT(std::hypot(Q.x - S.x, Q.y - S.y), 1e-3);
         }
         What::deleteObj(ns);
         ASSERT_EQ(cv->scale(3.0), stOk);

@@ -7,6 +7,7 @@
 #include "kernel/algorithms/plim_as.h"
 #include "kernel/base/aux_storage.h"
 #include "kernel/derived/cv2d_from3d.h"
+#include "kernel/surfaces/bi_driven_srf.h"
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/cs_inters.h"
 #include "kernel/intersect/cs_proj.h"
@@ -42,5 +43,6 @@ extern "C" __attribute__((visibility("default"))) void gkInit()
     ccRegisterEntries();
     plimAsRegister();
     gkCv2dFrom3dFun = &cv2dFrom3d;
+    gkCheckCvsOnPlaneFun = [](const PArray<const ParamCv3d*>& cvs, PlaneData& pl) { return checkCvsOnPlane(cvs, pl); };
     initDone = true;
 }

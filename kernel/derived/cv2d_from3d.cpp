@@ -22,7 +22,7 @@
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/base/visitor.h"
-#include "kernel/derived/reversed_param.h"
+#include "kernel/derived/wrapped_curve.h"
 
 ParamCv2d* (*gkCv2dFrom3dFun)(const ParamCv3d* cv) = nullptr;
 
@@ -77,7 +77,7 @@ What* Cv2dFrom3d::clone(int mode) const
     return new Cv2dFrom3d(*this, mode);
 }
 
-double Cv2dFrom3d::baseT(double t) const { return reversed_param::base(*curvP, t, reversed); }
+double Cv2dFrom3d::baseT(double t) const { return wrapped_curve::base(*curvP, t, reversed); }
 
 int Cv2dFrom3d::ownInvariant() const
 {
@@ -146,7 +146,7 @@ int Cv2dFrom3d::nPtTab(ParCvNPtTabFlag flag) const { return curvP->nPtTab(flag);
 void Cv2dFrom3d::sharpPts(List<double>& pars, SharpType type) const
 {
     curvP->sharpPts(pars, type);
-    if (reversed) reversed_param::mirror(pars, curvP->t0(), curvP->t1());
+    if (reversed) wrapped_curve::mirror(pars, curvP->t0(), curvP->t1());
 }
 
 // The bits come from the 3D curve: a helix making whole turns is not closed
@@ -278,12 +278,7 @@ Status Cv2dFrom3d::operator()(Loader* l)
 Status Cv2dFrom3d::update(Loader* l, LList<unsigned int>& ids)
 {
     Status st = ParamCv2d::update(l, ids);
+    if (st == stOk) st = wrapped_curve::resolve(l, ids, curvP);
     if (st != stOk) return st;
-    if (ids.len < 1) return stReadError;
-    ParamCv3d* cv = nullptr;
-    st = LoaderP::from(l)->getNewAddrAs<ParamCv3d>(ids.head->elem, cv);
-    ids.removeFirst();
-    if (st != stOk) return st;
-    What::assignObj(curvP, cv);
     return ownInvariant() ? stOk : stReadError;
 }

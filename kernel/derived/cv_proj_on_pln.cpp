@@ -20,7 +20,7 @@
 #include "kernel/base/shared_record.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/curve_functions.h"
-#include "kernel/derived/reversed_param.h"
+#include "kernel/derived/wrapped_curve.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ What* CvProjOnPln::clone(int mode) const
     return new CvProjOnPln(*this, mode);
 }
 
-double CvProjOnPln::baseT(double t) const { return reversed_param::base(*curvP, t, reversed); }
+double CvProjOnPln::baseT(double t) const { return wrapped_curve::base(*curvP, t, reversed); }
 
 // What needs no evaluation: the base curve may still be unresolved while an
 // archive is being read.
@@ -161,7 +161,7 @@ Status CvProjOnPln::trim(double a, double b)
 void CvProjOnPln::sharpPts(List<double>& pars, SharpType type) const
 {
     curvP->sharpPts(pars, type);
-    if (reversed) reversed_param::mirror(pars, curvP->t0(), curvP->t1());
+    if (reversed) wrapped_curve::mirror(pars, curvP->t0(), curvP->t1());
 }
 
 // ---------------------------------------------------------------- mask and box
@@ -289,12 +289,7 @@ Status CvProjOnPln::operator()(Loader* l)
 Status CvProjOnPln::update(Loader* l, LList<unsigned int>& ids)
 {
     Status st = ParamCv3d::update(l, ids);
+    if (st == stOk) st = wrapped_curve::resolve(l, ids, curvP);
     if (st != stOk) return st;
-    if (ids.len < 1) return stReadError;
-    ParamCv3d* cv = nullptr;
-    st = LoaderP::from(l)->getNewAddrAs<ParamCv3d>(ids.head->elem, cv);
-    ids.removeFirst();
-    if (st != stOk) return st;
-    What::assignObj(curvP, cv);
     return ownInvariant() ? stOk : stReadError;
 }

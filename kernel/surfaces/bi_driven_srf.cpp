@@ -29,6 +29,7 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/base/vect_comp.h"
 #include "kernel/base/visitor.h"
+#include "kernel/derived/wrapped_curve.h"
 #include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/surfaces/plim_transfer.h"
 #include "kernel/surfaces/srf_utils.h"
@@ -388,47 +389,34 @@ void BiDrivenSrf::hasApproxDers(int* const flags) const
     for (int i = 0; i < 11; ++i) flags[i] = 1;
 }
 
-Status BiDrivenSrf::setUEvSpan(double u) const
+// A span in u pins the sections' pieces, one in v the rails'; the record
+// keeps a flag while it is in force.
+Status BiDrivenSrf::setSpan(int flag, const ParamCv3d* a, const ParamCv3d* b, double x) const
 {
     DrivenEvHandle h;
     int found = 0;
-    DrivenEvData* rec = auxStSetUp(h, found);
-    rec->useCount |= DrivenEvData::flagUSpan;
-    Status st = boundCv1P->setEvSpan(curvePar(*boundCv1P, u));
-    if (st == stOk && boundCv2P) st = boundCv2P->setEvSpan(curvePar(*boundCv2P, u));
+    auxStSetUp(h, found)->useCount |= flag;
+    Status st = a->setEvSpan(curvePar(*a, x));
+    if (st == stOk && b) st = b->setEvSpan(curvePar(*b, x));
     return st;
 }
 
-Status BiDrivenSrf::setVEvSpan(double v) const
+void BiDrivenSrf::unsetSpan(int flag, const ParamCv3d* a, const ParamCv3d* b) const
 {
     DrivenEvHandle h;
     int found = 0;
-    DrivenEvData* rec = auxStSetUp(h, found);
-    rec->useCount |= DrivenEvData::flagVSpan;
-    Status st = driveCv1P->setEvSpan(curvePar(*driveCv1P, v));
-    if (st == stOk) st = driveCv2P->setEvSpan(curvePar(*driveCv2P, v));
-    return st;
+    auxStSetUp(h, found)->useCount &= ~flag;
+    if (b) b->unsetEvSpan();
+    a->unsetEvSpan();
 }
 
-void BiDrivenSrf::unsetUEvSpan() const
-{
-    DrivenEvHandle h;
-    int found = 0;
-    DrivenEvData* rec = auxStSetUp(h, found);
-    rec->useCount &= ~DrivenEvData::flagUSpan;
-    if (boundCv2P) boundCv2P->unsetEvSpan();
-    boundCv1P->unsetEvSpan();
-}
+Status BiDrivenSrf::setUEvSpan(double u) const { return setSpan(DrivenEvData::flagUSpan, boundCv1P, boundCv2P, u); }
 
-void BiDrivenSrf::unsetVEvSpan() const
-{
-    DrivenEvHandle h;
-    int found = 0;
-    DrivenEvData* rec = auxStSetUp(h, found);
-    rec->useCount &= ~DrivenEvData::flagVSpan;
-    driveCv2P->unsetEvSpan();
-    driveCv1P->unsetEvSpan();
-}
+Status BiDrivenSrf::setVEvSpan(double v) const { return setSpan(DrivenEvData::flagVSpan, driveCv1P, driveCv2P, v); }
+
+void BiDrivenSrf::unsetUEvSpan() const { unsetSpan(DrivenEvData::flagUSpan, boundCv1P, boundCv2P); }
+
+void BiDrivenSrf::unsetVEvSpan() const { unsetSpan(DrivenEvData::flagVSpan, driveCv1P, driveCv2P); }
 
 // ---------------------------------------------------------------- curves of the surface
 
@@ -717,16 +705,10 @@ Status BiDrivenSrf::update(Loader* l, LList<unsigned int>& ids)
 {
     Status st = ParamSrf::update(l, ids);
     if (st != stOk) return st;
-    if (ids.len < 4) return stReadError;
     ParamCv3d** slots[4] = {&driveCv1P, &driveCv2P, &boundCv1P, &boundCv2P};
-    for (ParamCv3d** slot : slots) {
-        const unsigned int id = ids.head->elem;
-        ids.removeFirst();
-        if (id == 0) continue;
-        ParamCv3d* c = nullptr;
-        st = LoaderP::from(l)->getNewAddrAs<ParamCv3d>(id, c);
+    for (int i = 0; i < 4; ++i) {
+        st = wrapped_curve::resolve(l, ids, *slots[i], i == 3);
         if (st != stOk) return st;
-        *slot = share(c);
     }
     return ownInvariant() ? stOk : stReadError;
 }

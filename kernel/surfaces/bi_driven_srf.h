@@ -95,6 +95,8 @@ private:
     // This surface's evaluation record (found: it existed already).
     DrivenEvData* auxStSetUp(DrivenEvHandle& h, int& found) const;
     void estimateMinTanLens();
+    Status setSpan(int flag, const ParamCv3d* a, const ParamCv3d* b, double x) const;
+    void unsetSpan(int flag, const ParamCv3d* a, const ParamCv3d* b) const;
 
     ParamCv3d* driveCv1P = nullptr;
     ParamCv3d* driveCv2P = nullptr;

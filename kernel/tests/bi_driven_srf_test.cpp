@@ -17,6 +17,7 @@
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/surfaces/bi_driven_srf.h"
+#include "cv_on_srf_fixtures.h"
 #include "store_round_trip.h"
 #include "test_streams.h"
 
@@ -26,12 +27,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
 
-template <class T>
-T* held(T* w)
-{
-    What::initObj(w);
-    return w;
-}
+using dt::held;
 
 // Curves of a two-rail surface, released together.
 struct Rails {
@@ -279,29 +275,6 @@ TEST(BiDrivenSrfStore, RoundTripAndBrokenRecords)
     for (What* x : again) What::deleteObj(x);
 
     Line2d* line = held(new Line2d(Pt2d(1, 2), Vers2d(1, 0), 4.0, 0.0, 0.0));
-    auto load = [&](const std::function<void(kt::RecordingStream&)>& damage) {
-        kt::RecordingStream rec;
-        {
-            Saver sv(&rec);
-            sv.startSave();
-            EXPECT_EQ(b->store(&sv, 1), stOk);
-            EXPECT_EQ(line->store(&sv, 1), stOk);
-            sv.endSave();
-        }
-        damage(rec);
-        rec.rewind();
-        Status ls = stOk;
-        LoaderP loader(&rec, ls);
-        if (loader.startLoad() != stOk) return stReadError;
-        std::vector<What*> roots;
-        for (int i = 0; i < 2 && ls == stOk; ++i) {
-            What* w = readObject(loader.LoaderPtr(), ls);
-            if (ls == stOk) roots.push_back(What::initObj(w));
-        }
-        if (ls == stOk) ls = loader.endLoad();
-        for (What* x : roots) What::deleteObj(x);
-        return ls;
-    };
     // The surface's own fields: two floats, the blend type, three ids, the
     // end-section flag and id, the weights flag and the weights.
     auto own = [](kt::RecordingStream& rec) -> size_t {
@@ -313,13 +286,6 @@ TEST(BiDrivenSrfStore, RoundTripAndBrokenRecords)
         ADD_FAILURE() << "no record";
         return 0;
     };
-    auto lineId = [](kt::RecordingStream& rec) {
-        for (size_t i = 0; i + 1 < rec.entries.size(); ++i)
-            if (rec.entries[i].type == "uint" && rec.entries[i + 1].type == "int" &&
-                rec.entries[i + 1].value == static_cast<int>(clLine2d))
-                return rec.entries[i].value;
-        return static_cast<long double>(0);
-    };
     struct Case {
         const char* name;
         std::function<void(kt::RecordingStream&)> damage;
@@ -330,10 +296,10 @@ TEST(BiDrivenSrfStore, RoundTripAndBrokenRecords)
         {"end-section flag 2", [&](kt::RecordingStream& x) { x.entries[own(x) + 6].value = 2; }, stReadError},
         {"weights flag 0", [&](kt::RecordingStream& x) { x.entries[own(x) + 8].value = 0; }, stReadError},
         {"NaN weight", [&](kt::RecordingStream& x) { x.entries[own(x) + 9].value = std::nan(""); }, stReadError},
-        {"rail is a 2D line", [&](kt::RecordingStream& x) { x.entries[own(x) + 3].value = lineId(x); },
+        {"rail is a 2D line", [&](kt::RecordingStream& x) { x.entries[own(x) + 3].value = dt::headerId(x, clLine2d); },
          stReadError},
     };
-    for (const Case& c : cases) EXPECT_EQ(load(c.damage), c.want) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(dt::loadDamaged(b, line, c.damage), c.want) << c.name;
     What::deleteObj(line);
     What::deleteObj(a);
     What::deleteObj(b);

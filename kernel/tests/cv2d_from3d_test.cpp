@@ -21,6 +21,7 @@
 #include "kernel/derived/cv_on_srf.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "cv_on_srf_fixtures.h"
 #include "store_round_trip.h"
 #include "test_streams.h"
 
@@ -28,46 +29,15 @@ namespace {
 
 double len(const Vect2d& v) { return std::hypot(v.x, v.y); }
 
-template <class T>
-T* held(T* w)
-{
-    What::initObj(w);
-    return w;
-}
+using dt::held;
+using dt::jointedCubic;
 
 // The helix r (cos u, sin u, c u) for u in [0, turns 2 pi], by arc length
-// of its parameter line: u = t / l, l = hypot(1, c).
-CvOnSrf* helix(double r, const Vers2d& dir, double length)
-{
-    CylSrf* s = held(new CylSrf(new Arc3d(Pt3d(0, 0, 0), r, Vers3d::WorldX(), Vers3d::WorldY(), 0.0,
-                                          6.283185307179586, 0.0),
-                                -100.0, 100.0, 0));
-    Line2d line(Pt2d(0, 0), dir, length, 0.0, 0.0);
-    CvOnSrf* cv = held(new CvOnSrf(&line, s));
-    What::deleteObj(s);
-    return cv;
-}
-
+// of its parameter line.
 CvOnSrf* helix(double r, double c, double turns)
 {
-    CylSrf* s = held(new CylSrf(new Arc3d(Pt3d(0, 0, 0), r, Vers3d::WorldX(), Vers3d::WorldY(), 0.0,
-                                          6.283185307179586, 0.0),
-                                -100.0, 100.0, 0));
     const double l = std::hypot(1.0, c);
-    Line2d line(Pt2d(0, 0), Vers2d(1.0 / l, c / l), turns * 6.283185307179586 * l, 0.0, 0.0);
-    CvOnSrf* cv = held(new CvOnSrf(&line, s));
-    What::deleteObj(s);
-    return cv;
-}
-
-CPntCv3d* jointedCubic()
-{
-    Array<Pt3d> pts(7);
-    for (int i = 0; i < 7; ++i) pts[i] = Pt3d(i, std::sin(1.3 * i) * 3.0, 0.5 * i * i - 2.0);
-    const double k[] = {0, 0, 0, 1, 2, 4, 10, 10, 10};
-    Array<double> knots(9);
-    for (int i = 0; i < 9; ++i) knots[i] = k[i];
-    return held(new CPntCv3d(3, pts, knots, nullptr));
+    return dt::helix(r, Vers2d(1.0 / l, c / l), turns * 6.283185307179586 * l);
 }
 
 } // namespace
@@ -209,7 +179,7 @@ TEST(Cv2dFrom3dOps, TwoDFormEntryWrapsOtherCurves)
 // share it; damaged records are refused with 5004.
 TEST(Cv2dFrom3dStore, RoundTripAndBrokenRecords)
 {
-    CvOnSrf* h = helix(1.0, Vers2d(0.6, 0.8), 9.0);
+    CvOnSrf* h = dt::helix(1.0, Vers2d(0.6, 0.8), 9.0);
     Cv2dFrom3d* a = held(new Cv2dFrom3d(h));
     Cv2dFrom3d* b = held(new Cv2dFrom3d(h));
     b->reverse();
@@ -238,33 +208,9 @@ TEST(Cv2dFrom3dStore, RoundTripAndBrokenRecords)
     for (What* w : out) What::deleteObj(w);
     for (What* w : again) What::deleteObj(w);
 
-    // The record with a 2D line stored beside it.
+    // The record with a 2D line stored beside it; the wrapper's flag is the
+    // int right before the 3D curve's id.
     Line2d* line = held(new Line2d(Pt2d(1, 2), Vers2d(1, 0), 4.0, 0.0, 0.0));
-    auto load = [&](const std::function<void(kt::RecordingStream&)>& damage) {
-        kt::RecordingStream rec;
-        {
-            Saver s(&rec);
-            s.startSave();
-            EXPECT_EQ(b->store(&s, 1), stOk);
-            EXPECT_EQ(line->store(&s, 1), stOk);
-            s.endSave();
-        }
-        damage(rec);
-        rec.rewind();
-        Status ls = stOk;
-        LoaderP loader(&rec, ls);
-        if (loader.startLoad() != stOk) return stReadError;
-        std::vector<What*> roots;
-        for (int i = 0; i < 2 && ls == stOk; ++i) {
-            What* w = readObject(loader.LoaderPtr(), ls);
-            if (ls == stOk) roots.push_back(What::initObj(w));
-        }
-        if (ls == stOk) ls = loader.endLoad();
-        for (What* w : roots) What::deleteObj(w);
-        return ls;
-    };
-    // The wrapper's header (store id, 69), then its base part; its flag is
-    // the int right before the 3D curve's id.
     auto flagAt = [](kt::RecordingStream& r) -> size_t {
         for (size_t i = 0; i + 1 < r.entries.size(); ++i)
             if (r.entries[i].type == "int" && r.entries[i].value == static_cast<int>(clCv2dFrom3d))
@@ -280,17 +226,9 @@ TEST(Cv2dFrom3dStore, RoundTripAndBrokenRecords)
         {"intact", [](kt::RecordingStream&) {}, stOk},
         {"reversed flag 3", [&](kt::RecordingStream& r) { r.entries[flagAt(r)].value = 3; }, stReadError},
         {"3D curve is a 2D line",
-         [&](kt::RecordingStream& r) {
-             unsigned lineId = 0;
-             for (size_t i = 0; i + 1 < r.entries.size(); ++i)
-                 if (r.entries[i].type == "uint" && r.entries[i + 1].type == "int" &&
-                     r.entries[i + 1].value == static_cast<int>(clLine2d))
-                     lineId = static_cast<unsigned>(r.entries[i].value);
-             r.entries[flagAt(r) + 1].value = lineId;
-         },
-         stReadError},
+         [&](kt::RecordingStream& r) { r.entries[flagAt(r) + 1].value = dt::headerId(r, clLine2d); }, stReadError},
     };
-    for (const Case& c : cases) EXPECT_EQ(load(c.damage), c.want) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(dt::loadDamaged(b, line, c.damage), c.want) << c.name;
     What::deleteObj(line);
     What::deleteObj(a);
     What::deleteObj(b);

@@ -27,17 +27,13 @@
 #include "kernel/derived/cv_on_srf.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "cv_on_srf_fixtures.h"
 
 namespace {
 
 double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
 
-template <class T>
-T* held(T* w)
-{
-    What::initObj(w);
-    return w;
-}
+using dt::held;
 
 // A bicubic bumpy patch over [0, 2] x [0, 2] with a joint at 1 both ways,
 // and its OpenCASCADE twin.

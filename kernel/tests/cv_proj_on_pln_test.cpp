@@ -27,6 +27,7 @@
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "nurbs_test_util.h"
+#include "cv_on_srf_fixtures.h"
 #include "store_round_trip.h"
 #include "test_streams.h"
 
@@ -34,37 +35,15 @@ namespace {
 
 double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
 
-template <class T>
-T* held(T* w)
-{
-    What::initObj(w);
-    return w;
-}
+using dt::held;
+using dt::jointedCubic;
 
-// The helix r (cos bt, sin bt) + ct through the parameter line u = bt,
-// v = ct of a cylinder of radius r about the z axis.
+// The helix r (cos bt, sin bt) + ct over [0, t1 hypot(b, c)], by arc
+// length of its parameter line.
 CvOnSrf* helix(double r, double b, double c, double t1)
 {
-    CylSrf* s = held(new CylSrf(new Arc3d(Pt3d(0, 0, 0), r, Vers3d::WorldX(), Vers3d::WorldY(), 0.0,
-                                          6.283185307179586, 0.0),
-                                -50.0, 50.0, 0));
     const double l = std::hypot(b, c);
-    Line2d line(Pt2d(0, 0), Vers2d(b / l, c / l), t1 * l, 0.0, 0.0);
-    // The line runs by arc length: reparametrise through the direction.
-    CvOnSrf* cv = held(new CvOnSrf(&line, s));
-    What::deleteObj(s);
-    return cv;
-}
-
-// A cubic NURBS curve over [0, 10] with simple joints at 1, 2 and 4.
-CPntCv3d* jointedCubic()
-{
-    Array<Pt3d> pts(7);
-    for (int i = 0; i < 7; ++i) pts[i] = Pt3d(i, std::sin(1.3 * i) * 3.0, 0.5 * i * i - 2.0);
-    const double k[] = {0, 0, 0, 1, 2, 4, 10, 10, 10};
-    Array<double> knots(9);
-    for (int i = 0; i < 9; ++i) knots[i] = k[i];
-    return held(new CPntCv3d(3, pts, knots, nullptr));
+    return dt::helix(r, Vers2d(b / l, c / l), t1 * l);
 }
 
 } // namespace
@@ -299,67 +278,23 @@ TEST(CvProjOnPlnStore, RoundTripKeepsSharing)
     What::deleteObj(b);
 }
 
-namespace {
-
-// The projection record (with a 2D line stored beside it), damaged by f.
-Status loadDamaged(const std::function<void(kt::RecordingStream&, unsigned lineId, unsigned baseId)>& f)
+// Damaged records are refused with 5004 and nothing kept; the undamaged
+// record loads.
+TEST(CvProjOnPlnStore, BrokenRecordsAreRefused)
 {
     CPntCv3d* cv = jointedCubic();
     CvProjOnPln* p = held(new CvProjOnPln(cv, PlaneData(Vers3d(0, 0, 1), 0.5, 0.0), 1));
     p->reverse();
     Line2d* line = held(new Line2d(Pt2d(1, 2), Vers2d(1, 0), 4.0, 0.0, 0.0));
-    kt::RecordingStream rec;
-    {
-        Saver s(&rec);
-        s.startSave();
-        EXPECT_EQ(p->store(&s, 1), stOk);
-        EXPECT_EQ(line->store(&s, 1), stOk);
-        s.endSave();
-    }
-    // Object headers: a store id followed by the class code.
-    unsigned lineId = 0, baseId = 0;
-    for (size_t i = 0; i + 1 < rec.entries.size(); ++i) {
-        if (rec.entries[i].type != "uint" || rec.entries[i + 1].type != "int") continue;
-        if (rec.entries[i + 1].value == static_cast<int>(clLine2d)) lineId = static_cast<unsigned>(rec.entries[i].value);
-        if (rec.entries[i + 1].value == static_cast<int>(clCPntCv3d)) baseId = static_cast<unsigned>(rec.entries[i].value);
-    }
-    f(rec, lineId, baseId);
-    What::deleteObj(p);
-    What::deleteObj(line);
-    What::deleteObj(cv);
-    rec.rewind();
-    Status st = stOk;
-    LoaderP loader(&rec, st);
-    if (loader.startLoad() != stOk) return stReadError;
-    std::vector<What*> roots;
-    for (int i = 0; i < 2 && st == stOk; ++i) {
-        What* w = readObject(loader.LoaderPtr(), st);
-        if (st == stOk) roots.push_back(What::initObj(w));
-    }
-    if (st == stOk) st = loader.endLoad();
-    for (What* w : roots) {
-        if (st == stOk) {
-            EXPECT_TRUE(w->invariant());
-        }
-        What::deleteObj(w);
-    }
-    return st;
-}
-
-} // namespace
-
-// Damaged records are refused with 5004 and nothing kept; the undamaged
-// record loads.
-TEST(CvProjOnPlnStore, BrokenRecordsAreRefused)
-{
+    using Damage = std::function<void(kt::RecordingStream&)>;
     struct Case {
         const char* name;
-        std::function<void(kt::RecordingStream&, unsigned, unsigned)> damage;
+        Damage damage;
         Status want;
     } cases[] = {
-        {"intact", [](kt::RecordingStream&, unsigned, unsigned) {}, stOk},
+        {"intact", [](kt::RecordingStream&) {}, stOk},
         {"reversed flag 2",
-         [](kt::RecordingStream& r, unsigned, unsigned) {
+         [](kt::RecordingStream& r) {
              // The plane's distance 0.5 and error, then the flag.
              for (size_t i = 0; i + 2 < r.entries.size(); ++i)
                  if (r.entries[i].type == "double" && r.entries[i].value == 0.5 && r.entries[i + 1].type == "float" &&
@@ -371,7 +306,7 @@ TEST(CvProjOnPlnStore, BrokenRecordsAreRefused)
          },
          stReadError},
         {"NaN plane distance",
-         [](kt::RecordingStream& r, unsigned, unsigned) {
+         [](kt::RecordingStream& r) {
              for (auto& e : r.entries)
                  if (e.type == "double" && e.value == 0.5) {
                      e.value = std::nan("");
@@ -381,9 +316,9 @@ TEST(CvProjOnPlnStore, BrokenRecordsAreRefused)
          },
          stReadError},
         {"base curve is a 2D line",
-         [](kt::RecordingStream& r, unsigned line, unsigned base) {
-             ASSERT_NE(line, 0u);
-             ASSERT_NE(base, 0u);
+         [](kt::RecordingStream& r) {
+             const unsigned line = dt::headerId(r, clLine2d), base = dt::headerId(r, clCPntCv3d);
+             // The reference: the base curve's id not followed by its class.
              for (size_t i = 0; i + 1 < r.entries.size(); ++i)
                  if (r.entries[i].type == "uint" && r.entries[i].value == base &&
                      !(r.entries[i + 1].type == "int" && r.entries[i + 1].value == static_cast<int>(clCPntCv3d))) {
@@ -394,5 +329,8 @@ TEST(CvProjOnPlnStore, BrokenRecordsAreRefused)
          },
          stReadError},
     };
-    for (const Case& c : cases) EXPECT_EQ(loadDamaged(c.damage), c.want) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(dt::loadDamaged(p, line, c.damage), c.want) << c.name;
+    What::deleteObj(p);
+    What::deleteObj(line);
+    What::deleteObj(cv);
 }

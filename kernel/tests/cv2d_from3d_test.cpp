@@ -185,10 +185,7 @@ TEST(Cv2dFrom3dStore, RoundTripAndBrokenRecords)
     b->reverse();
     // The archive keeps use counts: the two curves are the helix's users.
     What::deleteObj(h);
-    kt::BinaryStream s1;
-    Status st = stOk;
-    std::vector<What*> out = kt::roundTrip(s1, {a, b}, st);
-    ASSERT_EQ(st, stOk);
+    std::vector<What*> out = dt::reloadSame({a, b});
     ASSERT_EQ(out.size(), 2u);
     Cv2dFrom3d* la = Cv2dFrom3d::cast(out[0]);
     Cv2dFrom3d* lb = Cv2dFrom3d::cast(out[1]);
@@ -201,12 +198,7 @@ TEST(Cv2dFrom3dStore, RoundTripAndBrokenRecords)
     ASSERT_EQ(lb->eval(2.0, q), stOk);
     EXPECT_EQ(p.x, q.x);
     EXPECT_EQ(p.y, q.y);
-    kt::BinaryStream s2;
-    std::vector<What*> again = kt::roundTrip(s2, {la, lb}, st);
-    ASSERT_EQ(st, stOk);
-    EXPECT_EQ(s1.bytes, s2.bytes);
     for (What* w : out) What::deleteObj(w);
-    for (What* w : again) What::deleteObj(w);
 
     // The record with a 2D line stored beside it; the wrapper's flag is the
     // int right before the 3D curve's id.

@@ -17,6 +17,7 @@
 #include "kernel/derived/cv_on_srf.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "store_round_trip.h"
 #include "test_streams.h"
 
 namespace dt {
@@ -90,6 +91,23 @@ inline Status loadDamaged(const What* a, const What* b, const std::function<void
         What::deleteObj(w);
     }
     return st;
+}
+
+// Stores the objects, loads them, stores what was loaded: the two archives
+// must be the same bytes. The first loaded objects are the caller's; empty
+// when loading failed.
+inline std::vector<What*> reloadSame(const std::vector<const What*>& objs)
+{
+    kt::BinaryStream s1, s2;
+    Status st = stOk;
+    std::vector<What*> out = kt::roundTrip(s1, objs, st);
+    EXPECT_EQ(st, stOk);
+    if (out.size() != objs.size()) return out;
+    std::vector<What*> again = kt::roundTrip(s2, std::vector<const What*>(out.begin(), out.end()), st);
+    EXPECT_EQ(st, stOk);
+    EXPECT_EQ(s1.bytes, s2.bytes);
+    for (What* w : again) What::deleteObj(w);
+    return out;
 }
 
 } // namespace dt

@@ -16,6 +16,10 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "containers/array.h"
+#include "containers/list.h"
 #include "kernel/surfaces/bi_driven_srf.h"
 #include "cv_on_srf_fixtures.h"
 #include "store_round_trip.h"
@@ -295,4 +299,81 @@ TEST(BiDrivenSrfStore, RoundTripAndBrokenRecords)
     What::deleteObj(line);
     What::deleteObj(a);
     What::deleteObj(b);
+}
+
+// Shape: rails meeting at their ends collapse the edge v = 1; a closed
+// section closes the surface in u; a flat surface lies in the plane of its
+// curves, the plane turned to the surface's side; straight sections make
+// it ruled along u; joints of the curves are its discontinuities.
+TEST(BiDrivenSrfOps, MaskPlaneAndJoints)
+{
+    gkInit();
+    Rails r;
+    makeRails(r, Pt3d(0, 0, 20));
+    BiDrivenSrf* cone = held(new BiDrivenSrf(r.r1, r.r2, r.s1));
+    EXPECT_TRUE(cone->isDegenV1());
+    EXPECT_FALSE(cone->isDegenV0());
+    EXPECT_FALSE(cone->isRuledU(0, nullptr));
+    Arc3d* ring = held(new Arc3d(Pt3d(5, 0, 0), 5.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, 2 * kPi, 0.0));
+    BiDrivenSrf* tube = held(new BiDrivenSrf(r.r1, r.r2, ring));
+    EXPECT_TRUE(tube->isClosedU());
+    PlaneData pl;
+    EXPECT_EQ(tube->isPlanarWithCoef(pl), ptNotPlanar);
+
+    Line3d* bar = held(new Line3d(Pt3d(0, 0, 0), Pt3d(10, 0, 0), 0.0, 0.0));
+    Line3d* far = held(new Line3d(Pt3d(10, 0, 0), Pt3d(30, 0, 20), 0.0, 0.0));
+    BiDrivenSrf* flat = held(new BiDrivenSrf(r.r1, far, bar));
+    EXPECT_TRUE(flat->isRuledU(0, nullptr));
+    ASSERT_EQ(flat->isPlanarWithCoef(pl), ptPlanar);
+    Pt3d P;
+    Vers3d N;
+    ASSERT_EQ(flat->eval(Pt2d(0.5, 0.5), P, N), stOk);
+    EXPECT_NEAR(std::fabs(pl.normal().y), 1.0, 1e-12);
+    EXPECT_GT(dot(N, pl.normal()), 0.0);
+    EXPECT_NEAR(pl.signdist(P), 0.0, 1e-9);
+
+    // A section with joints at 1, 2 and 4 on [0, 10].
+    Array<Pt3d> pts(7);
+    for (int i = 0; i < 7; ++i) pts[i] = Pt3d(10.0 * i / 6.0, std::sin(1.3 * i), 0.0);
+    const double k[] = {0, 0, 0, 1, 2, 4, 10, 10, 10};
+    Array<double> knots(9);
+    for (int i = 0; i < 9; ++i) knots[i] = k[i];
+    CPntCv3d* wavy = held(new CPntCv3d(3, pts, knots, nullptr));
+    BiDrivenSrf* w = held(new BiDrivenSrf(r.r1, far, wavy));
+    List<double> us, vs;
+    w->discont(us, vs, shAllJoints);
+    ASSERT_EQ(us.length(), 3);
+    EXPECT_DOUBLE_EQ(us[0], 0.1);
+    EXPECT_DOUBLE_EQ(us[1], 0.2);
+    EXPECT_DOUBLE_EQ(us[2], 0.4);
+    EXPECT_EQ(vs.length(), 0);
+    for (What* x : std::initializer_list<What*>{cone, tube, ring, flat, bar, far, w, wavy}) What::deleteObj(x);
+}
+
+// Non-uniform scale: a new surface over the scaled curves, through the
+// scaled points of parallel rails (within the tolerance of the curves'
+// NURBS forms).
+TEST(BiDrivenSrfOps, NonUniformScale)
+{
+    Rails r;
+    makeRails(r, Pt3d(10, 0, 20));
+    BiDrivenSrf* s = held(new BiDrivenSrf(r.r1, r.r2, r.s1));
+    Status st = stFailure;
+    Geom3d* g = s->scale(Vect3d(1.0, 2.0, 3.0), &st);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(st, stOk);
+    BiDrivenSrf* t = BiDrivenSrf::cast(g);
+    ASSERT_TRUE(t);
+    What::initObj(t);
+    EXPECT_TRUE(t->invariant());
+    for (double u : {0.0, 0.3, 0.8})
+        for (double v : {0.0, 0.5, 1.0}) {
+            Pt3d P, Q;
+            ASSERT_EQ(s->eval(Pt2d(u, v), P), stOk);
+            ASSERT_EQ(t->eval(Pt2d(u, v), Q), stOk);
+            const Pt3d want(P.x, 2.0 * P.y, 3.0 * P.z);
+            EXPECT_LT(t->minDist(want, nullptr, nullptr, 0), 2e-3) << u << " " << v;
+        }
+    What::deleteObj(t);
+    What::deleteObj(s);
 }

@@ -3,7 +3,9 @@
 // and edges, scaling and persistence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "containers/array.h"
 #include "containers/list.h"
+#include "kernel/derived/cv2d_from3d.h"
+#include "kernel/derived/cv_proj_on_pln.h"
 #include "kernel/surfaces/bi_driven_srf.h"
 #include "cv_on_srf_fixtures.h"
 #include "store_round_trip.h"
@@ -376,4 +380,63 @@ TEST(BiDrivenSrfOps, NonUniformScale)
         }
     What::deleteObj(t);
     What::deleteObj(s);
+}
+
+// Damaged archives of the derived curves and the two-rail surface (cut
+// short or with random bytes changed) load to a loader status, never crash
+// and keep nothing (the suite runs under LeakSanitizer).
+TEST(BiDrivenSrfStore, DamagedArchivesNeverCrash)
+{
+    gkInit();
+    Rails r;
+    makeRails(r, Pt3d(20, 0, 20));
+    const double w[2] = {3, 1};
+    BiDrivenSrf* s = held(new BiDrivenSrf(r.r1, r.r2, r.s1, r.s2, w, 0));
+    CvProjOnPln* p = held(new CvProjOnPln(r.s2, PlaneData(Vers3d(0, 0, 1), 0.5, 0.0), 1));
+    Cv2dFrom3d* c = held(new Cv2dFrom3d(r.s1));
+    c->reverse();
+    kt::BinaryStream good;
+    {
+        Saver sv(&good);
+        sv.startSave();
+        for (const What* x : std::initializer_list<const What*>{s, p, c}) ASSERT_EQ(x->store(&sv, 1), stOk);
+        sv.endSave();
+    }
+    auto loadAll = [](kt::BinaryStream& in) {
+        in.rewind();
+        Status st = stOk;
+        LoaderP loader(&in, st);
+        Status last = loader.startLoad();
+        std::vector<What*> roots;
+        for (int i = 0; i < 3 && last == stOk; ++i) {
+            What* x = readObject(loader.LoaderPtr(), last);
+            if (x) roots.push_back(What::initObj(x));
+        }
+        const Status end = loader.endLoad();
+        for (What* x : roots) What::deleteObj(x);
+        return last != stOk ? last : end;
+    };
+    {
+        kt::BinaryStream in = good;
+        EXPECT_EQ(loadAll(in), stOk);
+    }
+    const Status documented[] = {stOk,           stLoadAbstractClass,    stLoadBadClassTag, stLoadUnknownAddress,
+                                 stReadError,    stEndOfObjects,         stLoadUnsupportedClass};
+    auto isDocumented = [&](Status st) {
+        return std::find(std::begin(documented), std::end(documented), st) != std::end(documented);
+    };
+    for (std::size_t cut = 0; cut < good.bytes.size(); cut += 3) {
+        kt::BinaryStream in;
+        in.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_TRUE(isDocumented(loadAll(in))) << cut;
+    }
+    std::mt19937 gen(1903);
+    std::uniform_int_distribution<std::size_t> at(0, good.bytes.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int trial = 0; trial < 1500; ++trial) {
+        kt::BinaryStream in = good;
+        for (int k = 0; k <= trial % 3; ++k) in.bytes[at(gen)] = static_cast<unsigned char>(byte(gen));
+        EXPECT_TRUE(isDocumented(loadAll(in))) << trial;
+    }
+    for (What* x : std::initializer_list<What*>{s, p, c}) What::deleteObj(x);
 }

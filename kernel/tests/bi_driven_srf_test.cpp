@@ -440,3 +440,43 @@ TEST(BiDrivenSrfStore, DamagedArchivesNeverCrash)
     }
     for (What* x : std::initializer_list<What*>{s, p, c}) What::deleteObj(x);
 }
+
+namespace {
+
+// A rail that counts its evaluations.
+class CountingLine : public Line3d {
+public:
+    using Line3d::Line3d;
+    Status evalCore(double t, Pt3d* p, Vect3d* d1, Vect3d* d2) const override
+    {
+        ++calls;
+        return Line3d::evalCore(t, p, d1, d2);
+    }
+    mutable int calls = 0;
+};
+
+} // namespace
+
+// The evaluation record keeps the last frame: a second evaluation at the
+// same v, whatever u, does not evaluate the rails again; a shape change
+// drops the record.
+TEST(BiDrivenSrfEval, FrameIsKeptAlongAnIsoLine)
+{
+    gkInit();
+    CountingLine* r1 = held(new CountingLine(Pt3d(0, 0, 0), Pt3d(0, 0, 20), 0.0, 0.0));
+    CountingLine* r2 = held(new CountingLine(Pt3d(10, 0, 0), Pt3d(20, 0, 20), 0.0, 0.0));
+    Arc3d* sec = held(new Arc3d(Pt3d(5, 0, 0), 5.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, kPi, 0.0));
+    BiDrivenSrf* s = held(new BiDrivenSrf(r1, r2, sec));
+    Pt3d P;
+    ASSERT_EQ(s->eval(Pt2d(0.2, 0.4), P), stOk);
+    const int before = r1->calls + r2->calls;
+    for (double u : {0.2, 0.5, 0.9}) ASSERT_EQ(s->eval(Pt2d(u, 0.4), P), stOk);
+    EXPECT_EQ(r1->calls + r2->calls, before);
+    ASSERT_EQ(s->eval(Pt2d(0.9, 0.6), P), stOk);
+    EXPECT_GT(r1->calls + r2->calls, before);
+    s->transl(Vect3d(1, 2, 3));
+    Pt3d Q;
+    ASSERT_EQ(s->eval(Pt2d(0.9, 0.6), Q), stOk);
+    EXPECT_LT(len(Q - P - Vect3d(1, 2, 3)), 1e-12);
+    for (What* x : std::initializer_list<What*>{s, r1, r2, sec}) What::deleteObj(x);
+}

@@ -3,8 +3,11 @@
 // base/gk_consts.cpp.
 #include "kernel/base/gk_init.h"
 
+#include "kernel/algorithms/planar_curves.h"
 #include "kernel/algorithms/plim_as.h"
 #include "kernel/base/aux_storage.h"
+#include "kernel/derived/cv2d_from3d.h"
+#include "kernel/surfaces/bi_driven_srf.h"
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/cs_inters.h"
 #include "kernel/intersect/cs_proj.h"
@@ -15,6 +18,13 @@
 namespace {
 
 bool initDone = false;
+
+ParamCv2d* cv2dFrom3d(const ParamCv3d* cv)
+{
+    ParamCv2d* out = nullptr;
+    int changed = 0;
+    return gkCv2dFrom3d(cv, out, changed) == stOk ? out : nullptr;
+}
 
 }  // namespace
 
@@ -34,5 +44,7 @@ extern "C" __attribute__((visibility("default"))) void gkInit()
     ccRegisterEntries();
     plimAsRegister();
     lnCylIntersRegister();
+    gkCv2dFrom3dFun = &cv2dFrom3d;
+    gkCheckCvsOnPlaneFun = [](const PArray<const ParamCv3d*>& cvs, PlaneData& pl) { return checkCvsOnPlane(cvs, pl); };
     initDone = true;
 }

@@ -94,8 +94,6 @@ int writeGlobals(yr_save_load& s, int, int)
     return s.errorWord();
 }
 
-// Sections 13 and 14 close the kernel object writer: the writer of 14 does
-// it when one is installed, else the archive writer closes it after 14.
 Tables makeTables()
 {
     Tables t;
@@ -208,7 +206,9 @@ void recoverSection(yr_save_load& s, int& result, int current, unsigned& pending
         result = s.errorWord();
         if (result == 0)
             return;
-        if (result == kArcErrPastEnd) {
+        // The end of the data: the file form says it as "no such code up
+        // to the end".
+        if (result == kArcErrPastEnd || result == apf_file::translate(APF_E_NOCODE)) {
             if (j != kListEnd - 1)
                 gServices.lostSection(kListEnd - 1);
             return;
@@ -576,12 +576,10 @@ int apfWriteWorkArea(apf_file* stream, int nested, int reduced)
             } else if (apf_section_has_data probe = tables().hasData[code]; probe && probe()) {
                 result = kArcErrWrite; // the part holds data nobody can write
             }
-            if (code == 14)
-                apfCloseSaver();
         }
     }
     gArchiveStream = outerStream;
-    gSaver.reset();
+    apfCloseSaver(); // when section 14 did not close it
     apfBlockListClear();
     if (marked)
         gServices.markEntities(kWriteMark, 0);

@@ -5,6 +5,7 @@
 
 #include "exchange/seams/work_area_neighbours.h"
 #include "exchange/workareas/work_area_identity.h"
+#include "exchange/workareas/version_manager.h"
 #include "kernel/base/geom.h"
 #include "platform/ole/ole.h"
 
@@ -310,7 +311,7 @@ int yrw_area_init(int kind, int keep)
     a->storages = nullptr;
     a->word13 = a->word14 = 0;
     a->lockCount = 0;
-    a->versionManager = yrw_default_version_manager();
+    vm_area_init(a);
     return 0;
 }
 
@@ -337,10 +338,7 @@ int yrw_area_clear()
     }
     a->word13 = a->word14 = 0;
     a->lockCount = 0;
-    if (a->versionManager) {
-        a->versionManager->Release();
-        a->versionManager = nullptr;
-    }
+    vm_area_release(a);
     if (a->view && a->view->lighting) {
         a->view->lighting->Release();
         a->view->lighting = nullptr;

@@ -28,7 +28,19 @@ std::u16string wide(const char* text)
     return out;
 }
 
+warea_archive_calls gArchive = {apfWriteWorkArea, apfReadWorkArea};
+
 } // namespace
+
+warea_archive_calls& warea_storage_archive()
+{
+    return gArchive;
+}
+
+void warea_storage_archive_reset()
+{
+    gArchive = {apfWriteWorkArea, apfReadWorkArea};
+}
 
 KV_COM_WAREA::KV_COM_WAREA(yrw_area_s* area, const yrw_load_options* options) : area_(area), options_(options) {}
 
@@ -152,7 +164,7 @@ HRESULT KV_COM_WAREA::Load(IStorage* storage)
         if (loaded == 0) {
             vm_area_set(yrw_area_inquire(), manager);
             xref_helper_load(yrw_area_inquire(), storage);
-            result = apfReadWorkArea(&reader, "nome_file_per_debug", 0);
+            result = gArchive.read(&reader, "nome_file_per_debug", 0);
             vm_release(manager);
         } else {
             // A version block that cannot be read makes the archive unreadable.
@@ -185,7 +197,7 @@ HRESULT KV_COM_WAREA::Save(IStorage* storage, int)
         vm_area_register_fixed_guids(area_);
         {
             apf_file writer(stream);
-            written = apfWriteWorkArea(&writer, 0, 0);
+            written = gArchive.write(&writer, 0, 0);
             if (written == 0)
                 written = writer.finish();
         }

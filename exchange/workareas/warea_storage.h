@@ -44,6 +44,16 @@ private:
     ULONG count_ = 0;
 };
 
+// The archive writer and reader the participant runs (tests replace them to
+// see what runs and when); the defaults are apfWriteWorkArea and apfReadWorkArea.
+class apf_file;
+struct warea_archive_calls {
+    int (*write)(apf_file* stream, int nested, int reduced);
+    int (*read)(apf_file* stream, const char* fileName, int nested);
+};
+warea_archive_calls& warea_storage_archive();
+void warea_storage_archive_reset();
+
 // A participant for area with the load options (null when saving), with a
 // reference count of 0; null when out of memory.
 KV_COM_WAREA* warea_storage_new(yrw_area_s* area, const yrw_load_options* options);

@@ -6,6 +6,7 @@
 #include "exchange/seams/work_area_neighbours.h"
 #include "exchange/workareas/work_area_identity.h"
 #include "exchange/workareas/version_manager.h"
+#include "exchange/workareas/xref_binding.h"
 #include "kernel/base/geom.h"
 #include "platform/ole/ole.h"
 
@@ -339,6 +340,7 @@ int yrw_area_clear()
     a->word13 = a->word14 = 0;
     a->lockCount = 0;
     vm_area_release(a);
+    xref_area_release(a);
     if (a->view && a->view->lighting) {
         a->view->lighting->Release();
         a->view->lighting = nullptr;

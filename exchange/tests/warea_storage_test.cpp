@@ -7,6 +7,7 @@
 #include "platform/com/com_object.h"
 #include "platform/versionmanager/version_manager.h"
 #include "platform/xrefhelper/xref_helper.h"
+#include "test_areas.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +143,9 @@ protected:
         gSeen = Seen{};
         warea_storage_archive() = {recordingWriter, recordingReader};
         ASSERT_EQ(oleCreateMemoryStorage(root_.put()), S_OK);
-        area_ = new YrWarea(nullptr, 0, "model", &err_);
-        other_ = new YrWarea(nullptr, 0, "other", &err_);
-        ASSERT_EQ(err_, 0);
+        area_ = new TestArea(0);
+        other_ = new TestArea(0);
+        ASSERT_TRUE(area_->area() && other_->area());
     }
     void TearDown() override
     {
@@ -164,10 +165,9 @@ protected:
         return p->Load(st);
     }
 
-    int err_ = 0;
     KvComPtr<IStorage> root_;
-    YrWarea* area_ = nullptr;
-    YrWarea* other_ = nullptr;
+    TestArea* area_ = nullptr;
+    TestArea* other_ = nullptr;
 };
 
 TEST_F(WareaStorage, SaveWritesTheStreamsInOrderForTheGivenArea)
@@ -211,7 +211,7 @@ TEST_F(WareaStorage, SaveWritesTheStreamsInOrderForTheGivenArea)
 
 TEST_F(WareaStorage, DrawingsSaveTheirOwnFixedList)
 {
-    YrWarea drawing(nullptr, 1, "sheet", &err_);
+    TestArea drawing(1);
     EXPECT_EQ(save(drawing.area(), root_), S_OK);
     EXPECT_EQ(gSeen.members, kVmCommonCount + kVmDrawingCount);
 }
@@ -283,8 +283,7 @@ TEST_F(WareaStorage, InterfacesAndIdentity)
 
 TEST(WorkAreaVersionManagers, DefaultOverrideAndAreaManagers)
 {
-    int err = 0;
-    YrWarea a(nullptr, 0, "", &err);
+    TestArea a(0);
     KvVersionManager* def = vm_get_default();
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(memberCount(def), kVmKnownCount);

@@ -248,11 +248,6 @@ int yrw_application_save_hook()
     return 0;
 }
 
-IUnknown* yrw_default_version_manager()
-{
-    return nullptr;
-}
-
 void yrw_wa_modif_keep()
 {
 }

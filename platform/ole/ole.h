@@ -154,6 +154,18 @@ protected:
 };
 KV_DEFINE_IID(IPersistStorage, "{0000010A-0000-0000-C000-000000000046}");
 
+struct IPersistFile : IPersist {
+    virtual HRESULT IsDirty() = 0;
+    virtual HRESULT Load(LPCOLESTR fileName, std::uint32_t mode) = 0;
+    virtual HRESULT Save(LPCOLESTR fileName, int remember) = 0;
+    virtual HRESULT SaveCompleted(LPCOLESTR fileName) = 0;
+    virtual HRESULT GetCurFile(LPOLESTR* fileName) = 0;
+
+protected:
+    ~IPersistFile() = default;
+};
+KV_DEFINE_IID(IPersistFile, "{0000010B-0000-0000-C000-000000000046}");
+
 // A new empty stream in memory (one reference).
 HRESULT oleCreateMemoryStream(IStream** out);
 // A new empty root storage in memory (one reference), opened read-write.

@@ -3,6 +3,7 @@
 #include "exchange/storage/warea_archive.h"
 
 #include "exchange/seams/work_area_neighbours.h"
+#include "exchange/workareas/version_manager.h"
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/saver.h"
@@ -145,7 +146,12 @@ apf_archive_services makeServices()
     s.markEntities = [](unsigned, int) { return 0; }; // the entity table has no mark operation yet
     s.versionAllows = []() {
         const WareaHeader* header = wa_current_header();
-        return !header || header->formatVersion <= kWaLastFormatVersion;
+        if (header && header->formatVersion > kWaLastFormatVersion)
+            return false;
+        // Without a default manager nothing can be compared: the archive is
+        // taken as it is.
+        KvVersionManager* manager = kv_get_version_manager(yrw_area_inquire());
+        return !manager || !vm_get_default() || vm_is_readable(manager);
     };
     s.fireEvent = [](const char* name, const VARIANT& argument) {
         return kemFireEvent(name, argument, 0, nullptr, 0, 0);

@@ -33,6 +33,11 @@ int gVersionStepFlag = 0;
 apf_document_services makeServices()
 {
     apf_document_services s{};
+    s.createComponent = [](IKvStorageComponent** out) {
+        oleRegisterStorageComponent();
+        return CoCreateInstance(CLSID_KvStorageComponent, nullptr, CLSCTX_ALL, kv_iid_of<IKvStorageComponent>,
+                                reinterpret_cast<void**>(out));
+    };
     s.fileManagerMode = []() { return 0; };
     s.fileManager = [](int, const char*, char*) { return 1; };
     s.styleSaveFailed = []() {};
@@ -81,12 +86,6 @@ std::vector<IPersistStorage*> pluginParticipants(yrw_area_s* area)
     return out;
 }
 
-HRESULT createComponent(IKvStorageComponent** out)
-{
-    oleRegisterStorageComponent();
-    return CoCreateInstance(CLSID_KvStorageComponent, nullptr, CLSCTX_ALL, kv_iid_of<IKvStorageComponent>,
-                            reinterpret_cast<void**>(out));
-}
 
 // Both orders, the save's and the open's, come down to the work area, the
 // main storage and the plug-ins while images, image objects and styles have
@@ -299,7 +298,7 @@ int apfWriteDocumentStorage(const char* path)
         return 1;
 
     Held<IKvStorageComponent> component;
-    HRESULT hr = createComponent(&component.p);
+    HRESULT hr = gServices.createComponent(&component.p);
     if (SUCCEEDED(hr)) {
         KV_COM_WAREA* warea = warea_storage_new(area, nullptr);
         if (!warea)
@@ -375,7 +374,7 @@ unsigned apfOpenDocumentStorage(const char* path, const LoadContext* context)
         result = unsigned(apfReadWorkArea(&stream, source, 0));
     } else {
         Held<IKvStorageComponent> component;
-        HRESULT hr = createComponent(&component.p);
+        HRESULT hr = gServices.createComponent(&component.p);
         if (SUCCEEDED(hr)) {
             yrw_load_options options;
             const yrw_load_options* withOptions = nullptr;

@@ -60,7 +60,10 @@ private:
 // What the document save and open use of their neighbours; tests replace
 // entries. The file-manager hook is off (mode 0) until a document manager
 // installs one.
+struct IKvStorageComponent;
 struct apf_document_services {
+    // Creates the storage component (one reference).
+    HRESULT (*createComponent)(IKvStorageComponent** out);
     // The active document's file-manager mode (0 none, 1 open, 2 save).
     int (*fileManagerMode)();
     // A request to the active document's file manager (3 the path to use,

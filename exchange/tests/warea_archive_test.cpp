@@ -13,6 +13,7 @@
 #include "platform/measureunit/measure_unit.h"
 #include "platform/ole/ole.h"
 #include "variables/measure_units.h"
+#include "test_sections.h"
 
 #include <gtest/gtest.h>
 
@@ -23,81 +24,32 @@
 
 namespace {
 
-constexpr short kPayload = 0x5A5A;
-
-std::vector<int> gWritten;
-std::vector<int> gRead;
+using test_sections::kPayload;
+std::vector<int>& gWritten = test_sections::written;
+std::vector<int>& gRead = test_sections::read;
 std::vector<int> gLost;
 std::vector<std::string> gEvents;
 std::vector<VARIANT> gEventArgs;
-int gFailWriter = 0;
-int gAbortReader = 0;
+int& gFailWriter = test_sections::failWriter;
+int& gAbortReader = test_sections::abortReader;
 int gUnitIndex = -1;
 int gWorkAreaUnit = 0;
 std::string gTargetUnit;
 double gScaledBy = 0;
 int gMarks = 0;
 
-// Test sections: code, a short payload, end code 254.
-int writerFor(int code, yr_save_load& s)
-{
-    gWritten.push_back(code);
-    if (code == gFailWriter)
-        return 0x10032;
-    s.write_section(code);
-    s << kPayload;
-    s.write_code(kArcSectionEnd);
-    return s.errorWord();
-}
-
-template <int Code>
-int writer(yr_save_load& s, int, int)
-{
-    return writerFor(Code, s);
-}
-
-int testReader(yr_save_load& s, int code)
-{
-    gRead.push_back(code);
-    if (code == gAbortReader)
-        apfReadAbort();
-    short payload = 0;
-    s >> payload;
-    unsigned end = 0;
-    s.read_code(end);
-    if (s.errorWord())
-        return s.errorWord();
-    return payload == kPayload && end == unsigned(kArcSectionEnd) ? 0 : 0x1002E;
-}
-
-template <int Code>
-int reader(yr_save_load& s, const apf_read_args&)
-{
-    return testReader(s, Code);
-}
-
-template <int... Codes>
-void installAll(std::integer_sequence<int, Codes...>)
-{
-    ((apfSetSectionWriter(Codes, writer<Codes>), apfSetSectionReader(Codes, reader<Codes>)), ...);
-}
-
 class WareaArchive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gWritten.clear();
-        gRead.clear();
+        test_sections::install();
         gLost.clear();
         gEvents.clear();
-        gFailWriter = gAbortReader = 0;
         gUnitIndex = -1;
         gWorkAreaUnit = 0;
         gTargetUnit.clear();
         gScaledBy = 0;
         gMarks = 0;
-        apfResetSectionTables();
-        installAll(std::integer_sequence<int, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 240, 250>{});
         apfArchiveServicesReset();
         apf_archive_services& s = apfArchiveServices();
         s.lostSection = [](int index) { gLost.push_back(index); };

@@ -213,6 +213,8 @@ bool lockedByOther(int fd, short type)
     return probe.l_type != F_UNLCK;
 }
 
+HRESULT loadFile(LPCOLESTR path, IStorage** out, bool lock);
+
 } // namespace
 
 HRESULT oleErrnoToStg(int error, HRESULT notFound, HRESULT fallback)
@@ -306,7 +308,7 @@ HRESULT oleStorageToBytes(IStorage* root, std::vector<std::uint8_t>& out)
 HRESULT StgIsStorageFile(LPCOLESTR path)
 {
     IStorage* root = nullptr;
-    const HRESULT hr = oleLoadStorageFile(path, &root);
+    const HRESULT hr = loadFile(path, &root, false);
     if (root)
         root->Release();
     if (hr == STG_E_INVALIDHEADER)
@@ -315,6 +317,13 @@ HRESULT StgIsStorageFile(LPCOLESTR path)
 }
 
 HRESULT oleLoadStorageFile(LPCOLESTR path, IStorage** out)
+{
+    return loadFile(path, out, true);
+}
+
+namespace {
+
+HRESULT loadFile(LPCOLESTR path, IStorage** out, bool lock)
 {
     if (!out)
         return STG_E_INVALIDPOINTER;
@@ -332,10 +341,10 @@ HRESULT oleLoadStorageFile(LPCOLESTR path, IStorage** out)
     }
     // A shared lock while the file is read: a writer holding the file
     // refuses it. Closing the descriptor drops the lock.
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_SETLK, &lock) != 0 && (errno == EACCES || errno == EAGAIN)) {
+    struct flock shared {};
+    shared.l_type = F_RDLCK;
+    shared.l_whence = SEEK_SET;
+    if (lock && ::fcntl(fd, F_SETLK, &shared) != 0 && (errno == EACCES || errno == EAGAIN)) {
         ::close(fd);
         return STG_E_LOCKVIOLATION;
     }
@@ -346,6 +355,8 @@ HRESULT oleLoadStorageFile(LPCOLESTR path, IStorage** out)
         return hr;
     return oleStorageFromBytes(bytes.data(), bytes.size(), out);
 }
+
+} // namespace
 
 HRESULT oleSaveStorageFile(IStorage* root, LPCOLESTR path)
 {

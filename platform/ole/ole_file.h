@@ -12,7 +12,8 @@
 
 // S_OK when path holds a compound file (the signature D0 CF 11 E0 A1 B1 1A E1
 // and a structure that parses), S_FALSE when it holds something else, a
-// STG_E code when it cannot be read.
+// STG_E code when it cannot be read. It takes no lock: a file held by
+// another process is still recognised, and refused when it is loaded.
 HRESULT StgIsStorageFile(LPCOLESTR path);
 
 // Reads the file at path into a new in-memory root storage (one reference,

@@ -1,0 +1,381 @@
+#include "exchange/storage/document_storage.h"
+
+#include "exchange/files/file_exchange.h"
+#include "exchange/storage/warea_archive.h"
+#include "exchange/workareas/version_manager.h"
+#include "model/params/yrp_store.h"
+#include "model/seams/storage_neighbours.h"
+#include "model/storage/apf_file.h"
+#include "model/storage/warea_header.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_object.h"
+#include "platform/com/variant.h"
+#include "platform/ole/ole_file.h"
+#include "platform/ole/storage_component.h"
+#include "test_areas.h"
+#include "test_sections.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <signal.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr CLSID kPluginClass = kvGuidLiteral("{A1B2C3D4-0000-4000-8000-00000000C0DE}");
+
+std::vector<std::string> gEvents;
+int gMarks = 0;
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, f))
+            out += buffer;
+        pclose(f);
+    }
+    return out;
+}
+
+bool haveOracles()
+{
+    return run("/usr/bin/python3 -c 'import olefile; print(1)' 2>/dev/null") == "1\n" &&
+           std::system("command -v gsf >/dev/null 2>&1") == 0;
+}
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::u16string wide(const std::string& s)
+{
+    return kvUtf8ToUtf16(s);
+}
+
+// A plug-in participant of a class nobody else knows: one stream "data".
+class Plugin : public IPersistStorage {
+public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IPersistStorage>, KvEntryVia<IPersist, IPersistStorage>>;
+    HRESULT GetClassID(CLSID* out) override
+    {
+        *out = kPluginClass;
+        return S_OK;
+    }
+    HRESULT IsDirty() override { return S_FALSE; }
+    HRESULT InitNew(IStorage*) override { return S_OK; }
+    HRESULT Load(IStorage*) override { return S_OK; }
+    HRESULT Save(IStorage* storage, int) override
+    {
+        IStream* s = nullptr;
+        HRESULT hr = storage->CreateStream(u"data", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &s);
+        if (FAILED(hr))
+            return hr;
+        ULONG n = 0;
+        hr = s->Write("plug-in bytes", 13, &n);
+        s->Release();
+        return hr;
+    }
+    HRESULT SaveCompleted(IStorage*) override { return S_OK; }
+    HRESULT HandsOffStorage() override { return S_OK; }
+};
+
+// Pulls the streams of the part of a class out of a saved file.
+std::string partStream(const std::string& file, const CLSID& clsid, const char16_t* stream)
+{
+    IStorage* root = nullptr;
+    if (FAILED(oleLoadStorageFile(wide(file).c_str(), &root)))
+        return "<no file>";
+    std::string out = "<no part>";
+    IEnumSTATSTG* items = nullptr;
+    root->EnumElements(0, nullptr, 0, &items);
+    STATSTG st{};
+    ULONG got = 0;
+    while (items->Next(1, &st, &got) == S_OK && got == 1) {
+        if (st.type == STGTY_STORAGE && st.clsid == clsid) {
+            IStorage* sub = nullptr;
+            IStream* s = nullptr;
+            if (SUCCEEDED(root->OpenStorage(st.pwcsName, nullptr, STGM_READ, nullptr, 0, &sub)) &&
+                SUCCEEDED(sub->OpenStream(stream, nullptr, STGM_READ, 0, &s))) {
+                char buffer[256];
+                ULONG n = 0;
+                s->Read(buffer, sizeof buffer, &n);
+                out.assign(buffer, n);
+                s->Release();
+            }
+            if (sub)
+                sub->Release();
+        }
+        oleFreeName(st.pwcsName);
+    }
+    items->Release();
+    root->Release();
+    return out;
+}
+
+class DocumentStorage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/doc_storage_XXXXXX";
+        dir_ = mkdtemp(pattern);
+        test_sections::install();
+        gEvents.clear();
+        gMarks = 0;
+        apfArchiveServicesReset();
+        apfDocumentServicesReset();
+        apf_archive_services& s = apfArchiveServices();
+        s.fireEvent = [](const char* name, const VARIANT& arg) {
+            std::string text = name;
+            if (arg.vt == VT_BSTR)
+                text += " " + kvOleToUtf8(arg.bstrVal);
+            gEvents.push_back(text);
+            return S_OK;
+        };
+        s.markEntities = [](unsigned, int on) {
+            gMarks += on ? 1 : -1;
+            return 0;
+        };
+        header_.kind = 0;
+        header_.formatVersion = 1652;
+        std::strcpy(header_.loadId, "load-id-of-this-session");
+        wa_pin_current_header(&header_);
+        area_.setCurrent();
+        yrw_area_set_top(area_.area());
+    }
+    void TearDown() override
+    {
+        wa_pin_current_header(nullptr);
+        apfResetSectionTables();
+        apfArchiveServicesReset();
+        apfDocumentServicesReset();
+        apfClearLastSaveError();
+        yrw_area_release_storages(area_.area());
+        std::filesystem::remove_all(dir_);
+    }
+    std::string path(const char* name) const { return dir_ + "/" + name; }
+    int entries() const
+    {
+        int n = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir_))
+            (void)e, ++n;
+        return n;
+    }
+
+    std::string dir_;
+    WareaHeader header_;
+    TestArea area_;
+};
+
+TEST_F(DocumentStorage, SaveWritesTheDocumentTheOraclesRead)
+{
+    // The build stamp is the text parameter YR_CFVER as it stands.
+    char build[51] = {};
+    yrp_get_gcv(28720, sizeof build, build);
+    const std::string file = path("x.j5");
+    ASSERT_EQ(yrw_save_by_kind(file.c_str()), 0);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"PreSaveWorkArea load-id-of-this-session"}));
+    EXPECT_EQ(gMarks, 0);
+    EXPECT_EQ(test_sections::written,
+              (std::vector<int>{2, 3, 4, 13, 14, 5, 6, 7, 8, 9, 15, 17, 16, 250}));
+    ASSERT_EQ(yrw_save_by_kind(file.c_str()), 0); // a second save: one of each stamp
+    EXPECT_EQ(entries(), 1);
+
+    // Reading back gives every section in the writer's order.
+    test_sections::read.clear();
+    gEvents.clear();
+    area_.area()->name[0] = 0;
+    EXPECT_EQ(apfOpenDocumentStorage(file.c_str(), nullptr), 0u);
+    EXPECT_EQ(test_sections::read, test_sections::written.size() ? std::vector<int>(test_sections::written.begin() + 14,
+                                                                                    test_sections::written.end())
+                                                                 : std::vector<int>{});
+    EXPECT_STREQ(area_.area()->name, file.c_str());
+    ASSERT_EQ(gEvents.size(), 2u);
+    EXPECT_EQ(gEvents[0].rfind("PreLoadWorkArea ", 0), 0u);
+    EXPECT_EQ(gEvents[1], "PostLoadWorkArea " + gEvents[0].substr(16)); // the same identifier
+    EXPECT_EQ(header_.formatVersion, 1652);
+
+    if (!haveOracles())
+        GTEST_SKIP() << "python3-olefile or gsf missing";
+    const std::string py = "/usr/bin/python3 -c \"import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
+                           "print(o.root.clsid); "
+                           "p=[e[0] for e in o.listdir(streams=False, storages=True) if len(e)==1 and "
+                           "o.getclsid(e[0])=='E66CF850-12BF-11D3-84D8-0060B0C3520C'][0]; "
+                           "print(sorted(e[1] for e in o.listdir() if e[0]==p))\" " + file;
+    EXPECT_EQ(run(py), "39AAEA35-F71F-11D2-BD59-00500400405B\n['DimensionTable', 'VM_STREAM', 'w_area']\n");
+    EXPECT_EQ(run("gsf listprops " + file), "KV_LASTSAVE_BUILD\nKV_LASTSAVE_FILEVERSION\nmsole:codepage\n");
+    EXPECT_EQ(run("gsf props " + file + " KV_LASTSAVE_BUILD KV_LASTSAVE_FILEVERSION"),
+              "KV_LASTSAVE_BUILD: \t= \"" + std::string(build) + "\"\nKV_LASTSAVE_FILEVERSION: \t= 1652\n");
+}
+
+TEST_F(DocumentStorage, FailedSavesKeepTheOldFileAndSayWhy)
+{
+    const std::string file = path("keep.j5");
+    ASSERT_EQ(apfWriteDocumentStorage(file.c_str()), 0);
+    const std::string before = bytesOf(file);
+
+    test_sections::failWriter = 7; // a section writer fails half-way
+    EXPECT_EQ(apfWriteDocumentStorage(file.c_str()), 0x10032);
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(entries(), 1);
+    test_sections::failWriter = 0;
+
+    EXPECT_EQ(apfWriteDocumentStorage(path("missing/x.j5").c_str()), 0x10023);
+    chmod(file.c_str(), 0444);
+    EXPECT_EQ(apfWriteDocumentStorage(file.c_str()), 0x10027);
+    ASSERT_NE(apfLastSaveError(), nullptr);
+    EXPECT_NE(std::string(apfLastSaveError()).find(file), std::string::npos);
+    chmod(file.c_str(), 0644);
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open(file.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        fcntl(fd, F_SETLK, &lock);
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(apfWriteDocumentStorage(file.c_str()), 0x10024); // locked on save
+    EXPECT_EQ(apfOpenDocumentStorage(file.c_str(), nullptr), 0x10027u); // locked on open
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(apfWriteDocumentStorage(file.c_str()), 0);
+    EXPECT_EQ(apfLastSaveError(), nullptr);
+
+    // A listener refusing the pre-save event stops the save.
+    apfArchiveServices().fireEvent = [](const char*, const VARIANT&) { return E_ACCESSDENIED; };
+    EXPECT_EQ(apfWriteDocumentStorage(path("refused.j5").c_str()), E_ACCESSDENIED);
+    EXPECT_FALSE(std::filesystem::exists(path("refused.j5")));
+}
+
+// A component whose file operations answer a given HRESULT.
+HRESULT gAnswer = S_OK;
+class FailingComponent : public IKvStorageComponent, public IPersistFile {
+public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IKvStorageComponent>, KvEntry<IPersistFile>,
+                                            KvEntryVia<IPersist, IPersistFile>>;
+    HRESULT AddParticipant(IPersistStorage*) override { return S_OK; }
+    HRESULT Finish() override { return S_OK; }
+    HRESULT NextUnclaimed(IUnknown** out) override
+    {
+        *out = nullptr;
+        return S_FALSE;
+    }
+    HRESULT ErrorText(BSTR* out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+    HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+    HRESULT IsDirty() override { return S_FALSE; }
+    HRESULT Load(LPCOLESTR, std::uint32_t) override { return gAnswer; }
+    HRESULT Save(LPCOLESTR, int) override { return gAnswer; }
+    HRESULT SaveCompleted(LPCOLESTR) override { return S_OK; }
+    HRESULT GetCurFile(LPOLESTR*) override { return E_NOTIMPL; }
+};
+
+TEST_F(DocumentStorage, StorageFailuresTranslateByDirection)
+{
+    const std::string file = path("t.j5");
+    ASSERT_EQ(apfWriteDocumentStorage(file.c_str()), 0);
+    apfDocumentServices().createComponent = [](IKvStorageComponent** out) {
+        KvComObject<FailingComponent>* c = nullptr;
+        KvComObject<FailingComponent>::createInstance(&c);
+        c->AddRef();
+        *out = c;
+        return S_OK;
+    };
+    struct Case {
+        HRESULT hr;
+        unsigned onSave, onOpen;
+    };
+    const Case cases[] = {
+        {E_FAIL, 0x10032, unsigned(E_FAIL)},
+        {STG_E_PATHNOTFOUND, 0x10023, unsigned(STG_E_PATHNOTFOUND)},
+        {STG_E_ACCESSDENIED, 0x10027, 0x10024},
+        {STG_E_LOCKVIOLATION, 0x10024, 0x10027},
+        {STG_E_SHAREVIOLATION, unsigned(STG_E_SHAREVIOLATION), 0x10027},
+        {STG_E_FILEALREADYEXISTS, 0x10022, unsigned(STG_E_FILEALREADYEXISTS)},
+        {STG_E_MEDIUMFULL, 0x10025, unsigned(STG_E_MEDIUMFULL)},
+        {STG_E_READFAULT, unsigned(STG_E_READFAULT), 0x1002B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hr);
+        gAnswer = c.hr;
+        gEvents.clear();
+        EXPECT_EQ(unsigned(apfWriteDocumentStorage(file.c_str())), c.onSave);
+        EXPECT_EQ(apfOpenDocumentStorage(file.c_str(), nullptr), c.onOpen);
+        EXPECT_EQ(gEvents.back().rfind("PostLoadWorkArea", 0), 0u); // fired after a failed load too
+    }
+}
+
+TEST_F(DocumentStorage, OpenReadsPlainArchivesKeepsForeignPartsAndRefusesOtherRoots)
+{
+    // A plain archive: read without the component, with an empty manager.
+    const std::string plain = path("plain.j5");
+    {
+        apf_file s(plain.c_str(), 1);
+        ASSERT_EQ(apfWriteWorkArea(&s, 0, 0), 0);
+    }
+    test_sections::read.clear();
+    EXPECT_EQ(apfOpenDocumentStorage(plain.c_str(), nullptr), 0u);
+    EXPECT_EQ(test_sections::read.size(), 14u);
+    EXPECT_NE(area_.area()->versionManager, nullptr);
+
+    // A plug-in's part survives a load without the plug-in.
+    KvComObject<Plugin>* plugin = nullptr;
+    KvComObject<Plugin>::createInstance(&plugin);
+    plugin->AddRef();
+    yrw_area_add_storage(area_.area(), static_cast<IPersistStorage*>(plugin));
+    plugin->Release();
+    const std::string file = path("plugin.j5");
+    ASSERT_EQ(apfWriteDocumentStorage(file.c_str()), 0);
+    EXPECT_EQ(partStream(file, kPluginClass, u"data"), "plug-in bytes");
+    yrw_area_release_storages(area_.area());
+    EXPECT_EQ(apfOpenDocumentStorage(file.c_str(), nullptr), 0u);
+    IUnknown* kept = nullptr;
+    ASSERT_EQ(yrw_area_find_storage(area_.area(), kPluginClass, &kept), 0);
+    kept->Release();
+    const std::string again = path("again.j5");
+    ASSERT_EQ(apfWriteDocumentStorage(again.c_str()), 0);
+    EXPECT_EQ(partStream(again, kPluginClass, u"data"), "plug-in bytes");
+
+    // A compound file of another root class: refused before any part is read.
+    IStorage* root = nullptr;
+    ASSERT_EQ(oleCreateMemoryStorage(&root), S_OK);
+    root->SetClass(kPluginClass);
+    const std::string foreign = path("foreign.doc");
+    ASSERT_EQ(oleSaveStorageFile(root, wide(foreign).c_str()), S_OK);
+    root->Release();
+    test_sections::read.clear();
+    const std::string before = bytesOf(foreign);
+    EXPECT_EQ(apfOpenDocumentStorage(foreign.c_str(), nullptr), unsigned(STG_E_INVALIDHEADER));
+    EXPECT_TRUE(test_sections::read.empty());
+    EXPECT_EQ(bytesOf(foreign), before);
+}
+
+} // namespace

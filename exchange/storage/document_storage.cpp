@@ -26,6 +26,7 @@ namespace {
 
 constexpr yrParameterCode kParBuild = 28720;
 constexpr int kBuildChars = 50;
+constexpr int kParVersionedSave = 5035;
 
 char* gLastSaveError = nullptr;
 int gVersionStepFlag = 0;
@@ -309,6 +310,11 @@ int apfWriteDocumentStorage(const char* path)
         Held<IPersistFile> file;
         if (SUCCEEDED(hr))
             hr = component.p->QueryInterface(kv_iid_of<IPersistFile>, reinterpret_cast<void**>(&file.p));
+        // The version step: the first save after the save command reset the
+        // flag only sets it; the document object of the assembly layer that
+        // would take the new path is not built yet.
+        if (SUCCEEDED(hr) && apfArchiveServices().intParam(kParVersionedSave) && gVersionStepFlag == 0)
+            gVersionStepFlag = 1;
         if (SUCCEEDED(hr)) {
             const std::u16string wide = kvUtf8ToUtf16(target);
             hr = file.p->Save(wide.c_str(), 0);

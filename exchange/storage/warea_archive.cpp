@@ -40,6 +40,8 @@ constexpr int kParTargetUnitName = 28745;
 constexpr int kParDrawingArs = 20501;
 constexpr int kParColourSet = 12348;
 constexpr int kParLoadTrace = 28760;
+constexpr int kParVersionedSave = 5035;
+constexpr GUID kOptionalBlock = kvGuidLiteral("{689AD7EF-16C2-4600-8098-08A20E47F04D}");
 
 constexpr std::array<int, 19> kRecoveryList = {1, 2, 3, 4, 13, 5, 6, 7, 8, 9, 15, 52, 11, 10, 17, 16, 240, 250, 255};
 constexpr int kListEnd = 19;
@@ -172,6 +174,7 @@ apf_archive_services makeServices()
         if (a && a->tolerances)
             a->tolerances->unitIndex = index;
     };
+    s.assemblyOptionalBlock = [](int*) {}; // the assembly layer is not built yet
     s.intParam = intParam;
     s.setIntParam = [](int code, int value) { yrp_set_giv(yrParameterCode(code), value); };
     s.textParam = [](int code, unsigned capacity, char* out) {
@@ -554,6 +557,13 @@ int apfWriteWorkArea(apf_file* stream, int nested, int reduced)
     yr_save_load& s = *stream;
     WareaHeader* header = wa_current_header();
     const std::uint32_t revision = header ? header->revision : 0;
+    yrw_area_s* area = yrw_area_inquire();
+    if (gServices.intParam(kParVersionedSave) && area && area == yrw_area_top() && !isDrawing()) {
+        int flag = 1;
+        gServices.assemblyOptionalBlock(&flag);
+        if (flag)
+            vm_add_guid(kOptionalBlock, kv_get_version_manager(area));
+    }
     if (s.errorWord() != 0)
         return s.errorWord();
     GkPersistentGlobals scope(0);

@@ -111,6 +111,9 @@ struct apf_archive_services {
     void (*scaleSettings)(double factor);
     // Sets the current work area's length unit index.
     void (*setUnitIndex)(int index);
+    // The assembly layer's check before a versioned save: it clears *flag
+    // when the optional block is not to be announced.
+    void (*assemblyOptionalBlock)(int* flag);
     // Integer and text parameters by code.
     int (*intParam)(int code);
     void (*setIntParam)(int code, int value);

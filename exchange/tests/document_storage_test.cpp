@@ -379,3 +379,33 @@ TEST_F(DocumentStorage, OpenReadsPlainArchivesKeepsForeignPartsAndRefusesOtherRo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentStorage, VersionedSaveAnnouncesTheOptionalBlockUnlessTheAssemblyLayerSaysNo)
+{
+    constexpr GUID kBlock = kvGuidLiteral("{689AD7EF-16C2-4600-8098-08A20E47F04D}");
+    apf_archive_services& s = apfArchiveServices();
+    s.intParam = [](int code) { return code == 5035 ? 1 : 0; };
+    for (int refuse = 1; refuse >= 0; --refuse) {
+        SCOPED_TRACE(refuse);
+        KvVersionManager* fresh = nullptr;
+        ASSERT_EQ(vm_create(&fresh), 0);
+        vm_area_set(area_.area(), fresh);
+        vm_release(fresh);
+        s.assemblyOptionalBlock = refuse ? [](int* flag) { *flag = 0; } : [](int*) {};
+        IStream* stream = nullptr;
+        ASSERT_EQ(oleCreateMemoryStream(&stream), S_OK);
+        {
+            apf_file archive(stream);
+            EXPECT_EQ(apfWriteWorkArea(&archive, 0, 0), 0);
+        }
+        stream->Release();
+        EXPECT_EQ(vm_has_guid(kBlock, kv_get_version_manager(area_.area())), !refuse);
+    }
+    apfSetVersionStepFlag(0);
+    ASSERT_EQ(apfWriteDocumentStorage(path("v.j5").c_str()), 0);
+    EXPECT_EQ(apfVersionStepFlag(), 1); // the first save only sets the flag
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -406,6 +407,50 @@ TEST_F(DocumentStorage, VersionedSaveAnnouncesTheOptionalBlockUnlessTheAssemblyL
     apfSetVersionStepFlag(0);
     ASSERT_EQ(apfWriteDocumentStorage(path("v.j5").c_str()), 0);
     EXPECT_EQ(apfVersionStepFlag(), 1); // the first save only sets the flag
+}
+
+} // namespace
+
+namespace {
+
+// Documented answers of an open: success, the stream and storage codes, and
+// a storage HRESULT handed on unchanged.
+bool clearCode(unsigned rc)
+{
+    return rc == 0 || (rc >= 0x10021 && rc <= 0x1003F) || (rc >= 0x80030000u && rc <= 0x800300FFu);
+}
+
+TEST_F(DocumentStorage, DamagedDocumentsGiveAClearCodeInBoundedTime)
+{
+    const std::string file = path("good.j5");
+    ASSERT_EQ(apfWriteDocumentStorage(file.c_str()), 0);
+    const std::string bytes = bytesOf(file);
+    const std::string damaged = path("damaged.j5");
+    auto openBytes = [&](const std::string& content) {
+        {
+            std::ofstream out(damaged, std::ios::binary | std::ios::trunc);
+            out << content;
+        }
+        return apfOpenDocumentStorage(damaged.c_str(), nullptr);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t step = bytes.size() > 2048 ? bytes.size() / 1024 : 1;
+    for (std::size_t cut = 0; cut < bytes.size(); cut += step) {
+        const unsigned rc = openBytes(bytes.substr(0, cut));
+        EXPECT_TRUE(clearCode(rc)) << "cut at " << cut << ": " << std::hex << rc;
+    }
+    std::uint32_t seed = 4141;
+    for (int round = 0; round < 300; ++round) {
+        std::string flipped = bytes;
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            flipped[(seed >> 8) % flipped.size()] ^= char(1u << (seed & 7));
+        }
+        const unsigned rc = openBytes(flipped);
+        EXPECT_TRUE(clearCode(rc)) << "round " << round << ": " << std::hex << rc;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    yrw_area_release_storages(area_.area());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/storage/apf_file.h"
 #include "model/storage/warea_header.h"
 #include "platform/com/bstr.h"
+#include "platform/com/com_object.h"
 #include "platform/com/class_registry.h"
 #include "platform/com/variant.h"
 #include "platform/ole/ole_file.h"
@@ -61,57 +62,57 @@ HRESULT fireText(const char* name, const char* text)
     return hr;
 }
 
-template <class T>
-struct Held {
-    T* p = nullptr;
-    Held() = default;
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held()
+// The path a save (file-manager mode 2, journal code 8) or an open (mode 1,
+// code 3) works on: the file manager's answer, the journal's mapping, or
+// path itself. 0, or the file manager's error.
+int pathToUse(const char* path, int fileManagerMode, int journalCode, char out[260])
+{
+    std::strncpy(out, path, 259);
+    out[259] = 0;
+    if (gServices.fileManagerMode() != fileManagerMode) {
+        yrw_map_journal_path(out, journalCode);
+        return 0;
+    }
+    char answer[260] = {};
+    if (const int rc = gServices.fileManager(3, path, answer))
+        return rc;
+    std::memcpy(out, answer, 260);
+    out[259] = 0;
+    return 0;
+}
+
+// The storage component with the participants of a work area, for one save
+// or one open. Both orders, the save's and the open's, come down to the
+// work area, the main storage and the plug-ins while images, image objects
+// and styles have no participant.
+struct Session {
+    KvComPtr<IKvStorageComponent> component;
+    KvComPtr<IPersistFile> file;
+    KvComPtr<IPersistStorage> warea;
+    std::vector<KvComPtr<IPersistStorage>> plugins;
+
+    HRESULT begin(yrw_area_s* area, const yrw_load_options* options)
     {
-        if (p)
-            p->Release();
+        HRESULT hr = gServices.createComponent(component.put());
+        if (FAILED(hr))
+            return hr;
+        warea = warea_storage_new(area, options);
+        if (!warea)
+            return E_OUTOFMEMORY;
+        KvComPtr<IPersistStorage> main(new KV_MAIN_STORAGE());
+        for (yrw_storage_node* n = yrw_area_storages(area); n; n = n->next) {
+            KvComPtr<IPersistStorage> p;
+            if (n->object && SUCCEEDED(n->object->QueryInterface(kv_iid_of<IPersistStorage>, p.putVoid())))
+                plugins.push_back(p);
+        }
+        if (FAILED(hr = component->AddParticipant(warea)) || FAILED(hr = component->AddParticipant(main)))
+            return hr;
+        for (const auto& p : plugins)
+            if (FAILED(hr = component->AddParticipant(p)))
+                return hr;
+        return component->QueryInterface(kv_iid_of<IPersistFile>, file.putVoid());
     }
 };
-
-// The participants of the current work area's plug-in list that answer
-// IPersistStorage (one reference each).
-std::vector<IPersistStorage*> pluginParticipants(yrw_area_s* area)
-{
-    std::vector<IPersistStorage*> out;
-    for (yrw_storage_node* n = yrw_area_storages(area); n; n = n->next) {
-        IPersistStorage* p = nullptr;
-        if (n->object && SUCCEEDED(n->object->QueryInterface(kv_iid_of<IPersistStorage>, reinterpret_cast<void**>(&p))))
-            out.push_back(p);
-    }
-    return out;
-}
-
-
-// Both orders, the save's and the open's, come down to the work area, the
-// main storage and the plug-ins while images, image objects and styles have
-// no participant.
-HRESULT addParticipants(IKvStorageComponent* component, IPersistStorage* warea,
-                        std::vector<IPersistStorage*>& plugins)
-{
-    KV_MAIN_STORAGE* main = new KV_MAIN_STORAGE();
-    main->AddRef();
-    HRESULT hr = component->AddParticipant(warea);
-    if (SUCCEEDED(hr))
-        hr = component->AddParticipant(main);
-    main->Release();
-    for (IPersistStorage* p : plugins)
-        if (SUCCEEDED(hr))
-            hr = component->AddParticipant(p);
-    return hr;
-}
-
-void releaseAll(std::vector<IPersistStorage*>& list)
-{
-    for (IPersistStorage* p : list)
-        p->Release();
-    list.clear();
-}
 
 int translateSave(HRESULT hr)
 {
@@ -181,23 +182,23 @@ HRESULT KV_MAIN_STORAGE::Save(IStorage* storage, int)
     if (!storage)
         return E_POINTER;
     storage->SetClass(CLSID_KvDocumentRoot);
-    Held<IPropertySetStorage> sets;
-    if (FAILED(storage->QueryInterface(kv_iid_of<IPropertySetStorage>, reinterpret_cast<void**>(&sets.p))))
+    KvComPtr<IPropertySetStorage> sets;
+    if (FAILED(storage->QueryInterface(kv_iid_of<IPropertySetStorage>, sets.putVoid())))
         return S_OK; // no property sets: no stamps
     const std::uint32_t mode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
     auto openOrCreate = [&](REFGUID fmtid, IPropertyStorage** out) {
-        HRESULT hr = sets.p->Open(fmtid, mode, out);
+        HRESULT hr = sets->Open(fmtid, mode, out);
         if (hr == STG_E_FILENOTFOUND)
-            hr = sets.p->Create(fmtid, nullptr, PROPSETFLAG_DEFAULT, STGM_CREATE | mode, out);
+            hr = sets->Create(fmtid, nullptr, PROPSETFLAG_DEFAULT, STGM_CREATE | mode, out);
         return hr;
     };
     {
-        Held<IPropertyStorage> summary; // only its existence matters
-        if (FAILED(openOrCreate(FMTID_DocSummaryInformation, &summary.p)))
+        KvComPtr<IPropertyStorage> summary; // only its existence matters
+        if (FAILED(openOrCreate(FMTID_DocSummaryInformation, summary.put())))
             return S_OK;
     }
-    Held<IPropertyStorage> user;
-    if (FAILED(openOrCreate(FMTID_UserDefinedProperties, &user.p)))
+    KvComPtr<IPropertyStorage> user;
+    if (FAILED(openOrCreate(FMTID_UserDefinedProperties, user.put())))
         return S_OK;
     char build[kBuildChars + 1] = {};
     yrp_get_gcv(kParBuild, kBuildChars, build);
@@ -214,7 +215,7 @@ HRESULT KV_MAIN_STORAGE::Save(IStorage* storage, int)
     values[0].pwszVal = const_cast<LPOLESTR>(wideBuild.c_str());
     values[1].vt = VT_PS_I4;
     values[1].lVal = area ? std::int32_t(area->version) : kWaLastFormatVersion;
-    user.p->WriteMultiple(2, specs, values, PID_FIRST_USABLE);
+    user->WriteMultiple(2, specs, values, PID_FIRST_USABLE);
     // The stamp component that would also be called here is not installed.
     return S_OK;
 }
@@ -283,47 +284,29 @@ int apfWriteDocumentStorage(const char* path)
     if (const HRESULT hr = wa_fire_presave_event(); FAILED(hr))
         return hr;
     char target[260] = {};
-    std::strncpy(target, path, sizeof target - 1);
-    const int fmMode = gServices.fileManagerMode();
-    if (fmMode == 2) {
-        char answer[260] = {};
-        if (const int rc = gServices.fileManager(3, path, answer))
-            return rc;
-        std::memcpy(target, answer, sizeof target);
-        target[259] = 0;
-    } else {
-        yrw_map_journal_path(target, 8);
-    }
+    if (const int rc = pathToUse(path, 2, 8, target))
+        return rc;
     yrw_area_s* area = yrw_area_inquire();
     if (!area)
         return 1;
 
-    Held<IKvStorageComponent> component;
-    HRESULT hr = gServices.createComponent(&component.p);
+    Session session;
+    HRESULT hr = session.begin(area, nullptr);
+    // The version step: the first save after the save command reset the
+    // flag only sets it; the document object of the assembly layer that
+    // would take the new path is not built yet.
+    if (SUCCEEDED(hr) && apfArchiveServices().intParam(kParVersionedSave) && gVersionStepFlag == 0)
+        gVersionStepFlag = 1;
     if (SUCCEEDED(hr)) {
-        KV_COM_WAREA* warea = warea_storage_new(area, nullptr);
-        if (!warea)
-            return translateSave(E_OUTOFMEMORY);
-        warea->AddRef();
-        std::vector<IPersistStorage*> plugins = pluginParticipants(area);
-        hr = addParticipants(component.p, warea, plugins);
-        Held<IPersistFile> file;
-        if (SUCCEEDED(hr))
-            hr = component.p->QueryInterface(kv_iid_of<IPersistFile>, reinterpret_cast<void**>(&file.p));
-        // The version step: the first save after the save command reset the
-        // flag only sets it; the document object of the assembly layer that
-        // would take the new path is not built yet.
-        if (SUCCEEDED(hr) && apfArchiveServices().intParam(kParVersionedSave) && gVersionStepFlag == 0)
-            gVersionStepFlag = 1;
-        if (SUCCEEDED(hr)) {
-            const std::u16string wide = kvUtf8ToUtf16(target);
-            hr = file.p->Save(wide.c_str(), 0);
-            if (hr == E_FAIL)
-                gServices.styleSaveFailed();
-        }
+        const std::u16string wide = kvUtf8ToUtf16(target);
+        hr = session.file->Save(wide.c_str(), 0);
+        if (hr == E_FAIL)
+            gServices.styleSaveFailed();
+    }
+    if (session.component) {
         BSTR text = nullptr;
-        component.p->ErrorText(&text);
-        const HRESULT finished = component.p->Finish();
+        session.component->ErrorText(&text);
+        const HRESULT finished = session.component->Finish();
         if (hr == S_OK)
             hr = finished;
         apfClearLastSaveError();
@@ -334,12 +317,10 @@ int apfWriteDocumentStorage(const char* path)
                 std::memcpy(gLastSaveError, narrow.c_str(), narrow.size() + 1);
         }
         SysFreeString(text);
-        if (fmMode == 2) {
+        if (gServices.fileManagerMode() == 2) {
             char ignored[260] = {};
             gServices.fileManager(4, path, ignored);
         }
-        releaseAll(plugins);
-        warea->Release();
     }
     return translateSave(hr);
 }
@@ -351,17 +332,9 @@ unsigned apfOpenDocumentStorage(const char* path, const LoadContext* context)
     if (!path)
         return 1;
     char source[260] = {};
-    std::strncpy(source, path, sizeof source - 1);
-    if (gServices.fileManagerMode() == 1) {
-        char answer[260] = {};
-        // A failing hook is answered with its error, as the save does.
-        if (const int rc = gServices.fileManager(3, path, answer))
-            return unsigned(rc);
-        std::memcpy(source, answer, sizeof source);
-        source[259] = 0;
-    } else {
-        yrw_map_journal_path(source, 3);
-    }
+    // A failing hook is answered with its error, as the save does.
+    if (const int rc = pathToUse(path, 1, 3, source))
+        return unsigned(rc);
     yrw_area_s* area = yrw_area_inquire();
     if (!area)
         return 1;
@@ -379,40 +352,25 @@ unsigned apfOpenDocumentStorage(const char* path, const LoadContext* context)
         }
         result = unsigned(apfReadWorkArea(&stream, source, 0));
     } else {
-        Held<IKvStorageComponent> component;
-        HRESULT hr = gServices.createComponent(&component.p);
+        yrw_load_options options;
+        if (context) {
+            options.mode = context->kind;
+            options.factor = context->scale;
+        }
+        Session session;
+        HRESULT hr = session.begin(area, context ? &options : nullptr);
         if (SUCCEEDED(hr)) {
-            yrw_load_options options;
-            const yrw_load_options* withOptions = nullptr;
-            if (context) {
-                options.mode = context->kind;
-                options.factor = context->scale;
-                withOptions = &options;
+            hr = session.file->Load(wide.c_str(), 0);
+            gServices.styleLoadEnded();
+        }
+        if (SUCCEEDED(hr)) {
+            for (;;) {
+                IUnknown* part = nullptr;
+                if (session.component->NextUnclaimed(&part) != S_OK || !part)
+                    break;
+                yrw_area_add_storage(area, part); // refused when a participant of its class is there
+                part->Release();
             }
-            KV_COM_WAREA* warea = warea_storage_new(area, withOptions);
-            if (!warea)
-                return translateOpen(E_OUTOFMEMORY);
-            warea->AddRef();
-            std::vector<IPersistStorage*> plugins = pluginParticipants(area);
-            hr = addParticipants(component.p, warea, plugins);
-            Held<IPersistFile> file;
-            if (SUCCEEDED(hr))
-                hr = component.p->QueryInterface(kv_iid_of<IPersistFile>, reinterpret_cast<void**>(&file.p));
-            if (SUCCEEDED(hr)) {
-                hr = file.p->Load(wide.c_str(), 0);
-                gServices.styleLoadEnded();
-            }
-            if (SUCCEEDED(hr)) {
-                for (;;) {
-                    IUnknown* part = nullptr;
-                    if (component.p->NextUnclaimed(&part) != S_OK || !part)
-                        break;
-                    yrw_area_add_storage(area, part); // refused when a participant of its class is there
-                    part->Release();
-                }
-            }
-            releaseAll(plugins);
-            warea->Release();
         }
         result = translateOpen(hr);
     }

@@ -15,6 +15,7 @@
 #include "test_areas.h"
 #include "test_sections.h"
 
+#include "platform/ole/tests/lock_holder.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -241,28 +242,12 @@ TEST_F(DocumentStorage, FailedSavesKeepTheOldFileAndSayWhy)
     EXPECT_NE(std::string(apfLastSaveError()).find(file), std::string::npos);
     chmod(file.c_str(), 0644);
 
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = open(file.c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        fcntl(fd, F_SETLK, &lock);
-        char c = 1;
-        (void)!write(ready[1], &c, 1);
-        pause();
-        _exit(0);
+    {
+        LockHolder holder(file);
+        ASSERT_TRUE(holder.locked());
+        EXPECT_EQ(apfWriteDocumentStorage(file.c_str()), 0x10024); // locked on save
+        EXPECT_EQ(apfOpenDocumentStorage(file.c_str(), nullptr), 0x10027u); // locked on open
     }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(apfWriteDocumentStorage(file.c_str()), 0x10024); // locked on save
-    EXPECT_EQ(apfOpenDocumentStorage(file.c_str(), nullptr), 0x10027u); // locked on open
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
     EXPECT_EQ(bytesOf(file), before);
     EXPECT_EQ(apfWriteDocumentStorage(file.c_str()), 0);
     EXPECT_EQ(apfLastSaveError(), nullptr);

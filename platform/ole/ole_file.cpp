@@ -1,6 +1,7 @@
 #include "ole/ole_file.h"
 
 #include "com/bstr.h"
+#include "com/com_object.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -38,16 +39,6 @@ struct Unref {
     Unref& operator=(const Unref&) = delete;
 };
 
-template <class T>
-struct Released {
-    T* p = nullptr;
-    ~Released()
-    {
-        if (p)
-            p->Release();
-    }
-};
-
 void initOnce()
 {
     static const bool done = [] {
@@ -77,19 +68,19 @@ HRESULT readTree(GsfInfile* from, IStorage* to, int depth)
         Unref<GsfInput> hold(child);
         const std::u16string wide = kvUtf8ToUtf16(name);
         if (GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0) {
-            Released<IStorage> sub;
-            HRESULT hr = to->CreateStorage(wide.c_str(), STGM_CREATE | STGM_READWRITE, 0, 0, &sub.p);
+            KvComPtr<IStorage> sub;
+            HRESULT hr = to->CreateStorage(wide.c_str(), STGM_CREATE | STGM_READWRITE, 0, 0, sub.put());
             if (FAILED(hr))
                 return STG_E_INVALIDHEADER;
             CLSID clsid{};
             if (GSF_IS_INFILE_MSOLE(child) &&
                 gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(child), reinterpret_cast<guint8*>(&clsid)))
-                sub.p->SetClass(clsid);
-            if (FAILED(hr = readTree(GSF_INFILE(child), sub.p, depth + 1)))
+                sub->SetClass(clsid);
+            if (FAILED(hr = readTree(GSF_INFILE(child), sub.get(), depth + 1)))
                 return hr;
         } else {
-            Released<IStream> stream;
-            if (FAILED(to->CreateStream(wide.c_str(), STGM_CREATE | STGM_READWRITE, 0, 0, &stream.p)))
+            KvComPtr<IStream> stream;
+            if (FAILED(to->CreateStream(wide.c_str(), STGM_CREATE | STGM_READWRITE, 0, 0, stream.put())))
                 return STG_E_INVALIDHEADER;
             gsf_off_t left = gsf_input_size(child);
             std::uint8_t buffer[4096];
@@ -98,7 +89,7 @@ HRESULT readTree(GsfInfile* from, IStorage* to, int depth)
                 if (!gsf_input_read(child, n, buffer))
                     return STG_E_READFAULT;
                 ULONG written = 0;
-                if (FAILED(stream.p->Write(buffer, ULONG(n), &written)))
+                if (FAILED(stream->Write(buffer, ULONG(n), &written)))
                     return STG_E_INSUFFICIENTMEMORY;
                 left -= gsf_off_t(n);
             }
@@ -111,13 +102,13 @@ HRESULT writeTree(IStorage* from, GsfOutfile* to, int depth)
 {
     if (depth > kMaxDepth)
         return STG_E_INVALIDPARAMETER;
-    Released<IEnumSTATSTG> items;
-    HRESULT hr = from->EnumElements(0, nullptr, 0, &items.p);
+    KvComPtr<IEnumSTATSTG> items;
+    HRESULT hr = from->EnumElements(0, nullptr, 0, items.put());
     if (FAILED(hr))
         return hr;
     STATSTG stat{};
     ULONG fetched = 0;
-    while (items.p->Next(1, &stat, &fetched) == S_OK && fetched == 1) {
+    while (items->Next(1, &stat, &fetched) == S_OK && fetched == 1) {
         const std::u16string wide = stat.pwcsName ? stat.pwcsName : u"";
         oleFreeName(stat.pwcsName);
         const std::string name = kvUtf16ToUtf8(wide);
@@ -127,22 +118,22 @@ HRESULT writeTree(IStorage* from, GsfOutfile* to, int depth)
             return STG_E_WRITEFAULT;
         Unref<GsfOutput> hold(child);
         if (isDir) {
-            Released<IStorage> sub;
-            if (FAILED(hr = from->OpenStorage(wide.c_str(), nullptr, STGM_READ, nullptr, 0, &sub.p)))
+            KvComPtr<IStorage> sub;
+            if (FAILED(hr = from->OpenStorage(wide.c_str(), nullptr, STGM_READ, nullptr, 0, sub.put())))
                 return hr;
             STATSTG own{};
-            if (SUCCEEDED(sub.p->Stat(&own, STATFLAG_NONAME)) && !(own.clsid == CLSID_NULL))
+            if (SUCCEEDED(sub->Stat(&own, STATFLAG_NONAME)) && !(own.clsid == CLSID_NULL))
                 gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(child), reinterpret_cast<const guint8*>(&own.clsid));
-            if (FAILED(hr = writeTree(sub.p, GSF_OUTFILE(child), depth + 1)))
+            if (FAILED(hr = writeTree(sub.get(), GSF_OUTFILE(child), depth + 1)))
                 return hr;
         } else {
-            Released<IStream> stream;
-            if (FAILED(hr = from->OpenStream(wide.c_str(), nullptr, STGM_READ, 0, &stream.p)))
+            KvComPtr<IStream> stream;
+            if (FAILED(hr = from->OpenStream(wide.c_str(), nullptr, STGM_READ, 0, stream.put())))
                 return hr;
             std::uint8_t buffer[4096];
             ULONG got = 0;
             do {
-                if (FAILED(hr = stream.p->Read(buffer, sizeof buffer, &got)))
+                if (FAILED(hr = stream->Read(buffer, sizeof buffer, &got)))
                     return hr;
                 if (got && !gsf_output_write(child, got, buffer))
                     return STG_E_WRITEFAULT;
@@ -259,17 +250,16 @@ HRESULT oleStorageFromBytes(const std::uint8_t* data, std::size_t size, IStorage
     if (!ole)
         return STG_E_INVALIDHEADER;
     Unref<GsfInfile> holdOle(ole);
-    Released<IStorage> root;
-    HRESULT hr = oleCreateMemoryStorage(&root.p);
+    KvComPtr<IStorage> root;
+    HRESULT hr = oleCreateMemoryStorage(root.put());
     if (FAILED(hr))
         return hr;
     CLSID clsid{};
     if (gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole), reinterpret_cast<guint8*>(&clsid)))
-        root.p->SetClass(clsid);
-    if (FAILED(hr = readTree(ole, root.p, 0)))
+        root->SetClass(clsid);
+    if (FAILED(hr = readTree(ole, root.get(), 0)))
         return hr;
-    *out = root.p;
-    root.p = nullptr;
+    *out = root.detach();
     return S_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "ole/ole_propset.h"
 
 #include "com/bstr.h"
+#include "com/com_object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -311,32 +312,13 @@ LPOLESTR copyWide(const std::u16string& s)
     return out;
 }
 
-class PropertyStorage final : public IPropertyStorage {
+class PropertyStorage : public IPropertyStorage {
 public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IPropertyStorage>>;
     PropertyStorage(IStorage* storage, GUID fmtid, const char16_t* stream, std::size_t index, std::uint32_t mode)
         : storage_(storage), fmtid_(fmtid), stream_(stream), index_(index), mode_(mode)
     {
         storage_->AddRef();
-    }
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == kv_iid_of<IUnknown> || iid == kv_iid_of<IPropertyStorage>) {
-            *out = static_cast<IPropertyStorage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override
-    {
-        const ULONG left = --count_;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT ReadMultiple(ULONG count, const PROPSPEC* specs, PROPVARIANT* values) override
@@ -427,8 +409,9 @@ public:
         return S_OK;
     }
 
-private:
     ~PropertyStorage() { storage_->Release(); }
+
+private:
 
     HRESULT load(SetStream& s, Section*& sec)
     {
@@ -532,32 +515,15 @@ private:
     const char16_t* stream_;
     std::size_t index_;
     std::uint32_t mode_;
-    ULONG count_ = 1;
 };
 
-class PropertySetStorage final : public IPropertySetStorage {
+HRESULT makeStorage(IStorage* storage, REFGUID fmtid, const char16_t* name, std::size_t index, std::uint32_t mode,
+                    IPropertyStorage** out);
+
+class PropertySetStorage : public IPropertySetStorage {
 public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IPropertySetStorage>>;
     explicit PropertySetStorage(IStorage* storage) : storage_(storage) { storage_->AddRef(); }
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == kv_iid_of<IUnknown> || iid == kv_iid_of<IPropertySetStorage>) {
-            *out = static_cast<IPropertySetStorage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override
-    {
-        const ULONG left = --count_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT Create(REFGUID fmtid, const CLSID* clsid, std::uint32_t, std::uint32_t mode,
                    IPropertyStorage** out) override
     {
@@ -594,8 +560,7 @@ public:
             s.clsid = *clsid;
         if (FAILED(hr = storeStream(storage_, name, s)))
             return hr;
-        *out = new PropertyStorage(storage_, fmtid, name, index, mode);
-        return S_OK;
+        return makeStorage(storage_, fmtid, name, index, mode, out);
     }
     HRESULT Open(REFGUID fmtid, std::uint32_t mode, IPropertyStorage** out) override
     {
@@ -612,8 +577,7 @@ public:
             return hr;
         if (s.sections.size() <= index || !(s.sections[index].fmtid == fmtid))
             return STG_E_FILENOTFOUND;
-        *out = new PropertyStorage(storage_, fmtid, name, index, mode);
-        return S_OK;
+        return makeStorage(storage_, fmtid, name, index, mode, out);
     }
     HRESULT Delete(REFGUID) override { return E_NOTIMPL; }
     HRESULT Enum(void** out) override
@@ -623,11 +587,30 @@ public:
         return E_NOTIMPL;
     }
 
-private:
     ~PropertySetStorage() { storage_->Release(); }
+
+private:
     IStorage* storage_;
-    ULONG count_ = 1;
 };
+
+// A new object of T (one reference).
+template <class T, class I, class... Args>
+HRESULT make(I** out, Args&&... args)
+{
+    KvComObject<T>* object = nullptr;
+    const HRESULT hr = KvComObject<T>::createInstance(&object, std::forward<Args>(args)...);
+    if (FAILED(hr))
+        return hr;
+    object->AddRef();
+    *out = object;
+    return S_OK;
+}
+
+HRESULT makeStorage(IStorage* storage, REFGUID fmtid, const char16_t* name, std::size_t index, std::uint32_t mode,
+                    IPropertyStorage** out)
+{
+    return make<PropertyStorage>(out, storage, GUID(fmtid), name, index, mode);
+}
 
 } // namespace
 
@@ -646,6 +629,5 @@ HRESULT oleCreatePropertySetStorage(IStorage* storage, IPropertySetStorage** out
 {
     if (!out || !storage)
         return STG_E_INVALIDPOINTER;
-    *out = new PropertySetStorage(storage);
-    return S_OK;
+    return make<PropertySetStorage>(out, storage);
 }

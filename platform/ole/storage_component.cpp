@@ -11,19 +11,6 @@
 
 namespace {
 
-template <class T>
-struct Held {
-    T* p = nullptr;
-    Held() = default;
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held()
-    {
-        if (p)
-            p->Release();
-    }
-};
-
 CLSID classOf(IStorage* storage)
 {
     STATSTG st{};
@@ -170,36 +157,36 @@ public:
     {
         error_.clear();
         const std::string path = kvOleToUtf8(fileName);
-        Held<IStorage> root;
-        HRESULT hr = oleCreateMemoryStorage(&root.p);
+        KvComPtr<IStorage> root;
+        HRESULT hr = oleCreateMemoryStorage(root.put());
         if (FAILED(hr))
             return fail(hr, "cannot save", path);
-        root.p->SetClass(CLSID_KvDocumentRoot);
+        root->SetClass(CLSID_KvDocumentRoot);
         int index = 0;
         for (IPersistStorage* p : participants_) {
             CLSID clsid{};
             if (FAILED(hr = p->GetClassID(&clsid)))
                 return fail(hr, "cannot save", path);
             if (clsid == CLSID_KvMainStorage) {
-                hr = p->Save(root.p, 0);
+                hr = p->Save(root.get(), 0);
             } else {
                 char name[16];
                 std::snprintf(name, sizeof name, "Part%02d", ++index);
                 const std::u16string wide = kvUtf8ToUtf16(name);
-                Held<IStorage> sub;
-                hr = root.p->CreateStorage(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                           &sub.p);
+                KvComPtr<IStorage> sub;
+                hr = root->CreateStorage(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                           sub.put());
                 if (SUCCEEDED(hr))
-                    sub.p->SetClass(clsid);
+                    sub->SetClass(clsid);
                 if (SUCCEEDED(hr))
-                    hr = p->Save(sub.p, 0);
+                    hr = p->Save(sub.get(), 0);
             }
             if (FAILED(hr))
                 return fail(hr, "cannot save", path);
         }
         // Nothing reaches the disk before every participant has written its
         // part: a failure above leaves the old file as it was.
-        if (FAILED(hr = oleSaveStorageFile(root.p, fileName)))
+        if (FAILED(hr = oleSaveStorageFile(root.get(), fileName)))
             return fail(hr, "cannot save", path);
         return S_OK;
     }
@@ -212,11 +199,11 @@ public:
         unclaimed_.clear();
         next_ = 0;
         const std::string path = kvOleToUtf8(fileName);
-        Held<IStorage> root;
-        HRESULT hr = oleLoadStorageFile(fileName, &root.p);
+        KvComPtr<IStorage> root;
+        HRESULT hr = oleLoadStorageFile(fileName, root.put());
         if (FAILED(hr))
             return fail(hr, "cannot open", path);
-        if (!(classOf(root.p) == CLSID_KvDocumentRoot))
+        if (!(classOf(root.get()) == CLSID_KvDocumentRoot))
             return fail(STG_E_INVALIDHEADER, "not a document of this program:", path);
 
         // The parts by class, in file order.
@@ -227,12 +214,12 @@ public:
         };
         std::vector<Part> parts;
         {
-            Held<IEnumSTATSTG> items;
-            if (FAILED(hr = root.p->EnumElements(0, nullptr, 0, &items.p)))
+            KvComPtr<IEnumSTATSTG> items;
+            if (FAILED(hr = root->EnumElements(0, nullptr, 0, items.put())))
                 return fail(hr, "cannot open", path);
             STATSTG st{};
             ULONG got = 0;
-            while (items.p->Next(1, &st, &got) == S_OK && got == 1) {
+            while (items->Next(1, &st, &got) == S_OK && got == 1) {
                 if (st.type == STGTY_STORAGE)
                     parts.push_back({st.pwcsName, st.clsid});
                 oleFreeName(st.pwcsName);
@@ -243,18 +230,18 @@ public:
             if (FAILED(hr = p->GetClassID(&clsid)))
                 return fail(hr, "cannot open", path);
             if (clsid == CLSID_KvMainStorage) {
-                hr = p->Load(root.p);
+                hr = p->Load(root.get());
             } else {
                 hr = S_OK;
                 for (Part& part : parts) {
                     if (part.claimed || !(part.clsid == clsid))
                         continue;
                     part.claimed = true;
-                    Held<IStorage> sub;
-                    hr = root.p->OpenStorage(part.name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                                             &sub.p);
+                    KvComPtr<IStorage> sub;
+                    hr = root->OpenStorage(part.name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                             sub.put());
                     if (SUCCEEDED(hr))
-                        hr = p->Load(sub.p);
+                        hr = p->Load(sub.get());
                     break;
                 }
             }
@@ -264,14 +251,14 @@ public:
         for (const Part& part : parts) {
             if (part.claimed)
                 continue;
-            Held<IStorage> sub;
-            if (FAILED(root.p->OpenStorage(part.name.c_str(), nullptr, STGM_READ, nullptr, 0, &sub.p)))
+            KvComPtr<IStorage> sub;
+            if (FAILED(root->OpenStorage(part.name.c_str(), nullptr, STGM_READ, nullptr, 0, sub.put())))
                 continue;
             KvComObject<UnclaimedPart>* keep = nullptr;
             if (FAILED(KvComObject<UnclaimedPart>::createInstance(&keep)))
                 return fail(E_OUTOFMEMORY, "cannot read", path);
             keep->AddRef();
-            if (FAILED(hr = keep->Load(sub.p))) {
+            if (FAILED(hr = keep->Load(sub.get()))) {
                 keep->Release();
                 return fail(hr, "cannot read", path);
             }

@@ -1,6 +1,7 @@
 #include "ole/ole_file.h"
 #include "ole/ole_propset.h"
 
+#include "lock_holder.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -226,28 +227,12 @@ TEST_F(OleFile, FailuresMapToStorageCodesAndKeepTheOldFile)
     chmod(file.c_str(), 0644);
 
     // Another process holds a write lock on the target.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = open(file.c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        fcntl(fd, F_SETLK, &lock);
-        char c = 1;
-        (void)!write(ready[1], &c, 1);
-        pause();
-        _exit(0);
+    {
+        LockHolder holder(file);
+        ASSERT_TRUE(holder.locked());
+        EXPECT_EQ(oleSaveStorageFile(root.p, wide(file).c_str()), STG_E_LOCKVIOLATION);
+        EXPECT_EQ(oleLoadStorageFile(wide(file).c_str(), &none.p), STG_E_LOCKVIOLATION);
     }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(oleSaveStorageFile(root.p, wide(file).c_str()), STG_E_LOCKVIOLATION);
-    EXPECT_EQ(oleLoadStorageFile(wide(file).c_str(), &none.p), STG_E_LOCKVIOLATION);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
     std::ifstream in(file);
     std::string kept;
     in >> kept;

@@ -16,6 +16,7 @@
 #include "test_sections.h"
 
 #include "platform/ole/tests/lock_holder.h"
+#include "platform/ole/tests/oracles.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,24 +39,6 @@ constexpr CLSID kPluginClass = kvGuidLiteral("{A1B2C3D4-0000-4000-8000-00000000C
 
 std::vector<std::string> gEvents;
 int gMarks = 0;
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, f))
-            out += buffer;
-        pclose(f);
-    }
-    return out;
-}
-
-bool haveOracles()
-{
-    return run("/usr/bin/python3 -c 'import olefile; print(1)' 2>/dev/null") == "1\n" &&
-           std::system("command -v gsf >/dev/null 2>&1") == 0;
-}
 
 std::string bytesOf(const std::string& path)
 {
@@ -217,9 +200,9 @@ TEST_F(DocumentStorage, SaveWritesTheDocumentTheOraclesRead)
                            "p=[e[0] for e in o.listdir(streams=False, storages=True) if len(e)==1 and "
                            "o.getclsid(e[0])=='E66CF850-12BF-11D3-84D8-0060B0C3520C'][0]; "
                            "print(sorted(e[1] for e in o.listdir() if e[0]==p))\" " + file;
-    EXPECT_EQ(run(py), "39AAEA35-F71F-11D2-BD59-00500400405B\n['DimensionTable', 'VM_STREAM', 'w_area']\n");
-    EXPECT_EQ(run("gsf listprops " + file), "KV_LASTSAVE_BUILD\nKV_LASTSAVE_FILEVERSION\nmsole:codepage\n");
-    EXPECT_EQ(run("gsf props " + file + " KV_LASTSAVE_BUILD KV_LASTSAVE_FILEVERSION"),
+    EXPECT_EQ(runCommand(py), "39AAEA35-F71F-11D2-BD59-00500400405B\n['DimensionTable', 'VM_STREAM', 'w_area']\n");
+    EXPECT_EQ(runCommand("gsf listprops " + file), "KV_LASTSAVE_BUILD\nKV_LASTSAVE_FILEVERSION\nmsole:codepage\n");
+    EXPECT_EQ(runCommand("gsf props " + file + " KV_LASTSAVE_BUILD KV_LASTSAVE_FILEVERSION"),
               "KV_LASTSAVE_BUILD: \t= \"" + std::string(build) + "\"\nKV_LASTSAVE_FILEVERSION: \t= 1652\n");
 }
 

@@ -2,6 +2,7 @@
 #include "ole/ole_propset.h"
 
 #include "lock_holder.h"
+#include "oracles.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,24 +33,6 @@ struct Ref {
 std::u16string wide(const std::string& s)
 {
     return std::u16string(s.begin(), s.end());
-}
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, f))
-            out += buffer;
-        pclose(f);
-    }
-    return out;
-}
-
-bool haveOracles()
-{
-    return run("/usr/bin/python3 -c 'import olefile; print(1)' 2>/dev/null") == "1\n" &&
-           std::system("command -v gsf >/dev/null 2>&1") == 0;
 }
 
 void writeStream(IStorage* s, const char16_t* name, const std::string& bytes)
@@ -144,7 +127,7 @@ TEST_F(OleFile, RoundTripKeepsTreeClassesAndBytesAndOraclesAgree)
                            "print(o.root.clsid); print(o.getclsid('WArea')); "
                            "print(sorted('/'.join(e) for e in o.listdir())); "
                            "print(len(o.openstream('WArea/w_area').read()))\" " + file;
-    EXPECT_EQ(run(py), "39AAEA35-F71F-11D2-BD59-00500400405B\nE66CF850-12BF-11D3-84D8-0060B0C3520C\n"
+    EXPECT_EQ(runCommand(py), "39AAEA35-F71F-11D2-BD59-00500400405B\nE66CF850-12BF-11D3-84D8-0060B0C3520C\n"
                        "['Empty', 'WArea/VM_STREAM', 'WArea/w_area']\n10000\n");
 }
 
@@ -202,8 +185,8 @@ TEST_F(OleFile, UserDefinedPropertiesAreReadByGsfAndRewrittenInPlace)
 
     if (!haveOracles())
         GTEST_SKIP() << "python3-olefile or gsf missing";
-    EXPECT_EQ(run("gsf listprops " + file), "KV_NUMBER\nKV_TEXT\nmsole:codepage\n");
-    EXPECT_EQ(run("gsf props " + file + " KV_TEXT KV_NUMBER"), "KV_TEXT: \t= \"second\"\nKV_NUMBER: \t= 1651\n");
+    EXPECT_EQ(runCommand("gsf listprops " + file), "KV_NUMBER\nKV_TEXT\nmsole:codepage\n");
+    EXPECT_EQ(runCommand("gsf props " + file + " KV_TEXT KV_NUMBER"), "KV_TEXT: \t= \"second\"\nKV_NUMBER: \t= 1651\n");
 }
 
 TEST_F(OleFile, FailuresMapToStorageCodesAndKeepTheOldFile)

@@ -39,7 +39,6 @@ constexpr int kParWorkAreaUnit = 20642;
 constexpr int kParTargetUnitName = 28745;
 constexpr int kParDrawingArs = 20501;
 constexpr int kParColourSet = 12348;
-constexpr int kParLoadTrace = 28760;
 constexpr int kParVersionedSave = 5035;
 constexpr GUID kOptionalBlock = kvGuidLiteral("{689AD7EF-16C2-4600-8098-08A20E47F04D}");
 
@@ -175,6 +174,7 @@ apf_archive_services makeServices()
             a->tolerances->unitIndex = index;
     };
     s.assemblyOptionalBlock = [](int*) {}; // the assembly layer is not built yet
+    s.loadTraceSwitch = []() { return 0; }; // the store's switch is not built yet
     s.intParam = intParam;
     s.setIntParam = [](int code, int value) { yrp_set_giv(yrParameterCode(code), value); };
     s.textParam = [](int code, unsigned capacity, char* out) {
@@ -377,7 +377,7 @@ void readSections(yr_save_load& s, const apf_read_args& args, ReadState& st)
         case 17: st.seen17 = true; break;
         default: break;
         }
-        if (current != 1 && current != 110 && gServices.intParam(kParLoadTrace))
+        if (current != 110 && gServices.loadTraceSwitch())
             baselib::printf("Fine sez %d (%d)\n", current, st.result);
         recoverSection(s, st.result, current, pending, start);
         if (st.result != 0)

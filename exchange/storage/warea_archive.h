@@ -114,6 +114,8 @@ struct apf_archive_services {
     // The assembly layer's check before a versioned save: it clears *flag
     // when the optional block is not to be announced.
     void (*assemblyOptionalBlock)(int* flag);
+    // The parameter store's load trace switch (a line after each section).
+    int (*loadTraceSwitch)();
     // Integer and text parameters by code.
     int (*intParam)(int code);
     void (*setIntParam)(int code, int value);

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <signal.h>
 #include <string>
 #include <sys/stat.h>
@@ -202,6 +203,25 @@ TEST_F(DocumentStorage, SaveWritesTheDocumentTheOraclesRead)
                            "print(sorted(e[1] for e in o.listdir() if e[0]==p))\" " + file;
     EXPECT_EQ(runCommand(py), "39AAEA35-F71F-11D2-BD59-00500400405B\n['DimensionTable', 'VM_STREAM', 'w_area']\n");
     EXPECT_EQ(runCommand("gsf listprops " + file), "KV_LASTSAVE_BUILD\nKV_LASTSAVE_FILEVERSION\nmsole:codepage\n");
+
+    // The archive stream as the archive dump tool sees it: the section
+    // openers in the writer's order.
+    const std::string archive = path("w_area.apf");
+    runCommand("/usr/bin/python3 -c \"import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
+               "open(sys.argv[2],'wb').write(o.openstream([e for e in o.listdir() if e[-1]=='w_area'][0]).read())\" " +
+               file + " " + archive);
+    const std::string tool = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "apfdump";
+    std::istringstream dump(runCommand(tool + " " + archive));
+    std::vector<int> openers;
+    for (std::string line; std::getline(dump, line);) {
+        std::istringstream fields(line);
+        std::size_t at = 0;
+        std::string kind;
+        int code = 0;
+        if (fields >> at >> kind >> code && (kind == "section" || (kind == "code" && (code == 1 || code == 255))))
+            openers.push_back(code);
+    }
+    EXPECT_EQ(openers, (std::vector<int>{1, 110, 2, 3, 4, 13, 14, 5, 6, 7, 8, 9, 15, 17, 16, 250, 255}));
     EXPECT_EQ(runCommand("gsf props " + file + " KV_LASTSAVE_BUILD KV_LASTSAVE_FILEVERSION"),
               "KV_LASTSAVE_BUILD: \t= \"" + std::string(build) + "\"\nKV_LASTSAVE_FILEVERSION: \t= 1652\n");
 }

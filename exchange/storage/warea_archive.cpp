@@ -227,7 +227,7 @@ void recoverSection(yr_save_load& s, int& result, int current, unsigned& pending
 
 // The unit conversion after the settings section; the new context, when one
 // is made, replaces the stream's until the end of the read.
-void convertUnits(yr_save_load& s, LoadContext& saved, std::unique_ptr<LoadContext>& made)
+void convertUnits(yr_save_load& s, LoadContext& saved, bool& made)
 {
     const LoadContext* ctx = s.loadContext();
     if (!ctx || ctx->kind == 0)
@@ -254,10 +254,11 @@ void convertUnits(yr_save_load& s, LoadContext& saved, std::unique_ptr<LoadConte
     } else {
         return;
     }
-    made = std::make_unique<LoadContext>();
-    made->kind = kind;
-    made->scale = factor;
-    s.setLoadContext(made.get());
+    LoadContext converted;
+    converted.kind = kind;
+    converted.scale = factor;
+    s.setLoadContext(&converted); // the stream keeps a copy
+    made = true;
     gServices.setUnitIndex(unitIndex);
     if (std::fabs(1.0 - factor) < Zoda::epsP)
         return;
@@ -304,7 +305,7 @@ struct ReadState {
     int firstSection = 1;
     bool seen8 = false, seen9or250 = false, seen16 = false, seen17 = false;
     LoadContext saved;
-    std::unique_ptr<LoadContext> made;
+    bool made = false; // a new context replaced the caller's on the stream
 };
 
 // The section loop; returns when the loop ends. ReadAborted leaves it.
@@ -312,6 +313,7 @@ void readSections(yr_save_load& s, const apf_read_args& args, ReadState& st)
 {
     unsigned pending = 0;
     int previous = 0;
+    int start = 0; // the position right after the last section code read
     for (;;) {
         unsigned code = pending;
         pending = 0;
@@ -321,7 +323,6 @@ void readSections(yr_save_load& s, const apf_read_args& args, ReadState& st)
             st.result = s.errorWord();
             if (st.result == 0)
                 st.result = kArcErrRead;
-            const int start = s.get_pos();
             recoverSection(s, st.result, previous, pending, start);
             if (st.result != 0) {
                 if (st.firstSection)
@@ -331,7 +332,7 @@ void readSections(yr_save_load& s, const apf_read_args& args, ReadState& st)
             code = pending;
             pending = 0;
         }
-        const int start = s.get_pos();
+        start = s.get_pos();
         const int current = int(code);
         previous = current;
         if (current == kArcArchiveEnd) {
@@ -568,6 +569,8 @@ int apfWriteWorkArea(apf_file* stream, int nested, int reduced)
         return s.errorWord();
     GkPersistentGlobals scope(0);
     yr_save_load* outerStream = std::exchange(gArchiveStream, &s);
+    // A nested run (section 15) keeps its own kernel object writer.
+    std::unique_ptr<Saver> outerSaver = std::move(gSaver);
     int result = gServices.markEntities(kWriteMark, 1);
     const bool marked = result == 0;
     if (header)
@@ -596,6 +599,7 @@ int apfWriteWorkArea(apf_file* stream, int nested, int reduced)
     }
     gArchiveStream = outerStream;
     apfCloseSaver(); // when section 14 did not close it
+    gSaver = std::move(outerSaver);
     apfBlockListClear();
     if (marked)
         gServices.markEntities(kWriteMark, 0);
@@ -614,7 +618,6 @@ int apfReadWorkArea(apf_file* stream, const char* fileName, int nested)
     if (s.errorWord() != 0)
         return s.errorWord();
     yr_save_load* outerStream = std::exchange(gArchiveStream, &s);
-    const bool hadContext = s.loadContext() != nullptr;
     ReadState st;
     const apf_read_args args{fileName ? fileName : "", nested};
     ++gReaderDepth;
@@ -635,10 +638,8 @@ int apfReadWorkArea(apf_file* stream, const char* fileName, int nested)
         gArchiveStream = outerStream;
         if (st.result != 0)
             baselib::printf("Error %d loading file\n: %s\n", st.result, args.fileName);
-        if (st.made) {
-            s.setLoadContext(hadContext ? &st.saved : nullptr);
-            st.made.reset();
-        }
+        if (st.made)
+            s.setLoadContext(&st.saved);
     }
     --gReaderDepth;
     switch (st.result) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kernel/base/status.h"
+#include "platform/xchglib/gkd.h"
 
 template <class T>
 class PList;
@@ -17,26 +18,6 @@ class ParamSrf;
 struct CCell_list;
 
 #define KV_EXPORT extern "C++" __attribute__((visibility("default")))
-
-// The allocator of the attribute texts handed across the interface.
-template <class T>
-struct YrAlloc {
-    using value_type = T;
-    YrAlloc() = default;
-    template <class U>
-    YrAlloc(const YrAlloc<U>&) noexcept
-    {
-    }
-    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
-    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
-    template <class U>
-    bool operator==(const YrAlloc<U>&) const noexcept
-    {
-        return true;
-    }
-};
-using YrAllocChar = YrAlloc<char>;
-using YrString = std::basic_string<char, std::char_traits<char>, YrAllocChar>;
 
 // Conversion type: 0 general, 1 for translators.
 enum TypeConv { kTypeConvGeneral = 0, kTypeConvTranslator = 1 };

@@ -314,3 +314,25 @@ TEST(WorkAreaVersionManagers, DefaultOverrideAndAreaManagers)
 }
 
 } // namespace
+
+#include "model/storage/bin_area.h"
+
+namespace {
+
+TEST(WorkAreaVersionManagers, InMemoryArchivesSeeTheFixedListOfTheKind)
+{
+    for (int kind : {0, 1}) {
+        TestArea a(kind);
+        a.setCurrent();
+        {
+            bin_area measuring;
+            KvVersionManager* vm = kv_get_version_manager(a.area());
+            EXPECT_NE(vm, vm_get_default());
+            EXPECT_EQ(memberCount(vm), kVmCommonCount + (kind == 0 ? kVmModelCount : kVmDrawingCount));
+            EXPECT_TRUE(vm_has_guid(kVmCommonGuids[6], vm));
+        }
+        EXPECT_EQ(kv_get_version_manager(a.area()), vm_get_default());
+    }
+}
+
+} // namespace

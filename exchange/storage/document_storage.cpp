@@ -317,10 +317,8 @@ int apfWriteDocumentStorage(const char* path)
                 std::memcpy(gLastSaveError, narrow.c_str(), narrow.size() + 1);
         }
         SysFreeString(text);
-        if (gServices.fileManagerMode() == 2) {
-            char ignored[260] = {};
-            gServices.fileManager(4, path, ignored);
-        }
+        if (gServices.fileManagerMode() == 2)
+            gServices.fileManager(4, path, target); // the caller's path and the path written
     }
     return translateSave(hr);
 }

@@ -442,3 +442,46 @@ TEST_F(DocumentStorage, DamagedDocumentsGiveAClearCodeInBoundedTime)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> gRequests;
+int gHookAnswer = 0;
+std::string gHookPath;
+
+TEST_F(DocumentStorage, FileManagerHookRedirectsOrStopsSaveAndOpen)
+{
+    gRequests.clear();
+    apf_document_services& d = apfDocumentServices();
+    d.fileManager = [](int request, const char* path, char* buffer) {
+        gRequests.push_back(std::to_string(request) + " " + path);
+        if (request == 3 && gHookAnswer == 0)
+            std::strcpy(buffer, gHookPath.c_str());
+        return request == 3 ? gHookAnswer : 0;
+    };
+    static int mode = 0;
+    d.fileManagerMode = []() { return mode; };
+    const std::string asked = path("asked.j5");
+    gHookPath = path("managed.j5");
+
+    mode = 2;
+    gHookAnswer = 0;
+    ASSERT_EQ(apfWriteDocumentStorage(asked.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(gHookPath));
+    EXPECT_FALSE(std::filesystem::exists(asked));
+    EXPECT_EQ(gRequests, (std::vector<std::string>{"3 " + asked, "4 " + asked}));
+
+    gHookAnswer = 0x10099; // a failing hook: its error, nothing written
+    EXPECT_EQ(apfWriteDocumentStorage(path("other.j5").c_str()), 0x10099);
+    EXPECT_FALSE(std::filesystem::exists(path("other.j5")));
+
+    mode = 1;
+    gEvents.clear();
+    EXPECT_EQ(apfOpenDocumentStorage(asked.c_str(), nullptr), 0x10099u); // not a read of an unfilled buffer
+    EXPECT_TRUE(gEvents.empty());
+    gHookAnswer = 0;
+    EXPECT_EQ(apfOpenDocumentStorage(asked.c_str(), nullptr), 0u); // reads the managed file
+    EXPECT_STREQ(area_.area()->name, asked.c_str());                // named by the caller's path
+}
+
+} // namespace

@@ -357,11 +357,13 @@ HRESULT oleSaveStorageFile(IStorage* root, LPCOLESTR path)
         return STG_E_INVALIDNAME;
     const std::string folder = folderOf(name);
     struct stat st {};
+    mode_t keepMode = 0644; // a replaced document keeps its permissions
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return STG_E_PATHNOTFOUND;
     if (::stat(name.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0)
             return STG_E_ACCESSDENIED;
+        keepMode = st.st_mode & 07777;
         const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             const bool locked = lockedByOther(fd, F_WRLCK);
@@ -381,7 +383,7 @@ HRESULT oleSaveStorageFile(IStorage* root, LPCOLESTR path)
     if (fd < 0)
         return oleErrnoToStg(errno, STG_E_PATHNOTFOUND, STG_E_WRITEFAULT);
     hr = writeWhole(fd, bytes);
-    if (SUCCEEDED(hr) && ::fchmod(fd, 0644) != 0)
+    if (SUCCEEDED(hr) && ::fchmod(fd, keepMode) != 0)
         hr = STG_E_WRITEFAULT;
     if (::close(fd) != 0 && SUCCEEDED(hr))
         hr = oleErrnoToStg(errno, STG_E_WRITEFAULT, STG_E_WRITEFAULT);

@@ -422,8 +422,7 @@ TEST_F(DocumentStorage, DamagedDocumentsGiveAClearCodeInBoundedTime)
         return apfOpenDocumentStorage(damaged.c_str(), nullptr);
     };
     const auto start = std::chrono::steady_clock::now();
-    const std::size_t step = bytes.size() > 2048 ? bytes.size() / 1024 : 1;
-    for (std::size_t cut = 0; cut < bytes.size(); cut += step) {
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
         const unsigned rc = openBytes(bytes.substr(0, cut));
         EXPECT_TRUE(clearCode(rc)) << "cut at " << cut << ": " << std::hex << rc;
     }

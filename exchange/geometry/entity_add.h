@@ -1,0 +1,28 @@
+// Entities of the current work area made from kernel objects: points, 3D
+// curves and surfaces, and their geometry replaced. The display of a new
+// entity is posted when the work area has a display.
+#pragma once
+
+class ParamCv3d;
+class ParamSrf;
+class Pt3d;
+class What;
+
+// Entity types (the absolute value of the value mask's signed low byte).
+inline constexpr int kEntPoint = 1;
+inline constexpr int kEntCurve = 41;
+inline constexpr int kEntSurface = 81;
+inline constexpr int kEntTrimmedSurface = 85;
+
+// The type of an entity of the current work area; 0 when it cannot be read.
+int ent_type_of(int entity);
+// A point entity from a copy of pt; 0 or a status, the handle in entity.
+int yrAddPt(const Pt3d& pt, int draw, int& entity);
+// A curve or surface entity that takes over the object (also on failure:
+// the object is freed then).
+int yrAddCv3d(ParamCv3d* curve, int draw, int& entity);
+int yrAddSrf(ParamSrf* surface, int draw, int& entity);
+// Stores a new curve or surface in an existing entity of the same family,
+// freeing the old one; the entity takes over the object.
+int entReplaceCv3d(ParamCv3d* curve, int redisplay, int entity);
+int entReplaceSrf(ParamSrf* surface, int redisplay, int entity, int option);

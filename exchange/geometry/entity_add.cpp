@@ -6,6 +6,7 @@
 #include "kernel/geom/param_srf.h"
 #include "model/edb/attr_mask.h"
 #include "model/edb/edb.h"
+#include "model/edb/ent_mark.h"
 #include "model/seams/undo_neighbours.h"
 
 #include <cstdint>
@@ -76,8 +77,7 @@ int ent_type_of(int entity)
     int value = 0;
     if (entity <= 0 || edb_str_inq_value_mask(entity, &mask, &value) != 0)
         return 0;
-    const int low = static_cast<signed char>(mask & 0xFF);
-    return low < 0 ? -low : low;
+    return ent_type_from_mask(mask);
 }
 
 int yrAddPt(const Pt3d& pt, int, int& entity)

@@ -13,22 +13,13 @@
 
 namespace {
 
-// The attributes of a new entity: level 0, colour 1, solid line, width 0,
-// visible in every viewport.
-std::uint32_t defaultAttributes()
-{
-    std::int32_t mask = 0;
-    eco3_modify_mask(&mask, 0, 1, 1, 0);
-    return static_cast<std::uint32_t>(mask);
-}
-
 int addEntity(int type, What* object, int& entity)
 {
     entity = 0;
     int handle = 0, index = 0;
     int rc = edb_str_create(nullptr, 0, &handle, &index);
     if (rc == 0)
-        rc = edb_str_set_value_mask(handle, type, defaultAttributes());
+        rc = edb_str_set_value_mask(handle, type, ent_new_attributes());
     if (rc == 0)
         rc = edb_str_set_what(handle, What::initObj(object));
     else
@@ -70,6 +61,13 @@ int replace(What* object, int entity, bool surface)
 }
 
 } // namespace
+
+unsigned ent_new_attributes()
+{
+    std::int32_t mask = 0;
+    eco3_modify_mask(&mask, 0, 1, 1, 0);
+    return static_cast<std::uint32_t>(mask);
+}
 
 int ent_type_of(int entity)
 {

@@ -22,7 +22,9 @@
 
 namespace {
 
-double paramDouble(const char* name, double fallback, double lo, double hi)
+} // namespace
+
+double exch_param_double(const char* name, double fallback, double lo, double hi)
 {
     double v = fallback;
     const int code = yrp_src_nam(name);
@@ -31,7 +33,7 @@ double paramDouble(const char* name, double fallback, double lo, double hi)
     return v;
 }
 
-int paramInt(const char* name, int fallback, int lo, int hi)
+int exch_param_int(const char* name, int fallback, int lo, int hi)
 {
     int v = fallback;
     const int code = yrp_src_nam(name);
@@ -39,6 +41,8 @@ int paramInt(const char* name, int fallback, int lo, int hi)
         return fallback;
     return v;
 }
+
+namespace {
 
 // A decimal integer; text that is no number gives 0.
 long decimal(const std::string& text)
@@ -252,11 +256,11 @@ int GetNumControlPoints(int& nu, int& nv, TypeConv type)
 {
     nu = nv = 100;
     if (type == kTypeConvGeneral) {
-        nu = paramInt("EP_CVN_MAXNPU", 100, 2, 10000);
-        nv = paramInt("EP_CVN_MAXNPV", 100, 2, 10000);
+        nu = exch_param_int("EP_CVN_MAXNPU", 100, 2, 10000);
+        nv = exch_param_int("EP_CVN_MAXNPV", 100, 2, 10000);
     } else if (type == kTypeConvTranslator) {
-        nu = paramInt("EP_CVN_MAXNPU_CNV", 100, 2, 10000);
-        nv = paramInt("EP_CVN_MAXNPV_CNV", 100, 2, 10000);
+        nu = exch_param_int("EP_CVN_MAXNPU_CNV", 100, 2, 10000);
+        nv = exch_param_int("EP_CVN_MAXNPV_CNV", 100, 2, 10000);
     }
     return 0;
 }
@@ -268,7 +272,7 @@ Zoda* convertToNurbsGk(Zoda* object, Status& status, int& isNew, double& error, 
     isNew = 1;
     status = stOk;
     error = 0.0;
-    const double tol = paramDouble("EP_CNVSRF_TOL", 0.001, 1e-5, 1e6);
+    const double tol = exch_param_double("EP_CNVSRF_TOL", 0.001, 1e-5, 1e6);
     auto* what = dynamic_cast<What*>(object);
     if (what && what->isA(clParamCv3d)) {
         if (what->isReallyA(clCPntCv3d)) {

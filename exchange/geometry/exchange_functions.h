@@ -25,6 +25,11 @@ enum TypeConv { kTypeConvGeneral = 0, kTypeConvTranslator = 1 };
 inline constexpr int kAttrUnknownKeyword = 65587;
 inline constexpr int kStatusLimitsReached = 20044;
 
+// A global parameter by its "EP_" name; fallback when it cannot be read or
+// lies outside lo..hi.
+int exch_param_int(const char* name, int fallback, int lo, int hi);
+double exch_param_double(const char* name, double fallback, double lo, double hi);
+
 // Adding geometry.
 KV_EXPORT int addGk(Zoda* object, int unused, int& entity, int& unsupported);
 KV_EXPORT int addModSrf(int add, ParamSrf& surface, int draw, int& entity);

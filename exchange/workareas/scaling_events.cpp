@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 ScalingDocument* scaling_seam_no_document();
 HRESULT scaling_seam_fire(const char* name, const VARIANT& args);
@@ -63,24 +64,20 @@ void clearAll(std::vector<VARIANT>& items)
     items.clear();
 }
 
-bool asDouble(const VARIANT& v, double& out)
+// The value of v converted to the type of out (VT_R8 or VT_I4).
+template <class T>
+bool convert(const VARIANT& v, T& out)
 {
+    constexpr VARTYPE vt = std::is_same_v<T, double> ? VT_R8 : VT_I4;
     VARIANT c;
     VariantInit(&c);
-    const bool ok = SUCCEEDED(VariantChangeType(&c, const_cast<VARIANT*>(&v), 0, VT_R8));
-    if (ok)
-        out = c.dblVal;
-    VariantClear(&c);
-    return ok;
-}
-
-bool asInt(const VARIANT& v, int& out)
-{
-    VARIANT c;
-    VariantInit(&c);
-    const bool ok = SUCCEEDED(VariantChangeType(&c, const_cast<VARIANT*>(&v), 0, VT_I4));
-    if (ok)
-        out = c.lVal;
+    const bool ok = SUCCEEDED(VariantChangeType(&c, const_cast<VARIANT*>(&v), 0, vt));
+    if (ok) {
+        if constexpr (std::is_same_v<T, double>)
+            out = c.dblVal;
+        else
+            out = c.lVal;
+    }
     VariantClear(&c);
     return ok;
 }
@@ -106,7 +103,7 @@ int ScalingEventListener::onWAScaled(Kem::IEvent* event)
     }
     double factor = 0;
     int unit = 0;
-    const bool ok = items[0].vt == VT_BSTR && asDouble(items[1], factor) && asInt(items[2], unit);
+    const bool ok = items[0].vt == VT_BSTR && convert(items[1], factor) && convert(items[2], unit);
     if (ok) {
         const BSTR name = items[0].bstrVal;
         names.emplace_back(name ? std::u16string(name, SysStringLen(name)) : std::u16string());
@@ -122,8 +119,8 @@ int ScalingEventListener::onScalingOccurred(Kem::IEvent* event)
     std::vector<VARIANT> items;
     double factor = 0;
     int unit = 0;
-    const bool ok = arrayArgument(event, items, false) && items.size() >= 2 && asDouble(items[0], factor) &&
-                    asInt(items[1], unit);
+    const bool ok = arrayArgument(event, items, false) && items.size() >= 2 && convert(items[0], factor) &&
+                    convert(items[1], unit);
     clearAll(items);
     if (!ok)
         return 1;

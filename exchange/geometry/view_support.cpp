@@ -2,6 +2,12 @@
 
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
+#include "kernel/curves/chain.h"
+#include "kernel/curves/loop.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/surfaces/uv_plim.h"
+#include "model/edb/edb.h"
 
 #include <algorithm>
 #include <climits>
@@ -131,4 +137,24 @@ void ViewCurveList::setTag128(int v)
 void ViewCurveList::setTag132(int v)
 {
     each([&](ViewCurve& c) { c.setTag132(v); });
+}
+
+int yr_srf_mark_trim_curves(int bits, int entity)
+{
+    auto* srf = ParamSrf::cast(edb_str_inq_what(entity));
+    if (!srf)
+        return 1;
+    const UVPlim* plim = srf->plim();
+    for (int i = 0; plim && i < plim->length(); ++i) {
+        const LoopUV* loop = (*plim)[i];
+        for (int j = 0; loop && j < loop->length(); ++j) {
+            const int curve = yr_get_obj_id((*loop)[j]);
+            int flags = 0;
+            if (curve <= 0 || edb_str_inq_disp_flags(curve, &flags) != 0)
+                continue;
+            if ((flags & bits) == 0)
+                edb_str_set_disp_flags(curve, std::uint32_t(flags | bits));
+        }
+    }
+    return 0;
 }

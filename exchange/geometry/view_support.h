@@ -106,3 +106,8 @@ private:
     int count_ = 0;
     int capacity_ = 0;
 };
+
+// Adds the flag bits to the display flags of every curve entity of every
+// boundary loop of a trimmed surface entity whose flags have none of them
+// yet; 1 when the entity has no surface, else 0.
+int yr_srf_mark_trim_curves(int bits, int entity);

@@ -1,7 +1,8 @@
 // Until history items, groups, profiles, previews, sketches, display
 // primitives, components, hatches and the topology store are built, the
 // entities of a work area have no history and no module adds or refuses
-// anything.
+// anything; the trimming curves of a surface are marked with it.
+#include "exchange/geometry/view_support.h"
 #include "model/edb/ent_mark.h"
 
 namespace {
@@ -51,5 +52,6 @@ int noState(int)
 extern const ent_mark_services kEntMarkSeams;
 const ent_mark_services kEntMarkSeams = {
     noItem, noAttr, noSet, no, zero, no, noItem, no, noItems, no, no, off, noAncestor, nothing2, nothing3,
-    nothingAll, accept, ended, nothing2, nothing2, nothing2, accept, nothing2, accept, nothing2, noState,
+    nothingAll, accept, ended, nothing2, nothing2, nothing2, accept, nothing2, yr_srf_mark_trim_curves, nothing2,
+    noState,
 };

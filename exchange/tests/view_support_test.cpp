@@ -70,3 +70,16 @@ TEST(ViewSupport, MovedPointsKeepTheLargerError)
     transfPointWithError(shift, out, Pt3d(1, 2, 3, 0.0));
     EXPECT_DOUBLE_EQ(out.error(), float(Zoda::erB() * (1001.0 + 1.0)));
 }
+
+#include "exchange/geometry/entity_add.h"
+#include "test_areas.h"
+
+TEST(ViewSupport, TrimCurvesNeedASurface)
+{
+    TestArea area(0);
+    area.setCurrent();
+    int point = 0;
+    ASSERT_EQ(yrAddPt(Pt3d(0, 0, 0), 0, point), 0);
+    EXPECT_EQ(yr_srf_mark_trim_curves(1 << 28, point), 1);
+    EXPECT_EQ(yr_srf_mark_trim_curves(1 << 28, 9999), 1);
+}

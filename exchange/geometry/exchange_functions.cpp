@@ -14,6 +14,7 @@
 #include "model/edb/attr_mask.h"
 #include "model/edb/edb.h"
 #include "model/params/yrp_store.h"
+#include "exchange/workareas/work_area.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -176,6 +177,53 @@ int cell_split(int cell, CCell_list* list)
 int modify_solid(int solid, int)
 {
     return solid > 0 && EclGetBodyTopology(solid) == 0 ? 0 : 1;
+}
+
+int get_cell_stars(int cell, CCell_list* list)
+{
+    return EclGetStars(cell, list);
+}
+
+int delete_bound(int cell, int branch, int shrink)
+{
+    return EclDeleteBound(cell, branch, shrink);
+}
+
+int delete_star(int cell, int branch, int shrink)
+{
+    return EclDeleteStar(cell, branch, shrink);
+}
+
+int invert_star(int upper, int lower)
+{
+    return EclInvertStar(upper, lower);
+}
+
+int cell_set_modified_bounds(int cell, int)
+{
+    return EclSetCellValue(cell, 22, 1);
+}
+
+int unmod_cell(int cell)
+{
+    return EclUpdateCellGeom(cell);
+}
+
+int add_tag_to_solid(int bodyCell)
+{
+    return EclAddTagsToBody(bodyCell);
+}
+
+int getOriginalFaceFromDerived(int faceEntity)
+{
+    return EclOriginalFaceEntity(faceEntity);
+}
+
+bool isPossibleUseApiCom()
+{
+    // Without assembly components the only path to the top is being it.
+    const yrw_area_s* current = yrw_area_inquire();
+    return current && current == yrw_area_top();
 }
 
 // ---- attributes ---------------------------------------------------------------------

@@ -47,6 +47,17 @@ KV_EXPORT int findBranchNum(int upper, int lower);
 KV_EXPORT int delete_branch(int branch, int shrink);
 KV_EXPORT int cell_split(int cell, CCell_list* list);
 KV_EXPORT int modify_solid(int solid, int draw);
+KV_EXPORT int get_cell_stars(int cell, CCell_list* list);
+KV_EXPORT int delete_bound(int cell, int branch, int shrink);
+KV_EXPORT int delete_star(int cell, int branch, int shrink);
+KV_EXPORT int invert_star(int upper, int lower);
+KV_EXPORT int cell_set_modified_bounds(int cell, int unused);
+KV_EXPORT int unmod_cell(int cell);
+KV_EXPORT int add_tag_to_solid(int bodyCell);
+KV_EXPORT int getOriginalFaceFromDerived(int faceEntity);
+// True when the current work area is the top one (or reached from it through
+// component instances).
+KV_EXPORT bool isPossibleUseApiCom();
 
 // Attributes and conversion.
 KV_EXPORT int setYrAttribute(const YrString& text, int entity);

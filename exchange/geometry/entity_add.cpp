@@ -6,20 +6,12 @@
 #include "kernel/geom/param_srf.h"
 #include "model/edb/attr_mask.h"
 #include "model/edb/edb.h"
+#include "model/edb/ent_mark.h"
 #include "model/seams/undo_neighbours.h"
 
 #include <cstdint>
 
 namespace {
-
-// The attributes of a new entity: level 0, colour 1, solid line, width 0,
-// visible in every viewport.
-std::uint32_t defaultAttributes()
-{
-    std::int32_t mask = 0;
-    eco3_modify_mask(&mask, 0, 1, 1, 0);
-    return static_cast<std::uint32_t>(mask);
-}
 
 int addEntity(int type, What* object, int& entity)
 {
@@ -27,7 +19,7 @@ int addEntity(int type, What* object, int& entity)
     int handle = 0, index = 0;
     int rc = edb_str_create(nullptr, 0, &handle, &index);
     if (rc == 0)
-        rc = edb_str_set_value_mask(handle, type, defaultAttributes());
+        rc = edb_str_set_value_mask(handle, type, ent_new_attributes());
     if (rc == 0)
         rc = edb_str_set_what(handle, What::initObj(object));
     else
@@ -70,14 +62,20 @@ int replace(What* object, int entity, bool surface)
 
 } // namespace
 
+unsigned ent_new_attributes()
+{
+    std::int32_t mask = 0;
+    eco3_modify_mask(&mask, 0, 1, 1, 0);
+    return static_cast<std::uint32_t>(mask);
+}
+
 int ent_type_of(int entity)
 {
     short mask = 0;
     int value = 0;
     if (entity <= 0 || edb_str_inq_value_mask(entity, &mask, &value) != 0)
         return 0;
-    const int low = static_cast<signed char>(mask & 0xFF);
-    return low < 0 ? -low : low;
+    return ent_type_from_mask(mask);
 }
 
 int yrAddPt(const Pt3d& pt, int, int& entity)

@@ -14,6 +14,9 @@ inline constexpr int kEntCurve = 41;
 inline constexpr int kEntSurface = 81;
 inline constexpr int kEntTrimmedSurface = 85;
 
+// The value word a new entity gets: level 0, colour 1, solid line, width 0,
+// visible in every viewport.
+unsigned ent_new_attributes();
 // The type of an entity of the current work area; 0 when it cannot be read.
 int ent_type_of(int entity);
 // A point entity from a copy of pt; 0 or a status, the handle in entity.

@@ -14,6 +14,7 @@
 #include "model/edb/attr_mask.h"
 #include "model/edb/edb.h"
 #include "model/params/yrp_store.h"
+#include "exchange/workareas/work_area.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +23,9 @@
 
 namespace {
 
-double paramDouble(const char* name, double fallback, double lo, double hi)
+} // namespace
+
+double exch_param_double(const char* name, double fallback, double lo, double hi)
 {
     double v = fallback;
     const int code = yrp_src_nam(name);
@@ -31,7 +34,7 @@ double paramDouble(const char* name, double fallback, double lo, double hi)
     return v;
 }
 
-int paramInt(const char* name, int fallback, int lo, int hi)
+int exch_param_int(const char* name, int fallback, int lo, int hi)
 {
     int v = fallback;
     const int code = yrp_src_nam(name);
@@ -39,6 +42,8 @@ int paramInt(const char* name, int fallback, int lo, int hi)
         return fallback;
     return v;
 }
+
+namespace {
 
 // A decimal integer; text that is no number gives 0.
 long decimal(const std::string& text)
@@ -174,6 +179,53 @@ int modify_solid(int solid, int)
     return solid > 0 && EclGetBodyTopology(solid) == 0 ? 0 : 1;
 }
 
+int get_cell_stars(int cell, CCell_list* list)
+{
+    return EclGetStars(cell, list);
+}
+
+int delete_bound(int cell, int branch, int shrink)
+{
+    return EclDeleteBound(cell, branch, shrink);
+}
+
+int delete_star(int cell, int branch, int shrink)
+{
+    return EclDeleteStar(cell, branch, shrink);
+}
+
+int invert_star(int upper, int lower)
+{
+    return EclInvertStar(upper, lower);
+}
+
+int cell_set_modified_bounds(int cell, int)
+{
+    return EclSetCellValue(cell, 22, 1);
+}
+
+int unmod_cell(int cell)
+{
+    return EclUpdateCellGeom(cell);
+}
+
+int add_tag_to_solid(int bodyCell)
+{
+    return EclAddTagsToBody(bodyCell);
+}
+
+int getOriginalFaceFromDerived(int faceEntity)
+{
+    return EclOriginalFaceEntity(faceEntity);
+}
+
+bool isPossibleUseApiCom()
+{
+    // Without assembly components the only path to the top is being it.
+    const yrw_area_s* current = yrw_area_inquire();
+    return current && current == yrw_area_top();
+}
+
 // ---- attributes ---------------------------------------------------------------------
 
 int setYrAttribute(const YrString& text, int entity)
@@ -252,11 +304,11 @@ int GetNumControlPoints(int& nu, int& nv, TypeConv type)
 {
     nu = nv = 100;
     if (type == kTypeConvGeneral) {
-        nu = paramInt("EP_CVN_MAXNPU", 100, 2, 10000);
-        nv = paramInt("EP_CVN_MAXNPV", 100, 2, 10000);
+        nu = exch_param_int("EP_CVN_MAXNPU", 100, 2, 10000);
+        nv = exch_param_int("EP_CVN_MAXNPV", 100, 2, 10000);
     } else if (type == kTypeConvTranslator) {
-        nu = paramInt("EP_CVN_MAXNPU_CNV", 100, 2, 10000);
-        nv = paramInt("EP_CVN_MAXNPV_CNV", 100, 2, 10000);
+        nu = exch_param_int("EP_CVN_MAXNPU_CNV", 100, 2, 10000);
+        nv = exch_param_int("EP_CVN_MAXNPV_CNV", 100, 2, 10000);
     }
     return 0;
 }
@@ -268,7 +320,7 @@ Zoda* convertToNurbsGk(Zoda* object, Status& status, int& isNew, double& error, 
     isNew = 1;
     status = stOk;
     error = 0.0;
-    const double tol = paramDouble("EP_CNVSRF_TOL", 0.001, 1e-5, 1e6);
+    const double tol = exch_param_double("EP_CNVSRF_TOL", 0.001, 1e-5, 1e6);
     auto* what = dynamic_cast<What*>(object);
     if (what && what->isA(clParamCv3d)) {
         if (what->isReallyA(clCPntCv3d)) {

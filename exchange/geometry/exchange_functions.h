@@ -25,6 +25,11 @@ enum TypeConv { kTypeConvGeneral = 0, kTypeConvTranslator = 1 };
 inline constexpr int kAttrUnknownKeyword = 65587;
 inline constexpr int kStatusLimitsReached = 20044;
 
+// A global parameter by its "EP_" name; fallback when it cannot be read or
+// lies outside lo..hi.
+int exch_param_int(const char* name, int fallback, int lo, int hi);
+double exch_param_double(const char* name, double fallback, double lo, double hi);
+
 // Adding geometry.
 KV_EXPORT int addGk(Zoda* object, int unused, int& entity, int& unsupported);
 KV_EXPORT int addModSrf(int add, ParamSrf& surface, int draw, int& entity);
@@ -42,6 +47,17 @@ KV_EXPORT int findBranchNum(int upper, int lower);
 KV_EXPORT int delete_branch(int branch, int shrink);
 KV_EXPORT int cell_split(int cell, CCell_list* list);
 KV_EXPORT int modify_solid(int solid, int draw);
+KV_EXPORT int get_cell_stars(int cell, CCell_list* list);
+KV_EXPORT int delete_bound(int cell, int branch, int shrink);
+KV_EXPORT int delete_star(int cell, int branch, int shrink);
+KV_EXPORT int invert_star(int upper, int lower);
+KV_EXPORT int cell_set_modified_bounds(int cell, int unused);
+KV_EXPORT int unmod_cell(int cell);
+KV_EXPORT int add_tag_to_solid(int bodyCell);
+KV_EXPORT int getOriginalFaceFromDerived(int faceEntity);
+// True when the current work area is the top one (or reached from it through
+// component instances).
+KV_EXPORT bool isPossibleUseApiCom();
 
 // Attributes and conversion.
 KV_EXPORT int setYrAttribute(const YrString& text, int entity);

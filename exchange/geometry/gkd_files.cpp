@@ -7,8 +7,8 @@
 #include "kernel/base/what.h"
 #include "model/edb/attr_mask.h"
 #include "model/edb/edb.h"
-#include "model/params/yrp_store.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -17,16 +17,7 @@ namespace {
 
 int intParam(const char* name, int fallback)
 {
-    int v = fallback;
-    const int code = yrp_src_nam(name);
-    return code > 0 && yrp_get_giv(code, &v) == 0 ? v : fallback;
-}
-
-double doubleParam(const char* name, double fallback)
-{
-    double v = fallback;
-    const int code = yrp_src_nam(name);
-    return code > 0 && yrp_get_gdv(code, &v) == 0 && std::isfinite(v) && v > 0 ? v : fallback;
+    return exch_param_int(name, fallback, INT_MIN, INT_MAX);
 }
 
 constexpr float kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -111,7 +102,7 @@ yr_gkd_options yr_gkd_read_options()
     o.arcsToNurbs = intParam("EP_NOARC_CNV", 0);
     o.checkLoops = intParam("EP_CHKGKDLOOP", 0);
     o.wrap = intParam("EP_GKDWRAP", 0);
-    o.tolerance = doubleParam("EP_CNVSRF_TOL", 0.001);
+    o.tolerance = exch_param_double("EP_CNVSRF_TOL", 0.001, 1e-5, 1e6);
     return o;
 }
 

@@ -21,5 +21,13 @@ int EclModifyBranch(int branch, int upper, int lower, const void* data);
 int EclFindBranch(int upper, int lower);
 int EclDeleteBranch(int branch, int shrink);
 int EclSplitCell(int cell, CCell_list* list);
+int EclGetStars(int cell, CCell_list* list);
+int EclDeleteBound(int cell, int branch, int shrink);
+int EclDeleteStar(int cell, int branch, int shrink);
+int EclInvertStar(int upper, int lower);
+int EclUpdateCellGeom(int cell);
+int EclAddTagsToBody(int bodyCell);
+// The entity of the original face a face entity derives from; 0 none.
+int EclOriginalFaceEntity(int faceEntity);
 // 0 when the body cell's topology could be read (it is not read here).
 int EclGetBodyTopology(int bodyCell);

@@ -55,3 +55,38 @@ int EclGetBodyTopology(int)
 {
     return 1;
 }
+
+int EclGetStars(int, CCell_list*)
+{
+    return kBadCell;
+}
+
+int EclDeleteBound(int, int, int)
+{
+    return kBadCell;
+}
+
+int EclDeleteStar(int, int, int)
+{
+    return kBadCell;
+}
+
+int EclInvertStar(int, int)
+{
+    return kBadCell;
+}
+
+int EclUpdateCellGeom(int)
+{
+    return kBadCell;
+}
+
+int EclAddTagsToBody(int)
+{
+    return kBadCell;
+}
+
+int EclOriginalFaceEntity(int)
+{
+    return 0;
+}

@@ -6,6 +6,7 @@
 
 #include "exchange/workareas/work_area.h"
 #include "model/edb/edb.h"
+#include "model/edb/ent_mark.h"
 
 #include <initializer_list>
 
@@ -28,8 +29,7 @@ bool holds(std::initializer_list<int> types)
         int value = 0;
         if (handle <= 0 || edb_str_inq_value_mask(handle, &mask, &value) != 0)
             continue;
-        const int low = static_cast<signed char>(mask & 0xFF);
-        const int type = low < 0 ? -low : low;
+        const int type = ent_type_from_mask(mask);
         for (int wanted : types)
             if (type == wanted)
                 return true;

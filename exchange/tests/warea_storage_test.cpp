@@ -336,3 +336,45 @@ TEST(WorkAreaVersionManagers, InMemoryArchivesSeeTheFixedListOfTheKind)
 }
 
 } // namespace
+
+#include "platform/baselib/baselib.h"
+
+namespace {
+
+TEST(CrossReferenceHelper, PathsAskTheProcessSinkForEnvironmentValues)
+{
+    TestArea top(0);
+    yrw_area_set_top(top.area());
+    gccenput("KV_XREF_ROOT", "/srv/models");
+    KvComPtr<IXReference> file, unknown;
+    xref_add_file(top.area(), "$(KV_XREF_ROOT)/wood.png", file.put());
+    xref_add_file(top.area(), "$(KV_XREF_NOT_SET)/x.png", unknown.put());
+    ASSERT_TRUE(file && unknown);
+    BSTR path = nullptr;
+    file->GetPath(&path);
+    EXPECT_EQ(kvBstrToUtf8(path), "/srv/models/wood.png");
+    SysFreeString(path);
+    unknown->GetPath(&path);
+    EXPECT_EQ(kvBstrToUtf8(path), "$(KV_XREF_NOT_SET)/x.png");
+    SysFreeString(path);
+    IRuntimeEnvAndEPvalue* sink = nullptr;
+    ASSERT_EQ(runtime_env_object(&sink), S_OK);
+    unsigned cookie = 0;
+    EXPECT_EQ(sink->GetCookie(&cookie), S_OK);
+    EXPECT_GT(cookie, 0u);
+    EXPECT_EQ(sink->GetCookie(nullptr), E_POINTER);
+    sink->Release();
+    EXPECT_EQ(runtime_env_object(nullptr), E_POINTER);
+    // Nothing of the placeholder reaches the helper while it is in place.
+    {
+        XrefPlaceholderScope scope(top.area());
+        EXPECT_EQ(top.area()->xrefHelper, xref_fake_helper());
+        EXPECT_FALSE(xref_find_by_id(top.area(), 1001, nullptr));
+    }
+    EXPECT_NE(top.area()->xrefHelper, xref_fake_helper());
+    EXPECT_EQ(xref_area_state(top.area()), 1);
+    gccenput("KV_XREF_ROOT", "");
+    yrw_area_set_top(nullptr);
+}
+
+} // namespace

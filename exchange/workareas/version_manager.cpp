@@ -225,8 +225,7 @@ int vm_area_init(yrw_area_s* area)
 {
     if (!area)
         return 1;
-    area->versionManager = nullptr;
-    store(area, vm_get_default());
+    store(area, vm_get_default()); // a manager held before is released
     return 0;
 }
 

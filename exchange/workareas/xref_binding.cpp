@@ -112,6 +112,12 @@ void xref_get_helper(IXReferenceHelper** out)
                                 kv_iid_of<IXReferenceHelper>, reinterpret_cast<void**>(&helper))) ||
         !helper)
         return;
+    // The helper asks its run-time values of the process's sink.
+    IRuntimeEnvAndEPvalue* sink = nullptr;
+    if (SUCCEEDED(runtime_env_object(&sink)) && sink) {
+        sink->Connect(helper);
+        sink->Release();
+    }
     if (top)
         keep(top->xrefHelper, ask<IXReferenceHelperPlaceHolder>(helper));
     *out = helper;

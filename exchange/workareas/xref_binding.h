@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/com/com_types.h"
+#include "platform/com/unknown.h"
 
 struct IStorage;
 struct IUnknown;
@@ -53,3 +54,18 @@ private:
 };
 // The inert placeholder (answers every interface with itself, never counts).
 IUnknown* xref_fake_helper();
+
+// The run-time value sink of the helpers (one per process, made on first
+// need): it answers the helpers' questions for environment values (base
+// library) and parameter values ("EP_CUR_PATH": the folder of CUR_FILE).
+struct IRuntimeEnvAndEPvalue : IUnknown {
+    virtual HRESULT Connect(IUnknown* helper) = 0; // 3: advises the helper's events
+    virtual HRESULT GetCookie(unsigned* cookie) = 0; // 4
+
+protected:
+    ~IRuntimeEnvAndEPvalue() = default;
+};
+KV_DEFINE_IID(IRuntimeEnvAndEPvalue, "{D93E1677-B5F4-414A-9585-454887684A97}");
+
+// The process's sink (one reference in out); E_POINTER for null out.
+HRESULT runtime_env_object(IRuntimeEnvAndEPvalue** out);

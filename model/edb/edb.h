@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class What;
 class Geom;
@@ -131,6 +132,7 @@ struct EdbTable {
     std::int32_t lowestTemp = 0;
     std::int32_t tempMark = 0;
     IYdlStruct* scene = nullptr; // scene container, null without display
+    std::vector<std::int32_t> recycled; // handles of released marker structures, newest last
 
     EdbTable() = default;
     EdbTable(const EdbTable&) = delete;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class What;
@@ -133,6 +134,7 @@ struct EdbTable {
     std::int32_t tempMark = 0;
     IYdlStruct* scene = nullptr; // scene container, null without display
     std::vector<std::int32_t> recycled; // handles of released marker structures, newest last
+    std::shared_ptr<void> displayList;  // the display layer's cursor state of this work area
 
     EdbTable() = default;
     EdbTable(const EdbTable&) = delete;

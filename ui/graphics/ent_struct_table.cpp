@@ -50,6 +50,7 @@ int edb_db_clear(yrw_area_s* area)
     IYdlStruct* scene = t->scene;
     if (scene)
         scene->clear();
+    t->scene = nullptr; // kept: only deleting the database releases it
     // The destructor frees pages, records' relations, blocks and structures;
     // the table then starts over empty with its scene container.
     t->~EdbTable();

@@ -132,6 +132,11 @@ TEST_F(EdbArchive, RoundTripKeepsBytesAndDropsTransientAndDeadCells)
     yrw_area_select(&copy.area);
     ASSERT_EQ(readAll(first, 3), 0);
     EXPECT_EQ(edb_inq_next_handle(), c + 1);
+    // A group folder is always written as posted and posted again on
+    // reading; a grouped entity never; the rest as they were (a was not).
+    EXPECT_TRUE(edb_str_is_linked(c));
+    EXPECT_FALSE(edb_str_is_linked(b));
+    EXPECT_FALSE(edb_str_is_linked(a));
     int n = 0;
     int* rel = nullptr;
     char* types = nullptr;

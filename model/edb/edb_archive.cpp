@@ -22,9 +22,9 @@ std::vector<const What*> gSavedObjects;
 
 constexpr int kGroupFolder = 202;
 
-int signedType(int mask)
+int typeOf(int mask)
 {
-    return static_cast<signed char>(mask & 0xff);
+    return edb::typeCode(mask);
 }
 
 // Whether a relation is written: transient links never, cells only when the
@@ -131,7 +131,7 @@ int edb_write_header(gkstream& stream, int index, Saver* saver)
         keptHandles.push_back(related[i]);
         keptTypes.push_back(types[i]);
     }
-    const int type = signedType(s->mask);
+    const int type = typeOf(s->mask);
     std::uint32_t value = s->value;
     if (grouped && type != kGroupFolder)
         value |= 0x80000000u;

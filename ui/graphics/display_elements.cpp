@@ -15,10 +15,11 @@ DrawPathEntry gPath[DRAW_PATH_MAX];
 short gPathCount = 0;
 EdbPostHook gPostHook = nullptr;
 
+// The type code of a value mask, whatever its sign (a deleted entity's
+// mask is negative).
 int absType(int mask)
 {
-    const int t = static_cast<signed char>(mask & 0xff);
-    return t < 0 ? -t : t;
+    return (mask < 0 ? -mask : mask) % 256;
 }
 
 } // namespace

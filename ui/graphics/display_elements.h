@@ -135,6 +135,11 @@ YdlStruct* edbRecordStruct(EdbStruct* record);
 // The scene container of the current work area (made when missing).
 KvWAreaGRA* edbSceneContainer();
 
+// Shows an entity: index 0 looks the handle up. 517 when no record is
+// found; an entity already posted is unposted first; 274 when the engine
+// cannot make a structure.
+int edb_str_post_display(int handle, int index);
+
 // Post-display hook: called with each newly posted handle.
 using EdbPostHook = void (*)(int handle);
 void edb_set_post_display_hook(EdbPostHook hook);

@@ -85,9 +85,11 @@ int assyMakeTempEnt(const std::vector<int>& path, int* handle)
     return assyMakeTempEntHook ? assyMakeTempEntHook(path, handle) : 1;
 }
 
-int assyTempEntPlacement(const AssyTempEnt*, double[16])
+int (*assyTempEntPlacementHook)(const AssyTempEnt* entity, double matrix[16]) = nullptr;
+
+int assyTempEntPlacement(const AssyTempEnt* entity, double matrix[16])
 {
-    return 1;
+    return assyTempEntPlacementHook ? assyTempEntPlacementHook(entity, matrix) : 1;
 }
 
 // ---- topology cells and history -----------------------------------------------------------

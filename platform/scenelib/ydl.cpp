@@ -684,3 +684,9 @@ YdlElement* ydlElementTypeCreator(int type)
     default: return YdlFactory::createInstance(type);
     }
 }
+
+int& ydlAsciiOptions()
+{
+    static int options = 0;
+    return options;
+}

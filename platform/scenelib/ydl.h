@@ -338,3 +338,6 @@ void ydlBoxAdd(float box[6], const float p[3]);
 void ydlBoxUnion(float box[6], const float other[6]);
 // p' = M p + t for the 12-float matrix (rows, then translation).
 void ydlTransformPoint(const float m[12], float p[3]);
+
+// Options of the readable dump; bit 0 adds reference counts of proxies.
+int& ydlAsciiOptions();

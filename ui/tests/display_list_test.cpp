@@ -6,6 +6,7 @@
 #include "ui/graphics/display_elements.h"
 #include "ui/graphics/ydl_builders.h"
 #include "ui/graphics/ydl_cursor.h"
+#include "ui/graphics/ydl_proxy.h"
 
 #include <limits>
 #include <sstream>
@@ -328,6 +329,35 @@ TEST_F(DisplayList, TraversalSwitchesAreasAndRefusesAThirdNesting)
         drawable->leaveDraw();
     EXPECT_EQ(drawPathCount(), 0);
     yrw_area_select(&main.area);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StructProxy, LabelRefCountAndNoDanglingOuter)
+{
+    YdlStruct* inner = YdlFactory::createStruct();
+    inner->AddRef();
+    {
+        auto* proxy = new YdlStructProxy(inner, "WPStruct ");
+        proxy->AddRef();
+        EXPECT_EQ(inner->outer(), proxy);
+        std::ostringstream plain, counted;
+        proxy->writeAscii(plain, 0);
+        EXPECT_EQ(plain.str(), "WPStruct Struct 0\n");
+        ydlAsciiOptions() = 1;
+        proxy->writeAscii(counted, 0);
+        ydlAsciiOptions() = 0;
+        EXPECT_EQ(counted.str(), "WPStruct [ ref: 1 ]Struct 0\n");
+        float box[6];
+        proxy->boundingBox(box);
+        EXPECT_GT(box[0], box[1]);
+        proxy->Release();
+    }
+    EXPECT_EQ(inner->outer(), nullptr);
+    EXPECT_EQ(inner->refs(), 1u);
+    inner->Release();
 }
 
 } // namespace

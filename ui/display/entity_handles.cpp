@@ -50,9 +50,9 @@ void link(What* object, int handle)
     edb_str_set_what(handle, object);
 }
 
-// Takes a half-built entity out again: unposted, its display emptied, its
-// object released and its mask marked deleted.
-void discard(int handle)
+// Takes a half-built entity out again: unposted, its object released and
+// its mask marked deleted (the type it was being made as, negated).
+void discard(int handle, int type)
 {
     edb_str_unlink(handle);
     if (What* w = edb_str_inq_what(handle)) {
@@ -61,15 +61,15 @@ void discard(int handle)
             g->applPtr(nullptr);
         What::deleteObj(w);
     }
-    edb_ents_set_type_sign(1, &handle, 0, -1);
+    edb_str_set_mask(handle, -type);
 }
 
 // Closes whatever is open and discards the entity; the status passes.
-int fail(int handle, int status)
+int fail(int handle, int type, int status)
 {
     edb_str_close();
     if (handle > 0)
-        discard(handle);
+        discard(handle, type);
     return status;
 }
 
@@ -303,11 +303,11 @@ int addCv3dEntity(What* object, int* id, int* index)
     int mask = 0, extra = 0;
     ecomskatr(&mask, &extra);
     if (const int rc = edb_str_define(kTypeCurve, static_cast<std::uint32_t>(mask)))
-        return fail(handle, rc);
+        return fail(handle, kTypeCurve, rc);
     if (const int rc = edb_str_close())
-        return fail(handle, rc);
+        return fail(handle, kTypeCurve, rc);
     if (const int rc = edb_str_open(handle))
-        return fail(handle, rc);
+        return fail(handle, kTypeCurve, rc);
     int rc = 0;
     if (conic) {
         rc = ydl_add_conic(cd.c, cd.a, cd.b, cd.t0, cd.t1, cd.samples);
@@ -329,9 +329,9 @@ int addCv3dEntity(What* object, int* id, int* index)
             rc = ydl_add_marker(p);
     }
     if (rc)
-        return fail(handle, rc);
+        return fail(handle, kTypeCurve, rc);
     if (const int closed = edb_str_close())
-        return fail(handle, closed);
+        return fail(handle, kTypeCurve, closed);
     *id = handle;
     return 0;
 }
@@ -342,7 +342,7 @@ int yrAddCv3d(ParamCv3d* cv, int draw, int& id)
     if (const int rc = addCv3dEntity(cv, &id, &index))
         return rc;
     if (const int rc = edb_str_post_display(id, index)) {
-        discard(id);
+        discard(id, kTypeCurve);
         id = 0;
         return rc;
     }
@@ -376,13 +376,13 @@ int yrAddIlPt(const Pt3d& pt, int& id, int& index, int marker)
     ecomskatr(&mask, &extra);
     attrs.width = width;
     if (edb_str_define(kTypePoint, static_cast<std::uint32_t>(mask)) != 0)
-        return fail(handle, 1);
+        return fail(handle, kTypePoint, 1);
     int rc = marker ? ydl_add_marker_attr(2, 0) : 0;
     const float p[3] = {static_cast<float>(pt.x), static_cast<float>(pt.y), static_cast<float>(pt.z)};
     if (rc == 0)
         rc = ydl_add_marker(p);
     if (rc != 0 || edb_str_close() != 0)
-        return fail(handle, 1);
+        return fail(handle, kTypePoint, 1);
     id = handle;
     return 0;
 }
@@ -396,7 +396,7 @@ int yrAddPt(const Pt3d& pt, int draw, int& id)
     if (draw)
         drawNow(id);
     if (posted) {
-        discard(id);
+        discard(id, kTypePoint);
         id = 0;
     }
     return posted;
@@ -428,9 +428,9 @@ int addCvOnSrfEntity(ParamCvUV* cv, What** srf)
     if (const int rc = edb_str_create(nullptr, 0, &handle, &index))
         return rc;
     if (const int rc = edb_str_define(type, 0))
-        return fail(handle, rc);
+        return fail(handle, type, rc);
     if (const int rc = edb_str_close())
-        return fail(handle, rc);
+        return fail(handle, type, rc);
     link(cv, handle);
     return 0;
 }
@@ -442,6 +442,7 @@ int createSrfEntity(What* object, EntGraphAttr* attrs, int* id, int* index)
     if (!srf)
         return EDB_ERR_HANDLE;
     const bool trimmed = srf->isPlim() != 0;
+    const int srfType = trimmed ? kTypeTrimmedSurface : kTypeSurface;
     EntGraphAttr record = *attrs;
     record.marker = -1;
     int handle = 0;
@@ -449,10 +450,10 @@ int createSrfEntity(What* object, EntGraphAttr* attrs, int* id, int* index)
         return rc;
     int mask = 0, extra = 0;
     ecomskatr(&mask, &extra);
-    if (const int rc = edb_str_define(trimmed ? kTypeTrimmedSurface : kTypeSurface, static_cast<std::uint32_t>(mask)))
-        return fail(handle, rc);
+    if (const int rc = edb_str_define(srfType, static_cast<std::uint32_t>(mask)))
+        return fail(handle, srfType, rc);
     if (const int rc = edb_str_close())
-        return fail(handle, rc);
+        return fail(handle, srfType, rc);
     link(srf, handle);
     if (trimmed) {
         const UVPlim& plim = srf->plimR();
@@ -463,7 +464,7 @@ int createSrfEntity(What* object, EntGraphAttr* attrs, int* id, int* index)
                 ParamCvUV* cv = (*loop)[c];
                 if (cv && !cv->applPtr())
                     if (const int rc = addCvOnSrfEntity(cv, &owner))
-                        return fail(handle, rc);
+                        return fail(handle, srfType, rc);
             }
         }
     }
@@ -484,11 +485,11 @@ int addSrfEntity(What* object, int* id, int* index)
     if (srfDisplayIsoHook)
         srfDisplayIsoHook(*id, attrs.isoFirst, attrs.isoSecond);
     if (edb_str_open(*id) != 0 && ydl_str_begin() != 0)
-        return fail(*id, EDB_ERR_NOT_OPEN);
+        return fail(*id, srf->isPlim() ? kTypeTrimmedSurface : kTypeSurface, EDB_ERR_NOT_OPEN);
     const int rc = srfBuildDisplay(*id, srf->isPlim(), 1);
     edb_str_close();
     if (rc)
-        return fail(*id, rc);
+        return fail(*id, srf->isPlim() ? kTypeTrimmedSurface : kTypeSurface, rc);
     return 0;
 }
 
@@ -498,7 +499,7 @@ int yrAddSrf(ParamSrf* srf, int draw, int& id)
     if (const int rc = addSrfEntity(srf, &id, &index))
         return rc;
     if (const int rc = edb_str_post_display(id, index)) {
-        discard(id);
+        discard(id, edb_inq_type(id));
         id = 0;
         return rc;
     }
@@ -515,7 +516,7 @@ int addSrfEntityBare(PlaneSrf* srf, int draw, int* id)
     if (const int rc = createSrfEntity(static_cast<What*>(srf), &attrs, id, &index))
         return rc;
     if (const int rc = edb_str_post_display(*id, index)) {
-        discard(*id);
+        discard(*id, edb_inq_type(*id));
         *id = 0;
         return rc;
     }

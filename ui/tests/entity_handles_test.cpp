@@ -265,3 +265,27 @@ TEST_F(EntityHandles, DrawingSymbolScaledAboutItsFixedPoint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EntityHandles, AFailedAddTakesTheHalfBuiltEntityOutAgain)
+{
+    auto* circle = new Arc3d(2.0);
+    What::initObj(circle); // the test's own use
+    YdlFactory::failNext(1); // the entity's display structure cannot be made
+    int id = -1;
+    EXPECT_EQ(yrAddCv3d(circle, 0, id), YDL_ERR_NULL);
+    YdlFactory::failNext(0);
+    EXPECT_EQ(id, 0);
+    ASSERT_EQ(edb_inq_n_ptabind(), 1);
+    const int h = edb_str_inq_id(1);
+    short mask = 0;
+    ASSERT_EQ(edb_str_inq_mask(h, &mask), 0);
+    EXPECT_LT(mask, 0); // marked deleted
+    EXPECT_EQ(whatPtr(h), nullptr);
+    EXPECT_EQ(circle->getUsedCount(), 1);
+    EXPECT_FALSE(edb_str_is_linked(h));
+    What::deleteObj(circle);
+}
+
+} // namespace

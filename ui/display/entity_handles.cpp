@@ -493,11 +493,11 @@ int addSrfEntity(What* object, int* id, int* index)
     return 0;
 }
 
-int yrAddSrf(ParamSrf* srf, int draw, int& id)
+namespace {
+// Posts a new surface entity and draws it when asked; a failed posting
+// takes the entity out again.
+int postSurface(int& id, int index, int draw)
 {
-    int index = 0;
-    if (const int rc = addSrfEntity(srf, &id, &index))
-        return rc;
     if (const int rc = edb_str_post_display(id, index)) {
         discard(id, edb_inq_type(id));
         id = 0;
@@ -507,6 +507,15 @@ int yrAddSrf(ParamSrf* srf, int draw, int& id)
         drawNow(id);
     return 0;
 }
+} // namespace
+
+int yrAddSrf(ParamSrf* srf, int draw, int& id)
+{
+    int index = 0;
+    if (const int rc = addSrfEntity(srf, &id, &index))
+        return rc;
+    return postSurface(id, index, draw);
+}
 
 int addSrfEntityBare(PlaneSrf* srf, int draw, int* id)
 {
@@ -515,12 +524,5 @@ int addSrfEntityBare(PlaneSrf* srf, int draw, int* id)
     int index = 0;
     if (const int rc = createSrfEntity(static_cast<What*>(srf), &attrs, id, &index))
         return rc;
-    if (const int rc = edb_str_post_display(*id, index)) {
-        discard(*id, edb_inq_type(*id));
-        *id = 0;
-        return rc;
-    }
-    if (draw)
-        drawNow(*id);
-    return 0;
+    return postSurface(*id, index, draw);
 }

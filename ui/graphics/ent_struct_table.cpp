@@ -1,6 +1,7 @@
 #include "ui/graphics/ent_struct_table.h"
 
 #include "model/edb/edb.h"
+#include "model/edb/edb_internal.h"
 #include "model/seams/assembly_neighbours.h"
 #include "model/seams/display_neighbours.h"
 #include "model/seams/undo_neighbours.h"
@@ -22,18 +23,6 @@ void destroyTemp(TempEnt* e)
     e->what = nullptr;
     delete e;
 }
-
-// Makes a work area current until the end of the scope.
-class CurrentArea {
-public:
-    explicit CurrentArea(yrw_area_s* area) : previous_(yrw_area_inquire()) { yrw_area_select(area); }
-    ~CurrentArea() { yrw_area_select(previous_); }
-    CurrentArea(const CurrentArea&) = delete;
-    CurrentArea& operator=(const CurrentArea&) = delete;
-
-private:
-    yrw_area_s* previous_;
-};
 
 } // namespace
 
@@ -92,7 +81,7 @@ int edb_str_recycle(int handle, yrw_area_s* area)
 {
     if (!area || !area->edbTable)
         return EDB_ERR_NO_DATABASE;
-    CurrentArea inArea(area);
+    edb::AreaSwitch inArea(area);
     if (!edb_str_find(handle))
         return EDB_ERR_HANDLE;
     if (const int rc = edb_str_truncate_data(handle, 0))

@@ -393,40 +393,36 @@ int ydl_get_tag(short* tag, int* value)
     return 0;
 }
 
-int ydl_get_instance(int* handle, float matrix[12])
+namespace {
+// The handle (or the table index) of the entity an instance shows.
+int instanceTarget(int type, bool byIndex, int* out, float* matrix)
 {
     EdbStruct* s = nullptr;
-    if (const int rc = instanceEntity(YDL_INSTANCE, &s, matrix))
+    if (const int rc = instanceEntity(type, &s, matrix))
         return rc;
-    *handle = s->handle;
+    *out = byIndex ? edb_handle_index(s->handle) : s->handle;
     return 0;
+}
+} // namespace
+
+int ydl_get_instance(int* handle, float matrix[12])
+{
+    return instanceTarget(YDL_INSTANCE, false, handle, matrix);
 }
 
 int ydl_get_inst(int* index, float matrix[12])
 {
-    EdbStruct* s = nullptr;
-    if (const int rc = instanceEntity(YDL_INSTANCE, &s, matrix))
-        return rc;
-    *index = edb_handle_index(s->handle);
-    return 0;
+    return instanceTarget(YDL_INSTANCE, true, index, matrix);
 }
 
 int ydl_get_d_instance(int* handle)
 {
-    EdbStruct* s = nullptr;
-    if (const int rc = instanceEntity(YDL_D_INSTANCE, &s, nullptr))
-        return rc;
-    *handle = s->handle;
-    return 0;
+    return instanceTarget(YDL_D_INSTANCE, false, handle, nullptr);
 }
 
 int ydl_get_d_inst(int* index)
 {
-    EdbStruct* s = nullptr;
-    if (const int rc = instanceEntity(YDL_D_INSTANCE, &s, nullptr))
-        return rc;
-    *index = edb_handle_index(s->handle);
-    return 0;
+    return instanceTarget(YDL_D_INSTANCE, true, index, nullptr);
 }
 
 namespace {

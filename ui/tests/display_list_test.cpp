@@ -4,6 +4,7 @@
 
 #include "model/params/yrp_store.h"
 #include "ui/graphics/display_elements.h"
+#include "ui/graphics/ent_struct_table.h"
 #include "ui/graphics/ydl_builders.h"
 #include "ui/graphics/ydl_cursor.h"
 #include "ui/graphics/ydl_proxy.h"
@@ -358,6 +359,52 @@ TEST(StructProxy, LabelRefCountAndNoDanglingOuter)
     EXPECT_EQ(inner->outer(), nullptr);
     EXPECT_EQ(inner->refs(), 1u);
     inner->Release();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayList, RecycledMarkerStructuresAreReusedNewestFirst)
+{
+    int first = 0, second = 0;
+    ASSERT_EQ(edb_str_create_marker(41, 0xF, 0x4, &first), 0);
+    ASSERT_EQ(edb_str_create_marker(41, 0xF, 0x4, &second), 0);
+    EXPECT_TRUE(edb_str_is_linked(first));
+    edb_str_set_attrs(first, "abc", 3);
+    ASSERT_EQ(edb_str_recycle(first, &main.area), 0);
+    ASSERT_EQ(edb_str_recycle(second, &main.area), 0);
+    EXPECT_FALSE(edb_str_is_linked(first));
+    int size = -1;
+    edb_str_inq_attr_size(first, &size);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(edb_str_recycle(999, &main.area), EDB_ERR_HANDLE);
+
+    edb_recycled_mark_all(0x1);
+    int flags = 0;
+    edb_str_inq_disp_flags(first, &flags);
+    EXPECT_EQ(static_cast<std::uint32_t>(flags), 0x20000001u);
+
+    TestArea other;
+    edb_recycled_copy_to(&other.area);
+    EXPECT_EQ(other.table.recycled, main.table.recycled);
+
+    const int count = edb_inq_n_ptabind();
+    int reused = 0;
+    ASSERT_EQ(edb_str_create_marker(6, 0x10F, 0x8, &reused), 0);
+    EXPECT_EQ(reused, second); // the most recent release comes back first
+    EXPECT_EQ(edb_inq_n_ptabind(), count);
+    short mask = 0;
+    edb_str_inq_mask(reused, &mask);
+    EXPECT_EQ(mask, 6);
+    edb_str_inq_disp_flags(reused, &flags);
+    EXPECT_EQ(flags, 0x8);
+    EXPECT_TRUE(edb_str_is_linked(reused));
+    edb_recycled_free();
+    int fresh = 0;
+    ASSERT_EQ(edb_str_create_marker(6, 0xF, 0, &fresh), 0);
+    EXPECT_EQ(edb_inq_n_ptabind(), count + 1);
+    yrw_area_select(&main.area);
 }
 
 } // namespace

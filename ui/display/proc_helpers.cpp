@@ -1,11 +1,17 @@
 #include "ui/display/proc_helpers.h"
 
+#include "model/edb/edb.h"
+#include "ui/display/entity_handles.h"
+#include "ui/seams/entity_handle_neighbours.h"
+
 #include "kernel/base/box.h"
 #include "kernel/base/plane_data.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/base/vect_utils.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/plane_srf.h"
 
 #include <algorithm>
@@ -144,4 +150,86 @@ Status yrPlaneProjBox(const PlaneData& plane, const Box3d& box, PlaneSrf** out, 
         return stNoMemory;
     *out = srf;
     return stOk;
+}
+
+// ---- entity parameters, view tolerance, plane projection --------------------------------------
+
+namespace {
+constexpr int kErrWrongType = 65548;
+constexpr int kErrNoGeometry = 65537;
+} // namespace
+
+int cvEntEvalNorm(int id, double s, double pt[3], double d1[3], double d2[3])
+{
+    const ParamCv3d* cv = cv3dPtr(id);
+    if (!cv)
+        return -1;
+    const double t0 = cv->t0(), span = cv->t1() - t0;
+    Pt3d p;
+    Vect3d v1, v2;
+    if (cv->evalCore(t0 + s * span, &p, (d1 || d2) ? &v1 : nullptr, d2 ? &v2 : nullptr) != stOk)
+        return -1;
+    pt[0] = p.x;
+    pt[1] = p.y;
+    pt[2] = p.z;
+    if (d1) {
+        d1[0] = v1.x * span;
+        d1[1] = v1.y * span;
+        d1[2] = v1.z * span;
+    }
+    if (d2) {
+        d2[0] = v2.x * span * span;
+        d2[1] = v2.y * span * span;
+        d2[2] = v2.z * span * span;
+    }
+    return 0;
+}
+
+int cvEntNormParam(int id, double t, float* s)
+{
+    if (edb_inq_type(id) != 41)
+        return kErrWrongType;
+    const ParamCv3d* cv = cv3dPtr(id);
+    if (!cv)
+        return kErrNoGeometry;
+    *s = static_cast<float>((t - cv->t0()) / (cv->t1() - cv->t0()));
+    return 0;
+}
+
+int srfEntNormPoint(int id, const double uv[2], float st[2])
+{
+    const int type = edb_inq_type(id);
+    if (type != 81 && type != 85)
+        return kErrWrongType;
+    const ParamSrf* srf = srfPtr(id);
+    if (!srf)
+        return kErrNoGeometry;
+    const Box2d d = srf->domain();
+    st[0] = static_cast<float>((uv[0] - d.u0()) / (d.u1() - d.u0()));
+    st[1] = static_cast<float>((uv[1] - d.v0()) / (d.v1() - d.v0()));
+    return 0;
+}
+
+int ptViewTol(Pt3d& pt, int viewportIndex)
+{
+    double eps = relEps(pt.x, pt.y, pt.z, Zoda::erBP);
+    double d[3];
+    if (viewportIndex >= 1 && viewportIndex <= 5 && yrViewDirection(viewportIndex, d) == 0) {
+        const double e = Zoda::epsP;
+        if (std::fabs(1 - std::fabs(d[2])) < e || std::fabs(1 - std::fabs(d[1])) < e || std::fabs(1 - std::fabs(d[0])) < e)
+            eps *= 0.01;
+    }
+    eps = std::min(eps, 0.05);
+    if (eps > pt.error())
+        pt.error(eps);
+    return 0;
+}
+
+Pt3d projPtOnPlaneDir(const Mot3d& plane, const Vers3d& dir, const Pt3d& p)
+{
+    const PlaneData pl(plane.orig(), plane.uz(), 0.0);
+    Pt3d q;
+    if (pl.projDir(p, dir, q) == stProjFailed)
+        return pl.proj(p);
+    return q;
 }

@@ -29,3 +29,24 @@ int yrgkStatus(Status s);
 // memory, or a box that covers no area on the plane) a failure; out is then
 // not written.
 Status yrPlaneProjBox(const PlaneData& plane, const Box3d& box, PlaneSrf** out, const Vect3d* dir, int check);
+
+class Pt3d;
+class Vers3d;
+
+// Curve entity (type 41) evaluated at t = t0 + s (t1 - t0), derivatives
+// with respect to s; 0, or -1 when the evaluation fails or the handle has
+// no curve.
+int cvEntEvalNorm(int id, double s, double pt[3], double d1[3], double d2[3]);
+// s = (t - t0) / (t1 - t0): 0; 65548 when the entity is not of type 41,
+// 65537 when it has no curve.
+int cvEntNormParam(int id, double t, float* s);
+// The parameter point mapped to the unit square of the surface's domain;
+// 65548 when the entity is not of type 81 or 85, 65537 without a surface.
+int srfEntNormPoint(int id, const double uv[2], float st[2]);
+// Raises the point's tolerance to its relative tolerance with 2^-20 (a
+// hundredth of it when the viewport looks along a coordinate axis), at
+// most 0.05.
+int ptViewTol(Pt3d& pt, int viewportIndex);
+// The projection of p on the plane through the motion's origin normal to
+// its z axis, along dir; orthogonal when dir lies in the plane.
+Pt3d projPtOnPlaneDir(const Mot3d& plane, const Vers3d& dir, const Pt3d& p);

@@ -289,3 +289,85 @@ TEST_F(EntityHandles, AFailedAddTakesTheHalfBuiltEntityOutAgain)
 }
 
 } // namespace
+
+#include "ui/display/proc_helpers.h"
+
+#include "kernel/base/transf3d.h"
+
+namespace {
+
+TEST_F(EntityHandles, NormalisedParametersOfCurveAndSurfaceEntities)
+{
+    auto* circle = new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, 2 * M_PI, 1e-9);
+    int cv = 0;
+    ASSERT_EQ(yrAddCv3d(circle, 0, cv), 0);
+    auto* plane = new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 4, 0));
+    int srf = 0;
+    ASSERT_EQ(yrAddSrf(plane, 0, srf), 0);
+
+    double p[3], d1[3], d2[3];
+    ASSERT_EQ(cvEntEvalNorm(cv, 0.25, p, d1, d2), 0);
+    const double span = 2 * M_PI;
+    EXPECT_NEAR(p[0], 0, 1e-12);
+    EXPECT_NEAR(p[1], 2, 1e-12);
+    EXPECT_NEAR(d1[0], -2 * span, 1e-9); // d/ds of (2 cos 2 pi s, 2 sin 2 pi s)
+    EXPECT_NEAR(d2[1], -2 * span * span, 1e-9);
+    EXPECT_EQ(cvEntEvalNorm(srf, 0.5, p, nullptr, nullptr), -1);
+    float s = -1;
+    ASSERT_EQ(cvEntNormParam(cv, M_PI, &s), 0);
+    EXPECT_FLOAT_EQ(s, 0.5f);
+    EXPECT_EQ(cvEntNormParam(srf, 1.0, &s), 65548);
+    const double uv[2] = {5, 1};
+    float st[2];
+    ASSERT_EQ(srfEntNormPoint(srf, uv, st), 0);
+    EXPECT_FLOAT_EQ(st[0], 0.5f);
+    EXPECT_FLOAT_EQ(st[1], 0.25f);
+    EXPECT_EQ(srfEntNormPoint(cv, uv, st), 65548);
+}
+
+TEST(ViewTolerance, AxisViewsGetAHundredthAndNothingExceeds005)
+{
+    struct Case {
+        double x;
+        int index;
+        double dir[3];
+        double expected;
+    };
+    const double er = Zoda::erBP;
+    const double iso = 1 / std::sqrt(3.0);
+    const Case cases[] = {
+        {3, 1, {0, 0, 1}, er * 4 * 0.01},  // top view
+        {3, 2, {iso, iso, iso}, er * 4},   // isometric
+        {3, 9, {0, 0, 1}, er * 4},         // index outside 1-5: no view direction
+        {1e6, 2, {iso, iso, iso}, 0.05},   // capped
+    };
+    static double dir[3];
+    yrViewDirectionHook = [](int, double d[3]) {
+        std::copy(dir, dir + 3, d);
+        return 0;
+    };
+    for (const Case& c : cases) {
+        std::copy(c.dir, c.dir + 3, dir);
+        Pt3d p(c.x, 0, 0, 0.0);
+        ASSERT_EQ(ptViewTol(p, c.index), 0);
+        EXPECT_NEAR(p.error(), c.expected, c.expected * 1e-6) << c.index;
+    }
+    yrViewDirectionHook = nullptr;
+    Pt3d loose(3, 0, 0, 0.5);
+    ptViewTol(loose, 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(loose.error()), 0.5f); // only ever raised
+}
+
+TEST(PlaneProjection, AlongADirectionOrOrthogonalWhenItLiesInThePlane)
+{
+    const double e[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 2};
+    const Mot3d plane = Mot3d::fromEntries(e); // z = 2
+    const Pt3d along = projPtOnPlaneDir(plane, Vers3d(1, 0, 1), Pt3d(0, 0, 0));
+    EXPECT_NEAR(along.x, 2, 1e-12);
+    EXPECT_NEAR(along.z, 2, 1e-12);
+    const Pt3d flat = projPtOnPlaneDir(plane, Vers3d(1, 0, 0), Pt3d(1, 1, 5));
+    EXPECT_NEAR(flat.x, 1, 1e-12);
+    EXPECT_NEAR(flat.z, 2, 1e-12);
+}
+
+} // namespace

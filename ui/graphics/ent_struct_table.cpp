@@ -9,6 +9,7 @@
 #include "ui/seams/graphics_neighbours.h"
 
 #include "capture/journal/cp_journal.h"
+#include "core/seams/application_neighbours.h"
 #include "kernel/base/what.h"
 
 #include <new>
@@ -75,6 +76,12 @@ int edb_temp_pre_command()
     }
     edb_temp_compact();
     return 0;
+}
+
+// The command loop's call before every command body.
+void tempEntitiesFlush()
+{
+    edb_temp_pre_command();
 }
 
 int edb_str_recycle(int handle, yrw_area_s* area)

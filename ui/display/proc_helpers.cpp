@@ -1,5 +1,6 @@
 #include "ui/display/proc_helpers.h"
 
+#include "core/seams/application_neighbours.h"
 #include "model/edb/edb.h"
 #include "ui/display/entity_handles.h"
 #include "ui/seams/entity_handle_neighbours.h"
@@ -104,6 +105,11 @@ int yrgkStatus(Status s)
         if (v >= r.status && v < r.status + r.count)
             return r.code + (v - r.status);
     return kUnmappedStatus;
+}
+
+void yrgkWarn(Status s)
+{
+    yr_err_warn(yrgkStatus(s));
 }
 
 Status yrPlaneProjBox(const PlaneData& plane, const Box3d& box, PlaneSrf** out, const Vect3d* dir, int check)

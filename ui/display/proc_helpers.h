@@ -21,6 +21,8 @@ int motToFloatMat(const Mot3d& mot, float out[12]);
 
 // The core error code of a kernel status (65549 for any status without one).
 int yrgkStatus(Status s);
+// Shows the message of the mapped code as a warning.
+void yrgkWarn(Status s);
 
 // A plane surface on plane covering the box's corners (projected along dir
 // when given), widened by 5% of the larger range on every side. With check,

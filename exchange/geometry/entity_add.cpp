@@ -13,25 +13,6 @@
 
 namespace {
 
-int addEntity(int type, What* object, int& entity)
-{
-    entity = 0;
-    int handle = 0, index = 0;
-    int rc = edb_str_create(nullptr, 0, &handle, &index);
-    if (rc == 0)
-        rc = edb_str_set_value_mask(handle, type, ent_new_attributes());
-    if (rc == 0)
-        rc = edb_str_set_what(handle, What::initObj(object));
-    else
-        What::delIfUnusd(object);
-    if (rc != 0)
-        return rc;
-    // Without a display there is nothing to post.
-    const int posted = edb_str_post_display(handle, index);
-    entity = handle;
-    return posted == EDB_ERR_NO_DISPLAY ? 0 : posted;
-}
-
 int replace(What* object, int entity, bool surface)
 {
     const int type = ent_type_of(entity);
@@ -76,30 +57,6 @@ int ent_type_of(int entity)
     if (entity <= 0 || edb_str_inq_value_mask(entity, &mask, &value) != 0)
         return 0;
     return ent_type_from_mask(mask);
-}
-
-int yrAddPt(const Pt3d& pt, int, int& entity)
-{
-    Pt3d point = pt;
-    if (const yrw_area_s* area = yrw_area_inquire(); area && area->kind == 1)
-        point.z = 0.0;
-    return addEntity(kEntPoint, point.clone(0), entity);
-}
-
-int yrAddCv3d(ParamCv3d* curve, int, int& entity)
-{
-    entity = 0;
-    if (!curve)
-        return 1;
-    return addEntity(kEntCurve, curve, entity);
-}
-
-int yrAddSrf(ParamSrf* surface, int, int& entity)
-{
-    entity = 0;
-    if (!surface)
-        return 1;
-    return addEntity(surface->isPlim() ? kEntTrimmedSurface : kEntSurface, surface, entity);
 }
 
 int entReplaceCv3d(ParamCv3d* curve, int, int entity)

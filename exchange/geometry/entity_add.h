@@ -3,6 +3,10 @@
 // entity is posted when the work area has a display.
 #pragma once
 
+// The adders of point, curve and surface entities (yrAddPt, yrAddCv3d,
+// yrAddSrf) are the geometry entity handles'.
+#include "ui/display/entity_handles.h"
+
 class ParamCv3d;
 class ParamSrf;
 class Pt3d;
@@ -19,12 +23,6 @@ inline constexpr int kEntTrimmedSurface = 85;
 unsigned ent_new_attributes();
 // The type of an entity of the current work area; 0 when it cannot be read.
 int ent_type_of(int entity);
-// A point entity from a copy of pt; 0 or a status, the handle in entity.
-int yrAddPt(const Pt3d& pt, int draw, int& entity);
-// A curve or surface entity that takes over the object (also on failure:
-// the object is freed then).
-int yrAddCv3d(ParamCv3d* curve, int draw, int& entity);
-int yrAddSrf(ParamSrf* surface, int draw, int& entity);
 // Stores a new curve or surface in an existing entity of the same family,
 // freeing the old one; the entity takes over the object.
 int entReplaceCv3d(ParamCv3d* curve, int redisplay, int entity);

@@ -1,0 +1,88 @@
+// Layer legacy: rational-curve routines of the older single-precision
+// library. A curve is passed as its parameter group, every value by address:
+// degree (1-7), cont (continuity kept at arc boundaries that are no joints),
+// narc (non-empty spans), njoint and joints (arc indices of the sharp
+// joints, first 0, last narc, at most 50), n (control points, at most 100),
+// dim (3 polynomial, 4 rational), knots (the n + degree - 1 values of the
+// compact knot vector on [0, 1]) and points (float[100][4], homogeneous).
+//
+// Status values: 0 success; -1 degenerate vector; -2 zero-length arc;
+// 101 a capacity would be exceeded, or the record is refused (counts out of
+// bounds, non-finite values, knots that decrease, leave [0, 1] or repeat more
+// than degree times, joints that disagree with the counts); 103 an extended
+// rational curve would get an end weight below 0.01; 110 an empty or
+// out-of-range trimming interval.
+//
+// Every routine checks the record it is given before reading it, and works
+// on a copy that is written back only on success: a failing routine leaves
+// the caller's arrays as they were. Nothing allocates memory.
+#pragma once
+
+#include "kernel/legacy/legacy_records.h"
+#include "kernel/legacy/legacy_vec.h"
+
+// ---- Evaluation. order: 0 point, 1 also D1, 2 also D2; outputs of orders
+// not asked are not written.
+
+// The span holding t (an interior knot belongs to the span starting there),
+// with its bounds; t <= 0 gives span 0, t >= 1 the last span.
+KV_LEGACY_API void rctloc(const float* t, const int* degree, const float* knots, const int* n, int* span, float* t0,
+                          float* t1);
+// Power form of one span in double: degree + 1 groups of (x, y, z, w), group
+// d the d-th derivative at the span's start over d!. knots and points start
+// at the span's first knot entry and first control point.
+KV_LEGACY_API void rcpolin1(const int* degree, const int* dim, const float* knots, const float (*points)[4],
+                            double* coeffs);
+// Point and derivatives of a polynomial power form at u = t - t0.
+KV_LEGACY_API void rcpnpol3(const int* order, const int* degree, const double* coeffs, const double* u, double P[3],
+                            double D1[3], double D2[3]);
+// The same for a rational power form: P receives the homogeneous point.
+KV_LEGACY_API void rcpntpol(const int* order, const int* degree, const double* coeffs, const double* u, double P[4],
+                            double D1[3], double D2[3]);
+// Cached evaluation: mode 1 restarts the cache on this curve; other modes
+// reuse the spans converted so far. The cache remembers which curve filled
+// it and starts over for another one. status 0, or 101 (nothing written)
+// for a refused record.
+KV_LEGACY_API void rcpnt(const int* mode, const int* order, const int* degree, const int* n, const int* dim,
+                         const float* knots, const float (*points)[4], const float* t, float P[3], float D1[3],
+                         float D2[3], int* status);
+// rcpnt on a record, in double, sharing rcpnt's cache; returns the status.
+KV_LEGACY_API int rcpnt_sd(int mode, int order, const _cur_s* curve, double t, double P[3], double D1[3],
+                           double D2[3]);
+KV_LEGACY_API int rcpnt_s(int mode, int order, const _cur_s* curve, double t, float P[3], float D1[3], float D2[3]);
+// Homogeneous point and Cartesian derivatives with a cache of its own; mode
+// -666 evaluates the homogeneous point directly, leaving the cache alone.
+KV_LEGACY_API void rcpnt4(const int* mode, const int* order, const int* degree, const int* n, const int* dim,
+                          const float* knots, const float (*points)[4], const float* t, float H[4], float D1[3],
+                          float D2[3], int* status);
+// Direct evaluation without cache.
+KV_LEGACY_API void rcpnt1(const int* order, const int* degree, const int* n, const int* dim, const float* knots,
+                          const float (*points)[4], const float* t, float P[3], float D1[3], float D2[3], int* status);
+
+// ---- Knot insertion, trimming, reversal.
+
+// Inserts count ascending values into the knots and refines the points so
+// that the curve is unchanged; n grows by count. A refused record, values
+// outside [0, 1], a multiplicity above the degree or more than 100 points
+// leave everything unchanged.
+KV_LEGACY_API void rcinsert(float* knots, const float* newKnots, const int* count, const int* degree, int* n,
+                            const int* dim, float (*points)[4]);
+// Makes t a joint; arcIndex gets the number of arcs before it, jointPos its
+// one-based position in joints. 101 (nothing changed) when the curve would
+// need more than capacity points.
+KV_LEGACY_API void rcinsspi(const int* degree, const int* cont, int* narc, int* njoint, int* joints, int* n,
+                            const int* dim, float* knots, float (*points)[4], const float* t, const int* capacity,
+                            int* arcIndex, int* jointPos, int* status);
+// Trims (or extends beyond [0, 1]) to [t0, t1] and renormalises to [0, 1].
+KV_LEGACY_API void rcptrim(const int* degree, const int* cont, int* narc, int* njoint, int* joints, int* n,
+                           const int* dim, float* knots, float (*points)[4], const float* t0, const float* t1,
+                           int* status);
+KV_LEGACY_API int rcptrim_s(double t0, double t1, _cur_s* curve);
+// The Bezier segment of count points (dim values each, stride 4) on [0, 1]
+// re-expressed on [a, b].
+KV_LEGACY_API void rcbezrepar(double a, double b, int count, int dim, const float (*in)[4], float (*out)[4]);
+// Reverses the parameter direction: mode 1 the points only, 0 the knots,
+// 2 knots and joints, 3 everything. status 0, or 101 for a refused record.
+KV_LEGACY_API void rcmswtch(const int* mode, const int* degree, const int* n, const int* narc, const int* njoint,
+                            int* joints, const int* dim, float* knots, float (*points)[4], int* status);
+KV_LEGACY_API int rcmswtch_s(int mode, _cur_s* curve);

@@ -10,7 +10,7 @@
 // 101 a capacity would be exceeded, or the record is refused (counts out of
 // bounds, non-finite values, knots that decrease, leave [0, 1] or repeat more
 // than degree times, joints that disagree with the counts); 103 an extended
-// rational curve would get an end weight below 0.01; 110 an empty or
+// rational curve would get a weight below 0.01 (any of the new end points); 110 an empty or
 // out-of-range trimming interval.
 //
 // Every routine checks the record it is given before reading it, and works

@@ -406,7 +406,9 @@ int trim(Curve& c, double t0, double t1)
             for (int r = 0; r < p; ++r) x[r] = i + 1 + r >= c.n ? t1 : c.full(i + 1 + r);
             blossom(c, s, x, nw[i - (c.n - p - 1)]);
         }
-        if (c.dim == 4 && nw[p][3] < 0.01) return 103;
+        if (c.dim == 4)
+            for (int i = 0; i <= p; ++i)
+                if (!(nw[i][3] >= 0.01)) return 103;
         for (int i = 0; i <= p; ++i)
             for (int k = 0; k < 4; ++k) c.pts[c.n - p - 1 + i][k] = nw[i][k];
         for (int i = p; i <= c.n - 2; ++i) c.knots[i] /= t1;
@@ -428,7 +430,9 @@ int trim(Curve& c, double t0, double t1)
             for (int r = 0; r < p; ++r) x[r] = i + 1 + r <= p ? f : c.full(i + 1 + r);
             blossom(c, 0, x, nw[i]);
         }
-        if (c.dim == 4 && nw[0][3] < 0.01) return 103;
+        if (c.dim == 4)
+            for (int i = 0; i <= p; ++i)
+                if (!(nw[i][3] >= 0.01)) return 103;
         for (int i = 0; i <= p; ++i)
             for (int k = 0; k < 4; ++k) c.pts[i][k] = nw[i][k];
         for (int i = p; i <= c.n - 2; ++i) c.knots[i] = (c.knots[i] - f) / (1.0 - f);

@@ -13,6 +13,7 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/legacy/legacy_rc.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "nurbs_test_util.h"
 
 namespace lt {
 

@@ -86,3 +86,28 @@ KV_LEGACY_API void rcbezrepar(double a, double b, int count, int dim, const floa
 KV_LEGACY_API void rcmswtch(const int* mode, const int* degree, const int* n, const int* narc, const int* njoint,
                             int* joints, const int* dim, float* knots, float (*points)[4], int* status);
 KV_LEGACY_API int rcmswtch_s(int mode, _cur_s* curve);
+
+// ---- Degree elevation, continuity lowering, unification. A refused or
+// overflowing record is left unchanged.
+
+// Raises the degree by one; the shape, continuity and joints stay.
+KV_LEGACY_API void rcdegen(int* degree, int* cont, int* narc, int* njoint, int* joints, int* n, int* dim,
+                           float* knots, float (*points)[4]);
+// Lowers the continuity at the arc boundaries that are no joints from cont
+// to target (cont is the caller's to set): 0; 1 when target > cont.
+KV_LEGACY_API void rcconlow(const int* cont, const int* target, const int* degree, const int* narc,
+                            const int* njoint, const int* joints, int* n, const int* dim, float* knots,
+                            float (*points)[4], int* status);
+// The two points of a straight segment rewritten as n points on the
+// reference's Greville abscissae, with its weights.
+KV_LEGACY_API void rcunilin(const int* degree, const int* n, const int* dim, const float* knots,
+                            const float (*points)[4], const int* lineDim, float (*linePoints)[4]);
+// ends[1 ... narc] = the parameter at which each arc ends.
+KV_LEGACY_API void rctrid(const int* degree, const int* cont, const int* njoint, const int* joints,
+                          const float* knots, float* ends);
+// Makes curves A and B compatible: one degree, continuity, knot vector and
+// joint table (a straight segment B only takes A's structure in its
+// points). 0, or 101 (both unchanged) when they would not fit.
+KV_LEGACY_API void rcunif(int* degreeA, int* contA, int* narcA, int* njointA, int* jointsA, int* nA, int* dimA,
+                          float* knotsA, float (*pointsA)[4], int* degreeB, int* contB, int* narcB, int* njointB,
+                          int* jointsB, int* nB, int* dimB, float* knotsB, float (*pointsB)[4], int* status);

@@ -80,3 +80,22 @@ int trim(Curve& c, double t0, double t1);
 void reverse(Curve& c, int mode);
 
 }  // namespace legacy_rc
+
+namespace legacy_rc {
+
+// Arc ends (ends[1 ... narc]) of a group as rctrid lists them.
+void arcEnds(const Curve& c, double* ends);
+// Lowers the continuity at every arc boundary that is not a joint to
+// target (cont stays for the caller): false when it does not fit.
+bool lowerCont(Curve& c, int target);
+// The points of a straight segment P0 P1 on the structure of ref (its
+// Greville abscissae and weights), into pts.
+void lineOnStructure(const Curve& ref, const double P0[3], const double P1[3], double (*pts)[4]);
+// Makes a and b compatible (the rcunif steps): 0 or 101.
+int unify(Curve& a, Curve& b);
+// narc and the joint table recomputed from the knots: false when a boundary
+// has another multiplicity than degree - cont or degree, or more than 50
+// joint entries would be needed.
+bool restructure(Curve& c);
+
+}  // namespace legacy_rc

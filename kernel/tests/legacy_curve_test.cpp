@@ -507,4 +507,118 @@ TEST(LegacyEdit, InsertJointAndReverse)
     What::delIfUnusd(cv);
 }
 
+// ------------------------------------------------------------ unification
+
+int unif(_cur_s& a, _cur_s& b)
+{
+    int st = -7;
+    rcunif(&a.degree, &a.cont, &a.narc, &a.njoint, a.joints, &a.n, &a.dim, a.knots, a.points, &b.degree, &b.cont,
+           &b.narc, &b.njoint, b.joints, &b.n, &b.dim, b.knots, b.points, &st);
+    return st;
+}
+
+_cur_s line(float x0, float y0, float x1, float y1)
+{
+    _cur_s l{};
+    const float lp[2][4] = {{x0, y0, 0, 1}, {x1, y1, 0, 1}};
+    std::memcpy(l.points, lp, sizeof lp);
+    l.knots[0] = 0, l.knots[1] = 1;
+    l.degree = 1, l.n = 2, l.dim = 3, l.narc = 1, l.njoint = 2, l.joints[1] = 1;
+    return l;
+}
+
+TEST(LegacyUnif, LinesElevationAndContinuity)
+{
+    _cur_s a = line(0, 0, 1, 0), b = line(0, 1, 2, 1);
+    const _cur_s a0 = a, b0 = b;
+    EXPECT_EQ(unif(a, b), 0);
+    EXPECT_EQ(std::memcmp(&a, &a0, sizeof a), 0);
+    EXPECT_EQ(std::memcmp(&b, &b0, sizeof b), 0);
+
+    // A line beside a cubic of three arcs: the line's points on the cubic's
+    // Greville abscissae, so that both run alike; the line stays straight.
+    std::mt19937 rng(31);
+    auto cub = lt::randomRecord(rng, 3, 3, 1, false);
+    _cur_s l = line(0, 5, 6, 5);
+    _cur_s c = *cub;
+    ASSERT_EQ(unif(c, l), 0);
+    EXPECT_EQ(std::memcmp(&c, cub.get(), sizeof c), 0);
+    _cur_s lc = c;  // the segment's points with the cubic's structure
+    std::memcpy(lc.points, l.points, sizeof lc.points);
+    for (float t = 0; t <= 1.0f; t += 0.125f) {
+        const int one = 1, zero = 0;
+        int st = -1;
+        float P[3];
+        rcpnt1(&zero, &lc.degree, &lc.n, &lc.dim, lc.knots, lc.points, &t, P, nullptr, nullptr, &st);
+        (void)one;
+        EXPECT_NEAR(P[1], 5.0f, 1e-6);
+        EXPECT_NEAR(P[0], 6.0f * t, 1e-5);  // Greville points of a line give its own parameterisation
+    }
+
+    // A quadratic and a cubic: the quadratic is raised, its shape kept.
+    auto q = lt::randomRecord(rng, 2, 2, 1, true);
+    auto k = lt::randomRecord(rng, 3, 2, 1, false);
+    CPntCv3d* qc = lt::twin(*q);
+    _cur_s qa = *q, kb = *k;
+    ASSERT_EQ(unif(qa, kb), 0);
+    EXPECT_EQ(qa.degree, 3);
+    EXPECT_EQ(qa.n, kb.n);
+    for (int i = 0; i < qa.n + 2; ++i) EXPECT_FLOAT_EQ(qa.knots[i], kb.knots[i]);
+    for (float t : {0.0f, 0.5f, 1.0f}) EXPECT_LT(recDist(qa, t, *qc, t), 2e-5);
+    What::delIfUnusd(qc);
+
+    // rcconlow from cont 2 to 1 on a cubic of four arcs: three knots more.
+    auto c4 = lt::randomRecord(rng, 3, 4, 1, false);
+    const int target = 1;
+    int st = -1;
+    const int n0 = c4->n;
+    rcconlow(&c4->cont, &target, &c4->degree, &c4->narc, &c4->njoint, c4->joints, &c4->n, &c4->dim, c4->knots,
+             c4->points, &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(c4->n, n0 + 3);
+    c4->cont = target;  // the caller's part
+    const int up = 3;
+    rcconlow(&c4->cont, &up, &c4->degree, &c4->narc, &c4->njoint, c4->joints, &c4->n, &c4->dim, c4->knots,
+             c4->points, &st);
+    EXPECT_EQ(st, 1);
+}
+
+// Random pairs (no joints to snap): one degree, one knot vector, one joint
+// table, and each curve keeps its shape at every parameter.
+TEST(LegacyUnif, RandomPairsKeepTheirShapes)
+{
+    std::mt19937 rng(2718);
+    for (int iter = 0; iter < 60; ++iter) {
+        const int da = 2 + iter % 3, db = 2 + static_cast<int>(rng() % 3);  // cont > 0: no joints snap
+        auto a = lt::randomRecord(rng, da, 1 + static_cast<int>(rng() % 5), 1, iter % 2);
+        auto b = lt::randomRecord(rng, db, 1 + static_cast<int>(rng() % 5), 1, iter % 3 == 0);
+        CPntCv3d* ca = lt::twin(*a);
+        CPntCv3d* cb = lt::twin(*b);
+        _cur_s x = *a, y = *b;
+        ASSERT_EQ(unif(x, y), 0) << iter;
+        EXPECT_EQ(x.degree, y.degree);
+        EXPECT_EQ(x.n, y.n);
+        EXPECT_EQ(x.cont, y.cont);
+        EXPECT_EQ(x.njoint, y.njoint);
+        for (int i = 0; i < x.n + x.degree - 1; ++i) EXPECT_NEAR(x.knots[i], y.knots[i], 0.001) << iter;
+        for (int i = 0; i <= 16; ++i) {
+            const float t = i / 16.0f;
+            EXPECT_LT(recDist(x, t, *ca, t), 1e-4) << iter;
+            EXPECT_LT(recDist(y, t, *cb, t), 1e-4) << iter;
+        }
+        // Both are records the library accepts again.
+        _cur_s z = x;
+        EXPECT_EQ(rcptrim_s(0, 1, &z), 0);
+        What::delIfUnusd(ca);
+        What::delIfUnusd(cb);
+    }
+    // A union of knots beyond 100 points: 101 and both unchanged.
+    auto a = lt::randomRecord(rng, 1, 60, 1, false);
+    auto b = lt::randomRecord(rng, 1, 60, 1, false);
+    const _cur_s a0 = *a, b0 = *b;
+    EXPECT_EQ(unif(*a, *b), 101);
+    EXPECT_EQ(std::memcmp(&a0, a.get(), sizeof a0), 0);
+    EXPECT_EQ(std::memcmp(&b0, b.get(), sizeof b0), 0);
+}
+
 }  // namespace

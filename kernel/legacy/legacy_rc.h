@@ -111,3 +111,35 @@ KV_LEGACY_API void rctrid(const int* degree, const int* cont, const int* njoint,
 KV_LEGACY_API void rcunif(int* degreeA, int* contA, int* narcA, int* njointA, int* jointsA, int* nA, int* dimA,
                           float* knotsA, float (*pointsA)[4], int* degreeB, int* contB, int* narcB, int* njointB,
                           int* jointsB, int* nB, int* dimB, float* knotsB, float (*pointsB)[4], int* status);
+
+// ---- Arcs and the two-curve construction. An arc is a rational quadratic
+// of arcs of at most 90.01 degrees, every arc boundary a joint; angles in
+// degrees counter-clockwise about the frame's z axis.
+
+// Unit arc from angle 0 to sweep (360 exactly: the fixed 9-point circle);
+// x and y times the weight when homogeneous is non-zero. A sweep that is
+// not finite or exceeds 360 in size writes n = 0 and nothing else.
+KV_LEGACY_API void rcarc_unit(const int* homogeneous, const float* sweep, int* narc, int* njoint, int* joints, int* n,
+                              float* knots, float (*points)[4]);
+// Arc of the circle (centre, radius, plane of the unit axes x and y) from
+// start to end: status 0, or -1 (nothing written) for non-finite input, a
+// radius not above 0 or a sweep above 360 in size.
+KV_LEGACY_API void rcarc_centr_rad_ang(const float* x, const float* y, const float* centre, const float* radius,
+                                       const float* start, const float* end, int* narc, int* njoint, int* joints,
+                                       int* n, float* knots, float (*points)[4], int* status);
+// Frame (x towards the first point, z the normal) and sweep of an arc
+// curve: fromFrame, or null with status -1 for degenerate points.
+KV_LEGACY_API float* rc_arc_to_ars(const int* n, const int* dim, const float (*points)[4], const float* centre,
+                                   float* toFrame, float* fromFrame, float* sweep, int* status);
+// Trims an arc record's group to [t0, t1] (angles of the curve points at
+// t0 and t1 when byPoints is set, else of the sweep) and rebuilds it: 0,
+// -2 for an interval below 1e-5 or a zero arc, -1, 101 for a refused group.
+KV_LEGACY_API void rcarc_trim(const int* byPoints, const float* centre, const float* radius, int* degree, int* cont,
+                              int* narc, int* njoint, int* joints, int* n, int* dim, float* knots,
+                              float (*points)[4], const float* t0, const float* t1, int* status);
+// Brings two records to one structure on the intervals [t0A, t1A] and
+// [t0B, t1B] (interval = t0A, t1A, t0B, t1B; a reversed interval reverses
+// its curve first), arcs rebuilt on the other curve's arcs; afterwards b
+// carries a's structure. Returns 0 or the first failure (-2, -1, 101, 103,
+// 110), with both records as they were.
+KV_LEGACY_API int rc2build_s(int mode, _cur_s* a, _cur_s* b, const float interval[4]);

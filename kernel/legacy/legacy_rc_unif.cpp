@@ -171,6 +171,7 @@ int unify(Curve& a, Curve& b)
             P1[k] = b.pts[1][k] / (b.dim == 4 ? b.pts[1][3] : 1.0);
         }
         lineOnStructure(a, P0, P1, b.pts);
+        b.dim = a.dim;  // the points now carry a's weights
         return 0;
     }
     if (a.n == 2) {
@@ -325,7 +326,9 @@ void rcunif(int* degreeA, int* contA, int* narcA, int* njointA, int* jointsA, in
     }
     storeAll(a, degreeA, contA, narcA, njointA, jointsA, nA, dimA, knotsA, pointsA);
     if (lineB) {
-        // The segment's points on a's structure; its other fields stay.
+        // The segment's points on a's structure (homogeneous with a's
+        // weights, hence a's dim); its other fields stay.
+        *dimB = b.dim;
         for (int i = 0; i < a.n; ++i)
             for (int k = 0; k < 4; ++k) pointsB[i][k] = static_cast<float>(b.pts[i][k]);
         return;

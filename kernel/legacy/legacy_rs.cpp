@@ -203,3 +203,79 @@ int eco3_check_parallelogram_net(int nU, int nV, int dim, const float (*net)[100
 }
 
 int eco3_check_parallelogram(const _surf_s* s) { return eco3_check_parallelogram_net(s->nU, s->nV, s->dim, s->net); }
+
+int rsrul2(_cur_s* a, _cur_s* b, KV_LEGACY_GROUP(U), KV_LEGACY_GROUP(V), int* dim, float (*net)[100][4])
+{
+    const float whole[4] = {0, 1, 0, 1};
+    const int st = rc2build_s(1, a, b, whole);
+    if (st) return st;
+    *degreeU = a->degree, *contU = a->cont, *narcU = a->narc, *njointU = a->njoint, *nU = a->n;
+    std::memcpy(jointsU, a->joints, sizeof(int) * a->njoint);
+    std::memcpy(knotsU, a->knots, sizeof(float) * (a->n + a->degree - 1));
+    *degreeV = 1, *contV = 0, *narcV = 1, *njointV = 2, *nV = 2;
+    jointsV[0] = 0, jointsV[1] = 1;
+    knotsV[0] = 0.0f, knotsV[1] = 1.0f;
+    *dim = a->dim > b->dim ? a->dim : b->dim;
+    for (int i = 0; i < a->n; ++i)
+        for (int k = 0; k < 4; ++k) {
+            net[0][i][k] = a->points[i][k];
+            net[1][i][k] = b->points[i][k];
+        }
+    return 0;
+}
+
+void rsrev2(const int* degree, const int* cont, const int* narc, const int* njoint, const int* joints, const int* n,
+            const int* dim, const float* knots, const float (*points)[4], const float* axisPoint,
+            const float* axisDir, const float* startAngle, const int* arcNarc, const int* arcNjoint,
+            const int* arcJoints, const int* arcN, const float* arcKnots, const float (*arcPoints)[4],
+            float (*net)[100][4], int* status)
+{
+    *status = statusBad;
+    if (!okCurve(*degree, *n, *dim, knots, points) || !okStruct(*degree, *cont, *narc, *njoint, joints, *n, knots))
+        return;
+    if (!okCurve(2, *arcN, 4, arcKnots, arcPoints) ||
+        !okStruct(2, 1, *arcNarc, *arcNjoint, arcJoints, *arcN, arcKnots))
+        return;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(axisPoint[k]) || !std::isfinite(axisDir[k])) return;
+    if (!std::isfinite(*startAngle)) return;
+    // Built aside: a failure on a later row keeps the caller's net.
+    std::unique_ptr<float[][100][4]> work(new float[100][100][4]);
+    for (int i = 0; i < *n; ++i) {
+        const float* q = points[i];
+        const double wi = *dim == 4 ? q[3] : 1.0;
+        const float P[3] = {float(q[0] / wi), float(q[1] / wi), float(q[2] / wi)};
+        float rel[3], rot[3], Pr[3];
+        for (int k = 0; k < 3; ++k) rel[k] = P[k] - axisPoint[k];
+        eco_rot_vect(axisDir, rel, startAngle, rot);
+        for (int k = 0; k < 3; ++k) Pr[k] = axisPoint[k] + rot[k];
+        float e[3], r = 0, a = 0;
+        eco3_dis_frm_line_n(axisDir, axisPoint, Pr, e, &r, &a);
+        if (r < 0.001f) {
+            for (int j = 0; j < *arcN; ++j) {
+                const double wj = arcPoints[j][3];
+                for (int k = 0; k < 3; ++k) work[i][j][k] = float(wj * q[k]);
+                work[i][j][3] = float(wi * wj);
+            }
+            continue;
+        }
+        float h[3];
+        int st = 0;
+        vxwu(axisDir, e, h, &st);
+        if (st) {
+            *status = -1;
+            return;
+        }
+        for (int j = 0; j < *arcN; ++j) {
+            const double wj = arcPoints[j][3], xj = arcPoints[j][0] / wj, yj = arcPoints[j][1] / wj;
+            const double w = wi * wj;
+            for (int k = 0; k < 3; ++k) {
+                const double c = axisPoint[k] + double(a) * axisDir[k];
+                work[i][j][k] = float((c + r * (xj * e[k] + yj * h[k])) * w);
+            }
+            work[i][j][3] = float(w);
+        }
+    }
+    for (int i = 0; i < *n; ++i) std::memcpy(net[i], work[i], sizeof(float) * 4 * *arcN);
+    *status = 0;
+}

@@ -326,17 +326,7 @@ TEST(LegacyRecords, DamagedRecordsRefusedUntouched)
 
 // -------------------------------------------------- trimming and editing
 
-double recDist(const _cur_s& r, float t, const CPntCv3d& ref, double s)
-{
-    const int zero = 0, one = 1;
-    int st = -1;
-    float P[3];
-    rcpnt(&one, &zero, &r.degree, &r.n, &r.dim, r.knots, r.points, &t, P, nullptr, nullptr, &st);
-    EXPECT_EQ(st, 0);
-    Pt3d p;
-    ref.eval(s, p);
-    return lt::dist(P, p);
-}
+using lt::recDist;
 
 TEST(LegacyTrim, BezierPiecesAndEdgeCases)
 {

@@ -43,18 +43,7 @@ Own<CPntCv3d> curve(short deg, std::initializer_list<double> knots, int rational
     return Own<CPntCv3d>(new CPntCv3d(deg, p, k, rational ? &w : nullptr));
 }
 
-double recDist(const _cur_s& r, double s, const ParamCv3d& cv, double t)
-{
-    const int one = 1, zero = 0;
-    int st = -1;
-    const float fs = static_cast<float>(s);
-    float P[3];
-    rcpnt(&one, &zero, &r.degree, &r.n, &r.dim, r.knots, r.points, &fs, P, nullptr, nullptr, &st);
-    EXPECT_EQ(st, 0);
-    Pt3d p;
-    cv.eval(t, p);
-    return lt::dist(P, p);
-}
+using lt::recDist;
 
 TEST(LegacyNurbsCurve, RecordStructure)
 {

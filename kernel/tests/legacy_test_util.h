@@ -73,4 +73,19 @@ inline double norm(const Vect3d& v) { return std::sqrt(v.x * v.x + v.y * v.y + v
 
 inline double dist(const float a[3], const Vect3d& b) { return dist(a, Pt3d(b.x, b.y, b.z)); }
 
+// Distance between the record's point at s (cached evaluation restarted)
+// and the curve's point at t.
+inline double recDist(const _cur_s& r, double s, const ParamCv3d& cv, double t)
+{
+    const int one = 1, zero = 0;
+    int st = -1;
+    const float fs = static_cast<float>(s);
+    float P[3];
+    rcpnt(&one, &zero, &r.degree, &r.n, &r.dim, r.knots, r.points, &fs, P, nullptr, nullptr, &st);
+    if (st != 0) return 1e30;
+    Pt3d p;
+    cv.eval(t, p);
+    return dist(P, p);
+}
+
 }  // namespace lt

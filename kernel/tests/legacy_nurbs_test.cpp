@@ -437,4 +437,40 @@ TEST(LegacySurfaceRoutines, TrimPlaneAndParallelogram)
     EXPECT_EQ(eco3_check_parallelogram(n3.get()), 0);
 }
 
+// A trimmed surface hands over its net cut to the domain; a trimmed 2D
+// cubic its record cut to the interval.
+TEST(LegacyNurbsSurface, TrimmedSurfaceAndCurve2d)
+{
+    std::mt19937 rng(55);
+    auto heap = std::make_unique<_surf_s>();
+    _surf_s& r = *heap;
+    auto s = surface({0, 0, 0, 0.5, 1, 1, 1}, 1, rng, 0, 2);
+    ASSERT_EQ(s->trimOrExt(Box2d(0.4, 1.6, 0.2, 0.9), 0), 0);
+    ASSERT_TRUE(s->isTrimmed());
+    ASSERT_EQ(s->ParamSrf::yr40get(r), 0);
+    for (double u : {0.0, 0.5, 1.0})
+        for (double v : {0.0, 0.5, 1.0})
+            EXPECT_LT(srfDist(r, u, v, *s, 0.4 + 1.2 * u, 0.2 + 0.7 * v), 5e-5) << u << " " << v;
+
+    Array<Pt2d> p(6);
+    for (int i = 0; i < 6; ++i) p[i] = Pt2d(i, (i * 5) % 4);
+    Array<double> k(8);
+    const double kv[8] = {0, 0, 0, 1, 2, 3, 3, 3};
+    for (int i = 0; i < 8; ++i) k[i] = kv[i];
+    Own<CPntCv2d> c(new CPntCv2d(3, p, k, nullptr));
+    ASSERT_EQ(c->trim(0.6, 2.1), 0);
+    float box[4], knots[102], pts[100][2];
+    int n = 0;
+    ASSERT_EQ(c->yr40get(box, n, knots, pts), 0);
+    Status st = stFitFailed;
+    Own<CPntCv2d> back(new CPntCv2d(box, n, knots, pts, &st));
+    ASSERT_EQ(st, 0);
+    for (int i = 0; i <= 10; ++i) {
+        Pt2d a, b;
+        c->eval(0.6 + 0.15 * i, a);
+        back->eval(i / 10.0, b);
+        EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 5e-5);
+    }
+}
+
 }  // namespace

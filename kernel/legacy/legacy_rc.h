@@ -143,3 +143,14 @@ KV_LEGACY_API void rcarc_trim(const int* byPoints, const float* centre, const fl
 // carries a's structure. Returns 0 or the first failure (-2, -1, 101, 103,
 // 110), with both records as they were.
 KV_LEGACY_API int rc2build_s(int mode, _cur_s* a, _cur_s* b, const float interval[4]);
+// The arc's points rebuilt as nseg equal arcs (n = 2 nseg + 1; knots,
+// narc and joints are the caller's): 0, -1, or 101 for nseg outside 1-49
+// or refused points.
+KV_LEGACY_API void rcarc_nseg(const float* centre, const float* radius, int* n, float (*points)[4], const int* nseg,
+                              int* status);
+// rc2build_s on the parts: types[0] and types[1] the kinds of A and B.
+KV_LEGACY_API void rc2build(int mode, const short types[2], const float* centreA, const float* radiusA, int* degreeA,
+                            int* contA, int* narcA, int* njointA, int* jointsA, int* nA, int* dimA, float* knotsA,
+                            float (*pointsA)[4], const float* centreB, const float* radiusB, int* degreeB,
+                            int* contB, int* narcB, int* njointB, int* jointsB, int* nB, int* dimB, float* knotsB,
+                            float (*pointsB)[4], const float interval[4], int* status);

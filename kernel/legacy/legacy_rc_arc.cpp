@@ -1,6 +1,8 @@
 // Arcs of circle in the legacy curve form and the construction that brings
 // two curves (arcs or free-form) to one structure.
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "kernel/legacy/legacy_rc.h"
 #include "kernel/legacy/legacy_rc_core.h"
@@ -337,6 +339,15 @@ void storeRecord(const Curve& c, _cur_s& r)
     r.dim = c.dim;
 }
 
+void storeRecordParts(const _cur_s& r, int* degree, int* cont, int* narc, int* njoint, int* joints, int* n, int* dim,
+                      float* knots, float (*points)[4])
+{
+    *degree = r.degree, *cont = r.cont, *narc = r.narc, *njoint = r.njoint, *n = r.n, *dim = r.dim;
+    std::memcpy(joints, r.joints, sizeof(int) * r.njoint);
+    std::memcpy(knots, r.knots, sizeof(float) * (r.n + r.degree - 1));
+    std::memcpy(points, r.points, sizeof(float) * 4 * r.n);
+}
+
 }  // namespace
 
 void rcarc_unit(const int* homogeneous, const float* sweep, int* narc, int* njoint, int* joints, int* n,
@@ -433,4 +444,55 @@ int rc2build_s(int mode, _cur_s* a, _cur_s* b, const float interval[4])
     storeRecord(ca, *a);
     storeRecord(cb, *b);
     return 0;
+}
+
+void rcarc_nseg(const float* centre, const float* radius, int* n, float (*points)[4], const int* nseg, int* status)
+{
+    *status = statusBad;
+    if (*n < 2 || *n > maxPts || *nseg < 1 || 2 * *nseg + 1 > maxPts) return;
+    Curve c;
+    c.n = *n, c.dim = 4;
+    for (int i = 0; i < *n; ++i)
+        for (int k = 0; k < 4; ++k) {
+            c.pts[i][k] = points[i][k];
+            if (!std::isfinite(c.pts[i][k])) return;
+        }
+    const double C[3] = {centre[0], centre[1], centre[2]};
+    *status = arcNseg(c, C, *radius, *nseg);
+    if (*status) return;
+    *n = c.n;
+    for (int i = 0; i < c.n; ++i)
+        for (int k = 0; k < 4; ++k) points[i][k] = static_cast<float>(c.pts[i][k]);
+}
+
+void rc2build(int mode, const short types[2], const float* centreA, const float* radiusA, int* degreeA, int* contA,
+              int* narcA, int* njointA, int* jointsA, int* nA, int* dimA, float* knotsA, float (*pointsA)[4],
+              const float* centreB, const float* radiusB, int* degreeB, int* contB, int* narcB, int* njointB,
+              int* jointsB, int* nB, int* dimB, float* knotsB, float (*pointsB)[4], const float interval[4],
+              int* status)
+{
+    // The groups are gathered into records (sizes checked first) so that
+    // the record form does the work and the write-back.
+    *status = statusBad;
+    if (*nA < 2 || *nA > maxPts || *nB < 2 || *nB > maxPts || *degreeA < 1 || *degreeA > maxDeg || *degreeB < 1 ||
+        *degreeB > maxDeg || *njointA < 2 || *njointA > maxJoints || *njointB < 2 || *njointB > maxJoints)
+        return;
+    std::unique_ptr<_cur_s> a(new _cur_s{}), b(new _cur_s{});
+    auto gather = [](_cur_s& r, short type, const float* c, const float* rad, int deg, int cont, int narc, int nj,
+                     const int* joints, int n, int dim, const float* knots, const float (*pts)[4]) {
+        r.type = type, r.degree = deg, r.cont = cont, r.narc = narc, r.njoint = nj, r.n = n, r.dim = dim;
+        if (type == 3) {
+            for (int k = 0; k < 3; ++k) r.arc.centre[k] = c[k];
+            r.arc.radius = *rad;
+        }
+        std::memcpy(r.joints, joints, sizeof(int) * nj);
+        std::memcpy(r.knots, knots, sizeof(float) * (n + deg - 1));
+        std::memcpy(r.points, pts, sizeof(float) * 4 * n);
+    };
+    gather(*a, types[0], centreA, radiusA, *degreeA, *contA, *narcA, *njointA, jointsA, *nA, *dimA, knotsA, pointsA);
+    gather(*b, types[1], centreB, radiusB, *degreeB, *contB, *narcB, *njointB, jointsB, *nB, *dimB, knotsB, pointsB);
+    *status = rc2build_s(mode, a.get(), b.get(), interval);
+    if (*status) return;
+    storeRecordParts(*a, degreeA, contA, narcA, njointA, jointsA, nA, dimA, knotsA, pointsA);
+    storeRecordParts(*b, degreeB, contB, narcB, njointB, jointsB, nB, dimB, knotsB, pointsB);
 }

@@ -280,4 +280,46 @@ TEST(LegacyNets, RuledAndRevolved)
     }
 }
 
+// The parts forms give what the record forms give.
+TEST(LegacyBuild, PartsFormsMatchRecordForms)
+{
+    const float c[3] = {1, 1, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    std::mt19937 rng(7);
+    auto cub = lt::randomRecord(rng, 3, 2, 1, true);
+    _cur_s a = arc(c, 2.0f, 10, 200, x, y), b = *cub;
+    _cur_s a2 = a, b2 = b;
+    const float iv[4] = {0.1f, 0.9f, 0, 1};
+    ASSERT_EQ(rc2build_s(1, &a, &b, iv), 0);
+    const short types[2] = {3, 0};
+    int st = -1;
+    rc2build(1, types, a2.arc.centre, &a2.arc.radius, &a2.degree, &a2.cont, &a2.narc, &a2.njoint, a2.joints, &a2.n,
+             &a2.dim, a2.knots, a2.points, b2.arc.centre, &b2.arc.radius, &b2.degree, &b2.cont, &b2.narc, &b2.njoint,
+             b2.joints, &b2.n, &b2.dim, b2.knots, b2.points, iv, &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(std::memcmp(a.points, a2.points, sizeof(float) * 4 * a.n), 0);
+    EXPECT_EQ(std::memcmp(b.knots, b2.knots, sizeof(float) * (b.n + b.degree - 1)), 0);
+    EXPECT_EQ(a.n, a2.n);
+
+    // rcarc_nseg: three pieces over the same sweep, points on the circle.
+    _cur_s q = arc(c, 2.0f, 0, 90, x, y);
+    const int three = 3;
+    rcarc_nseg(c, &q.arc.radius, &q.n, q.points, &three, &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(q.n, 7);
+    q.narc = 3, q.njoint = 4;
+    const float k[8] = {0, 0, 1 / 3.0f, 1 / 3.0f, 2 / 3.0f, 2 / 3.0f, 1, 1};
+    std::memcpy(q.knots, k, sizeof k);
+    for (int j = 0; j < 4; ++j) q.joints[j] = j;
+    const double z[3] = {0, 0, 1};
+    for (int i = 0; i <= 12; ++i) {
+        float P[3];
+        evalRec(q, i / 12.0f, P);
+        EXPECT_LT(offCircle(P, c, 2.0, z), 1e-5);
+    }
+    float P[3];
+    evalRec(q, 1.0f, P);
+    EXPECT_NEAR(P[0], 1.0f, 1e-5);
+    EXPECT_NEAR(P[1], 3.0f, 1e-5);
+}
+
 }  // namespace

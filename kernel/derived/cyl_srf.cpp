@@ -22,6 +22,16 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/base/event_version.h"
+#include "kernel/base/ps_pt.h"
+#include "kernel/curves/cos2d.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/derived/ellipse.h"
+#include "kernel/legacy/legacy_records.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/plane_srf.h"
+#include "kernel/surfaces/point_in_loop.h"
 
 namespace {
 
@@ -342,21 +352,15 @@ ParamCv3d* CylSrf::creaOrigEdge(int side) const
 {
     const Box2d d = getUVBox(0);
     const Vers3d k = versAxis(1);
-    auto circleAt = [&](double v, int reverse) {
-        Arc3d* c = new Arc3d(*dataP->arc, 0);
-        if (std::fabs(v) >= Zoda::eps()) c->transl(k * v);
-        if (reverse) c->reverse();
-        return c;
-    };
     auto lineFrom = [&](double u, double v, const Vers3d& dir) {
         Pt3d p;
         evalCore(Pt2d(u, v), &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         return new Line3d(p, dir, d.v1() - d.v0(), Zoda::eps(), 0.0);
     };
     switch (side) {
-    case 0: return circleAt(d.v0(), 0);
+    case 0: return base1(bfOwn, 1, 1);
     case 1: return lineFrom(d.u1(), d.v0(), k);
-    case 2: return circleAt(d.v1(), 1);
+    case 2: return base2(bfReversed, 1);
     case 3: return lineFrom(d.u0(), d.v1(), Vers3d(-k));
     default: return nullptr;
     }
@@ -412,4 +416,434 @@ Status CylSrf::ptPar(const Pt3d& P, PtUV& uv, int check) const
     if (check && !(std::fabs(w.norm() - arc.radius()) < tol)) return stPointNotOnSurface;
     uv = PtUV(cylPtAngle(tol, Pt3d(c.coord() + w, tol)), h, this, tol);
     return stOk;
+}
+
+// ---------------------------------------------------------------- axis and base circles
+
+Line3d* CylSrf::axis(int) const
+{
+    const Box2d d = getUVBox(0);
+    return new Line3d(dataP->arc->center(1), versAxis(1), d.v1(), error(), d.v0());
+}
+
+Pt3d CylSrf::orig(int) const
+{
+    const Pt3d c = dataP->arc->center(1);
+    const double v0 = getUVBox(0).v0();
+    if (std::fabs(v0) < Zoda::eps()) return c;
+    return Pt3d((c + versAxis(1) * v0).coord(), error());
+}
+
+namespace {
+
+// A copy of the arc, reversed when asked, moved by h along k (unless h is
+// negligible) with its error raised to err.
+Arc3d* movedCircle(const Arc3d& arc, int reverse, const Vect3d& k, double h, double err)
+{
+    Arc3d* c = new Arc3d(arc, 0);
+    if (reverse) c->reverse();
+    if (std::fabs(h) >= Zoda::eps()) {
+        c->transl(k * h);
+        if (c->error() < err) c->setError(err);
+    }
+    return c;
+}
+
+} // namespace
+
+Arc3d* CylSrf::base1(BaseFlag f, int, int shift) const
+{
+    const int rev = f == bfReversed || (f == bfAsSurface && dataP->reversed);
+    return movedCircle(*dataP->arc, rev, versAxis(1), shift ? getUVBox(0).v0() : 0.0, error());
+}
+
+Arc3d* CylSrf::base2(BaseFlag f, int) const
+{
+    const int rev = f == bfReversed || (f == bfAsSurface && !dataP->reversed);
+    return movedCircle(*dataP->arc, rev, versAxis(1), getUVBox(0).v1(), error());
+}
+
+void CylSrf::radius(double r)
+{
+    AuxStorage_removeAll(this);
+    dataP->arc->radius(r);
+    calcAndSetBBox();
+}
+
+int CylSrf::computeSrfAxis(Line3d& ax, Vers3d& ref, double& r, double& h, double* angle) const
+{
+    Line3d* l = axis(1);
+    ax = *l;
+    What::delIfUnusd(l);
+    Arc3d* b = base1(bfOwn, 1, 1);
+    ref = b->versi(1);
+    if (angle) *angle = b->isIntervInfinite() ? HUGE_VAL : b->t1() - b->t0();
+    What::delIfUnusd(b);
+    r = radius();
+    h = length();
+    return 3;
+}
+
+int CylSrf::isRuledV(int, Vers3d* dir) const
+{
+    if (dir) *dir = versAxis(1);
+    return 1;
+}
+
+void CylSrf::apprLenAng(double& lenU, double& lenV, double& angU, double& angV) const
+{
+    const Box2d b = getUVBox(1);
+    angU = b.u1() - b.u0();
+    angV = 0.0;
+    lenU = radius() * angU;
+    lenV = b.v1() - b.v0();
+}
+
+int CylSrf::extOverlapsP(const ParamSrf& other) const
+{
+    const CylSrf* o = CylSrf::cast(&other);
+    if (!o || !isCoinc(radius(), o->radius())) return 0;
+    Line3d* a = axis(1);
+    Line3d* b = o->axis(1);
+    What::initObj(a);
+    What::initObj(b);
+    const int r = a->extOverlaps(*b);
+    What::deleteObj(a);
+    What::deleteObj(b);
+    return r;
+}
+
+// ---------------------------------------------------------------- curves, NURBS and the older record
+
+ParamCv3d* CylSrf::creaCv3d(const ParamCv2d& c) const
+{
+    const Cos2d* cs = Cos2d::cast(&c);
+    if (!cs) return ParamSrf::creaCv3d(c);
+    const Arc3d& arc = *dataP->arc;
+    const Vers3d k = versAxis(1);
+    const Pt3d C((arc.center(1) + k * cs->v0Coe()).coord(), error());
+    const Vers3d i = arc.versi(1), j = arc.versj(1);
+    const Vers3d n(cross(i, j));
+    const double u0 = cs->u0Coe(), A = cs->aCoe(), r = arc.radius();
+    const Vers3d d(i * std::cos(u0) + j * std::sin(u0));
+    const Vers3d J(cross(n, d));
+    Pt3d top;
+    evalCore(Pt2d(u0, cs->v0Coe() + A), &top, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const Vers3d I(top - C);
+    const double lo = cs->sense() > 0 ? c.t0() : -c.t1();
+    const double hi = cs->sense() > 0 ? c.t1() : -c.t0();
+    Ellipse3d* e = new Ellipse3d(C, std::sqrt(r * r + A * A), r, I, J, lo, hi, error());
+    if (cs->sense() < 0) e->reverse();
+    return e;
+}
+
+CPntSrf* CylSrf::convToNurbs(double tol, Status& st, double& err, int n, int b, int generic) const
+{
+    if (generic) return ParamSrf::convToNurbs(tol, st, err, n, b, generic);
+    st = stOk;
+    const int maxPts = n ? n : 100;
+    Arc3d* circles[2] = {base1(bfOwn, 1, 1), base2(bfOwn, 1)};
+    CPntCv3d* cvs[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; ++k) {
+        What::initObj(circles[k]);
+        cvs[k] = circles[k]->convToNurbs(tol, st, 0, maxPts, nullptr);
+        if (cvs[k]) What::initObj(cvs[k]);
+        if (k == 0 && !(st == stOk || st == stFitTolerance)) break;
+    }
+    CPntSrf* r = nullptr;
+    if (cvs[0] && cvs[1]) {
+        r = gkRulCPntSrf(cvs);
+        if (r->error() < error()) r->setError(error());
+    } else if (st == stOk || st == stFitTolerance) {
+        st = stConvToNurbsFailed;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (cvs[k]) What::deleteObj(cvs[k]);
+        What::deleteObj(circles[k]);
+    }
+    return r;
+}
+
+Status CylSrf::yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,
+                       int& degreeV, int& contV, int& narcV, int& njointV, int* jointsV, int& nV, float* knotsV,
+                       int& dim, float (*net)[100][4]) const
+{
+    // The two circles have one structure (one arc, moved): the bottom one
+    // gives the u group and row 0, the top one row 1.
+    Arc3d* circles[2] = {base1(bfOwn, 1, 1), base2(bfOwn, 1)};
+    Status st = stOk;
+    float rows[2][100][4];
+    float knots[101];
+    int joints[101];
+    int cdim = 0;
+    short type = 0;
+    _arc_s arcRec{};
+    for (int k = 0; k < 2 && st == stOk; ++k) {
+        What::initObj(circles[k]);
+        st = circles[k]->yr40get(degreeU, contU, narcU, njointU, joints, nU, cdim, knots, rows[k], type, arcRec);
+    }
+    for (Arc3d* c : circles) What::deleteObj(c);
+    if (st != stOk) return st;
+    if (jointsU)
+        for (int k = 0; k < njointU; ++k) jointsU[k] = joints[k];
+    if (knotsU)
+        for (int k = 0; k < nU + degreeU - 1; ++k) knotsU[k] = knots[k];
+    gkLinearYr40Group(degreeV, contV, narcV, njointV, jointsV, nV, knotsV);
+    dim = 4;
+    if (net)
+        for (int r = 0; r < 2; ++r)
+            for (int k = 0; k < nU; ++k)
+                for (int c = 0; c < 4; ++c) net[r][k][c] = rows[r][k][c];
+    return stOk;
+}
+
+Status CylSrf::yr40mod(int degreeU, int narcU, int nU, const float* knotsU, int degreeV, int, int nV, const float*,
+                       int dim, const float (*net)[100][4])
+{
+    if (degreeU != 2 || degreeV != 1 || dim != 4 || !net || nV < 2 || nV > 100 || nU < 3 || nU > 100)
+        return stYr40BadRecord;
+    const float* first = net[0][0];
+    const float* last = net[nV - 1][0];
+    for (const float* q : {first, last})
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(q[c])) return stYr40BadRecord;
+    if (!(first[3] > 0.0f) || !(last[3] > 0.0f)) return stYr40BadRecord;
+    // The circle is tried on a copy first: a refused record changes nothing.
+    Arc3d trial(*dataP->arc, 0);
+    const _arc_s none{};
+    Status st = trial.yr40mod(2, narcU, nU, 4, knotsU, net[0], 0, none);
+    if (st != stOk) return st;
+    AuxStorage_removeAll(this);
+    st = dataP->arc->yr40mod(2, narcU, nU, 4, knotsU, net[0], 0, none);
+    if (st != stOk) return st;
+    const Pt3d p0(first[0] / first[3], first[1] / first[3], first[2] / first[3]);
+    const Pt3d p1(last[0] / last[3], last[1] / last[3], last[2] / last[3]);
+    double l = dot(p1 - p0, versAxis(1));
+    if (l < 0.0) {
+        dataP->arc->reverse();
+        l = -l;
+    }
+    const Arc3d& a = *dataP->arc;
+    domain(Box2d(a.t0(), a.t1(), 0.0, l));
+    if (error() < a.error()) protSetError(a.error());
+    setMaskBBox(smbMaskAndBox);
+    return stOk;
+}
+
+// ---------------------------------------------------------------- projections
+
+namespace {
+
+CylLnIntersFn lnCylInters = nullptr;
+
+} // namespace
+
+void cylSrfRegisterLnInters(CylLnIntersFn fn) { lnCylInters = fn; }
+
+Status CylSrf::projExt(const Pt3d& p, PtUV& uv, Pt3d& q, PtUV* uv2, Pt3d* q2) const
+{
+    const Pt3d c = dataP->arc->center(1);
+    const Vers3d k = versAxis(1);
+    const double h = dot(p - c, k);
+    const Pt3d f = c + k * h;
+    Vect3d w = p - f;
+    const double lw = w.norm();
+    if (lw < Zoda::eps()) return stProjFailed;
+    w = w * (radius() / lw);
+    const double tol = std::max(static_cast<double>(error()), static_cast<double>(p.error()));
+    q = Pt3d((f + w).coord(), tol);
+    uv = PtUV(cylPtAngle(tol, q), h, this, tol);
+    if (uv2) *uv2 = PtUV(oppAng(uv.u()), h, this, tol);
+    if (q2) *q2 = Pt3d((f - w).coord(), tol);
+    return stOk;
+}
+
+double CylSrf::minDist(const Pt3d& P, Pt3d* foot, PtUV* uv, int unbounded) const
+{
+    if (!unbounded) return ParamSrf::minDist(P, foot, uv, unbounded);
+    if (foot || uv) {
+        Pt3d q;
+        PtUV w(this);
+        if (projExt(P, uv ? *uv : w, foot ? *foot : q, nullptr, nullptr) != stOk) return radius();
+        return std::sqrt(sqdist(P, foot ? *foot : q));
+    }
+    const Pt3d c = dataP->arc->center(1);
+    const Vers3d k = dataP->arc->versk(1);
+    const Vect3d w = P - c;
+    const double h = dot(w, k);
+    return std::fabs(std::sqrt(std::max(0.0, w.sqnorm() - h * h)) - radius());
+}
+
+Status CylSrf::cylChooseProj(PSPt& out, int n, const PSPt* cands, const int* order, const PtUV* guess,
+                             PSMode mode) const
+{
+    for (int i = 0; i < n; ++i) {
+        out = cands[order[i]];
+        if (mode == psmExtended) {
+            const double e = out.uv.error();
+            if (isDomainInfinite() || isPtInBox(domain(), out.uv.pt2d(), e / radius(), e)) return stOk;
+        } else {
+            UVInData d;
+            const Status st = testIn(out.uv, d);
+            if (st != stOk) return st;
+            if (d.pos != uvOutside) return stOk;
+            for (double turn : {TWO_PI, -TWO_PI}) {
+                PtUV t = out.uv;
+                t[0] += turn;
+                UVInData dt;
+                if (testIn(t, dt) == stOk && dt.pos != uvOutside) {
+                    out.uv = t;
+                    return stOk;
+                }
+            }
+        }
+        if (guess) return stProjOutside;
+    }
+    out = cands[order[0]];
+    return stProjOutside;
+}
+
+Status CylSrf::proj(const Pt3d& P, PSPt& res, const PtUV* guess, PSMode mode, double) const
+{
+    PSPt c[2] = {PSPt(this), PSPt(this)};
+    if (projExt(P, c[0].uv, c[0].pt, &c[1].uv, &c[1].pt) != stOk) return stProjFailed;
+    int order[2] = {0, 1};
+    if (guess) {
+        const Box2d dom = getUVBox(0);
+        const double range = dom.u1() - dom.u0();
+        for (PSPt& cd : c) {
+            double u = cd.uv.u();
+            const double diff = u - guess->u();
+            if (!isClosedU() || !(std::fabs(diff) > 0.7 * range)) continue;
+            const double end = diff > 0.0 ? dom.u1() : dom.u0();
+            if (isCoinc(cd.uv, PtUV(end, cd.uv.v(), this, cd.uv.error()))) {
+                // The other image of the seam.
+                u = diff > 0.0 ? dom.u0() : dom.u1();
+            } else {
+                if (std::fabs(u + TWO_PI - guess->u()) < std::fabs(u - guess->u())) u += TWO_PI;
+                if (std::fabs(u - TWO_PI - guess->u()) < std::fabs(u - guess->u())) u -= TWO_PI;
+            }
+            cd.uv[0] = u;
+        }
+        if (sqdist(c[1].uv, *guess) < sqdist(c[0].uv, *guess)) {
+            order[0] = 1;
+            order[1] = 0;
+        }
+    }
+    return cylChooseProj(res, 2, c, order, guess, mode);
+}
+
+Status CylSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const
+{
+    const Status st = proj(P, res, guess, mode, 0.0);
+    if (st != stProjFailed)
+        evalCore(res.uv.pt2d(), nullptr, &frame.n, &frame.su, &frame.sv, nullptr, nullptr, nullptr);
+    return st;
+}
+
+Status CylSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, const PtUV* guess, PSMode mode) const
+{
+    if (!lnCylInters) return stSingular;
+    const Line3d line(P, dir);
+    short n = 0;
+    double t[2] = {0.0, 0.0};
+    Status st = lnCylInters(line, *this, n, t[0], t[1]);
+    if (st == stIntersFailed) {
+        n = 0;
+    } else if (st != stOk) {
+        return stSingular;
+    }
+    if (n < 0 || n > 2) return stSingular;
+    const double pe = P.error();
+    auto ahead = [&](double tt) { return tt > pe; };  // dir is a unit vector: (q - P) . dir = t
+    if (mode == psmDirFirstHit) {
+        if (n < 2) return stProjFailed;
+        if (std::fabs(t[1]) > std::fabs(t[0])) t[0] = t[1];
+        n = 1;
+        if (ahead(t[0])) return stProjFailed;
+    }
+    const Pt3d c = dataP->arc->center(1);
+    const Vers3d k = versAxis(1);
+    const double cs = dot(dir, k);
+    const double sn = std::sqrt(std::max(0.0, 1.0 - cs * cs));
+    const double base = std::max(static_cast<double>(error()), pe);
+    const double tol = sn > 0.0 ? Geom::correctErr(base / sn) : static_cast<double>(Geom::hugeErrP);
+    PSPt cands[2] = {PSPt(this), PSPt(this)};
+    double key[2] = {0.0, 0.0};
+    const Box2d dom = getUVBox(0);
+    for (int i = 0; i < n; ++i) {
+        const Pt3d q((P + dir * t[i]).coord(), tol);
+        cands[i].pt = q;
+        cands[i].uv = PtUV(cylPtAngle(tol, q), dot(q - c, k), this, tol);
+        if (guess) {
+            double du = std::fabs(cands[i].uv.u() - guess->u());
+            double dv = std::fabs(cands[i].uv.v() - guess->v());
+            const double ru = dom.u1() - dom.u0(), rv = dom.v1() - dom.v0();
+            if (isClosedU() && du > 0.7 * ru) du = ru - du;
+            if (isClosedV() && dv > 0.7 * rv) dv = rv - dv;
+            key[i] = du * du + dv * dv;
+        } else {
+            key[i] = mode == psmDirBehind || mode == psmDirFirstHit ? t[i] : std::fabs(t[i]);
+        }
+    }
+    int order[2] = {0, 1};
+    if (n == 2 && key[1] < key[0]) {
+        order[0] = 1;
+        order[1] = 0;
+    }
+    if (mode == psmDirBehind && n > 0) {
+        if (ahead(t[order[0]])) return stProjFailed;
+        if (n == 2 && ahead(t[order[1]])) n = 1;
+    }
+    return cylChooseProj(res, n, cands, order, guess, mode);
+}
+
+Status CylSrf::projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, SrfUVN& frame, const PtUV* guess,
+                       PSMode mode) const
+{
+    const Status st = projDir(P, dir, res, guess, mode);
+    if (st == stOk) evalCore(res.uv.pt2d(), nullptr, &frame.n, &frame.su, &frame.sv, nullptr, nullptr, nullptr);
+    return st;
+}
+
+// ---------------------------------------------------------------- plane sections
+
+ParamCv2d* cylSectUVCv(const Conic3d& c, const CylSrf& s)
+{
+    Arc3d* B = s.base1(bfOwn, 1, 0);
+    What::initObj(B);
+    const Vers3d k = s.versAxis(1);
+    const Pt3d bc = B->center(1);
+    const Vers3d N = B->versk(1);
+    const Vers3d bi = B->versi(1);
+    What::deleteObj(B);
+    const double d = dot(c.center(1) - bc, k);
+    // The height along the conic is d + ai cos t + bj sin t = d + A cos(t - t*):
+    // A is its axial half-extent (ai alone when the first axis carries the
+    // slope, as in the sections the intersections build), and the highest
+    // point is C + top.
+    const Vers3d vi = c.versi(1), vj = c.versj(1);
+    const double ai = c.semiaxa() * dot(vi, k), bj = c.semiaxb() * dot(vj, k);
+    const double A = std::hypot(ai, bj);
+    const Vect3d top = A > 0.0 ? (Vect3d(vi) * (c.semiaxa() * ai) + Vect3d(vj) * (c.semiaxb() * bj)) / A
+                               : Vect3d(vi) * c.semiaxa();
+    double tol = std::max(c.error(), static_cast<double>(s.error()));
+    const double w = TWO_PI / s.radius();
+    if (GkEventVersion::getCurr() >= 66 && w < 1.0) tol *= w;
+    const Box2d box = s.getUVBox(1);
+    if (d + A + tol < box.v0() || d - A - tol > box.v1()) return nullptr;
+    // A circle, or an ellipse whose axial extent is lost in the tolerance,
+    // is the horizontal line at its height, over [-2 pi, 0] for a u range
+    // that ends at or below zero.
+    if (c.isA(clArc3d) || A < tol) {
+        Line2d* l = new Line2d(Pt2d(0.0, d, tol), Pt2d(TWO_PI, d, tol), Zoda::eps(), 0.0);
+        if (s.domain().u1() <= 0.0) l->trim(-TWO_PI, 0.0);
+        return l;
+    }
+    // The highest point lies at the angle of top's part across the axis;
+    // the curve runs the conic's way around the axis.
+    const double phase = theta(bi, Vers3d(top - N * dot(top, N)), N);
+    Cos2d* cv = new Cos2d(d, A, phase, tol, s.getUVBox(0).u0());
+    if (dot(cross(Vect3d(vi), Vect3d(vj)), N) < 0.0) cv->reverse();
+    return cv;
 }

@@ -12,6 +12,15 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/geom/param_srf.h"
 
+class Conic3d;
+class Line3d;
+class ParamCv2d;
+struct PSPt;
+
+// Which way a base circle of a surface runs: -1 against its own sense, 0 as
+// the surface's orientation asks, 1 in its own sense.
+enum BaseFlag : int { bfReversed = -1, bfAsSurface = 0, bfOwn = 1 };
+
 class CylSrfData : public SharedRecord<CylSrfData, Geom3d> {
     GK_CLASS_IDENTITY(CylSrfData, Geom3d, clCylSrfData)
     using Record = SharedRecord<CylSrfData, Geom3d>;
@@ -113,9 +122,79 @@ public:
     // the angular tolerance tol / r.
     double cylPtAngle(double tol, const Pt3d& q) const;
 
+    // The nearest point q of the untrimmed, unbounded cylinder and, when
+    // asked, the farthest one q2 on the same generator (its angle opposite);
+    // 9000 when p lies on the axis.
+    Status projExt(const Pt3d& p, PtUV& uv, Pt3d& q, PtUV* uv2, Pt3d* q2) const;
+    // unbounded 0: the generic distance; otherwise the closed form.
+    double minDist(const Pt3d& P, Pt3d* foot, PtUV* uv, int unbounded) const override;
+    // Orthogonal projection: of the two points of the generator through p
+    // the one nearest to the guess (across the seam of a closed cylinder)
+    // or the nearest one, moved by a turn into the domain when that helps;
+    // 9000 for a point on the axis, 9002 when the chosen point is outside.
+    Status proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const override;
+    Status proj(const Pt3d& P, PSPt& res, const PtUV* guess, PSMode mode, double tol) const override;
+    // Projection along dir through the line/cylinder intersection; 20007
+    // when that fails.
+    Status projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, SrfUVN& frame, const PtUV* guess,
+                   PSMode mode) const override;
+    Status projDir(const Pt3d& P, const Vers3d& dir, PSPt& res, const PtUV* guess, PSMode mode) const override;
+    // The first of the n candidates, in order, that lies in the domain (or
+    // does one turn away); with a guess only the first is tried. 9002 with
+    // the first candidate when none does; a domain-test failure is returned.
+    Status cylChooseProj(PSPt& out, int n, const PSPt* cands, const int* order, const PtUV* guess,
+                         PSMode mode) const;
+
+    // The axis through the base circle's centre along versAxis, over the v
+    // range (new, owned by the caller).
+    Line3d* axis(int flag) const;
+    // The axis point at vmin.
+    Pt3d orig(int flag) const;
+    // Copies of the base circle (new, owned by the caller): base1 at v = 0,
+    // or at vmin when shift is set; base2 at vmax.
+    Arc3d* base1(BaseFlag f, int unused, int shift) const;
+    Arc3d* base2(BaseFlag f, int unused) const;
+    void radius(double r);
+    int computeSrfAxis(Line3d& ax, Vers3d& ref, double& radius, double& length, double* angle) const override;
+    int isRuledU(int, Vers3d*) const override { return 0; }
+    int isRuledV(int test, Vers3d* dir) const override;
+    // The exact ellipse of a cosine curve of the parameter plane; the
+    // generic image of any other curve.
+    ParamCv3d* creaCv3d(const ParamCv2d& c) const override;
+    // The ruled rational surface between the two end circles; generic set,
+    // the generic conversion.
+    CPntSrf* convToNurbs(double tol, Status& st, double& err, int n, int b, int generic) const override;
+    // The older record: the end circles' rational forms ruled linearly.
+    Status yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,
+                   int& degreeV, int& contV, int& narcV, int& njointV, int* jointsV, int& nV, float* knotsV,
+                   int& dim, float (*net)[100][4]) const override;
+    // Only a rational quadratic circle ruled linearly (8003 otherwise, or
+    // when the circle is refused; nothing changed then).
+    Status yr40mod(int degreeU, int narcU, int nU, const float* knotsU, int degreeV, int narcV, int nV,
+                   const float* knotsV, int dim, const float (*net)[100][4]) override;
+    using ParamSrf::yr40get;
+    using ParamSrf::yr40mod;
+
     double radius() const { return dataP->arc->radius(); }
     double length() const;
     int isReversed() const { return dataP->reversed; }
     Vers3d versAxis(int flag = 1) const;
     const CylSrfData* dat() const { return dataP; }
+
+protected:
+    void apprLenAng(double& lenU, double& lenV, double& angU, double& angV) const override;
+    // Another cylinder of the same radius whose axis overlaps this one's.
+    int extOverlapsP(const ParamSrf& other) const override;
 };
+
+// The curve of the cylinder's parameter plane of a plane section conic of
+// it (an Arc3d perpendicular to the axis, or an Ellipse3d): the line v = d
+// or the cosine curve v = d + A cos(u - phase); null when the section
+// misses the surface's v range. New, owned by the caller.
+ParamCv2d* cylSectUVCv(const Conic3d& c, const CylSrf& s);
+
+// The line/cylinder intersection the projection along a direction uses
+// (built with the intersections, registered at start): root count and line
+// parameters, 0, 10005, 10014 or a failure.
+using CylLnIntersFn = Status (*)(const Line3d& l, const CylSrf& s, short& n, double& t1, double& t2);
+void cylSrfRegisterLnInters(CylLnIntersFn fn);

@@ -22,6 +22,8 @@
 #include "kernel/curves/arc_proj.h"
 #include "kernel/curves/arc_scale.h"
 #include "kernel/curves/curve_twins.h"
+#include "kernel/base/vect_comp.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 
@@ -797,4 +799,44 @@ ParamCv3d* gkNewEllipse3d(const Pt3d& C, double a, const Vers3d& ua, double b, c
                           double err)
 {
     return new Ellipse3d(C, a, b, ua, ub, t0, t1, err);
+}
+
+Status Ellipse3d::yr40get(int& degree, int& cont, int& narc, int& njoint, int* const joints, int& n, int& dim,
+                          float* const knots, float (*const points)[4], short& type, _arc_s& arc) const
+{
+    Status st = stOk;
+    CPntCv3d* cv = convToNurbs(Geom::tol(), st, 0, 1024, nullptr);
+    if (!cv) return stConvToNurbsFailed;
+    What::initObj(cv);
+    st = static_cast<const ParamCv3d*>(cv)->yr40get(degree, cont, narc, njoint, joints, n, dim, knots, points, type,
+                                                    arc);
+    What::deleteObj(cv);
+    return st;
+}
+
+ParamCv2d* conicInPlaneUV(const Conic3d& c, const PlaneSrf& pl)
+{
+    Vers3d U, V;
+    pl.getVers(U, V);
+    const Pt3d O = pl.orig();
+    const Pt3d C = c.center(1);
+    double cx = 0.0, cy = 0.0, ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+    if (gkVecScomp(C - O, U, V, cx, cy) != stOk) return nullptr;
+    if (gkVecScomp(Vect3d(c.versi(1)) * c.semiaxa(), U, V, ax, ay) != stOk) return nullptr;
+    if (gkVecScomp(Vect3d(c.versj(1)) * c.semiaxb(), U, V, bx, by) != stOk) return nullptr;
+    const Pt2d centre(cx, cy, max(c.error(), static_cast<double>(pl.error())));
+    Vect2d A(ax, ay), B(bx, by);
+    const int rev = ax * by - ay * bx < 0.0 ? 1 : 0;
+    if (!pl.isUPerpToV()) {
+        // Skew plane directions: the images of the axes are conjugate
+        // diameters only; turn them into the principal ones (a circle's
+        // image is an ellipse then).
+        const double s = 0.5 * std::atan2(2.0 * dot(A, B), A.sqnorm() - B.sqnorm());
+        const Vect2d A1 = A * std::cos(s) + B * std::sin(s), B1 = B * std::cos(s) - A * std::sin(s);
+        A = A1;
+        B = B1;
+    }
+    const double la = std::sqrt(A.sqnorm()), lb = std::sqrt(B.sqnorm());
+    if (c.isA(clArc3d) && pl.isUPerpToV()) return new Arc2d(centre, 0.5 * (la + lb), Vers2d(A), rev, 0.0, TWO_PI, 0.0);
+    return new Ellipse2d(centre, la, lb, Vers2d(A), rev, 0.0, TWO_PI, 0.0);
 }

@@ -131,6 +131,13 @@ public:
     using Conic3d::isArc;
     Status ptParE(const Pt3d& p, DblE& par, int strict) const override;
     int nPtTab(ParCvNPtTabFlag flag) const override;
+    // The exact rational quadratic form (segments of at most a quarter
+    // turn); a fitted spline when the parametrisation must be kept.
+    CPntCv3d* convToNurbs(double tol, Status& st, int keepParam, int maxPts, double* params) const override;
+    // The older curve record of the rational form; 20000 when there is none.
+    Status yr40get(int& degree, int& cont, int& narc, int& njoint, int* const joints, int& n, int& dim,
+                   float* const knots, float (*const points)[4], short& type, _arc_s& arc) const override;
+    using ParamCv3d::yr40get;
 
     Pt3d center(int flag) const override;
     void center(const Pt3d& c, int flag) override;
@@ -183,6 +190,7 @@ public:
     int isArc(Pt2d& centre, double& radius) const override;
     Status ptParE(const Pt2d& p, DblE& par, int strict) const override;
     int nPtTab(ParCvNPtTabFlag flag) const override;
+    CPntCv2d* convToNurbs(double tol, Status& st, int keepParam, int maxPts, double* params) const override;
 
     Pt2d center(int flag) const override;
     void center(const Pt2d& c, int flag) override;
@@ -201,6 +209,16 @@ public:
 protected:
     double conicAngTol(double t) const override;
 };
+
+class PlaneSrf;
+
+// The image of a conic lying on the plane in the plane's parameters: an
+// Arc2d for a circle (class Arc3d), else an Ellipse2d (also for a circle
+// when the plane's directions are not perpendicular), both over a full turn
+// and reversed when the conic turns clockwise in the plane's coordinates;
+// null when its centre offset or an axis cannot be split on the plane's
+// directions. New, owned by the caller.
+ParamCv2d* conicInPlaneUV(const Conic3d& c, const PlaneSrf& pl);
 
 // The elliptic arc of centre C, semi-axes a along ua and b along ub, over
 // [t0, t1] (the planar-curve routines build their ellipses through it).

@@ -9,6 +9,7 @@
 #include "kernel/intersect/cs_inters.h"
 #include "kernel/intersect/cs_proj.h"
 #include "kernel/intersect/cv_inters_entry.h"
+#include "kernel/intersect/ln_cyl_inters.h"
 #include "kernel/intersect/ss_inters.h"
 
 namespace {
@@ -32,5 +33,6 @@ extern "C" __attribute__((visibility("default"))) void gkInit()
     CSProj::initFunTab();
     ccRegisterEntries();
     plimAsRegister();
+    lnCylIntersRegister();
     initDone = true;
 }

@@ -367,7 +367,7 @@ Status CPntCv3d::evalCore(double u, Pt3d* pt, Vect3d* d1, Vect3d* d2) const
     // memoised once found usable, and forgotten when it changes).
     const NurbsSpanMemo* m = r && !evSpans3d.length() ? nurbsSpanMemoFind(r, u) : nullptr;
     if (m)
-        st = m->kernel(m->cell, u - m->lo, p, a, b, order);
+        st = m->kernel(m->cur, u - m->lo, p, a, b, order);
     else
         st = evalCold(r, ownEntry(this), u, p, a, b, order);
     if (st != 0)

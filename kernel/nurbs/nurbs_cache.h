@@ -16,6 +16,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "kernel/base/aux_storage.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
@@ -305,12 +306,13 @@ struct NurbsCurveMemo {
     const double* block = nullptr;
 };
 
-// The span memo of 3D curves: per record, the span evaluated last with a
-// copy of its cell, so that a handful of curves evaluated in turn keep
-// their spans whatever the slots of the cache hold. The entries are taken
-// in turn; a record notes the entry it was given, and the entry its
-// record, so that a hit costs one load and two comparisons. A record is
-// forgotten with its cache entry (nurbsSpanForget, nurbsSpanForgetMemo).
+// The span memo of 3D curves: per record, the span evaluated last and a
+// table of the record's span cells filled as they are met, so that a
+// handful of curves evaluated in turn keep their spans whatever the slots
+// of the cache hold, in order and at random. The entries are taken in turn;
+// a record notes the entry it was given, and the entry its record, so that
+// a hit costs one load and two comparisons. A record is forgotten with its
+// cache entry (nurbsSpanForget, nurbsSpanForgetMemo).
 // The point and derivatives of a 3D span from its cell, for one degree
 // and form (evalSpanTaylorP out of line).
 using NurbsSpanKernel3d = int (*)(const double* cell, double t, double* pt, double* d1, double* d2, int order);
@@ -327,8 +329,34 @@ struct NurbsSpanMemo {
     // Spans per unit of the record's knot range, for the first guess of a
     // parameter's span.
     double scale = 0.0;
+    // The cell of the span held: in the table, or in cell when the record
+    // has too many spans for a table.
+    const double* cur = cell;
     double cell[(nurbsTaylorMaxDeg + 1) * 4];
+    // The record's span cells by span index (cellSize doubles each) and
+    // which of them are filled; empty when the record is too large.
+    std::vector<double> table;
+    std::vector<unsigned char> filled;
+
+    NurbsSpanMemo() = default;
+    NurbsSpanMemo(const NurbsSpanMemo&) = delete;
+    NurbsSpanMemo& operator=(const NurbsSpanMemo&) = delete;
+    // Forgets the record, keeping the table's storage for the next one.
+    void reset()
+    {
+        rec = nullptr;
+        kernel = nullptr;
+        span = 0;
+        lo = 1.0;
+        hi = 0.0;
+        scale = 0.0;
+        cur = cell;
+        table.clear();
+        filled.clear();
+    }
 };
+// Records with more doubles of span cells than this keep only their last span.
+inline constexpr int nurbsSpanMemoTableMax = 16384;
 inline constexpr int nurbsSpanMemoSize = 32;
 extern NurbsSpanMemo gkNurbsSpanMemo3d[nurbsSpanMemoSize];
 

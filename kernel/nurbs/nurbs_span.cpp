@@ -389,39 +389,67 @@ NurbsSpanKernel3d spanKernel3d(int p)
 const double* spanTaylor(const CPntCvDat3d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
                          double& t0, int& s)
 {
+    const double w = e ? e->t : u;
     NurbsSpanMemo* m = gkNurbsSpanMemo3d + rec->spanMemo % nurbsSpanMemoSize;
     if (m->rec != rec)
         m = nullptr;
-    else if (const double w = e ? e->t : u; m->lo <= w && w <= m->hi) {
+    else if (m->lo <= w && w <= m->hi) {
         t0 = m->lo;
         s = m->span;
-        return m->cell;
+        return m->cur;
     }
     // The span of w in proportion to the knot range: the span itself on
     // uniform knots, a neighbour or a miss elsewhere.
     int guess = -1;
     if (m) {
-        const double g = ((e ? e->t : u) - knots[rec->deg - 1]) * m->scale;
+        const double g = (w - knots[rec->deg - 1]) * m->scale;
         if (g >= 0.0 && g < np - rec->deg)
             guess = static_cast<int>(g);
+        // A span met before is in the record's table. Parameters on a knot
+        // take the full search below, which decides their span.
+        int k;
+        double lo, hi;
+        if (!m->filled.empty() && (neighbourSpan(knots, np, rec->deg, guess, w, k, lo, hi) ||
+                                   nurbsInteriorSpan(knots, np, rec->deg, w, k, lo, hi)) &&
+            m->filled[k]) {
+            m->span = k;
+            m->lo = lo;
+            m->hi = hi;
+            m->cur = m->table.data() + static_cast<size_t>(k) * AuxCvNurbsEval::cellSize(rec->deg, rec->w != nullptr);
+            t0 = lo;
+            s = k;
+            return m->cur;
+        }
     }
     const double* blk = curveSpanTaylor<3>(gkCvNurbsEval, memo3d, rec, np, knots, u, e, t0, s, guess);
+    const int n = AuxCvNurbsEval::cellSize(rec->deg, rec->w != nullptr);
+    const int spans = np - rec->deg;
     if (!m) {
         rec->spanMemo = static_cast<unsigned char>(nextSpanMemo);
         m = gkNurbsSpanMemo3d + nextSpanMemo;
         nextSpanMemo = (nextSpanMemo + 1) % nurbsSpanMemoSize;
+        m->reset();
         m->rec = rec;
         const double range = knots[np - 1] - knots[rec->deg - 1];
-        m->scale = range > 0.0 ? (np - rec->deg) / range : 0.0;
+        m->scale = range > 0.0 ? spans / range : 0.0;
+        m->kernel = rec->w ? spanKernel3d<true>(rec->deg) : spanKernel3d<false>(rec->deg);
+        if (spans > 0 && static_cast<long>(spans) * n <= nurbsSpanMemoTableMax) {
+            m->table.assign(static_cast<size_t>(spans) * n, 0.0);
+            m->filled.assign(static_cast<size_t>(spans), 0);
+        }
     }
-    m->kernel = rec->w ? spanKernel3d<true>(rec->deg) : spanKernel3d<false>(rec->deg);
     m->span = s;
     m->lo = memo3d.lo;
     m->hi = memo3d.hi;
-    const int n = AuxCvNurbsEval::cellSize(rec->deg, rec->w != nullptr);
+    double* dst = m->cell;
+    if (!m->filled.empty() && s >= 0 && s < spans) {
+        dst = m->table.data() + static_cast<size_t>(s) * n;
+        m->filled[s] = 1;
+    }
     for (int i = 0; i < n; ++i)
-        m->cell[i] = blk[i];
-    return m->cell;
+        dst[i] = blk[i];
+    m->cur = dst;
+    return dst;
 }
 
 const double* spanTaylor(const CPntCvDat2d* rec, int np, const Array<double>& knots, double u, const EvSpan* e,
@@ -436,7 +464,7 @@ void forgetSpanMemo(const void* rec)
 {
     for (NurbsSpanMemo& m : gkNurbsSpanMemo3d)
         if (m.rec == rec)
-            m = NurbsSpanMemo();
+            m.reset();
 }
 
 }  // namespace

@@ -31,6 +31,43 @@ struct SrfMemo {
 
 SrfMemo memoSrf;
 
+// The patch cells of a few surfaces by patch index, filled as the patches
+// are met, so that evaluation at random on a surface of more patches than
+// its cache slot holds, or on a handful of surfaces in turn, converts each
+// patch once. A record is forgotten with its cache entry.
+struct SrfPatchTable {
+    const CPntSrfDat* rec = nullptr;
+    int cell = 0;  // doubles per patch
+    std::vector<double> table;
+    std::vector<unsigned char> filled;
+    void reset()
+    {
+        rec = nullptr;
+        table.clear();
+        filled.clear();
+    }
+};
+constexpr int srfPatchTables = 8;
+// Surfaces with more doubles of patch cells than this keep no table.
+constexpr long srfPatchTableMax = 32768;
+SrfPatchTable patchTables[srfPatchTables];
+int nextPatchTable = 0;
+
+SrfPatchTable* patchTableOf(const CPntSrfDat* rec)
+{
+    for (SrfPatchTable& t : patchTables)
+        if (t.rec == rec)
+            return &t;
+    return nullptr;
+}
+
+void forgetPatchTable(const void* rec)
+{
+    for (SrfPatchTable& t : patchTables)
+        if (t.rec == rec)
+            t.reset();
+}
+
 inline void setVect(Vect3d* v, const double* c)
 {
     v->x = c[0];
@@ -108,6 +145,7 @@ void nurbsSpanForget(const CPntSrfDat* rec)
 {
     if (memoSrf.rec == rec)
         memoSrf = SrfMemo();
+    forgetPatchTable(rec);
     AuxSrfNurbsEval::instance().forgetKey(rec);
 }
 
@@ -115,6 +153,7 @@ void nurbsSrfMemoForget(const Geom* rec)
 {
     if (memoSrf.rec == rec)
         memoSrf = SrfMemo();
+    forgetPatchTable(rec);
 }
 
 void CPntSrfDat::fillPatchTaylor(int su, int sv, double* block) const
@@ -397,6 +436,7 @@ const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, cons
     const double wv = ev ? ev->t : v;
     const int npu = pol.ncols, npv = pol.nrows;
     int slot;
+    const double* block = nullptr;
     if (cache.lookUp(this, slot)) {
         const bool inU = m.rec == this && m.ulo <= wu && wu <= m.uhi;
         const bool inV = m.rec == this && m.vlo <= wv && wv <= m.vhi;
@@ -411,25 +451,49 @@ const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, cons
             gkCPntFindSpan(wv, knots_v, npv, deg_v, m.sv, m.vlo, m.vhi);
         m.rec = this;
         int e;
-        if (cache.findArc(slot, m.su * npv + m.sv, e)) {
-            m.block = cache.arcStorage(slot, e);
-            ulo = m.ulo;
-            vlo = m.vlo;
-            return m.block;
-        }
+        if (cache.findArc(slot, m.su * npv + m.sv, e))
+            block = cache.arcStorage(slot, e);
     } else {
         gkCPntFindSpan(wu, knots_u, npu, deg_u, m.su, m.ulo, m.uhi);
         gkCPntFindSpan(wv, knots_v, npv, deg_v, m.sv, m.vlo, m.vhi);
         slot = cache.insert(this);
         m.rec = this;
     }
-    const int e = cache.addArc(slot, m.su * npv + m.sv);
-    double* block = cache.arcStorage(slot, e);
-    m.block = block;
-    fillPatchCell(this, m.su, m.sv, block);
     ulo = m.ulo;
     vlo = m.vlo;
-    return block;
+    // A patch met before is in the surface's table.
+    const long key = static_cast<long>(m.su) * npv + m.sv;
+    SrfPatchTable* tab = patchTableOf(this);
+    if (tab && key >= 0 && key < static_cast<long>(tab->filled.size()) && tab->filled[key]) {
+        m.block = tab->table.data() + key * tab->cell;
+        return m.block;
+    }
+    if (!block) {
+        const int e = cache.addArc(slot, m.su * npv + m.sv);
+        double* b = cache.arcStorage(slot, e);
+        fillPatchCell(this, m.su, m.sv, b);
+        block = b;
+    }
+    m.block = block;
+    const int cell = AuxSrfNurbsEval::cellSize(deg_u, deg_v, w != nullptr);
+    const long patches = static_cast<long>(npu) * npv;
+    if (!tab && patches * cell <= srfPatchTableMax) {
+        tab = patchTables + nextPatchTable;
+        nextPatchTable = (nextPatchTable + 1) % srfPatchTables;
+        tab->reset();
+        tab->rec = this;
+        tab->cell = cell;
+        tab->table.assign(static_cast<size_t>(patches * cell), 0.0);
+        tab->filled.assign(static_cast<size_t>(patches), 0);
+    }
+    if (tab && key >= 0 && key < patches) {
+        double* dst = tab->table.data() + key * cell;
+        for (int i = 0; i < cell; ++i)
+            dst[i] = block[i];
+        tab->filled[key] = 1;
+        m.block = dst;
+    }
+    return m.block;
 }
 
 int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double pt[3], double Su[3], double Sv[3],

@@ -29,6 +29,7 @@
 #include "kernel/curves/arc2d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/derived/ellipse.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/nurbs/cpnt_cv2d.h"
@@ -382,21 +383,22 @@ ParamCv3d* PlaneSrf::creaCv3d(const ParamCv2d& c) const
         if (cp->isTrimmed()) r->trim(cp->t0(), cp->t1());
         return r;
     }
-    // A circle maps to a circle only when the parameter axes are
-    // perpendicular.
-    if (isUPerpToV()) {
-        if (const Arc2d* arc = Arc2d::cast(&c)) {
-            Pt2d c2;
-            double r = 0.0, a0 = 0.0, a1 = 0.0;
-            Vers2d x2;
-            int rev = 0;
-            arc->get(c2, r, x2, rev, a0, a1);
-            const Pt3d C = at(c2.x, c2.y);
-            const Vers3d x3(dataP->u * x2.x + dataP->v * x2.y);
-            Vers3d y3(cross(norm(), x3));
-            if (rev) y3 = -y3;
-            return new Arc3d(C, r, x3, y3, a0, a1, max(static_cast<double>(error()), arc->error()));
-        }
+    // A circle maps to a circle and an ellipse to an ellipse only when the
+    // parameter axes are perpendicular: the centre and the first axis are
+    // mapped, the second axis is the normal turned first axis, negated for
+    // a clockwise conic, and the interval stays.
+    const int isArc = c.isA(clArc2d);
+    if (isUPerpToV() && (isArc || c.isA(clEllipse2d))) {
+        const Conic2d& k = static_cast<const Conic2d&>(c);
+        const Pt2d c2 = k.center(1);
+        const Vers2d x2 = k.versi(1);
+        const Pt3d C = at(c2.x, c2.y);
+        const Vers3d x3(dataP->u * x2.x + dataP->v * x2.y);
+        Vers3d y3(cross(norm(), x3));
+        if (k.sense() < 0) y3 = -y3;
+        const double err = max(static_cast<double>(error()), k.error());
+        if (isArc) return new Arc3d(C, k.semiaxa(), x3, y3, k.t0(), k.t1(), err);
+        return new Ellipse3d(C, k.semiaxa(), k.semiaxb(), x3, y3, k.t0(), k.t1(), err);
     }
     return ParamSrf::creaCv3d(c);
 }
@@ -546,36 +548,29 @@ CPntSrf* PlaneSrf::convToNurbs(double, Status& st, double&, int, int, int) const
     return new CPntSrf(1, 1, net, ku, kv, nullptr, error());
 }
 
+void gkLinearYr40Group(int& degree, int& cont, int& narc, int& njoint, int* joints, int& n, float* knots)
+{
+    degree = 1;
+    cont = 0;
+    narc = 1;
+    njoint = 2;
+    if (joints) {
+        joints[0] = 0;
+        joints[1] = 1;
+    }
+    n = 2;
+    if (knots) {
+        knots[0] = 0.0f;
+        knots[1] = 1.0f;
+    }
+}
+
 Status PlaneSrf::yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,
                          int& degreeV, int& contV, int& narcV, int& njointV, int* jointsV, int& nV, float* knotsV,
                          int& dim, float (*net)[100][4]) const
 {
-    degreeU = 1;
-    contU = 0;
-    narcU = 1;
-    njointU = 2;
-    if (jointsU) {
-        jointsU[0] = 0;
-        jointsU[1] = 1;
-    }
-    nU = 2;
-    if (knotsU) {
-        knotsU[0] = 0.0f;
-        knotsU[1] = 1.0f;
-    }
-    degreeV = 1;
-    contV = 0;
-    narcV = 1;
-    njointV = 2;
-    if (jointsV) {
-        jointsV[0] = 0;
-        jointsV[1] = 1;
-    }
-    nV = 2;
-    if (knotsV) {
-        knotsV[0] = 0.0f;
-        knotsV[1] = 1.0f;
-    }
+    gkLinearYr40Group(degreeU, contU, narcU, njointU, jointsU, nU, knotsU);
+    gkLinearYr40Group(degreeV, contV, narcV, njointV, jointsV, nV, knotsV);
     dim = 3;
     if (net) {
         const Box2d b = domain();

@@ -147,5 +147,9 @@ private:
     static void fromNet(int type, const float (*net)[100][4], LtPt3d& O, Vect3d& U, Vect3d& V);
 };
 
+// The older surface record's group of a direction of degree 1 with two
+// points: one arc, joints 0 and 1, knots 0 and 1 (null arrays skipped).
+void gkLinearYr40Group(int& degree, int& cont, int& narc, int& njoint, int* joints, int& n, float* knots);
+
 // Widens the plane's domain so that it covers the projection of g's box.
 void gkExtPlnToBBox(const Poxable3d& g, PlaneSrf& pl);

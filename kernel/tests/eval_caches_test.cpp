@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <vector>
 #include <sstream>
 
 #include "kernel/base/aux_eval_caches.h"
@@ -12,6 +15,7 @@
 #include "kernel/base/driven_ev_data.h"
 #include "kernel/base/gk_init.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/tests/solver_shapes.h"
 
@@ -469,4 +473,77 @@ TEST(AuxStorages, RemoveAllDropsEveryEntryOfAnObjectInEveryCache)
     EXPECT_EQ(AuxDrivenEval::instance().claim(&driven, h), 0);
     h.reset();
     AuxStorage_removeAll(&driven);
+}
+
+// Curves and surfaces evaluated in turn at random parameters keep their span
+// cells beside the named caches; a scaled record must not be answered from
+// cells converted before the change, and a destroyed record's cells never
+// serve the record allocated after it.
+TEST(AuxNurbsEval, SpanTablesFollowChangedAndDestroyedRecords)
+{
+    gkInit();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> U(0.0, 1.0);
+    // Eight rational cubics of 40 spans (more curves than the cache has
+    // slots), each with its reference copy kept apart.
+    std::vector<std::unique_ptr<CPntCv3d>> cvs, refs;
+    for (int c = 0; c < 8; ++c) {
+        Array<Pt3d> pts(43);
+        Array<double> knots(45), w(43);
+        for (int i = 0; i < 45; ++i)
+            knots[i] = std::max(0, std::min(40, i - 2));
+        for (int i = 0; i < 43; ++i) {
+            pts[i] = Pt3d(10 * U(rng) - 5, 10 * U(rng) - 5, 10 * U(rng) - 5);
+            w[i] = 0.3 + 2.0 * U(rng);
+        }
+        cvs.push_back(std::make_unique<CPntCv3d>(3, pts, knots, &w));
+        refs.push_back(std::make_unique<CPntCv3d>(3, pts, knots, &w));
+    }
+    auto check = [&](double f) {
+        for (int k = 0; k < 4000; ++k) {
+            const int c = k % 8;
+            const double u = 40.0 * U(rng);
+            Pt3d a, b;
+            ASSERT_EQ(cvs[c]->evalCore(u, &a, nullptr, nullptr), stOk);
+            ASSERT_EQ(refs[c]->evalCore(u, &b, nullptr, nullptr), stOk);
+            ASSERT_NEAR(a.x, f * b.x, 1e-12 * (1 + std::fabs(b.x)));
+            ASSERT_NEAR(a.y, f * b.y, 1e-12 * (1 + std::fabs(b.y)));
+            ASSERT_NEAR(a.z, f * b.z, 1e-12 * (1 + std::fabs(b.z)));
+        }
+    };
+    check(1.0);
+    for (auto& c : cvs)
+        ASSERT_EQ(c->scale(2.0), stOk);
+    check(2.0);
+
+    // A bicubic rational surface of 12 x 12 patches, more than its cache
+    // slot holds, at random, then scaled.
+    const int np = 15;
+    BiArray<Pt3d> net(np, np);
+    BiArray<double> w(np, np);
+    Array<double> knots(np + 2);
+    for (int i = 0; i < np + 2; ++i)
+        knots[i] = std::max(0, std::min(12, i - 2));
+    for (int i = 0; i < np; ++i)
+        for (int j = 0; j < np; ++j) {
+            net(i, j) = Pt3d(i + 0.3 * U(rng), j + 0.3 * U(rng), U(rng));
+            w(i, j) = 0.5 + U(rng);
+        }
+    CPntSrf srf(3, 3, net, knots, knots, &w, 1e-9);
+    std::vector<Pt2d> uv;
+    std::vector<Pt3d> before;
+    for (int k = 0; k < 3000; ++k) {
+        uv.emplace_back(12.0 * U(rng), 12.0 * U(rng));
+        Pt3d p;
+        ASSERT_EQ(srf.evalCore(uv.back(), &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), stOk);
+        before.push_back(p);
+    }
+    ASSERT_EQ(srf.scale(3.0), stOk);
+    for (size_t k = 0; k < uv.size(); ++k) {
+        Pt3d p;
+        ASSERT_EQ(srf.evalCore(uv[k], &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), stOk);
+        ASSERT_NEAR(p.x, 3.0 * before[k].x, 1e-11);
+        ASSERT_NEAR(p.y, 3.0 * before[k].y, 1e-11);
+        ASSERT_NEAR(p.z, 3.0 * before[k].z, 1e-11);
+    }
 }

@@ -181,8 +181,8 @@ public:
     bool rev = false;
 };
 
-// The tag of the planar test curve: a planar class without a loader of its
-// own in this build.
+// The tag of the planar test curve: a planar class whose loader the tests
+// replace by the test curve's own while they run.
 constexpr Classes kTestCv2dTag = clCos2d;
 
 // A planar test curve: the ellipse (a cos t, b sin t), or the same ellipse

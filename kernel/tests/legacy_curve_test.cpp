@@ -611,4 +611,52 @@ TEST(LegacyUnif, RandomPairsKeepTheirShapes)
     EXPECT_EQ(std::memcmp(&b0, b.get(), sizeof b0), 0);
 }
 
+// Joints snap onto the other curve's arc ends closer than 0.03 when the
+// neighbouring knots leave room; knots closer than 0.001 count as one.
+TEST(LegacyUnif, JointSnappingAndNearKnots)
+{
+    auto cubic = [](std::initializer_list<float> knots, int cont, int narc, std::initializer_list<int> joints) {
+        _cur_s r{};
+        int i = 0;
+        for (float k : knots) r.knots[i++] = k;
+        r.degree = 3, r.cont = cont, r.narc = narc, r.dim = 3, r.n = i - 2;
+        r.njoint = 0;
+        for (int j : joints) r.joints[r.njoint++] = j;
+        for (int k = 0; k < r.n; ++k) {
+            r.points[k][0] = float(k), r.points[k][1] = float((k * 7) % 5), r.points[k][2] = 0, r.points[k][3] = 1;
+        }
+        return r;
+    };
+    const _cur_s a0 = cubic({0, 0, 0, 0.2f, 0.5f, 0.5f, 0.5f, 0.8f, 1, 1, 1}, 2, 4, {0, 2, 4});
+    const _cur_s b0 = cubic({0, 0, 0, 0.51f, 1, 1, 1}, 2, 2, {0, 2});
+    _cur_s a = a0, b = b0;
+    ASSERT_EQ(unif(a, b), 0);
+    EXPECT_FLOAT_EQ(a.knots[4], 0.51f);  // the joint moved onto b's arc end
+    EXPECT_EQ(a.njoint, 3);
+    EXPECT_EQ(a.joints[1], 2);
+    EXPECT_EQ(b.njoint, 3);
+    EXPECT_EQ(a.n, b.n);
+    for (int i = 0; i < a.n + 2; ++i) EXPECT_FLOAT_EQ(a.knots[i], b.knots[i]);
+    // a keeps its shape under the moved parameters: the joint's point stays.
+    float P[3], Q[3];
+    const int zero = 0;
+    int st = -1;
+    const float ta = 0.51f, t0 = 0.5f;
+    rcpnt1(&zero, &a.degree, &a.n, &a.dim, a.knots, a.points, &ta, P, nullptr, nullptr, &st);
+    rcpnt1(&zero, &a0.degree, &a0.n, &a0.dim, a0.knots, a0.points, &t0, Q, nullptr, nullptr, &st);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(P[k], Q[k], 1e-5);
+
+    // A knot just before the joint leaves no room: no snap, 0.51 inserted.
+    _cur_s c = cubic({0, 0, 0, 0.49f, 0.5f, 0.5f, 0.5f, 0.8f, 1, 1, 1}, 2, 4, {0, 2, 4}), d = b0;
+    ASSERT_EQ(unif(c, d), 0);
+    EXPECT_FLOAT_EQ(c.knots[4], 0.5f);
+    EXPECT_EQ(c.n, 10);
+
+    // 0.5 and 0.5005 are one knot: nothing is inserted.
+    _cur_s e = cubic({0, 0, 0, 0.5f, 1, 1, 1}, 2, 2, {0, 2}), f = cubic({0, 0, 0, 0.5005f, 1, 1, 1}, 2, 2, {0, 2});
+    ASSERT_EQ(unif(e, f), 0);
+    EXPECT_EQ(e.n, 5);
+    EXPECT_EQ(f.n, 5);
+}
+
 }  // namespace

@@ -105,6 +105,16 @@ KV_LEGACY_API void rcunilin(const int* degree, const int* n, const int* dim, con
 // ends[1 ... narc] = the parameter at which each arc ends.
 KV_LEGACY_API void rctrid(const int* degree, const int* cont, const int* njoint, const int* joints,
                           const float* knots, float* ends);
+// Moves the curve's joints (list: count increasing arc indices, first 0)
+// onto arc ends of the other curve (otherEnds[1 ... otherNarc]) closer
+// than 0.03 when the knots beside the joint are at least 0.03 away, the
+// knots between joints remapped linearly.
+KV_LEGACY_API void rcunisp(const int* degree, const int* cont, const int* count, const int* list, float* knots,
+                           const int* otherNarc, const float* otherEnds);
+// The knot values each of two vectors lacks (both given from index degree,
+// ending at 1; values closer than 0.001 count as one), at most 100 each.
+KV_LEGACY_API void rcunift(const float* knotsA, const float* knotsB, int* countA, float* intoA, int* countB,
+                           float* intoB);
 // Makes curves A and B compatible: one degree, continuity, knot vector and
 // joint table (a straight segment B only takes A's structure in its
 // points). 0, or 101 (both unchanged) when they would not fit.

@@ -129,13 +129,15 @@ void snapOnto(Curve& a, const Curve& b)
     snapJoints(a, list, count, ends, b.narc);
 }
 
-// The knots each curve lacks (values closer than 0.001 count as one).
-bool missingKnots(const Curve& a, const Curve& b, double* intoA, int& countA, double* intoB, int& countB)
+// The values each sorted list lacks (values closer than 0.001 count as
+// one; the walk ends at the common 1): false when a list would overflow.
+bool missingValues(const double* A, int nA, const double* B, int nB, double* intoA, int& countA, double* intoB,
+                   int& countB)
 {
     countA = countB = 0;
-    int i = a.degree - 1, j = b.degree - 1;
-    while (i < a.nk() && j < b.nk()) {
-        const double v = a.knots[i], w = b.knots[j];
+    int i = 0, j = 0;
+    while (i < nA && j < nB) {
+        const double v = A[i], w = B[j];
         if (w - v < -0.001) {
             if (countA >= maxPts) return false;
             intoA[countA++] = w;
@@ -146,12 +148,19 @@ bool missingKnots(const Curve& a, const Curve& b, double* intoA, int& countA, do
                 if (countB >= maxPts) return false;
                 intoB[countB++] = v;
             } else {
-                if (v == 1.0) break;
+                if (v >= 1.0) break;
                 ++j;
             }
         }
     }
     return true;
+}
+
+// The knots each curve lacks, from the knot before index degree (0) on.
+bool missingKnots(const Curve& a, const Curve& b, double* intoA, int& countA, double* intoB, int& countB)
+{
+    const int sa = a.degree - 1, sb = b.degree - 1;
+    return missingValues(a.knots + sa, a.nk() - sa, b.knots + sb, b.nk() - sb, intoA, countA, intoB, countB);
 }
 
 }  // namespace
@@ -334,4 +343,54 @@ void rcunif(int* degreeA, int* contA, int* narcA, int* njointA, int* jointsA, in
         return;
     }
     storeAll(b, degreeB, contB, narcB, njointB, jointsB, nB, dimB, knotsB, pointsB);
+}
+
+void rcunisp(const int* degree, const int* cont, const int* count, const int* list, float* knots, const int* otherNarc,
+             const float* otherEnds)
+{
+    const int p = *degree, ct = *cont, cnt = *count;
+    if (p < 1 || p > maxDeg || ct < 0 || ct >= p || cnt < 2 || cnt > maxJoints || list[0] != 0 || *otherNarc < 1 ||
+        *otherNarc > maxPts)
+        return;
+    for (int j = 1; j < cnt; ++j)
+        if (list[j] <= list[j - 1]) return;
+    // The knots the joints reach: up to the last joint's copies.
+    const int nk = list[cnt - 1] * (p - ct) + (cnt - 1) * ct + p;
+    if (nk > maxKnots) return;
+    Curve c;
+    c.degree = p, c.cont = ct, c.n = nk - p + 1;
+    for (int i = 0; i < nk; ++i) {
+        if (!std::isfinite(knots[i])) return;
+        c.knots[i] = knots[i];
+    }
+    double ends[maxPts + 1];
+    for (int i = 1; i <= *otherNarc; ++i) ends[i] = otherEnds[i];
+    snapJoints(c, list, cnt, ends, *otherNarc);
+    for (int i = 0; i < nk; ++i) knots[i] = static_cast<float>(c.knots[i]);
+}
+
+void rcunift(const float* knotsA, const float* knotsB, int* countA, float* intoA, int* countB, float* intoB)
+{
+    // Both lists start at the zero before the given entries and end at
+    // their first 1 (at most a record's knots each).
+    *countA = *countB = 0;
+    double A[maxKnots + 1], B[maxKnots + 1];
+    int nA = 1, nB = 1;
+    A[0] = B[0] = 0.0;
+    for (const float* k : {knotsA, knotsB}) {
+        double* L = k == knotsA ? A : B;
+        int& m = k == knotsA ? nA : nB;
+        for (int i = 0; i < maxKnots; ++i) {
+            if (!std::isfinite(k[i])) return;
+            L[m++] = k[i];
+            if (k[i] >= 1.0f) break;
+        }
+    }
+    double ia[maxPts], ib[maxPts];
+    int ca = 0, cb = 0;
+    if (!missingValues(A, nA, B, nB, ia, ca, ib, cb)) return;
+    for (int i = 0; i < ca; ++i) intoA[i] = static_cast<float>(ia[i]);
+    for (int i = 0; i < cb; ++i) intoB[i] = static_cast<float>(ib[i]);
+    *countA = ca;
+    *countB = cb;
 }

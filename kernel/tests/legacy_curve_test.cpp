@@ -657,6 +657,24 @@ TEST(LegacyUnif, JointSnappingAndNearKnots)
     ASSERT_EQ(unif(e, f), 0);
     EXPECT_EQ(e.n, 5);
     EXPECT_EQ(f.n, 5);
+
+    // The parts forms of the two steps.
+    const float ka[5] = {0.2f, 0.5f, 0.5f, 1, 1}, kb[4] = {0.5005f, 0.7f, 1, 1};
+    float intoA[100], intoB[100];
+    int na = -1, nb = -1;
+    rcunift(ka, kb, &na, intoA, &nb, intoB);
+    ASSERT_EQ(na, 1);
+    ASSERT_EQ(nb, 2);
+    EXPECT_FLOAT_EQ(intoA[0], 0.7f);
+    EXPECT_FLOAT_EQ(intoB[0], 0.2f);
+    EXPECT_FLOAT_EQ(intoB[1], 0.5f);
+    _cur_s g = a0;
+    const int deg = 3, cnt = 3, list[3] = {0, 2, 4}, otherNarc = 2;
+    const float ends[3] = {0, 0.51f, 1};
+    rcunisp(&deg, &g.cont, &cnt, list, g.knots, &otherNarc, ends);
+    EXPECT_FLOAT_EQ(g.knots[4], 0.51f);
+    EXPECT_FLOAT_EQ(g.knots[6], 0.51f);
+    EXPECT_FLOAT_EQ(g.knots[7], a.knots[7]);
 }
 
 }  // namespace

@@ -268,7 +268,8 @@ TEST(LegacyEval, CacheFollowsTheRecord)
 
 // ------------------------------------------------------ damaged records
 
-// Every routine refuses a damaged record with 101 and leaves it as it was.
+// Every routine refuses a damaged record with 101 and leaves it (and the
+// other curve of a pair) as it was.
 TEST(LegacyRecords, DamagedRecordsRefusedUntouched)
 {
     std::mt19937 rng(4242);
@@ -315,6 +316,17 @@ TEST(LegacyRecords, DamagedRecordsRefusedUntouched)
             EXPECT_EQ(st, 101) << iter;
         }
         EXPECT_EQ(rcptrim_s(a, b, r.get()), 101) << iter;
+        auto other = lt::randomRecord(rng, 3, 2, 1, false);
+        const _cur_s otherBefore = *other;
+        const float whole[4] = {0, 1, 0, 1};
+        EXPECT_EQ(rc2build_s(1, r.get(), other.get(), whole), 101) << iter;
+        EXPECT_EQ(rc2build_s(1, other.get(), r.get(), whole), 101) << iter;
+        rcunif(&other->degree, &other->cont, &other->narc, &other->njoint, other->joints, &other->n, &other->dim,
+               other->knots, other->points, &r->degree, &r->cont, &r->narc, &r->njoint, r->joints, &r->n, &r->dim,
+               r->knots, r->points, &st);
+        EXPECT_EQ(st, 101) << iter;
+        EXPECT_EQ(std::memcmp(&otherBefore, other.get(), sizeof otherBefore), 0) << iter;
+        rcdegen(&r->degree, &r->cont, &r->narc, &r->njoint, r->joints, &r->n, &r->dim, r->knots, r->points);
         int ai = -1, jp = -1;
         const int cap = 100;
         rcinsspi(&r->degree, &r->cont, &r->narc, &r->njoint, r->joints, &r->n, &r->dim, r->knots, r->points, &t, &cap,

@@ -15,7 +15,8 @@
 //
 // Every routine checks the record it is given before reading it, and works
 // on a copy that is written back only on success: a failing routine leaves
-// the caller's arrays as they were. Nothing allocates memory.
+// the caller's arrays as they were. The working copies of curves live on
+// the stack; only the net routines and rc2build keep theirs on the heap.
 #pragma once
 
 #include "kernel/legacy/legacy_records.h"

@@ -173,7 +173,8 @@ public:
     // knots run elsewhere), cut to the interval of a trimmed curve. Beyond
     // the record's limits (degree 7, 100 points, 50 joint entries, knots on
     // exactly [0, 1]) the general conversion answers; 7009 when cutting the
-    // record to the interval fails.
+    // record to the interval fails. The points are the record's, without
+    // the curve's motion.
     Status yr40get(int& degree, int& cont, int& narc, int& njoint, int* const joints, int& n, int& dim,
                    float* const knots, float (*const points)[4], short& type, _arc_s& arc) const override;
     // Takes the record's geometry in place (every sharer sees it): 0; 7002

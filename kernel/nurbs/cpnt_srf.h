@@ -154,7 +154,8 @@ public:
     // ---- The older float record (nurbs_legacy.cpp).
     // The surface as a float group on [0, 1] x [0, 1], cut to the domain of
     // a trimmed surface (7009 when that fails); beyond the record's limits
-    // the general conversion answers.
+    // the general conversion answers. The net is the record's, without the
+    // surface's motion.
     Status yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,
                    int& degreeV, int& contV, int& narcV, int& njointV, int* jointsV, int& nV, float* knotsV,
                    int& dim, float (*net)[100][4]) const override;

@@ -143,7 +143,9 @@ void CvOnSrf::curv(const ParamCv2d* c)
 
 Status CvOnSrf::trimCv2dToo(double a, double b)
 {
-    (void)curvP->trim(a, b);
+    // The two intervals stay in step: a refused parameter-plane trim leaves
+    // both as they were.
+    if (const Status st = curvP->trim(a, b); st != stOk) return st;
     return ParamCv3d::trim(a, b);
 }
 

@@ -14,9 +14,13 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/base/what.h"
 #include "kernel/curves/arc3d.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/derived/coons_srf.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/derived/varnik_srf.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/blend_srf.h"
 #include "kernel/surfaces/plane_srf.h"
 
 namespace {
@@ -166,4 +170,35 @@ TEST(SrfToNurbs, CollapsedRowsGetEvenColumns)
         }
     EXPECT_NEAR(zmin, 0.0, 1e-9);
     EXPECT_NEAR(zmax, 1.0, 1e-9);
+}
+
+// A Coons patch (side 0 on a cylinder, the others arcs and a line) and a
+// circular blend convert within 1e-4 on a 50 x 50 grid (or report the
+// distance reached).
+TEST(SrfToNurbs, CoonsPatchAndBlend)
+{
+    const double kEps = 2.220446049250313e-12;
+    auto cyl = own(new CylSrf(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, k2Pi / 4, 0.0),
+                              0.0, 3.0, 0));
+    auto bottom = own(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, k2Pi / 4, 0.0));
+    // A top arc of another radius makes the patch a general shape.
+    auto top = own(new Arc3d(Pt3d(0, 0, 3), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, k2Pi / 4, 0.0));
+    auto right = own(new Line3d(Pt3d(0, 2, 0), Pt3d(0.5, 2.5, 3), kEps, 0.0));
+    Line2d l(Pt2d(0, 0), Pt2d(0, 3), kEps, 0.0);
+    auto coons = own(new CoonsSrf(cyl.get(), &l, right.get(), bottom.get(), top.get(), 1));
+
+    auto center = own(new Line3d(Pt3d(2, 0, 2), Pt3d(3, 5, 2.5), kEps, 0.0));
+    auto s1 = own(new Line3d(Pt3d(2, 0, 0), Pt3d(3, 5, 0), kEps, 0.0));
+    auto s2 = own(new Line3d(Pt3d(0, 0, 2), Pt3d(0.5, 5, 2.5), kEps, 0.0));
+    auto blend = own(new BlendSrf(center.get(), s1.get(), s2.get(), btCircular, 0.0, 0, 0.5));
+
+    for (const ParamSrf* s : std::vector<const ParamSrf*>{coons.get(), blend.get()}) {
+        Status st = stFailure;
+        double err = -1.0;
+        auto n = own(s->convToNurbs(1e-4, st, err, 0, 0, 0));
+        ASSERT_NE(n, nullptr);
+        ASSERT_TRUE(st == stOk || st == stFitTolerance) << st;
+        const double reached = st == stOk ? 1e-4 : std::max(1e-4, err);
+        EXPECT_LE(worstDistance(*s, *n), reached * 1.01);
+    }
 }

@@ -96,6 +96,31 @@ int SampleGridCursor::stepDown()
     return 0;
 }
 
+namespace {
+
+// Walks the ring through start along `walk` (n points) and splices a new
+// point after each one along `link`; the new points form a ring along
+// `walk`. Returns the new point spliced after start.
+SampleGridPoint* spliceRing(SampleGridPoint* start, int n, SampleGridPoint* SampleGridPoint::*walk,
+                            SampleGridPoint* SampleGridPoint::*link)
+{
+    SampleGridPoint* firstNew = nullptr;
+    SampleGridPoint* prevNew = nullptr;
+    SampleGridPoint* p = start;
+    for (int k = 0; k < n; ++k, p = p->*walk) {
+        SampleGridPoint* q = new SampleGridPoint;
+        q->*link = p->*link;
+        p->*link = q;
+        if (prevNew) prevNew->*walk = q;
+        else firstNew = q;
+        prevNew = q;
+    }
+    prevNew->*walk = firstNew;
+    return firstNew;
+}
+
+}  // namespace
+
 SampleGridPoint* SampleGridCursor::insertCol(double d0, double d1)
 {
     SampleGridCol* h = new SampleGridCol;
@@ -103,23 +128,10 @@ SampleGridPoint* SampleGridCursor::insertCol(double d0, double d1)
     h->d1 = d1;
     h->next = colP->next;
     colP->next = h;
-    // Walk the cursor's column ring; a new point after each in its row.
-    SampleGridPoint* created = nullptr;
-    SampleGridPoint* firstNew = nullptr;
-    SampleGridPoint* prevNew = nullptr;
-    SampleGridPoint* p = pt;
-    for (int r = 0; r < grid->nRows; ++r, p = p->down) {
-        SampleGridPoint* n = new SampleGridPoint;
-        n->right = p->right;
-        p->right = n;
-        if (prevNew) prevNew->down = n;
-        else firstNew = n;
-        prevNew = n;
-        if (p == pt) created = n;
-    }
-    prevNew->down = firstNew;
+    // Down the cursor's column, a new point to the right of each.
+    SampleGridPoint* made = spliceRing(pt, grid->nRows, &SampleGridPoint::down, &SampleGridPoint::right);
     ++grid->nCols;
-    return created;
+    return made;
 }
 
 SampleGridPoint* SampleGridCursor::insertRow(const SampleGridRow& hdr)
@@ -127,20 +139,8 @@ SampleGridPoint* SampleGridCursor::insertRow(const SampleGridRow& hdr)
     SampleGridRow* h = new SampleGridRow(hdr);
     h->next = rowP->next;
     rowP->next = h;
-    SampleGridPoint* created = nullptr;
-    SampleGridPoint* firstNew = nullptr;
-    SampleGridPoint* prevNew = nullptr;
-    SampleGridPoint* p = pt;
-    for (int c = 0; c < grid->nCols; ++c, p = p->right) {
-        SampleGridPoint* n = new SampleGridPoint;
-        n->down = p->down;
-        p->down = n;
-        if (prevNew) prevNew->right = n;
-        else firstNew = n;
-        prevNew = n;
-        if (p == pt) created = n;
-    }
-    prevNew->right = firstNew;
+    // Along the cursor's row, a new point below each.
+    SampleGridPoint* made = spliceRing(pt, grid->nCols, &SampleGridPoint::right, &SampleGridPoint::down);
     ++grid->nRows;
-    return created;
+    return made;
 }

@@ -32,19 +32,10 @@ Status BlendSrf::setLaw(int side, int end, const double* value)
     List<Pt2d> pts(7);
     for (int i = 0; i <= 6; ++i) {
         const double v = i / 6.0;
-        Pt3d P1, P2, C;
-        if (spring1P->evalCore(spring1P->t0() * (1 - v) + spring1P->t1() * v, &P1, nullptr, nullptr) != stOk ||
-            spring2P->evalCore(spring2P->t0() * (1 - v) + spring2P->t1() * v, &P2, nullptr, nullptr) != stOk ||
-            centerP->evalCore(centerP->t0() * (1 - v) + centerP->t1() * v, &C, nullptr, nullptr) != stOk)
-            return stNoConvergence;
-        const Vect3d r1 = P1 - C, r2 = P2 - C, J = cross(r1, r2);
-        const double theta = std::atan2(J.norm(), dot(r1, r2));
-        Vect3d D1, A1, D2, A2;
-        double k1 = 0.0, k2 = 0.0;
-        Vers3d N1, N2;
-        const Status st = eval_D2(v, theta, r1, r2, J, D1, A1, D2, A2, k1, k2, N1, N2);
+        Section sc;
+        const Status st = section(v, sc, true);
         if (st != stOk) return st;
-        double k = side == 0 ? k1 : k2;
+        double k = side == 0 ? sc.k1 : sc.k2;
         if (value && ((end == 0 && i == 0) || (end == 1 && i == 6))) k = *value;
         pts.append(Pt2d(v, k));
     }

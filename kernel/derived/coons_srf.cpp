@@ -22,8 +22,7 @@
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/base/visitor.h"
-#include "kernel/curves/line2d.h"
-#include "kernel/derived/cv_on_srf.h"
+#include "kernel/derived/domain_edge.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
@@ -419,19 +418,7 @@ void CoonsSrf::unsetVEvSpan() const
     sides[1].unsetEvSpan();
 }
 
-ParamCv3d* CoonsSrf::creaOrigEdge(int side) const
-{
-    const Box2d b = domain();
-    Pt2d a, e;
-    switch (side) {
-    case 0: a = Pt2d(b.u0(), b.v0()); e = Pt2d(b.u1(), b.v0()); break;
-    case 1: a = Pt2d(b.u1(), b.v0()); e = Pt2d(b.u1(), b.v1()); break;
-    case 2: a = Pt2d(b.u1(), b.v1()); e = Pt2d(b.u0(), b.v1()); break;
-    default: a = Pt2d(b.u0(), b.v1()); e = Pt2d(b.u0(), b.v0()); break;
-    }
-    Line2d line(a, e, Zoda::epsP, 0.0);
-    return new CvOnSrf(&line, this);
-}
+ParamCv3d* CoonsSrf::creaOrigEdge(int side) const { return gkDomainEdgeOnSrf(*this, side); }
 
 // --------------------------------------------------------- transformations
 

@@ -7,8 +7,7 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
-#include "kernel/curves/line2d.h"
-#include "kernel/derived/cv_on_srf.h"
+#include "kernel/derived/domain_edge.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/srf_utils.h"
 
@@ -102,17 +101,6 @@ void VarnikSrf::hasApproxDers(int* const flags) const
     for (int k = 0; k < 11; ++k) flags[k] = 1;
 }
 
-void VarnikSrf::tanLen(const Pt2d& uv, double& lu, double& lv) const
-{
-    Vect3d su, sv;
-    if (evalCore(uv, nullptr, nullptr, &su, &sv, nullptr, nullptr, nullptr) != stOk) {
-        lu = lv = 0.0;
-        return;
-    }
-    lu = su.norm();
-    lv = sv.norm();
-}
-
 double VarnikSrf::minUTanLen() const
 {
     float lu = 0.0f, lv = 0.0f;
@@ -127,23 +115,4 @@ double VarnikSrf::minVTanLen() const
     return lv;
 }
 
-ParamCv3d* VarnikSrf::creaOrigEdge(int side) const
-{
-    const Box2d b = domain();
-    Pt2d a, e;
-    switch (side) {
-    case 0: a = Pt2d(b.u0(), b.v0()); e = Pt2d(b.u1(), b.v0()); break;
-    case 1: a = Pt2d(b.u1(), b.v0()); e = Pt2d(b.u1(), b.v1()); break;
-    case 2: a = Pt2d(b.u1(), b.v1()); e = Pt2d(b.u0(), b.v1()); break;
-    default:
-        // Negative numbers: u = umin running up; 3 and above: running down.
-        if (side < 0) { a = Pt2d(b.u0(), b.v0()); e = Pt2d(b.u0(), b.v1()); }
-        else { a = Pt2d(b.u0(), b.v1()); e = Pt2d(b.u0(), b.v0()); }
-        break;
-    }
-    Line2d* line = new Line2d(a, e, Zoda::epsP, 0.0);
-    What::initObj(line);
-    ParamCv3d* c = new CvOnSrf(line, this);
-    What::deleteObj(line);
-    return c;
-}
+ParamCv3d* VarnikSrf::creaOrigEdge(int side) const { return gkDomainEdgeOnSrf(*this, side); }

@@ -48,7 +48,6 @@ public:
     Status evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,
                     Vect3d* suv) const override;
     void hasApproxDers(int* const flags) const override;
-    void tanLen(const Pt2d& uv, double& lu, double& lv) const override;
     double minUTanLen() const override;
     double minVTanLen() const override;
     int constTanLen() const override { return 0; }

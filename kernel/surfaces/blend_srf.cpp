@@ -362,12 +362,6 @@ Status BlendSrf::scale(double s)
 
 // -------------------------------------------------------------- evaluation
 
-struct BlendSrf::Frame {
-    Pt3d P1, P2, C;
-    Vect3d D1, D2, A1, A2, Ct;
-    Vect3d r1, r2, J;
-};
-
 Status BlendSrf::evalCore(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* Sv, Vect3d* Suu, Vect3d* Svv,
                           Vect3d* Suv) const
 {
@@ -652,6 +646,22 @@ Status BlendSrf::eval_D2(double v, double theta, const Vect3d& r1, const Vect3d&
     return endData(1, v, theta, r2, J, D2, A2, k2, N2);
 }
 
+Status BlendSrf::section(double v, Section& s, bool ends) const
+{
+    if (spring1P->evalCore(cvPar(*spring1P, v), &s.P1, nullptr, nullptr) != stOk ||
+        spring2P->evalCore(cvPar(*spring2P, v), &s.P2, nullptr, nullptr) != stOk ||
+        centerP->evalCore(cvPar(*centerP, v), &s.C, nullptr, nullptr) != stOk)
+        return stNoConvergence;
+    s.r1 = s.P1 - s.C;
+    s.r2 = s.P2 - s.C;
+    s.J = cross(s.r1, s.r2);
+    s.regular = !(coinc(s.P1, s.C) || coinc(s.P1, s.P2) || coinc(s.P2, s.C) ||
+                  s.J.sqnorm() < kEps * s.r1.sqnorm() * s.r2.sqnorm());
+    s.theta = std::atan2(s.J.norm(), dot(s.r1, s.r2));
+    if (!ends) return stOk;
+    return eval_D2(v, s.theta, s.r1, s.r2, s.J, s.D1, s.A1, s.D2, s.A2, s.k1, s.k2, s.N1, s.N2);
+}
+
 Status BlendSrf::evalG2(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* Sv, Vect3d* Suu, Vect3d* Svv,
                         Vect3d* Suv) const
 {
@@ -675,33 +685,27 @@ Status BlendSrf::evalG2(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* 
         if (Sv) *Sv = sv;
     }
     if (!P && !N && !Su && !Suu) return stOk;
-    Pt3d P1, P2, C;
-    if (spring1P->evalCore(cvPar(*spring1P, v), &P1, nullptr, nullptr) != stOk ||
-        spring2P->evalCore(cvPar(*spring2P, v), &P2, nullptr, nullptr) != stOk ||
-        centerP->evalCore(cvPar(*centerP, v), &C, nullptr, nullptr) != stOk)
-        return stNoConvergence;
-    const Vect3d r1 = P1 - C, r2 = P2 - C, J = cross(r1, r2);
+    Section sc;
+    Status st = section(v, sc, false);
+    if (st != stOk) return st;
     Vect3d su;
-    if (coinc(P1, C) || coinc(P1, P2) || coinc(P2, C) || J.sqnorm() < kEps * r1.sqnorm() * r2.sqnorm()) {
-        if (P) *P = P1 + (P2 - P1) * u;
-        su = P2 - P1;
+    if (!sc.regular) {
+        if (P) *P = sc.P1 + (sc.P2 - sc.P1) * u;
+        su = sc.P2 - sc.P1;
         if (Suu) *Suu = Vect3d(0, 0, 0);
     } else {
-        const double theta = std::atan2(J.norm(), dot(r1, r2));
-        Vect3d D1, A1, D2, A2;
-        double k1, k2;
-        Vers3d N1, N2;
-        const Status st = eval_D2(v, theta, r1, r2, J, D1, A1, D2, A2, k1, k2, N1, N2);
+        st = eval_D2(v, sc.theta, sc.r1, sc.r2, sc.J, sc.D1, sc.A1, sc.D2, sc.A2, sc.k1, sc.k2, sc.N1, sc.N2);
         if (st != stOk) return st;
         double h[6], h1[6], h2[6];
         hermite5(u, h, h1, h2);
-        const Vect3d p1 = vec(P1), p2 = vec(P2);
+        const Vect3d p1 = vec(sc.P1), p2 = vec(sc.P2);
         if (P) {
-            const Vect3d q = p1 * h[0] + D1 * h[1] + A1 * h[2] + A2 * h[3] + D2 * h[4] + p2 * h[5];
+            const Vect3d q = p1 * h[0] + sc.D1 * h[1] + sc.A1 * h[2] + sc.A2 * h[3] + sc.D2 * h[4] + p2 * h[5];
             *P = Pt3d(q.x, q.y, q.z, error());
         }
-        su = p1 * h1[0] + D1 * h1[1] + A1 * h1[2] + A2 * h1[3] + D2 * h1[4] + p2 * h1[5];
-        if (Suu) *Suu = p1 * h2[0] + D1 * h2[1] + A1 * h2[2] + A2 * h2[3] + D2 * h2[4] + p2 * h2[5];
+        su = p1 * h1[0] + sc.D1 * h1[1] + sc.A1 * h1[2] + sc.A2 * h1[3] + sc.D2 * h1[4] + p2 * h1[5];
+        if (Suu)
+            *Suu = p1 * h2[0] + sc.D1 * h2[1] + sc.A1 * h2[2] + sc.A2 * h2[3] + sc.D2 * h2[4] + p2 * h2[5];
     }
     if (Su) *Su = su;
     if (N) return crossNormal(uv, su, sv, *N);
@@ -711,68 +715,40 @@ Status BlendSrf::evalG2(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* 
 Status BlendSrf::baseG2Kurv(const Pt2d& uv, double& k1, double& k2, Vers3d& N1, Vers3d& N2) const
 {
     if (typeP != btCurvCont) return stNoConvergence;
-    const double v = uv.y;
-    Pt3d P1, P2, C;
-    if (spring1P->evalCore(cvPar(*spring1P, v), &P1, nullptr, nullptr) != stOk ||
-        spring2P->evalCore(cvPar(*spring2P, v), &P2, nullptr, nullptr) != stOk ||
-        centerP->evalCore(cvPar(*centerP, v), &C, nullptr, nullptr) != stOk)
-        return stNoConvergence;
-    const Vect3d r1 = P1 - C, r2 = P2 - C, J = cross(r1, r2);
-    const double theta = std::atan2(J.norm(), dot(r1, r2));
-    Vect3d D1, A1, D2, A2;
-    double a = 0.0, b = 0.0;
-    Vers3d n1, n2;
-    const Status st = eval_D2(v, theta, r1, r2, J, D1, A1, D2, A2, a, b, n1, n2);
+    Section sc;
+    const Status st = section(uv.y, sc, true);
     if (st != stOk) return st;
-    k1 = a;
-    k2 = b;
-    N1 = n1;
-    N2 = n2;
+    k1 = sc.k1;
+    k2 = sc.k2;
+    N1 = sc.N1;
+    N2 = sc.N2;
     return stOk;
 }
 
 Status BlendSrf::print_g2(const Pt2d& uv) const
 {
     std::ostream& os = gkOut();
-    struct Data {
-        Pt3d P1, P2;
-        Vect3d D1, A1, D2, A2;
-        double theta = 0.0, r1 = 0.0;
-    };
-    auto at = [&](double v, Data& d) {
-        Pt3d C;
-        Vect3d t1, t2;
-        spring1P->evalCore(cvPar(*spring1P, v), &d.P1, &t1, nullptr);
-        spring2P->evalCore(cvPar(*spring2P, v), &d.P2, &t2, nullptr);
-        centerP->evalCore(cvPar(*centerP, v), &C, nullptr, nullptr);
-        const Vect3d r1 = d.P1 - C, r2 = d.P2 - C, J = cross(r1, r2);
-        if (coinc(d.P1, C) || coinc(d.P1, d.P2) || coinc(d.P2, C) || J.sqnorm() < kEps * r1.sqnorm() * r2.sqnorm())
-            return false;
-        d.theta = std::atan2(J.norm(), dot(r1, r2));
-        d.r1 = r1.norm();
-        double k1, k2;
-        Vers3d N1, N2;
-        return eval_D2(v, d.theta, r1, r2, J, d.D1, d.A1, d.D2, d.A2, k1, k2, N1, N2) == stOk;
-    };
+    auto at = [&](double v, Section& d) { return section(v, d, false) == stOk && d.regular &&
+                                                 section(v, d, true) == stOk; };
     auto put = [&](const char* label, const Vect3d& w) { os << label << w.x << " " << w.y << " " << w.z << "\n"; };
     const double v = uv.y;
-    Data d;
+    Section d;
     if (!at(v, d)) return stOk;
     os << "G2 v !" << v << "\n";
     put("G2 der10 ", d.D1);
     put("G2 der20 ", d.A1);
     put("G2 der11 ", d.D2);
     put("G2 der21 ", d.A2);
-    os << "T amp rad !" << d.theta << " " << d.r1 << "\n";
+    os << "T amp rad !" << d.theta << " " << d.r1.norm() << "\n";
     const double v2 = v - 0.01 < 0.0 ? v + 0.01 : v - 0.01;
-    Data e;
+    Section e;
     if (at(v2, e)) {
         os << "G2 diff uu !" << v2 << "\n";
         put("G2 d10 ", (d.D1 - e.D1) / 0.01);
         put("G2 d20 ", (d.A1 - e.A1) / 0.01);
         put("G2 d11 ", (d.D2 - e.D2) / 0.01);
         put("G2 d21 ", (d.A2 - e.A2) / 0.01);
-        os << "T amp rad !" << e.theta << " " << e.r1 << "\n";
+        os << "T amp rad !" << e.theta << " " << e.r1.norm() << "\n";
     }
     const Vect3d pt = vec(d.P1) * 0.5 + d.D1 * 0.15625 + d.A1 * 0.015625 + d.A2 * 0.015625 - d.D2 * 0.15625 +
                       vec(d.P2) * 0.5;
@@ -973,20 +949,14 @@ ParamCv3d* BlendSrf::creaIsopCvP(int dir, double par) const
         } else if (typeP == btChamfer) {
             res = new Line3d(P1, P2, kEps, 0.0);
         } else if (typeP == btCurvCont) {
-            Pt3d C;
-            centerP->evalCore(cvPar(*centerP, v), &C, nullptr, nullptr);
-            const Vect3d r1 = P1 - C, r2 = P2 - C, J = cross(r1, r2);
-            const double theta = std::atan2(J.norm(), dot(r1, r2));
-            Vect3d d1, a1, d2, a2;
-            double k1, k2;
-            Vers3d n1, n2;
-            if (eval_D2(v, theta, r1, r2, J, d1, a1, d2, a2, k1, k2, n1, n2) != stOk) return nullptr;
+            Section sc;
+            if (section(v, sc, true) != stOk) return nullptr;
             Array<Pt3d> pts(6);
             pts[0] = P1;
-            pts[1] = P1 + d1 * 0.2;
-            pts[2] = P1 + d1 * 0.4 + a1 * 0.05;
-            pts[3] = P2 - d2 * 0.4 + a2 * 0.05;
-            pts[4] = P2 - d2 * 0.2;
+            pts[1] = P1 + sc.D1 * 0.2;
+            pts[2] = P1 + sc.D1 * 0.4 + sc.A1 * 0.05;
+            pts[3] = P2 - sc.D2 * 0.4 + sc.A2 * 0.05;
+            pts[4] = P2 - sc.D2 * 0.2;
             pts[5] = P2;
             res = new CPntCv3d(pts);
         } else if (typeP == btCircular) {

@@ -125,8 +125,20 @@ protected:
     ParamCv3d* creaIsopCvP(int dir, double par) const override;
 
 private:
-    struct Frame;
-    struct EndData;
+    // The cross-section at v: spring and center points, r1, r2, J, theta,
+    // whether it is regular, and the end data of the quintic once asked.
+    struct Section {
+        Pt3d P1, P2, C;
+        Vect3d r1, r2, J;
+        double theta = 0.0;
+        bool regular = false;
+        Vect3d D1, A1, D2, A2;
+        double k1 = 0.0, k2 = 0.0;
+        Vers3d N1, N2;
+    };
+    // Evaluates the three curves at v (20017 on failure); with ends, the
+    // end data too.
+    Status section(double v, Section& s, bool ends) const;
     Status evalV1(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* Sv, Vect3d* Suu, Vect3d* Svv,
                   Vect3d* Suv) const;
     Status evalV2(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* Sv, Vect3d* Suu, Vect3d* Svv,

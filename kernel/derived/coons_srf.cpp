@@ -22,7 +22,9 @@
 #include "kernel/base/vect2d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/base/visitor.h"
+#include "kernel/derived/cv_on_srf.h"
 #include "kernel/derived/domain_edge.h"
+#include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
@@ -418,7 +420,49 @@ void CoonsSrf::unsetVEvSpan() const
     sides[1].unsetEvSpan();
 }
 
-ParamCv3d* CoonsSrf::creaOrigEdge(int side) const { return gkDomainEdgeOnSrf(*this, side); }
+ParamCv3d* CoonsSrf::creaOrigEdge(int e) const
+{
+    const Box2d d = domain();
+    const int edge = e >= 0 && e <= 3 ? e : 3;
+    static const int sideOf[4] = {2, 1, 3, 0};
+    const double bound[4] = {d.v0(), d.u1(), d.v1(), d.u0()};
+    const double target[4] = {0.0, 1.0, 1.0, 0.0};
+    if (std::fabs(bound[edge] - target[edge]) >= kEps) {
+        // The side no longer bounds the domain: the patch's own curve.
+        ParamCv3d* c = gkDomainEdgeOnSrf(*this, edge);
+        return c;
+    }
+    const CoonsCv& b = sides[sideOf[edge]];
+    if (!b.geom) {
+        Pt3d P;
+        if (sides[0].eval(1.0, P) != stOk) return nullptr;
+        return gkCreaDegenCv(P);
+    }
+    ParamCv3d* c = nullptr;
+    if (const ParamSrf* sf = b.surf()) {
+        c = sf->creaCv3d(*b.curve);
+        if (!c || CvOnSrf::cast(c)) {
+            // A curve of its own, so that reversing it leaves the side alone.
+            if (c) What::delIfUnusd(c);
+            c = new CvOnSrf(b.curve, sf);
+        }
+    } else if (const ParamCv3d* cv = b.curve3d()) {
+        c = ParamCv3d::cast(cv->clone(0));
+    }
+    if (!c) return nullptr;
+    const bool back = b.cver * b.sver == -1;
+    double lo = edge == 0 || edge == 2 ? d.u0() : d.v0(), hi = edge == 0 || edge == 2 ? d.u1() : d.v1();
+    if (!(std::fabs(lo) < kEps && std::fabs(1.0 - hi) < kEps)) {
+        if (back) {
+            const double a = 1.0 - hi, z = 1.0 - lo;
+            lo = a;
+            hi = z;
+        }
+        c->trim(c->t0() + lo * (c->t1() - c->t0()), c->t0() + hi * (c->t1() - c->t0()));
+    }
+    if (back == (edge == 0 || edge == 1)) c->reverse();
+    return c;
+}
 
 // --------------------------------------------------------- transformations
 

@@ -171,6 +171,29 @@ TEST(CoonsSrf, InitOrdersAndOrientsSides)
     for (What* w : std::vector<What*>{ref, topRev, rightRev}) What::deleteObj(w);
 }
 
+// The edges run once around the domain, taken from the sides (a surface
+// side as a curve on its surface).
+TEST(CoonsSrf, EdgesFromTheSides)
+{
+    Cylinder c;
+    for (CoonsSrf* s : {c.oneSurface(), c.fourSurfaces()}) {
+        const Pt3d corner[4] = {Pt3d(2, 0, 0), Pt3d(0, 2, 0), Pt3d(0, 2, 3), Pt3d(2, 0, 3)};
+        for (int e = 0; e < 4; ++e) {
+            ParamCv3d* cv = s->creaOrigEdge(e);
+            ASSERT_NE(cv, nullptr);
+            Pt3d a, b;
+            cv->evalCore(cv->t0(), &a, nullptr, nullptr);
+            cv->evalCore(cv->t1(), &b, nullptr, nullptr);
+            EXPECT_LT(dist(a, corner[e]), 1e-12) << e;
+            EXPECT_LT(dist(b, corner[(e + 1) % 4]), 1e-12) << e;
+            What::delIfUnusd(cv);
+        }
+        // The sides themselves are untouched.
+        EXPECT_LT(dist(at(*s, 0, 0), corner[0]), 1e-12);
+        What::deleteObj(s);
+    }
+}
+
 // Without side 3 the patch collapses to the corner along v = 1.
 TEST(CoonsSrf, ThreeSidedPatch)
 {
@@ -186,6 +209,13 @@ TEST(CoonsSrf, ThreeSidedPatch)
         EXPECT_LT(dist(at(*s, u, 0.0), Pt3d(2 * u, 0, 0)), 1e-12);
     }
     EXPECT_NEAR(at(*s, 0.4, 0.6).z, 0.0, 1e-12);
+    ParamCv3d* top = s->creaOrigEdge(2);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->isDegen());
+    Pt3d q;
+    top->evalCore(top->t0(), &q, nullptr, nullptr);
+    EXPECT_LT(dist(q, Pt3d(0, 2, 0)), 1e-12);
+    What::delIfUnusd(top);
     for (What* w : std::vector<What*>{s, pl, s1, s2}) What::deleteObj(w);
 }
 

@@ -9,6 +9,7 @@
 #include "containers/plist.h"
 #include "kernel/base/aux_storage.h"
 #include "kernel/base/box.h"
+#include "kernel/base/curvature_helpers.h"
 #include "kernel/base/event_version.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/kernel_output.h"
@@ -594,6 +595,67 @@ Status BlendSrf::evalChamfer(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vec
     if (Suv) *Suv = D2 * L2 - D1 * L1;
     if (N) return crossNormal(uv, su, sv, *N);
     return stOk;
+}
+
+Status BlendSrf::evalPtDers(const Pt2d& uv, Pt3d& P, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const
+{
+    const double u = uv.x, v = uv.y;
+    if (typeP == btChamfer) {
+        Pt3d P1, P2;
+        Vect3d a[4], b[4];
+        if (spring1P->evalPtDers(cvPar(*spring1P, v), &P1, &a[0], &a[1], &a[2], d4 ? &a[3] : nullptr) != stOk ||
+            spring2P->evalPtDers(cvPar(*spring2P, v), &P2, &b[0], &b[1], &b[2], d4 ? &b[3] : nullptr) != stOk)
+            return stNoConvergence;
+        const double L1 = cvLen(*spring1P), L2 = cvLen(*spring2P);
+        const Pt3d q = P1 + (P2 - P1) * u;
+        P = Pt3d(q.x, q.y, q.z, error());
+        // Order k: entry j is k - j times in u and j times in v.
+        Vect3d* out[4] = {d1, d2, d3, d4};
+        for (int k = 1; k <= 4; ++k) {
+            if (!out[k - 1]) continue;
+            const double l1 = std::pow(L1, k), l2 = std::pow(L2, k), l1m = std::pow(L1, k - 1),
+                         l2m = std::pow(L2, k - 1);
+            for (int j = 0; j <= k; ++j) out[k - 1][j] = Vect3d(0, 0, 0);
+            out[k - 1][k] = a[k - 1] * ((1 - u) * l1) + b[k - 1] * (u * l2);
+            out[k - 1][k - 1] = k == 1 ? vec(P2) - vec(P1) : b[k - 2] * l2m - a[k - 2] * l1m;
+        }
+        return stOk;
+    }
+    const Status st = ParamSrf::evalPtDers(uv, P, d1, d2, d3, d4);
+    if (st != stOk || typeP != btCircular || !d3) return st;
+    Pt3d P1, P2, C;
+    Vect3d D1, D2;
+    spring1P->evalCore(cvPar(*spring1P, v), &P1, &D1, nullptr);
+    spring2P->evalCore(cvPar(*spring2P, v), &P2, &D2, nullptr);
+    centerP->evalCore(cvPar(*centerP, v), &C, nullptr, nullptr);
+    const Vect3d r1 = P1 - C, r2 = P2 - C;
+    Vect3d f1, n;
+    d3[0] = Vect3d(0, 0, 0);
+    if (d4) d4[0] = Vect3d(0, 0, 0);
+    if (coinc(P1, C) || coinc(P1, P2) || coinc(P2, C) || !unitOf(r1, f1) || !unitOf(cross(f1, r2), n))
+        return st;
+    const double theta = std::acos(std::clamp(dot(f1, r2) / r2.norm(), -1.0, 1.0));
+    const Vect3d& D = isZeroVec(D1) ? D2 : D1;
+    const double s = dot(n, D) > 0.0 ? 1.0 : -1.0;
+    Vect3d f2;
+    unitOf(cross(n, f1), f2);
+    const double rho = r1.norm() + u * (r2.norm() - r1.norm()) + s * offsetP;
+    const double c = std::cos(u * theta), sn = std::sin(u * theta);
+    d3[0] = (f2 * c - f1 * sn) * (-rho * theta * theta * theta);
+    if (d4) d4[0] = (f1 * c + f2 * sn) * (rho * theta * theta * theta * theta);
+    return st;
+}
+
+void BlendSrf::discont(List<double>&, List<double>& vs, SharpType type) const
+{
+    if (type != 2 || !centerP->isReallyA(clCPntCv3d)) return;
+    for (const ParamCv3d* c : {spring1P, centerP, spring2P}) {
+        List<double> pts;
+        c->sharpPts(pts, type);
+        const double t0 = c->t0(), len = c->t1() - c->t0();
+        for (int i = 0; i < pts.length(); ++i) pts[i] = (pts[i] - t0) / len;
+        gkMergeLists(vs, pts);
+    }
 }
 
 // ------------------------------------------------ the curvature-continuous type

@@ -60,6 +60,9 @@ public:
     Status update(Loader* l, LList<unsigned int>& ids) override;
     What* clone(int mode) const override;
     void getSharedObject(PList<What*>& shared) const override;
+    // Sharp points of the three curves (kind 2, control-point center curve)
+    // merged into vs.
+    void discont(List<double>& us, List<double>& vs, SharpType type) const override;
 
     // Geom3d
     void move(const Mot3d& m) override;
@@ -72,6 +75,9 @@ public:
 
     Status evalCore(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* Sv, Vect3d* Suu, Vect3d* Svv,
                     Vect3d* Suv) const override;
+    // Chamfer: from the spring curves' derivatives; circular: the generic
+    // derivatives with the pure u derivatives of order 3 and 4 exact.
+    Status evalPtDers(const Pt2d& uv, Pt3d& P, Vect3d* d1, Vect3d* d2, Vect3d* d3, Vect3d* d4) const override;
     void hasApproxDers(int* const flags) const override;
     Status setVEvSpan(double v) const override;
     void unsetVEvSpan() const override;

@@ -538,3 +538,71 @@ TEST(FilletCurves, BlendCylinderPlane)
     What::deleteObj(cyl);
     What::deleteObj(b);
 }
+
+// Higher derivatives: the chamfer's from its spring curves agree with
+// evalCore and with differences; the circular blend's pure u derivatives of
+// order 3 and 4 follow the arc (Suuu = -theta^2 Su for a constant radius).
+TEST(BlendSrfEval, PointDerivatives)
+{
+    Arc3d* a1 = new Arc3d(Pt3d(0, 0, 0), 3.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 1.5, 0.0);
+    Arc3d* a2 = new Arc3d(Pt3d(0, 0, 1), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 1.5, 0.0);
+    What::initObj(a1);
+    What::initObj(a2);
+    Line3d* center = line(Pt3d(0, 0, 0), Pt3d(0, 0, 1));
+    BlendSrf* ch = new BlendSrf(center, a1, a2, btChamfer, 0.0, 0, 0.5);
+    What::initObj(ch);
+    for (double u : {0.0, 0.4})
+        for (double v : {0.2, 0.9}) {
+            Pt3d P, Q;
+            Vect3d d1[2], d2[3], d3[4], d4[5];
+            ASSERT_EQ(ch->evalPtDers(Pt2d(u, v), P, d1, d2, d3, d4), stOk);
+            Vers3d N;
+            Vect3d su, sv, suu, svv, suv;
+            ASSERT_EQ(ch->eval(Pt2d(u, v), Q, N, su, sv, suu, svv, suv), stOk);
+            EXPECT_LT(dist(P, Q), 1e-14);
+            EXPECT_LT((d1[0] - su).norm(), 1e-13);
+            EXPECT_LT((d1[1] - sv).norm(), 1e-13);
+            EXPECT_LT((d2[1] - suv).norm(), 1e-13);
+            EXPECT_LT((d2[2] - svv).norm(), 1e-13);
+            EXPECT_EQ(d3[0].sqnorm(), 0.0);
+            const double h = 1e-4;
+            Pt3d Pa, Pb;
+            Vect3d e1[2], e2[3], f1[2], f2[3];
+            ch->evalPtDers(Pt2d(u, v + h), Pa, e1, e2, nullptr, nullptr);
+            ch->evalPtDers(Pt2d(u, v - h), Pb, f1, f2, nullptr, nullptr);
+            EXPECT_LT((d3[3] - (e2[2] - f2[2]) / (2 * h)).norm(), 1e-6);
+            EXPECT_LT((d3[2] - (e2[1] - f2[1]) / (2 * h)).norm(), 1e-6);
+        }
+    Curves c;
+    BlendSrf* circ = c.make(btCircular);
+    for (double u : {0.1, 0.6}) {
+        Pt3d P;
+        Vect3d d1[2], d2[3], d3[4], d4[5];
+        ASSERT_EQ(circ->evalPtDers(Pt2d(u, 0.5), P, d1, d2, d3, d4), stOk);
+        const double th = kPi / 2;
+        EXPECT_LT((d3[0] + d1[0] * (th * th)).norm(), 1e-9);
+        EXPECT_LT((d4[0] + d2[0] * (th * th)).norm(), 1e-6);
+    }
+    for (What* w : std::vector<What*>{ch, circ, center, a1, a2}) What::deleteObj(w);
+}
+
+// A law that cannot be rebuilt (here the springs are no curves on surfaces)
+// stays as it was and the failure is returned.
+TEST(BlendSrfG2, FailedLawKeepsThePrevious)
+{
+    Curves c;
+    BlendSrf* b = c.make(btCurvCont);
+    G2Blend g;
+    BlendSrf* src = g.make();
+    const double x = 0.5;
+    ASSERT_EQ(src->setLaw(0, 0, &x), stOk);
+    ParamCv2d* laws[2];
+    src->getLaws(laws);
+    b->setLaws(laws);
+    const ParamCv2d* before = b->law(0);
+    ASSERT_NE(before, nullptr);
+    EXPECT_NE(b->setLaw(0, 1, &x), stOk);
+    EXPECT_EQ(b->law(0), before);
+    What::deleteObj(src);
+    What::deleteObj(b);
+}

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "kernel/base/gk_init.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
@@ -154,6 +155,7 @@ template <class T> std::unique_ptr<T, Released> own(T* p)
 struct Inputs {
     Inputs()
     {
+        gkInit();
         cyl = own(new CylSrf(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, kHalfPi, 0.0), 0.0,
                              3.0, 0));
         bottom = own(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, kHalfPi, 0.0));

@@ -11,6 +11,7 @@
 #include "kernel/base/aux_eval_caches.h"
 #include "kernel/base/aux_storage.h"
 #include "kernel/base/box.h"
+#include "kernel/base/curvature_helpers.h"
 #include "kernel/base/der_cross.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
@@ -464,6 +465,25 @@ ParamCv3d* CoonsSrf::creaOrigEdge(int e) const
     return c;
 }
 
+void CoonsSrf::discont(List<double>& us, List<double>& vs, SharpType type) const
+{
+    for (int s = 0; s < 4; ++s) {
+        const CoonsCv& b = sides[s];
+        if (!b.geom) continue;
+        ParamCv3d* c = nullptr;
+        if (const ParamSrf* sf = b.surf()) c = new CvOnSrf(b.curve, sf);
+        else if (const ParamCv3d* cv = b.curve3d()) c = ParamCv3d::cast(cv->clone(0));
+        if (!c) continue;
+        if (b.cver * b.sver == -1) c->reverse();
+        List<double> pts;
+        c->sharpPts(pts, type);
+        const double t0 = c->t0(), len = c->t1() - c->t0();
+        for (int i = 0; i < pts.length(); ++i) pts[i] = (pts[i] - t0) / len;
+        gkMergeLists(s < 2 ? vs : us, pts);
+        What::delIfUnusd(c);
+    }
+}
+
 // --------------------------------------------------------- transformations
 
 void CoonsSrf::move(const Mot3d& m)
@@ -500,12 +520,11 @@ Status CoonsSrf::scale(double f)
         Box2d before = sf ? sf->domain() : Box2d();
         const Status st = s.geom->scale(f);
         if (st == stRefused && sf) {
-            // Scaled already through another patch: its domain before.
-            ParamSrf* c = ParamSrf::cast(sf->clone(0));
-            What::initObj(c);
-            c->scale(1.0 / f);
-            before = c->domain();
-            What::deleteObj(c);
+            // Scaled already through another patch: its domain before is
+            // the present one scaled back (a scaled-back clone would share,
+            // and so change, the surface's own record).
+            const Box2d now = sf->domain();
+            before = Box2d(now.u0() / f, now.u1() / f, now.v0() / f, now.v1() / f);
         }
         if (sf) {
             const Box2d after = sf->domain();

@@ -100,6 +100,8 @@ public:
     void unsetUEvSpan() const override;
     void unsetVEvSpan() const override;
     ParamCv3d* creaOrigEdge(int side) const override;
+    // Sharp points of sides 0 and 1 into vs, of sides 2 and 3 into us.
+    void discont(List<double>& us, List<double>& vs, SharpType type) const override;
     double minUTanLen() const override { return minUP; }
     double minVTanLen() const override { return minVP; }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "containers/llist.h"
+#include "kernel/base/aux_eval_caches.h"
+#include "kernel/base/gk_init.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
@@ -18,6 +20,7 @@
 #include "kernel/curves/line3d.h"
 #include "kernel/derived/coons_srf.h"
 #include "kernel/derived/cyl_srf.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/surfaces/plane_srf.h"
 #include "store_round_trip.h"
 #include "test_streams.h"
@@ -89,11 +92,23 @@ struct Cylinder {
     Line3d* right;
 };
 
+// The corner cache is process-wide: every test starts with it registered
+// (so that changes of a patch reach it) and empty.
+class CoonsPatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gkInit();
+        for (int k = 0; k < AuxCoonsEval::maxEntries; ++k) AuxCoonsEval::instance().entry(k).owner = nullptr;
+    }
+};
+using CoonsStore = CoonsPatch;
+
 }  // namespace
 
 // A patch bounded by two arcs and two rulings of a cylinder reproduces the
 // cylinder, whether one side or all four lie on it.
-TEST(CoonsSrf, ReproducesCylinder)
+TEST_F(CoonsPatch, ReproducesCylinder)
 {
     Cylinder c;
     CoonsSrf* one = c.oneSurface();
@@ -108,7 +123,7 @@ TEST(CoonsSrf, ReproducesCylinder)
 
 // The exact first derivatives agree with central differences of the points
 // (Gregory twists of four surface sides included) and give the normal.
-TEST(CoonsSrf, FirstDerivativesMatchDifferences)
+TEST_F(CoonsPatch, FirstDerivativesMatchDifferences)
 {
     Cylinder c;
     // A plane side with curved 3D sides, and the four-surface cylinder.
@@ -150,7 +165,7 @@ TEST(CoonsSrf, FirstDerivativesMatchDifferences)
 
 // Sides given in another order and direction are reordered: the same
 // surface results.
-TEST(CoonsSrf, InitOrdersAndOrientsSides)
+TEST_F(CoonsPatch, InitOrdersAndOrientsSides)
 {
     Cylinder c;
     CoonsSrf* ref = c.oneSurface();
@@ -173,7 +188,7 @@ TEST(CoonsSrf, InitOrdersAndOrientsSides)
 
 // The edges run once around the domain, taken from the sides (a surface
 // side as a curve on its surface).
-TEST(CoonsSrf, EdgesFromTheSides)
+TEST_F(CoonsPatch, EdgesFromTheSides)
 {
     Cylinder c;
     for (CoonsSrf* s : {c.oneSurface(), c.fourSurfaces()}) {
@@ -195,7 +210,7 @@ TEST(CoonsSrf, EdgesFromTheSides)
 }
 
 // Without side 3 the patch collapses to the corner along v = 1.
-TEST(CoonsSrf, ThreeSidedPatch)
+TEST_F(CoonsPatch, ThreeSidedPatch)
 {
     PlaneSrf* pl = held(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(1, 0, 0), Vect3d(0, 1, 0)));
     Line2d l0(Pt2d(0, 0), Pt2d(0, 2), kEps, 0.0);
@@ -219,9 +234,52 @@ TEST(CoonsSrf, ThreeSidedPatch)
     for (What* w : std::vector<What*>{s, pl, s1, s2}) What::deleteObj(w);
 }
 
+// Scaling two patches that share their sides scales each side once; the
+// second patch maps its parameter-plane curve from the plane's domain
+// before the scale. A kink of side 2 is a u discontinuity.
+TEST_F(CoonsPatch, SharedScaleAndDiscontinuities)
+{
+    PlaneSrf* pl = held(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(1, 0, 0), Vect3d(0, 1, 0)));
+    Line2d l0(Pt2d(0, 0), Pt2d(0, 2), kEps, 0.0);
+    Line3d* s1 = held(new Line3d(Pt3d(2, 0, 0), Pt3d(2, 2, 0), kEps, 0.0));
+    Array<Pt3d> kink(3);
+    kink[0] = Pt3d(0, 0, 0);
+    kink[1] = Pt3d(1, 0, 0.5);
+    kink[2] = Pt3d(2, 0, 0);
+    Array<double> kn(3);
+    kn[0] = 0.0;
+    kn[1] = 1.0;
+    kn[2] = 2.0;
+    CPntCv3d* s2 = held(new CPntCv3d(1, kink, kn, nullptr));
+    Line3d* s3 = held(new Line3d(Pt3d(0, 2, 0), Pt3d(2, 2, 0), kEps, 0.0));
+    CoonsSrf* a = held(new CoonsSrf(pl, &l0, s1, s2, s3, 1));
+    CoonsSrf* b = held(new CoonsSrf(*a, 1));
+    std::vector<Pt3d> before;
+    for (double u : {0.0, 0.3, 1.0})
+        for (double v : {0.0, 0.6, 1.0}) before.push_back(at(*a, u, v));
+    {
+        GKTransfSharedObjs scope;
+        EXPECT_EQ(a->scale(2.0), stOk);
+        EXPECT_EQ(b->scale(2.0), stOk);
+    }
+    size_t k = 0;
+    for (double u : {0.0, 0.3, 1.0})
+        for (double v : {0.0, 0.6, 1.0}) {
+            const Pt3d P = before[k++];
+            EXPECT_LT(dist(at(*a, u, v), Pt3d(2 * P.x, 2 * P.y, 2 * P.z)), 1e-12) << u << " " << v;
+            EXPECT_LT(dist(at(*b, u, v), Pt3d(2 * P.x, 2 * P.y, 2 * P.z)), 1e-12) << u << " " << v;
+        }
+    List<double> us, vs;
+    a->discont(us, vs, static_cast<SharpType>(2));
+    ASSERT_EQ(us.length(), 1);
+    EXPECT_NEAR(us[0], 0.5, 1e-12);
+    EXPECT_EQ(vs.length(), 0);
+    for (What* w : std::vector<What*>{a, b, pl, s1, s2, s3}) What::deleteObj(w);
+}
+
 // Six patches evaluated in turn (the cache holds five) give what each gives
 // alone.
-TEST(CoonsSrf, CornerCacheRotation)
+TEST_F(CoonsPatch, CornerCacheRotation)
 {
     std::vector<Cylinder*> cyls;
     std::vector<CoonsSrf*> ps;
@@ -241,7 +299,7 @@ TEST(CoonsSrf, CornerCacheRotation)
 
 // Store, load, store is byte-identical; shared sides stay shared; 3D-curve
 // sides keep sver 1.
-TEST(CoonsSrfStore, RoundTrip)
+TEST_F(CoonsStore, RoundTrip)
 {
     CoonsSrf* a = nullptr;
     {
@@ -273,7 +331,7 @@ TEST(CoonsSrfStore, RoundTrip)
 
 // A side id naming something that is neither a surface (with a curve) nor
 // a 3D curve is refused.
-TEST(CoonsSrfStore, UpdateChecksSideClasses)
+TEST_F(CoonsStore, UpdateChecksSideClasses)
 {
     Cylinder c;
     CoonsSrf* s = c.oneSurface();

@@ -9,6 +9,7 @@
 
 #include "containers/bi_array.h"
 #include "core/containers/array.h"
+#include "kernel/base/gk_init.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/vect3d.h"
@@ -177,6 +178,7 @@ TEST(SrfToNurbs, CollapsedRowsGetEvenColumns)
 // distance reached).
 TEST(SrfToNurbs, CoonsPatchAndBlend)
 {
+    gkInit();  // the Coons corner cache hears of deleted patches
     const double kEps = 2.220446049250313e-12;
     auto cyl = own(new CylSrf(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, k2Pi / 4, 0.0),
                               0.0, 3.0, 0));

@@ -23,6 +23,7 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/derived/coons_srf.h"
 #include "kernel/derived/cv_on_srf.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/surfaces/blend_srf.h"
@@ -605,4 +606,58 @@ TEST(BlendSrfG2, FailedLawKeepsThePrevious)
     EXPECT_EQ(b->law(0), before);
     What::deleteObj(src);
     What::deleteObj(b);
+}
+
+// Every truncation of a stored blend (with a law) or Coons patch fails to
+// load without crashing or leaking, or (cut only in the archive's closing
+// bytes) loads a valid object.
+TEST(BlendSrfStore, TruncatedRecordsFailCleanly)
+{
+    auto stored = [](What* a) {
+        kt::BinaryStream s;
+        Status st = stOk;
+        std::vector<What*> out = kt::roundTrip(s, {a}, st);
+        EXPECT_EQ(st, stOk);
+        for (What* w : out) What::deleteObj(w);
+        What::deleteObj(a);
+        return s.bytes;
+    };
+    std::vector<std::vector<unsigned char>> records;
+    {
+        G2Blend g;
+        BlendSrf* a = g.make(0.4);
+        const double x = 0.2;
+        EXPECT_EQ(a->setLaw(0, 0, &x), stOk);
+        g.release();
+        records.push_back(stored(a));
+    }
+    {
+        PlaneSrf* pl = plane(Pt3d(0, 0, 0), Vect3d(1, 0, 0), Vect3d(0, 1, 0));
+        Line2d l0(Pt2d(0, 0), Pt2d(0, 2), 2.220446049250313e-12, 0.0);
+        Line3d* s1 = line(Pt3d(2, 0, 0), Pt3d(2, 2, 0));
+        Line3d* s2 = line(Pt3d(0, 0, 0), Pt3d(2, 0, 0));
+        Line3d* s3 = line(Pt3d(0, 2, 0), Pt3d(2, 2, 0));
+        CoonsSrf* c = new CoonsSrf(pl, &l0, s1, s2, s3, 1);
+        What::initObj(c);
+        for (What* w : std::vector<What*>{pl, s1, s2, s3}) What::deleteObj(w);
+        records.push_back(stored(c));
+    }
+    for (const std::vector<unsigned char>& full : records)
+        for (size_t n = 0; n + 1 < full.size(); n += 3) {
+            kt::BinaryStream t;
+            t.bytes.assign(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+            Status st = stOk;
+            LoaderP loader(&t, st);
+            st = loader.startLoad();
+            What* w = nullptr;
+            if (st == stOk) w = readObject(loader.LoaderPtr(), st);
+            if (st != stOk) continue;
+            What::initObj(w);
+            st = loader.endLoad();
+            if (st == stOk) {
+                EXPECT_GT(n, full.size() - 8) << n;
+                EXPECT_TRUE(w->invariant()) << n;
+            }
+            What::deleteObj(w);
+        }
 }

@@ -10,6 +10,7 @@
 #include "kernel/base/aux_storage.h"
 #include "kernel/base/box.h"
 #include "kernel/base/curvature_helpers.h"
+#include "kernel/base/dbl_e.h"
 #include "kernel/base/event_version.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/kernel_output.h"
@@ -1141,8 +1142,18 @@ void BlendSrf::setMaskBBox(SMBMode mode)
     Box3d box;
     box.empty();
     double e = 0.0;
+    const bool fullV = std::fabs(ub.v0()) < kEps && std::fabs(1 - ub.v1()) < kEps;
     for (const ParamCv3d* c : {centerP, spring1P, spring2P}) {
-        box += c->bBox();
+        if (fullV) {
+            box += c->bBox();
+        } else {
+            // The part of the curve over the box's v range.
+            ParamCv3d* part = ParamCv3d::cast(What::initObj(c->clone(1)));
+            if (!part) continue;
+            part->trim(cvPar(*c, ub.v0()), cvPar(*c, ub.v1()));
+            box += part->bBox();
+            What::deleteObj(part);
+        }
         e = std::max(e, c->error());
     }
     box += -e;
@@ -1167,4 +1178,53 @@ void BlendSrf::setMaskBBox(SMBMode mode)
     protSetError(err);
     box += err;
     bBox(box);
+}
+
+void BlendSrf::apprLenAng(double& uLen, double& vLen, double& uAng, double& vAng) const
+{
+    const Box2d ub = getUVBox(1), d = domain();
+    if (typeP != btCircular || !mayBeCoinc(ub.u0(), d.u0()) || !mayBeCoinc(ub.u1(), d.u1())) {
+        ParamSrf::apprLenAng(uLen, vLen, uAng, vAng);
+        return;
+    }
+    // Five stations over the box's v range on each curve and on u = middle.
+    Pt3d pts[4][5];
+    const ParamCv3d* cs[3] = {centerP, spring1P, spring2P};
+    for (int i = 0; i < 5; ++i) {
+        const double v = ub.v0() + (ub.v1() - ub.v0()) * i / 4.0;
+        for (int k = 0; k < 3; ++k) cs[k]->evalCore(cvPar(*cs[k], v), &pts[k][i], nullptr, nullptr);
+        evalCore(Pt2d((ub.u0() + ub.u1()) / 2, v), &pts[3][i], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    uAng = 0.0;
+    double sum = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        const Vect3d r1 = pts[1][i] - pts[0][i], r2 = pts[2][i] - pts[0][i];
+        const double l = r1.norm();
+        if (l < error()) continue;
+        const double x = dot(r1, r2) / (l * l);
+        const double a = x <= -1.0 ? 3.141592653589793 : (x >= 1.0 ? 0.0 : std::acos(x));
+        uAng = std::max(uAng, a);
+        sum += a * l;
+    }
+    uLen = 0.2 * sum;
+    // Polyline lengths and turning along the springs and the middle row.
+    vLen = 0.0;
+    vAng = 0.0;
+    for (int k = 1; k < 4; ++k) {
+        double len = 0.0, turn = 0.0;
+        Vect3d prev(0, 0, 0);
+        bool havePrev = false;
+        for (int i = 1; i < 5; ++i) {
+            const Vect3d seg = pts[k][i] - pts[k][i - 1];
+            const double l = seg.norm();
+            if (l < error()) continue;
+            len += l;
+            if (havePrev) turn += std::acos(std::clamp(dot(prev, seg) / (prev.norm() * l), -1.0, 1.0));
+            prev = seg;
+            havePrev = true;
+        }
+        vLen += len;
+        vAng = std::max(vAng, turn);
+    }
+    vLen *= 0.3333333333333333;
 }

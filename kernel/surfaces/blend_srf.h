@@ -129,6 +129,9 @@ public:
 protected:
     void setMaskBBox(SMBMode mode) override;
     ParamCv3d* creaIsopCvP(int dir, double par) const override;
+    // Circular blends: angles and arc lengths of the cross-sections, polyline
+    // lengths along the springs and the middle; the generic estimate else.
+    void apprLenAng(double& uLen, double& vLen, double& uAng, double& vAng) const override;
 
 private:
     // The cross-section at v: spring and center points, r1, r2, J, theta,

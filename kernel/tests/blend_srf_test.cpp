@@ -661,3 +661,45 @@ TEST(BlendSrfStore, TruncatedRecordsFailCleanly)
             What::deleteObj(w);
         }
 }
+
+// The planning estimate of a circular blend: the quarter circle across
+// (angle pi/2, length pi rho), the straight length along; the box holds
+// every point of the blend, also with a trimmed v range.
+namespace {
+struct BlendProbe : BlendSrf {
+    using BlendSrf::BlendSrf;
+    using BlendSrf::apprLenAng;
+};
+}  // namespace
+
+TEST(BlendSrfCircular, EstimateAndBox)
+{
+    Curves c;
+    BlendProbe* b = new BlendProbe(c.center, c.s1, c.s2, btCircular, 0.0, 1, 0.5);
+    What::initObj(b);
+    double lu = 0, lv = 0, au = 0, av = 0;
+    b->apprLenAng(lu, lv, au, av);
+    EXPECT_NEAR(au, kPi / 2, 1e-12);
+    EXPECT_NEAR(lu, kPi, 1e-12);
+    EXPECT_NEAR(lv, kL, 1e-12);
+    EXPECT_NEAR(av, 0.0, 1e-12);
+    for (int pass = 0; pass < 2; ++pass) {
+        const Box3d box = b->bBox();
+        const Box2d d = b->domain();
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                const Pt3d P = at(*b, d.u0() + (d.u1() - d.u0()) * i / 10.0, d.v0() + (d.v1() - d.v0()) * j / 10.0);
+                EXPECT_GE(P.x, box.x0());
+                EXPECT_LE(P.x, box.x1());
+                EXPECT_GE(P.y, box.y0());
+                EXPECT_LE(P.y, box.y1());
+                EXPECT_GE(P.z, box.z0());
+                EXPECT_LE(P.z, box.z1());
+            }
+        if (pass == 0) {
+            ASSERT_EQ(b->trimOrExt(Box2d(0.0, 1.0, 0.2, 0.6), 0), stOk);
+            EXPECT_LT(b->bBox().y1(), 0.6 * kL + 1e-6);
+        }
+    }
+    What::deleteObj(b);
+}

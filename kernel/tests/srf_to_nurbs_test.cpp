@@ -204,3 +204,21 @@ TEST(SrfToNurbs, CoonsPatchAndBlend)
         EXPECT_LE(worstDistance(*s, *n), reached * 1.01);
     }
 }
+
+// Rows in which only some neighbouring samples coincide give no column
+// parameters: the conversion fails with 20000 and no surface.
+TEST(SrfToNurbs, PartlyCoincidentRowsFail)
+{
+    std::vector<double> patch(9 * 9 * 3, 0.0);
+    patch[(8 * 9 + 6) * 3 + 0] = 1.0;    // x = s^2 - s / 4: equal at s = 0 and 1/4
+    patch[(8 * 9 + 7) * 3 + 0] = -0.25;
+    patch[(7 * 9 + 8) * 3 + 1] = 1.0;    // y = t
+    BiArray<const double*> grid(1, 1);
+    grid(0, 0) = patch.data();
+    auto s = own(new VarnikSrf(new VarnikData{1, 1, &grid}));
+    Status st = stOk;
+    double err = 0.0;
+    CPntSrf* n = s->convToNurbs(1e-6, st, err, 0, 0, 0);
+    EXPECT_EQ(n, nullptr);
+    EXPECT_EQ(st, stConvToNurbsFailed);
+}

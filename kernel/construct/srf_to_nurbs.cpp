@@ -113,66 +113,57 @@ private:
     std::unique_ptr<CPntCv3d> edge0, edge1;
 };
 
-// Cumulative chord lengths along each row, averaged over the rows.
-Status SrfToNurbs::colParams()
+// Parameters of the stations along a family of lines of samples (rows for
+// the column parameters, columns for the row parameters): the cumulative
+// chord lengths of each line, averaged over the lines. A line in which two
+// neighbouring samples coincide gives none; when no line gives any, lines
+// collapsed to points give evenly spaced parameters, others 20045.
+template <class PointAt>
+Status chordParams(int nLines, int nAlong, PointAt pointAt, std::vector<double>& out)
 {
-    const int n = nu(), m = nv();
-    std::vector<double> sum(n, 0.0);
+    out.assign(nAlong, 0.0);
     bool any = false, allCollapsed = true;
-    for (int r = 0; r < m; ++r) {
-        std::vector<double> len(n, 0.0);
+    std::vector<double> len(nAlong, 0.0);
+    for (int l = 0; l < nLines; ++l) {
         bool ok = true, collapsed = true;
-        for (int c = 1; c < n; ++c) {
-            const Pt3d& a = pts[r][c - 1];
-            const double d = (pts[r][c] - a).norm();
+        for (int k = 1; k < nAlong; ++k) {
+            const Pt3d& a = pointAt(l, k - 1);
+            const double d = (pointAt(l, k) - a).norm();
             if (d <= relEps(a, Zoda::epsP)) ok = false;
             else collapsed = false;
-            len[c] = len[c - 1] + d;
+            len[k] = len[k - 1] + d;
         }
         if (!collapsed) allCollapsed = false;
         if (!ok) continue;
         any = true;
-        for (int c = 0; c < n; ++c) sum[c] += len[c];
+        for (int k = 0; k < nAlong; ++k) out[k] += len[k];
     }
     if (!any) {
         if (!allCollapsed) return stPointsCoincide;
-        for (int c = 0; c < n; ++c) cols[c].s = static_cast<double>(c) / (n - 1);
+        for (int k = 0; k < nAlong; ++k) out[k] = static_cast<double>(k) / (nAlong - 1);
         return stOk;
     }
-    for (int c = 0; c < n; ++c) cols[c].s = sum[c] / m;
-    for (int c = 1; c < n; ++c)
-        if (!(cols[c].s > cols[c - 1].s)) return stPointsCoincide;
+    for (int k = 0; k < nAlong; ++k) out[k] /= nLines;
+    for (int k = 1; k < nAlong; ++k)
+        if (!(out[k] > out[k - 1])) return stPointsCoincide;
+    return stOk;
+}
+
+Status SrfToNurbs::colParams()
+{
+    std::vector<double> s;
+    const Status st = chordParams(nv(), nu(), [&](int r, int c) -> const Pt3d& { return pts[r][c]; }, s);
+    if (st != stOk) return st;
+    for (int c = 0; c < nu(); ++c) cols[c].s = s[c];
     return stOk;
 }
 
 Status SrfToNurbs::rowParams()
 {
-    const int n = nu(), m = nv();
-    std::vector<double> sum(m, 0.0);
-    bool any = false, allCollapsed = true;
-    for (int c = 0; c < n; ++c) {
-        std::vector<double> len(m, 0.0);
-        bool ok = true, collapsed = true;
-        for (int r = 1; r < m; ++r) {
-            const Pt3d& a = pts[r - 1][c];
-            const double d = (pts[r][c] - a).norm();
-            if (d <= relEps(a, Zoda::epsP)) ok = false;
-            else collapsed = false;
-            len[r] = len[r - 1] + d;
-        }
-        if (!collapsed) allCollapsed = false;
-        if (!ok) continue;
-        any = true;
-        for (int r = 0; r < m; ++r) sum[r] += len[r];
-    }
-    if (!any) {
-        if (!allCollapsed) return stPointsCoincide;
-        for (int r = 0; r < m; ++r) rows[r].t = static_cast<double>(r) / (m - 1);
-        return stOk;
-    }
-    for (int r = 0; r < m; ++r) rows[r].t = sum[r] / n;
-    for (int r = 1; r < m; ++r)
-        if (!(rows[r].t > rows[r - 1].t)) return stPointsCoincide;
+    std::vector<double> t;
+    const Status st = chordParams(nu(), nv(), [&](int c, int r) -> const Pt3d& { return pts[r][c]; }, t);
+    if (st != stOk) return st;
+    for (int r = 0; r < nv(); ++r) rows[r].t = t[r];
     return stOk;
 }
 

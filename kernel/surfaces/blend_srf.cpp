@@ -90,6 +90,35 @@ void hermite5(double u, double h[6], double d1[6], double d2[6])
     d2[5] = 60 * u * (2 * u - 1) * (u - 1);
 }
 
+// The frame of a circular cross-section at v (the first evaluation
+// variant): spring and center points, f1 = unit(r1), the plane normal n,
+// f2 = unit(n x f1), the angle and the side s of the normal; regular is
+// false when two of the points coincide or the radii are parallel.
+struct ArcFrame {
+    Pt3d P1, P2, C;
+    Vect3d D1, D2, r1, r2, f1, f2, n;
+    double theta = 0.0, s = 1.0;
+    bool regular = false;
+};
+
+ArcFrame arcFrame(const ParamCv3d& center, const ParamCv3d& s1, const ParamCv3d& s2, double v)
+{
+    ArcFrame a;
+    s1.evalCore(cvPar(s1, v), &a.P1, &a.D1, nullptr);
+    s2.evalCore(cvPar(s2, v), &a.P2, &a.D2, nullptr);
+    center.evalCore(cvPar(center, v), &a.C, nullptr, nullptr);
+    a.r1 = a.P1 - a.C;
+    a.r2 = a.P2 - a.C;
+    a.regular = !coinc(a.P1, a.C) && !coinc(a.P1, a.P2) && !coinc(a.P2, a.C) && unitOf(a.r1, a.f1) &&
+                unitOf(cross(a.f1, a.r2), a.n);
+    if (!a.regular) return a;
+    a.theta = std::acos(std::clamp(dot(a.f1, a.r2) / a.r2.norm(), -1.0, 1.0));
+    const Vect3d& D = isZeroVec(a.D1) ? a.D2 : a.D1;
+    a.s = dot(a.n, D) > 0.0 ? 1.0 : -1.0;
+    unitOf(cross(a.n, a.f1), a.f2);
+    return a;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ construction
@@ -422,21 +451,12 @@ Status BlendSrf::evalV1(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* 
     if (Sv || byCross) gkEvalSrfDer(*this, uv, 1, 1, svLoc);
     if (Sv) *Sv = svLoc;
     if (!P && !N && !Su && !Suu) return stOk;
-    Pt3d P1, P2, C;
-    Vect3d D1, D2;
-    spring1P->evalCore(cvPar(*spring1P, v), &P1, &D1, nullptr);
-    spring2P->evalCore(cvPar(*spring2P, v), &P2, &D2, nullptr);
-    centerP->evalCore(cvPar(*centerP, v), &C, nullptr, nullptr);
-    const Vect3d r1 = P1 - C, r2 = P2 - C;
-    Vect3d f1, n, su;
-    const bool regular = !coinc(P1, C) && !coinc(P1, P2) && !coinc(P2, C) && unitOf(r1, f1) &&
-                         unitOf(cross(f1, r2), n);
-    if (regular) {
-        const double theta = std::acos(std::clamp(dot(f1, r2) / r2.norm(), -1.0, 1.0));
-        const Vect3d& D = isZeroVec(D1) ? D2 : D1;
-        const double s = dot(n, D) > 0.0 ? 1.0 : -1.0;
-        Vect3d f2;
-        unitOf(cross(n, f1), f2);
+    const ArcFrame a = arcFrame(*centerP, *spring1P, *spring2P, v);
+    const Pt3d &P1 = a.P1, &P2 = a.P2, &C = a.C;
+    const Vect3d &D1 = a.D1, &D2 = a.D2, &f1 = a.f1, &f2 = a.f2, &r1 = a.r1, &r2 = a.r2;
+    Vect3d su;
+    if (a.regular) {
+        const double theta = a.theta, s = a.s;
         const double c = std::cos(u * theta), sn = std::sin(u * theta);
         Vect3d R;
         unitOf(f1 * c + f2 * sn, R);
@@ -624,22 +644,12 @@ Status BlendSrf::evalPtDers(const Pt2d& uv, Pt3d& P, Vect3d* d1, Vect3d* d2, Vec
     }
     const Status st = ParamSrf::evalPtDers(uv, P, d1, d2, d3, d4);
     if (st != stOk || typeP != btCircular || !d3) return st;
-    Pt3d P1, P2, C;
-    Vect3d D1, D2;
-    spring1P->evalCore(cvPar(*spring1P, v), &P1, &D1, nullptr);
-    spring2P->evalCore(cvPar(*spring2P, v), &P2, &D2, nullptr);
-    centerP->evalCore(cvPar(*centerP, v), &C, nullptr, nullptr);
-    const Vect3d r1 = P1 - C, r2 = P2 - C;
-    Vect3d f1, n;
+    const ArcFrame a = arcFrame(*centerP, *spring1P, *spring2P, v);
     d3[0] = Vect3d(0, 0, 0);
     if (d4) d4[0] = Vect3d(0, 0, 0);
-    if (coinc(P1, C) || coinc(P1, P2) || coinc(P2, C) || !unitOf(r1, f1) || !unitOf(cross(f1, r2), n))
-        return st;
-    const double theta = std::acos(std::clamp(dot(f1, r2) / r2.norm(), -1.0, 1.0));
-    const Vect3d& D = isZeroVec(D1) ? D2 : D1;
-    const double s = dot(n, D) > 0.0 ? 1.0 : -1.0;
-    Vect3d f2;
-    unitOf(cross(n, f1), f2);
+    if (!a.regular) return st;
+    const Vect3d &r1 = a.r1, &r2 = a.r2, &f1 = a.f1, &f2 = a.f2;
+    const double theta = a.theta, s = a.s;
     const double rho = r1.norm() + u * (r2.norm() - r1.norm()) + s * offsetP;
     const double c = std::cos(u * theta), sn = std::sin(u * theta);
     d3[0] = (f2 * c - f1 * sn) * (-rho * theta * theta * theta);

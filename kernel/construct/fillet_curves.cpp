@@ -72,10 +72,7 @@ Status gkFilletGetCurves(const ParamSrf& s, ParamCv3d*& center, ParamCv3d*& spri
     }
     if (const CylSrf* c = CylSrf::cast(&s)) {
         const Box2d d = c->domain();
-        const Arc3d* arc = c->dat()->arc;
-        const Pt3d o = arc->center(1);
-        const Vers3d k = c->versAxis(1);
-        center = new Line3d(o + k * d.v0(), o + k * d.v1(), c->error(), d.v0());
+        center = c->axis(1);
         spring1 = c->creaIsopCv(0, d.u0());
         spring2 = c->creaIsopCv(0, d.u1());
         type = btCircular;

@@ -55,8 +55,9 @@ template <class T> std::unique_ptr<T, Released> own(T* p)
 
 }  // namespace
 
-// A quarter and a full cylinder converge within the tolerance on a dense
-// grid; the error out keeps its value on success.
+// The general conversion (the cylinder's own exact form set aside): a
+// quarter and a full cylinder converge within the tolerance on a dense grid;
+// the error out keeps its value on success.
 TEST(SrfToNurbs, CylinderWithinTolerance)
 {
     struct Case {
@@ -67,7 +68,7 @@ TEST(SrfToNurbs, CylinderWithinTolerance)
                                   5.0, 0));
         Status st = stOk;
         double err = -7.0;
-        CPntSrf* n = cyl->convToNurbs(c.tol, st, err, 0, 0, 0);
+        CPntSrf* n = cyl->ParamSrf::convToNurbs(c.tol, st, err, 0, 0, 0);
         ASSERT_NE(n, nullptr);
         auto held = own(n);
         if (st == stOk) EXPECT_EQ(err, -7.0);
@@ -128,7 +129,7 @@ TEST(SrfToNurbs, ControlPointBoundGivesFitTolerance)
                               1.0, 0));
     Status st = stOk;
     double err = 0.0;
-    auto n = own(cyl->convToNurbs(1e-9, st, err, 8, 0, 0));
+    auto n = own(cyl->ParamSrf::convToNurbs(1e-9, st, err, 8, 0, 0));
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(st, stFitTolerance);
     EXPECT_EQ(n->npU(), 8);

@@ -195,7 +195,7 @@ void powerForm(const Curve& c, int s, double* coeffs)
     const int p = c.degree;
     const double t0 = c.knots[s + p - 1], t1 = c.knots[s + p], h = t1 - t0;
     double b[maxDeg + 1][4];
-    double x[maxDeg];
+    double x[maxDeg] = {};
     for (int i = 0; i <= p; ++i) {
         for (int r = 0; r < p; ++r) x[r] = r < p - i ? t0 : t1;
         blossom(c, s, x, b[i]);

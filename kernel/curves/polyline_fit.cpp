@@ -217,9 +217,18 @@ Status sharpPieceFit(const C& c, int maxPts, int& nPts, Array<typename Dim<C>::P
             double v = sqlen(d2);
             if (v > M2) M2 = v;
         }
+        // The chord of a parameter step h lies within h^2 max|C''| / 8 of
+        // the curve, so the step follows the largest second derivative. The
+        // 31 samples can miss a sharp bend between them: the estimate is
+        // checked again on a grid twice as fine as the steps it gives, and
+        // the steps follow what that grid finds, until it finds nothing
+        // larger.
         int n = 1;
         double delta = 0.0;
-        if (!zeroDen(2.0 * tol, M2)) {
+        auto stepsFor = [&] {
+            n = 1;
+            delta = 0.0;
+            if (zeroDen(2.0 * tol, M2)) return;
             delta = 2.0 * std::sqrt(2.0 * tol / std::sqrt(M2));
             if (lambda <= delta) {
                 delta = 0.0;
@@ -228,6 +237,23 @@ Status sharpPieceFit(const C& c, int maxPts, int& nPts, Array<typename Dim<C>::P
                 n = cnt > perPiece ? perPiece : static_cast<int>(cnt);
                 if (n < 1) n = 1;
             }
+        };
+        stepsFor();
+        for (int round = 0; round < 8; ++round) {
+            const int fine = 2 * n;
+            if (fine <= 32 || n >= perPiece) break;
+            double M2f = M2;
+            for (int j = 1; j < fine; ++j) {
+                Vect d2;
+                if (c.evalCore(a + j * lambda / fine, nullptr, nullptr, &d2) != stOk) continue;
+                const double v = sqlen(d2);
+                if (v > M2f) M2f = v;
+            }
+            if (!(M2f > M2 * (1.0 + 1e-9))) break;
+            // A little above what the grid found, so that a peak it only
+            // grazed seldom needs another round.
+            M2 = M2f * 1.21;
+            stepsFor();
         }
         const bool last = i == s;
         int size = nPts + n;

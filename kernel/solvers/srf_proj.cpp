@@ -447,6 +447,7 @@ struct SampleGrid {
     static constexpr int kMax = 49;
     double u[kMax], v[kMax];         // sample values
     int pu[kMax], pv[kMax];          // patch of each sample interval
+    int firstU[kMax], firstV[kMax];  // first sample of each patch (and the last sample)
     int lastU[kMax], lastV[kMax];    // last control point of each patch
     int nu = 0, nv = 0, nPu = 0, nPv = 0;
     const CPntSrfDat* dat = nullptr;
@@ -455,7 +456,7 @@ struct SampleGrid {
 
     // One direction's samples over [a, b] (k null: not a NURBS surface).
     static int lines(const Array<double>* k, int deg, int np, double a, double b, double* out, int& n, int* patch,
-                     int* last)
+                     int* first, int* last)
     {
         double ends[kMax];
         int ne = 0, nl = 0;
@@ -478,11 +479,14 @@ struct SampleGrid {
         if (intervals * m > kMax - 1)
             m = std::max(1, (kMax - 1) / intervals);
         n = 0;
-        for (int s = 0; s < intervals; ++s)
+        for (int s = 0; s < intervals; ++s) {
+            first[s] = n;
             for (int q = 0; q < m && n < kMax - 1; ++q) {
                 out[n] = ends[s] + (ends[s + 1] - ends[s]) * q / m;
                 patch[n++] = s;
             }
+        }
+        first[intervals] = n;
         out[n++] = b;
         return intervals;
     }
@@ -493,9 +497,9 @@ struct SampleGrid {
         if (dat && !dat->evaluable())
             dat = nullptr;
         nPu = lines(dat ? &dat->knots_u : nullptr, dat ? dat->deg_u : 0, dat ? dat->npU() : 0, B.u0(), B.u1(), u, nu,
-                    pu, lastU);
+                    pu, firstU, lastU);
         nPv = lines(dat ? &dat->knots_v : nullptr, dat ? dat->deg_v : 0, dat ? dat->npV() : 0, B.v0(), B.v1(), v, nv,
-                    pv, lastV);
+                    pv, firstV, lastV);
         if (dat && (lastU[0] < 0 || lastV[0] < 0))
             dat = nullptr;
     }
@@ -507,8 +511,41 @@ struct SampleGrid {
             return;
         bounded = true;
         const BiArray<double>* w = dat->w;
+        const int pu = dat->deg_u, pv = dat->deg_v;
+        const double p[3] = {P.x, P.y, P.z};
         for (int a = 0; a < nPu; ++a)
             for (int b = 0; b < nPv; ++b) {
+                if (!w && pu <= 9 && pv <= 9) {
+                    // A polynomial patch in power form about its corner:
+                    // on the patch each term lies between 0 and its value
+                    // at the far corner, which bounds the patch by a box.
+                    const double u0 = dat->knots_u[lastU[a] - 1], u1 = dat->knots_u[lastU[a]];
+                    const double v0 = dat->knots_v[lastV[b] - 1], v1 = dat->knots_v[lastV[b]];
+                    double ulo, vlo;
+                    const double* blk = dat->patchTaylor(0.5 * (u0 + u1), 0.5 * (v0 + v1), nullptr, nullptr, ulo, vlo);
+                    const double hu = u1 - u0, hv = v1 - v0;
+                    double lo[3] = {blk[0], blk[1], blk[2]}, hi[3] = {blk[0], blk[1], blk[2]};
+                    double pvj = 1.0;
+                    for (int j = 0; j <= pv; ++j, pvj *= hv) {
+                        double f = pvj;
+                        for (int i = 0; i <= pu; ++i, f *= hu) {
+                            if (i == 0 && j == 0)
+                                continue;
+                            const double* c = blk + (j * (pu + 1) + i) * 3;
+                            for (int e = 0; e < 3; ++e) {
+                                const double t = c[e] * f;
+                                (t < 0.0 ? lo[e] : hi[e]) += t;
+                            }
+                        }
+                    }
+                    double d2 = 0.0;
+                    for (int e = 0; e < 3; ++e) {
+                        const double x = p[e] < lo[e] ? lo[e] - p[e] : (p[e] > hi[e] ? p[e] - hi[e] : 0.0);
+                        d2 += x * x;
+                    }
+                    lb[a][b] = d2 * (1.0 - 1e-9);
+                    continue;
+                }
                 double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
                 bool positive = true;
                 for (int r = lastV[b] - dat->deg_v; r <= lastV[b]; ++r)
@@ -522,7 +559,6 @@ struct SampleGrid {
                             hi[e] = x[e] > hi[e] ? x[e] : hi[e];
                         }
                     }
-                const double p[3] = {P.x, P.y, P.z};
                 double d2 = 0.0;
                 for (int e = 0; e < 3; ++e) {
                     const double x = p[e] < lo[e] ? lo[e] - p[e] : (p[e] > hi[e] ? p[e] - hi[e] : 0.0);
@@ -613,37 +649,67 @@ void nearestOfAll(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, do
         int i, j;
         double d;
     };
+    // The samples of the patches that may hold a nearer point (all without
+    // bounds), then their local minima.
     double d[SampleGrid::kMax][SampleGrid::kMax];
+    unsigned char seen[SampleGrid::kMax][SampleGrid::kMax];
     for (int i = 0; i < g.nu; ++i)
-        for (int j = 0; j < g.nv; ++j) {
-            Pt3d S;
-            d[i][j] = DBL_MAX;
-            if (have && g.lowerBound(i, j) >= best)
+        std::fill(seen[i], seen[i] + g.nv, 0);
+    const int nPu = g.bounded ? g.nPu : 1, nPv = g.bounded ? g.nPv : 1;
+    auto range = [&](int a, int b, int& i0, int& i1, int& j0, int& j1) {
+        i0 = g.bounded ? g.firstU[a] : 0;
+        i1 = g.bounded ? g.firstU[a + 1] : g.nu - 1;
+        j0 = g.bounded ? g.firstV[b] : 0;
+        j1 = g.bounded ? g.firstV[b + 1] : g.nv - 1;
+    };
+    for (int a = 0; a < nPu; ++a)
+        for (int b = 0; b < nPv; ++b) {
+            if (g.bounded && g.lb[a][b] >= best)
                 continue;
-            if (srf.evalCore(Pt2d(g.u[i], g.v[j]), &S, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == stOk)
-                d[i][j] = (P - S).sqnorm();
+            int i0, i1, j0, j1;
+            range(a, b, i0, i1, j0, j1);
+            for (int i = i0; i <= i1; ++i)
+                for (int j = j0; j <= j1; ++j) {
+                    if (seen[i][j])
+                        continue;
+                    seen[i][j] = 1;
+                    Pt3d S;
+                    d[i][j] = srf.evalCore(Pt2d(g.u[i], g.v[j]), &S, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr) == stOk
+                                  ? (P - S).sqnorm()
+                                  : DBL_MAX;
+                }
         }
     Start starts[8];
     int n = 0;
-    for (int i = 0; i < g.nu; ++i)
-        for (int j = 0; j < g.nv; ++j) {
-            bool isMin = d[i][j] < DBL_MAX;
-            for (int a = -1; a <= 1 && isMin; ++a)
-                for (int b = -1; b <= 1 && isMin; ++b)
-                    if ((a || b) && i + a >= 0 && i + a < g.nu && j + b >= 0 && j + b < g.nv &&
-                        d[i + a][j + b] < d[i][j])
-                        isMin = false;
-            if (!isMin)
+    for (int a = 0; a < nPu; ++a)
+        for (int b = 0; b < nPv; ++b) {
+            if (g.bounded && g.lb[a][b] >= best)
                 continue;
-            // The eight nearest minima, nearest first.
-            int pos = n < 8 ? n++ : 8;
-            while (pos > 0 && d[i][j] < starts[pos - 1].d) {
-                if (pos < 8)
-                    starts[pos] = starts[pos - 1];
-                --pos;
-            }
-            if (pos < 8)
-                starts[pos] = {i, j, d[i][j]};
+            int i0, i1, j0, j1;
+            range(a, b, i0, i1, j0, j1);
+            for (int i = i0; i <= i1; ++i)
+                for (int j = j0; j <= j1; ++j) {
+                    if (seen[i][j] != 1)
+                        continue;
+                    seen[i][j] = 2;
+                    bool isMin = d[i][j] < DBL_MAX;
+                    for (int x = i - 1; x <= i + 1 && isMin; ++x)
+                        for (int y = j - 1; y <= j + 1 && isMin; ++y)
+                            if (x >= 0 && x < g.nu && y >= 0 && y < g.nv && seen[x][y] && d[x][y] < d[i][j])
+                                isMin = false;
+                    if (!isMin)
+                        continue;
+                    // The eight nearest minima, nearest first.
+                    int pos = n < 8 ? n++ : 8;
+                    while (pos > 0 && d[i][j] < starts[pos - 1].d) {
+                        if (pos < 8)
+                            starts[pos] = starts[pos - 1];
+                        --pos;
+                    }
+                    if (pos < 8)
+                        starts[pos] = {i, j, d[i][j]};
+                }
         }
     int tried = 0;
     for (int a = 0; a < n && tried < 4; ++a) {

@@ -451,10 +451,12 @@ Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt
             // the tangential decomposition alone drifts off a saddle.
             const bool regular = anyFoot ? std::fabs(det) > 1e-6 * (std::fabs(a11 * a22) + a12 * a12)
                                          : a11 > 0.0 && det > Zoda::epsP * (std::fabs(a11 * a22) + a12 * a12);
-            if (regular && !zeroDen(b1 * a22 - b2 * a12, det) &&
-                !zeroDen(a11 * b2 - a12 * b1, det)) {
-                du = (b1 * a22 - b2 * a12) / det;
-                dv = (a11 * b2 - a12 * b1) / det;
+            // (A finite quotient is checked after the division: a test
+            // scaling by a subnormal factor costs more than the step.)
+            const double nu = (b1 * a22 - b2 * a12) / det, nv = (a11 * b2 - a12 * b1) / det;
+            if (regular && std::isfinite(nu) && std::isfinite(nv)) {
+                du = nu;
+                dv = nv;
             } else if (gkVecScomp(tg, su, sv, du, dv) != stOk) {
                 bool applied = false;
                 const double u = c.uv.u(), v = c.uv.v();
@@ -522,6 +524,8 @@ Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt
         // between the sides without end.
         // Searching any foot, a step that raises the tangential offset is
         // shortened alike.
+        // Steps whose predicted move is small beside the distance are left
+        // alone: they cannot swing far.
         if (!dir && mode == psmDomain) {
             const double d2 = anyFoot ? r[k] : d.sqnorm();
             for (int h = 0; h < 6; ++h) {

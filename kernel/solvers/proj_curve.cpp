@@ -494,16 +494,6 @@ struct SpanBounds {
     }
     static Vect3d coords(const LtPt3d& q) { return Vect3d(q.x, q.y, q.z); }
     static Vect3d coords(const LtPt2d& q) { return Vect3d(q.x, q.y, 0.0); }
-
-    // The least bound over the spans meeting [a, b].
-    double over(double a, double b) const
-    {
-        double m = DBL_MAX;
-        for (size_t k = 0; k < lb.size(); ++k)
-            if (t1[k] >= a && t0[k] <= b && lb[k] < m)
-                m = lb[k];
-        return m == DBL_MAX ? 0.0 : m;
-    }
 };
 
 template <class C>
@@ -563,20 +553,37 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
         SpanBounds sb;
         spanBounds(cv, P, sb);
         if (!sb.lb.empty()) {
-            // A point of the curve in the span of least bound gives the
-            // distance nothing left out may beat.
-            size_t kb = 0;
-            for (size_t k = 1; k < sb.lb.size(); ++k)
-                if (sb.lb[k] < sb.lb[kb])
-                    kb = k;
-            double tm = 0.5 * (sb.t0[kb] + sb.t1[kb]);
-            tm = std::fmin(std::fmax(tm, tt[0]), tt[n - 1]);
-            Pt q;
-            if (K::eval(cv, tm, &q, nullptr, nullptr) == stOk) {
-                const double ub = K::lift(P - q).sqnorm();
-                *nearest = ub;
-                for (int i = 0; i + 1 < n; ++i)
-                    skip[i] = sb.over(tt[i], tt[i + 1]) > ub;
+            // The nearest of the middles of the three spans of least bound
+            // gives the distance nothing left out may beat.
+            size_t kb[3] = {0, 0, 0};
+            int nb = 0;
+            for (size_t k = 0; k < sb.lb.size(); ++k) {
+                int pos = nb < 3 ? nb++ : 3;
+                while (pos > 0 && sb.lb[k] < sb.lb[kb[pos - 1]]) {
+                    if (pos < 3)
+                        kb[pos] = kb[pos - 1];
+                    --pos;
+                }
+                if (pos < 3)
+                    kb[pos] = k;
+            }
+            double ub = DBL_MAX;
+            for (int m = 0; m < nb; ++m) {
+                const double tm = std::fmin(std::fmax(0.5 * (sb.t0[kb[m]] + sb.t1[kb[m]]), tt[0]), tt[n - 1]);
+                Pt q;
+                if (K::eval(cv, tm, &q, nullptr, nullptr) == stOk)
+                    ub = std::fmin(ub, K::lift(P - q).sqnorm());
+            }
+            *nearest = ub;
+            // Samples and spans both run along the curve.
+            size_t k = 0;
+            for (int i = 0; i + 1 < n && ub < DBL_MAX; ++i) {
+                while (k < sb.lb.size() && sb.t1[k] < tt[i])
+                    ++k;
+                double m = DBL_MAX;
+                for (size_t j = k; j < sb.lb.size() && sb.t0[j] <= tt[i + 1]; ++j)
+                    m = std::fmin(m, sb.lb[j]);
+                skip[i] = m < DBL_MAX && m > ub;
             }
         }
     }

@@ -185,3 +185,49 @@ TEST(PtInLoopRay, RandomArcsClosedByChords)
     EXPECT_EQ(vwrong, 0);
     What::deleteObj(s);
 }
+
+// Points 1e-6 to 1e-5 inside or outside arcs of radii from 0.01 to 1000 and
+// every span, closed by their chord, near and far from the origin.
+TEST(PtInLoopRay, PointsJustInsideArcsOfManyRadii)
+{
+    PlaneSrf* s = new PlaneSrf(Pt3d(0, 0, 0, 1e-9), Vect3d(3e5, 0, 0), Vect3d(0, 3e5, 0));
+    s->addUse();
+    std::mt19937 g(1616);
+    std::uniform_real_distribution<double> U(0, 1);
+    int undec = 0, wrong = 0;
+    for (int c = 0; c < 400; ++c) {
+        const double far = c % 3 == 0 ? 1e5 : (c % 3 == 1 ? 1e3 : 10.0);
+        const double R = std::pow(10.0, -2.0 + 5.0 * U(g));
+        const double cx = far + R + 2000 * U(g), cy = far + R + 2000 * U(g);
+        const double a0 = 2 * M_PI * U(g), span = 0.05 + (2 * M_PI - 0.1) * U(g);
+        const Pt2d A(cx + R * std::cos(a0), cy + R * std::sin(a0)), B(cx + R * std::cos(a0 + span), cy + R * std::sin(a0 + span));
+        PList<ParamCvUV*> cv(4);
+        cv.append(new ParamCvUV(new Arc2d(Pt2d(cx, cy), R, Vers2d(1, 0), 0, a0, a0 + span, 1e-12), s, 0.0));
+        cv.append(new ParamCvUV(new Line2d(B, A, 1e-9, 0.0), s, 0.0));
+        LoopUV* loop = new LoopUV(cv);
+        loop->addUse();
+        UVInData d;
+        for (int k = 0; k < 20; ++k) {
+            // Away from the chord's ends, where the chord is nearer than the offset.
+            const double a = a0 + span * (0.02 + 0.96 * U(g));
+            const double off = std::pow(10.0, -6.0 + U(g));
+            const double r = U(g) < 0.5 ? R - off : R + off;
+            const PtUV p(cx + r * std::cos(a), cy + r * std::sin(a), s, 1e-9);
+            const Status st = gkTestPtInLoop(p, *loop, d);
+            const int want = r < R ? uvInside : uvOutside;
+            if (st != stOk) {
+                ++undec;
+                ADD_FAILURE() << "arc " << c << " R " << R << " span " << span << " far " << far << " offset " << r - R
+                              << ": status " << st;
+            } else if (d.pos != want) {
+                ++wrong;
+                ADD_FAILURE() << "arc " << c << " R " << R << " span " << span << " far " << far << " offset " << r - R
+                              << ": answered " << d.pos;
+            }
+        }
+        What::deleteObj(loop);
+    }
+    EXPECT_EQ(undec, 0);
+    EXPECT_EQ(wrong, 0);
+    What::deleteObj(s);
+}

@@ -656,61 +656,51 @@ void nearestOfAll(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, do
     for (int i = 0; i < g.nu; ++i)
         std::fill(seen[i], seen[i] + g.nv, 0);
     const int nPu = g.bounded ? g.nPu : 1, nPv = g.bounded ? g.nPv : 1;
-    auto range = [&](int a, int b, int& i0, int& i1, int& j0, int& j1) {
-        i0 = g.bounded ? g.firstU[a] : 0;
-        i1 = g.bounded ? g.firstU[a + 1] : g.nu - 1;
-        j0 = g.bounded ? g.firstV[b] : 0;
-        j1 = g.bounded ? g.firstV[b + 1] : g.nv - 1;
+    // Calls f(i, j) on every sample of the patches left in.
+    auto eachSample = [&](auto&& f) {
+        for (int a = 0; a < nPu; ++a)
+            for (int b = 0; b < nPv; ++b) {
+                if (g.bounded && g.lb[a][b] >= best)
+                    continue;
+                const int i0 = g.bounded ? g.firstU[a] : 0, i1 = g.bounded ? g.firstU[a + 1] : g.nu - 1;
+                const int j0 = g.bounded ? g.firstV[b] : 0, j1 = g.bounded ? g.firstV[b + 1] : g.nv - 1;
+                for (int i = i0; i <= i1; ++i)
+                    for (int j = j0; j <= j1; ++j)
+                        f(i, j);
+            }
     };
-    for (int a = 0; a < nPu; ++a)
-        for (int b = 0; b < nPv; ++b) {
-            if (g.bounded && g.lb[a][b] >= best)
-                continue;
-            int i0, i1, j0, j1;
-            range(a, b, i0, i1, j0, j1);
-            for (int i = i0; i <= i1; ++i)
-                for (int j = j0; j <= j1; ++j) {
-                    if (seen[i][j])
-                        continue;
-                    seen[i][j] = 1;
-                    Pt3d S;
-                    d[i][j] = srf.evalCore(Pt2d(g.u[i], g.v[j]), &S, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr) == stOk
-                                  ? (P - S).sqnorm()
-                                  : DBL_MAX;
-                }
-        }
+    eachSample([&](int i, int j) {
+        if (seen[i][j])
+            return;
+        seen[i][j] = 1;
+        Pt3d S;
+        d[i][j] = srf.evalCore(Pt2d(g.u[i], g.v[j]), &S, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == stOk
+                      ? (P - S).sqnorm()
+                      : DBL_MAX;
+    });
     Start starts[8];
     int n = 0;
-    for (int a = 0; a < nPu; ++a)
-        for (int b = 0; b < nPv; ++b) {
-            if (g.bounded && g.lb[a][b] >= best)
-                continue;
-            int i0, i1, j0, j1;
-            range(a, b, i0, i1, j0, j1);
-            for (int i = i0; i <= i1; ++i)
-                for (int j = j0; j <= j1; ++j) {
-                    if (seen[i][j] != 1)
-                        continue;
-                    seen[i][j] = 2;
-                    bool isMin = d[i][j] < DBL_MAX;
-                    for (int x = i - 1; x <= i + 1 && isMin; ++x)
-                        for (int y = j - 1; y <= j + 1 && isMin; ++y)
-                            if (x >= 0 && x < g.nu && y >= 0 && y < g.nv && seen[x][y] && d[x][y] < d[i][j])
-                                isMin = false;
-                    if (!isMin)
-                        continue;
-                    // The eight nearest minima, nearest first.
-                    int pos = n < 8 ? n++ : 8;
-                    while (pos > 0 && d[i][j] < starts[pos - 1].d) {
-                        if (pos < 8)
-                            starts[pos] = starts[pos - 1];
-                        --pos;
-                    }
-                    if (pos < 8)
-                        starts[pos] = {i, j, d[i][j]};
-                }
+    eachSample([&](int i, int j) {
+        if (seen[i][j] != 1)
+            return;
+        seen[i][j] = 2;
+        bool isMin = d[i][j] < DBL_MAX;
+        for (int x = i - 1; x <= i + 1 && isMin; ++x)
+            for (int y = j - 1; y <= j + 1 && isMin; ++y)
+                if (x >= 0 && x < g.nu && y >= 0 && y < g.nv && seen[x][y] && d[x][y] < d[i][j])
+                    isMin = false;
+        if (!isMin)
+            return;
+        // The eight nearest minima, nearest first.
+        int pos = n < 8 ? n++ : 8;
+        while (pos > 0 && d[i][j] < starts[pos - 1].d) {
+            if (pos < 8)
+                starts[pos] = starts[pos - 1];
+            --pos;
         }
+        if (pos < 8)
+            starts[pos] = {i, j, d[i][j]};
+    });
     int tried = 0;
     for (int a = 0; a < n && tried < 4; ++a) {
         const int i = starts[a].i, j = starts[a].j;

@@ -55,6 +55,16 @@ CPntCv2d* bezier2d(const double (*p)[2])
     return cv;
 }
 
+// The distance from P has a minimum at t of the reference curve.
+bool isMinimum(const Handle(Geom_Curve)& occ, double t, const Pt3d& P)
+{
+    gp_Pnt c;
+    gp_Vec d1, d2;
+    occ->D2(t, c, d1, d2);
+    const gp_Vec r(c, gp_Pnt(P.x, P.y, P.z));
+    return d1.SquareMagnitude() - r.Dot(d2) > 1e-9;
+}
+
 // Points on the curve project onto themselves, 2D and 3D, through proj and
 // minDist.
 TEST(ProjFaults, PointOnBezierProjectsOntoItself)
@@ -135,18 +145,14 @@ TEST(ProjFaults, RandomBeziersBesideOcc)
             if (t < 1e-6 || t > 1.0 - 1e-6)
                 continue;
             // Only minima of the distance: a maximum is no foot of ours.
-            gp_Pnt c;
-            gp_Vec d1, d2;
-            occ->D2(t, c, d1, d2);
-            const gp_Vec r(c, gp_Pnt(P.x, P.y, P.z));
-            if (d1.SquareMagnitude() - r.Dot(d2) <= 1e-9)
+            if (!isMinimum(occ, t, P))
                 continue;
             ++feetSeen;
             bool found = false;
             for (int i = 0; i < pars.length(); ++i)
                 found = found || std::fabs(pars[i] - t) < 1e-6;
             missedFeet += found ? 0 : 1;
-            EXPECT_TRUE(found) << "case " << k << " t " << t << " h " << d1.SquareMagnitude() - r.Dot(d2)
+            EXPECT_TRUE(found) << "case " << k << " t " << t
                                << " dist " << op.Distance(j);
         }
         What::deleteObj(cv);
@@ -229,14 +235,8 @@ TEST(ProjFaults, RandomNurbsCurvesBesideOcc)
                 continue;
             // Only a minimum of the distance: OpenCASCADE's lowest extremum
             // may be a maximum.
-            {
-                gp_Pnt c;
-                gp_Vec d1, d2;
-                occ->D2(t, c, d1, d2);
-                const gp_Vec r(c, gp_Pnt(P.x, P.y, P.z));
-                if (d1.SquareMagnitude() - r.Dot(d2) <= 1e-9)
-                    continue;
-            }
+            if (!isMinimum(occ, t, P))
+                continue;
             ++compared;
             double tp;
             Pt3d F;

@@ -3,6 +3,7 @@
 // settles points at the vertices between segments and arcs and next to arcs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -67,6 +68,61 @@ TEST(ClipTouch, SegmentTangentToArcBorderStaysOutside)
     const double h = std::sqrt(400.0 - 19.0 * 19.0);
     EXPECT_NEAR(pts[0].ccp.pt.u(), 50.0 - h, 1e-6);
     EXPECT_NEAR(pts[1].ccp.pt.u(), 50.0 + h, 1e-6);
+}
+
+// Random segments against the half disc: the border points are the closed
+// form's crossings of the segment with the arc and the diameter, in order
+// along the segment, and the start status tells whether the segment starts
+// inside.
+TEST(ClipTouch, RandomSegmentsAgainstTheHalfDisc)
+{
+    HalfDisc d;
+    std::mt19937 g(1616);
+    std::uniform_real_distribution<double> U(20, 80);
+    int runs = 0;
+    for (int k = 0; k < 400; ++k) {
+        const double ax = U(g), ay = U(g), bx = U(g), by = U(g);
+        const double dx = bx - ax, dy = by - ay, L2 = dx * dx + dy * dy;
+        if (L2 < 1.0)
+            continue;
+        // The closed form: s in [0, 1] along the segment.
+        std::vector<double> want;
+        const double fx = ax - 50, fy = ay - 50;
+        const double b = fx * dx + fy * dy, c = fx * fx + fy * fy - 400.0, disc = b * b - L2 * c;
+        // Away from tangency, the vertices and the segment's own ends.
+        const double dc = std::fabs(dx * fy - dy * fx) / std::sqrt(L2);
+        if (std::fabs(dc - 20.0) < 1e-3 || std::hypot(ax - 30, ay - 50) < 1e-2 || std::hypot(ax - 70, ay - 50) < 1e-2)
+            continue;
+        bool nearEnd = false;
+        if (disc > 0.0)
+            for (const double s : {(-b - std::sqrt(disc)) / L2, (-b + std::sqrt(disc)) / L2}) {
+                nearEnd = nearEnd || std::fabs(s) < 1e-6 || std::fabs(s - 1) < 1e-6;
+                if (s > 0.0 && s < 1.0 && ay + s * dy < 50.0)
+                    want.push_back(s);
+            }
+        if (std::fabs(dy) > 1e-12) {
+            const double s = (50.0 - ay) / dy, x = ax + s * dx;
+            nearEnd = nearEnd || std::fabs(s) < 1e-6 || std::fabs(s - 1) < 1e-6 || std::fabs(x - 30) < 1e-2 ||
+                      std::fabs(x - 70) < 1e-2;
+            if (s > 0.0 && s < 1.0 && x > 30.0 && x < 70.0)
+                want.push_back(s);
+        }
+        if (nearEnd)
+            continue;
+        std::sort(want.begin(), want.end());
+        ++runs;
+        const bool startsIn = std::hypot(fx, fy) < 20.0 && ay < 50.0;
+        List<CPlimIPt> pts;
+        const Status st = gkClipLnPlim(PtUV(ax, ay, d.s, 1e-9), PtUV(bx, by, d.s, 1e-9), pts);
+        EXPECT_EQ(st, startsIn ? stOk : stClipOutside) << "segment " << k;
+        ASSERT_EQ(pts.length(), static_cast<int>(want.size())) << "segment " << k;
+        for (int i = 0; i < pts.length(); ++i) {
+            EXPECT_EQ(pts[i].ccp.fl, 0) << "segment " << k;
+            EXPECT_NEAR(pts[i].ccp.pt.u(), ax + want[i] * dx, 1e-6) << "segment " << k;
+            EXPECT_NEAR(pts[i].ccp.pt.v(), ay + want[i] * dy, 1e-6) << "segment " << k;
+        }
+    }
+    EXPECT_GT(runs, 350);
 }
 
 #include "kernel/surfaces/point_in_loop.h"

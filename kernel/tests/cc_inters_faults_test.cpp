@@ -233,6 +233,62 @@ TEST(CCIntersFaults, SegmentsTangentToBeziers)
     EXPECT_EQ(missedCC, 0);
 }
 
+// Segments that end on a random cubic Bezier: the end point is one record,
+// in the line/curve routine and in the generic search, as OpenCASCADE finds
+// it once.
+TEST(CCIntersFaults, SegmentEndingOnACurveIsOneRecord)
+{
+    std::mt19937 rng(1617);
+    std::uniform_real_distribution<double> U(0.0, 10.0), T(0.05, 0.95);
+    int runs = 0;
+    for (int n = 0; n < 300; ++n) {
+        double p[4][2];
+        for (int i = 0; i < 4; ++i)
+            p[i][0] = U(rng), p[i][1] = U(rng);
+        CPntCv2d* cv = bezier(p);
+        const double t = T(rng);
+        Pt2d E;
+        Vect2d d1;
+        cv->evalCore(t, &E, &d1, nullptr);
+        const Pt2d A(U(rng), U(rng), 1e-12);
+        const double len = std::hypot(E.x - A.x, E.y - A.y);
+        const Vers2d D((E.x - A.x) / len, (E.y - A.y) / len);
+        // Not along the curve at its end.
+        if (len < 0.5 || std::fabs(D.x * d1.y - D.y * d1.x) < 0.1 * d1.norm()) {
+            What::deleteObj(cv);
+            continue;
+        }
+        ++runs;
+        auto atEnd = [&](double x, double y) { return std::hypot(x - E.x, y - E.y) < 1e-6; };
+        Handle(Geom2d_Line) ol = new Geom2d_Line(gp_Pnt2d(A.x, A.y), gp_Dir2d(D.x, D.y));
+        Handle(Geom2d_TrimmedCurve) os = new Geom2d_TrimmedCurve(ol, 0.0, len);
+        Geom2dAPI_InterCurveCurve occ(os, occBezier(p), 1e-10);
+        int occAtEnd = 0;
+        for (int k = 1; k <= occ.NbPoints(); ++k)
+            occAtEnd += atEnd(occ.Point(k).X(), occ.Point(k).Y());
+        List<CC2Pt> out;
+        int lnAtEnd = 0;
+        if (intLnCv2d(A, D, len, *cv, 0, 1, out) == stOk)
+            for (int i = 0; i < out.length(); ++i)
+                lnAtEnd += atEnd(out[i].pt.x, out[i].pt.y);
+        Line2d seg(A, D, len, 1e-12, 0.0);
+        seg.addUse();
+        CCInters2d in(seg, *cv, 1);
+        int ccAtEnd = 0;
+        if (in.calc() == stOk)
+            for (int i = 0; i < in.numPts(); ++i) {
+                CC2Pt r;
+                in.getPt(i, r);
+                ccAtEnd += atEnd(r.pt.x, r.pt.y);
+            }
+        EXPECT_EQ(occAtEnd, 1) << "curve " << n;
+        EXPECT_EQ(lnAtEnd, 1) << "curve " << n;
+        EXPECT_EQ(ccAtEnd, 1) << "curve " << n;
+        What::deleteObj(cv);
+    }
+    EXPECT_GT(runs, 200);
+}
+
 // The chord through two points of a space cubic meets the curve at both.
 TEST(CCIntersFaults, ChordsOfSpaceCubics)
 {

@@ -1,0 +1,30 @@
+// What the classification, scaling and dimension edit of the design
+// variables ask of the history (items, their dimension parameters and the
+// regeneration list) and of the entity store. The history core is not
+// built: the default answers say "absent", and tests install doubles.
+#pragma once
+
+struct VarHistoryServices {
+    // The created structure of a history item: 0, or 1040 when it has none.
+    int (*createdStructure)(int item, int* structure);
+    // The entity of a profile dimension in work areas saved before 1506:
+    // 0, or 1040.
+    int (*profileDimensionEntity)(int structure, int aux, int* entity);
+    // The kind of the dimension parameter that (key, object) names: 0 with
+    // the kind (0 not set, 1 plain number, 2 length, 3 angle), 1 when the
+    // history gives no valid parameter identifier, 1040 when the parameter
+    // cannot be fetched.
+    int (*dimensionKind)(int key, int object, int* kind);
+    // The entity type of an object: 0, or a read error.
+    int (*entityType)(int object, int* type);
+    // The count of the history's regeneration list, and putting it back.
+    int (*updateListCount)();
+    void (*setUpdateListCount)(int count);
+    // Sets the local variables of the live smart features again from
+    // their texts; the number of features that could not be read.
+    int (*resetSmartLocals)();
+};
+
+// The services in use (the defaults until a test replaces them).
+VarHistoryServices& var_history();
+void var_history_reset();

@@ -12,6 +12,7 @@
 #include "variables/expression_eval.h"
 #include "variables/measure_units.h"
 #include "variables/seams/variable_neighbours.h"
+#include "variables/var_binding.h"
 #include "variables/var_internal.h"
 
 // ---- reference lists -------------------------------------------------------------------------
@@ -332,12 +333,15 @@ bool dependencyOrder(int index, yrw_area_s* area, std::vector<Node>* order)
     return true;
 }
 
-void pushToObjects(const VarRecord& r, yrw_area_s* area, int source)
+void pushToObjects(const VarRecord& r, int index, yrw_area_s* area, int source)
 {
-    for (int i = 0; i < r.usingObjects.length(); ++i) {
-        const VarRefEntry& e = r.usingObjects[i];
+    // A stale entry may be removed while the list is walked: walk a copy.
+    std::vector<VarRefEntry> objects;
+    for (int i = 0; i < r.usingObjects.length(); ++i) objects.push_back(r.usingObjects[i]);
+    const double previous = r.previousValue, value = r.value;
+    for (const VarRefEntry& e : objects) {
         if (e.key <= 0 || (source != 0 && e.key == source)) continue;
-        var_apply_to_object(e.key, e.aux, e.kind, area, r.previousValue, r.value, source != 0);
+        var_apply_to_object(e.key, e.aux, e.kind, area, previous, value, source != 0, index);
     }
 }
 
@@ -658,10 +662,10 @@ int var_propagate(int index, yrw_area_s* area, int source)
                 continue;
             }
             const VarRecord* r = record(a, order[i].first);
-            if (r->type != VAR_MEASURE) pushToObjects(*r, a, source);
+            if (r->type != VAR_MEASURE) pushToObjects(*r, order[i].first, a, source);
         }
     }
-    if (self->type != VAR_MEASURE) pushToObjects(*self, area, source);
+    if (self->type != VAR_MEASURE) pushToObjects(*self, index, area, source);
     self->cyclic = 0;
     markModified();
     return result;

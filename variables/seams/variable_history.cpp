@@ -1,6 +1,6 @@
 // The history is not built: no item has a created structure or dimension
-// parameter, no entity can be read, the regeneration list is empty and
-// there are no smart features.
+// parameter, no entity can be read, the regeneration list is empty, there
+// are no smart features and no dimension carries a parameter.
 #include "variables/seams/variable_history.h"
 
 namespace {
@@ -31,8 +31,27 @@ int noSmartFeatures()
     return 0;
 }
 
-constexpr VarHistoryServices kDefaults = {noStructure, noEntity,  noIdentifier,   noType,
-                                          emptyList,   keepList, noSmartFeatures};
+int noEvent(int, int*)
+{
+    return 1040;
+}
+int noParameter(int, int, VarDimParam*)
+{
+    return 1040;
+}
+int nowhereToWrite(int, int, const VarDimParam&)
+{
+    return 1040;
+}
+void noList(int) {}
+bool independent(int, int)
+{
+    return false;
+}
+
+constexpr VarHistoryServices kDefaults = {noStructure,    noEntity,    noIdentifier, noType,         emptyList,
+                                          keepList,       noSmartFeatures, noEvent,  noParameter,    nowhereToWrite,
+                                          noParameter,    nowhereToWrite,  noList,   independent};
 
 } // namespace
 

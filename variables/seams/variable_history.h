@@ -4,6 +4,15 @@
 // built: the default answers say "absent", and tests install doubles.
 #pragma once
 
+// The dimension parameter a dimension entity shows inside its history
+// event, or that an attribute of an item holds.
+struct VarDimParam {
+    int kind = 0;      // measure kind: 0 not set, 1 plain number, 2 length, 3 angle
+    double value = 0;  // in internal units, with its sign
+    int varIndex = 0;  // the variable it is bound to; 0: a plain parameter
+    int measure = 0;   // 0 a driving dimension, 1 a measure, 2 a measure taken from a measure
+};
+
 struct VarHistoryServices {
     // The created structure of a history item: 0, or 1040 when it has none.
     int (*createdStructure)(int item, int* structure);
@@ -23,6 +32,20 @@ struct VarHistoryServices {
     // Sets the local variables of the live smart features again from
     // their texts; the number of features that could not be read.
     int (*resetSmartLocals)();
+    // The history event holding the entity's dimension parameter: 0 with
+    // the event, 1040 when the entity carries none.
+    int (*dimensionEvent)(int entity, int* event);
+    // The entity's dimension parameter inside an item, read and written back.
+    int (*readDimension)(int item, int entity, VarDimParam* out);
+    int (*writeDimension)(int item, int entity, const VarDimParam& param);
+    // A dimension parameter held by an attribute of an item.
+    int (*readAttribute)(int item, int attribute, VarDimParam* out);
+    int (*writeAttribute)(int item, int attribute, const VarDimParam& param);
+    // Puts an item on the regeneration list.
+    void (*queueUpdate)(int item);
+    // True when the variable's own value depends on the entity's object (a
+    // measure or producer built on it).
+    bool (*dependsOnObject)(int index, int entity);
 };
 
 // The services in use (the defaults until a test replaces them).

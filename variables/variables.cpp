@@ -12,6 +12,7 @@
 #include "variables/expression_eval.h"
 #include "variables/measure_units.h"
 #include "variables/seams/variable_neighbours.h"
+#include "variables/var_areas.h"
 #include "variables/var_binding.h"
 #include "variables/var_internal.h"
 
@@ -167,18 +168,13 @@ struct EvalContext {
 
 int resolveName(const char* name, double* value)
 {
-    yrw_area_s* area = yrw_area_inquire();
-    const char* sep = std::strstr(name, "::");
-    const char* varName = name;
-    if (sep) {
-        const std::string prefix(name, sep);
-        varName = sep + 2;
-        if (!prefix.empty()) {
-            area = var_area_by_component(prefix.c_str());
-            if (!area) return 1;
-        }
-    }
-    const int index = var_find(varName, area);
+    // "Component::name" names a variable of that component, "::name" one of
+    // the main area.
+    std::string text = name;
+    yrw_area_s* area = nullptr;
+    const int at = var_split_area_name(text.data(), 0, &area);
+    const char* varName = text.c_str() + at;
+    const int index = area ? var_find(varName, area) : 0;
     if (index == 0) {
         if (gEval.owner != 0) {
             gEval.unresolved = true;

@@ -8,7 +8,7 @@
 #include "dimension_double.h"
 #include "model/params/yrp_services.h"
 #include "model/params/yrp_store.h"
-#include "unit_fixture.h"
+#include "variable_fixture.h"
 #include "variables/seams/variable_neighbours.h"
 #include "variables/var_binding.h"
 #include "variables/variables.h"
@@ -30,29 +30,13 @@ void typeValue(double value)
     yrp_notify_change(kDimEditValueField);
 }
 
-struct DimEdit : UnitFixture {
-    yrw_area_s area;
+struct DimEdit : VariableFixture {
     DimEdit()
     {
-        yrw_area_select(&area);
         installDimensionDouble();
         var_clear_last_warning();
-        var_undo_requests().clear();
     }
-    ~DimEdit() override
-    {
-        var_history_reset();
-        var_release_area(&area);
-        yrw_area_roles_clear();
-    }
-    int make(const char* name, const char* expr, int category = kLinear)
-    {
-        int st = -1;
-        const int i = var_create(name, expr, &st);
-        EXPECT_EQ(st, 0) << name;
-        EXPECT_EQ(var_set_category(i, category), 0) << name;
-        return i;
-    }
+    int make(const char* name, const char* expr) { return VariableFixture::make(name, expr, kLinear); }
     // Runs the edit without a form on the entity (with its present value)
     // and the typed text.
     int run(int entity, const char* typed, std::string* out = nullptr)

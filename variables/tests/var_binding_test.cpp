@@ -4,7 +4,7 @@
 #include "variables/var_binding.h"
 
 #include "dimension_double.h"
-#include "unit_fixture.h"
+#include "variable_fixture.h"
 #include "variables/seams/variable_history.h"
 #include "variables/seams/variable_neighbours.h"
 #include "variables/variables.h"
@@ -13,30 +13,11 @@
 
 namespace {
 
-struct Binding : UnitFixture {
-    yrw_area_s area;
+struct Binding : VariableFixture {
     Binding()
     {
-        yrw_area_select(&area);
         installDimensionDouble();
         var_clear_last_warning();
-        var_undo_requests().clear();
-    }
-    ~Binding() override
-    {
-        var_history_reset();
-        var_release_area(&area);
-        yrw_area_roles_clear();
-    }
-    int make(const char* name, const char* expr, int category = 0)
-    {
-        int st = -1;
-        const int i = var_create(name, expr, &st);
-        EXPECT_EQ(st, 0) << name;
-        if (category) {
-            EXPECT_EQ(var_set_category(i, category), 0) << name;
-        }
-        return i;
     }
     static const VarDimParam& param(int entity) { return gDims[entity].param; }
 };

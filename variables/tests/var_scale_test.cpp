@@ -4,7 +4,7 @@
 #include "variables/var_scale.h"
 
 #include "platform/baselib/baselib.h"
-#include "unit_fixture.h"
+#include "variable_fixture.h"
 #include "variables/seams/variable_history.h"
 #include "variables/variables.h"
 
@@ -51,11 +51,9 @@ void setListCount(int n)
 constexpr int kLinearCategory = 1;
 constexpr int kAngleCategory = 2;
 
-struct Scaling : UnitFixture {
-    yrw_area_s area;
+struct Scaling : VariableFixture {
     Scaling()
     {
-        yrw_area_select(&area);
         gParamKinds = {{11, 2}, {12, 2}, {13, 3}, {14, 1}, {15, 0}, {16, -1}, {17, 7}};
         gEntityTypes = {{21, 170}, {22, 189}, {23, 180}, {24, 185}, {25, 100}};
         VarHistoryServices& h = var_history();
@@ -64,22 +62,6 @@ struct Scaling : UnitFixture {
         h.createdStructure = structureOf;
         h.updateListCount = listCount;
         h.setUpdateListCount = setListCount;
-    }
-    ~Scaling() override
-    {
-        var_history_reset();
-        var_release_area(&area);
-        yrw_area_roles_clear();
-    }
-    int make(const char* name, const char* expr, int category = 0)
-    {
-        int st = -1;
-        const int i = var_create(name, expr, &st);
-        EXPECT_EQ(st, 0) << name;
-        if (category) {
-            EXPECT_EQ(var_set_category(i, category), 0) << name;
-        }
-        return i;
     }
     // Makes the variable drive objects given as (kind, object) pairs.
     void drive(int index, std::initializer_list<std::pair<int, int>> objects)

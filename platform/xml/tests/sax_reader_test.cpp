@@ -88,6 +88,22 @@ KvComPtr<ISAXXMLReader> newReader()
     return r;
 }
 
+// A reader with a new recorder as its handler.
+struct SaxReader : ::testing::Test {
+    KvComPtr<ISAXXMLReader> reader = newReader();
+    KvComPtr<ISAXContentHandler> hold;
+    Recorder* rec = nullptr;
+    SaxReader() { renew(); }
+    void renew()
+    {
+        KvComObject<Recorder>* r = nullptr;
+        EXPECT_EQ(KvComObject<Recorder>::createInstance(&r), S_OK);
+        hold = r;
+        rec = r;
+        reader->putContentHandler(r);
+    }
+};
+
 HRESULT parseStream(ISAXXMLReader* reader, ISequentialStream* stream)
 {
     VARIANT v;
@@ -102,7 +118,7 @@ struct Case {
     const char* events; // null: not well formed
 };
 
-TEST(SaxReader, ReportsElementsAttributesAndTextWhateverTheReadSize)
+TEST_F(SaxReader, ReportsElementsAttributesAndTextWhateverTheReadSize)
 {
     const Case cases[] = {
         {"<a/>", "[<a></a>]"},
@@ -119,17 +135,13 @@ TEST(SaxReader, ReportsElementsAttributesAndTextWhateverTheReadSize)
         {"<r>&nope;</r>", nullptr},
     };
     const bool oracle = haveXmllint();
-    KvComPtr<ISAXXMLReader> reader = newReader();
     ASSERT_TRUE(reader);
     for (const Case& c : cases) {
         if (oracle) {
             EXPECT_EQ(xmllintAccepts(c.xml), c.events != nullptr) << c.xml;
         }
         for (ULONG step : {1u, 3u, 4096u}) {
-            KvComObject<Recorder>* rec = nullptr;
-            ASSERT_EQ(KvComObject<Recorder>::createInstance(&rec), S_OK);
-            KvComPtr<ISAXContentHandler> hold(rec);
-            reader->putContentHandler(rec);
+            renew();
             const HRESULT hr = parseStream(reader.get(), trickle(c.xml, step).get());
             if (c.events) {
                 EXPECT_EQ(hr, S_OK) << c.xml << " step " << step;
@@ -141,37 +153,22 @@ TEST(SaxReader, ReportsElementsAttributesAndTextWhateverTheReadSize)
     }
 }
 
-TEST(SaxReader, TextFedByteByByteArrivesInPieces)
+TEST_F(SaxReader, TextFedByteByByteArrivesInPieces)
 {
-    KvComPtr<ISAXXMLReader> reader = newReader();
-    KvComObject<Recorder>* rec = nullptr;
-    ASSERT_EQ(KvComObject<Recorder>::createInstance(&rec), S_OK);
-    KvComPtr<ISAXContentHandler> hold(rec);
-    reader->putContentHandler(rec);
     ASSERT_EQ(parseStream(reader.get(), trickle("<n>Millimeter</n>", 1).get()), S_OK);
     EXPECT_EQ(rec->log, "[<n>'Millimeter'</n>]");
     EXPECT_GT(rec->pieces, 1);
 }
 
-TEST(SaxReader, HandlerFailureStopsTheParseWithItsCode)
+TEST_F(SaxReader, HandlerFailureStopsTheParseWithItsCode)
 {
-    KvComPtr<ISAXXMLReader> reader = newReader();
-    KvComObject<Recorder>* rec = nullptr;
-    ASSERT_EQ(KvComObject<Recorder>::createInstance(&rec), S_OK);
-    KvComPtr<ISAXContentHandler> hold(rec);
     rec->failAt = u"b";
-    reader->putContentHandler(rec);
     EXPECT_EQ(parseStream(reader.get(), trickle("<a><b/><c/></a>", 2).get()), E_ABORT);
     EXPECT_EQ(rec->log, "[<a><b>");
 }
 
-TEST(SaxReader, TextSourceAndRefusedSources)
+TEST_F(SaxReader, TextSourceAndRefusedSources)
 {
-    KvComPtr<ISAXXMLReader> reader = newReader();
-    KvComObject<Recorder>* rec = nullptr;
-    ASSERT_EQ(KvComObject<Recorder>::createInstance(&rec), S_OK);
-    KvComPtr<ISAXContentHandler> hold(rec);
-    reader->putContentHandler(rec);
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_BSTR;

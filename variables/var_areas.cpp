@@ -8,6 +8,7 @@
 #include "containers/pair_map.h"
 #include "variables/seams/variable_history.h"
 #include "variables/seams/variable_neighbours.h"
+#include "variables/var_binding.h"
 #include "variables/var_internal.h"
 
 using namespace varint;
@@ -143,6 +144,124 @@ int var_update_area(yrw_area_s* area)
         if (st != 0 && result == 0) result = st;
     }
     return result;
+}
+
+int var_apply_cross_changes(yrw_area_s* area)
+{
+    const int last = tableOf(area).slots.len;
+    for (int index = 1; index < last; ++index) {
+        const VarRecord* r = record(area, index);
+        if (!r || r->parseState == 0 || r->usingObjects.empty() || r->value == r->previousValue ||
+            r->type == VAR_MEASURE)
+            continue;
+        std::vector<VarRefEntry> objects;
+        for (int i = 0; i < r->usingObjects.length(); ++i) objects.push_back(r->usingObjects[i]);
+        const double previous = r->previousValue, value = r->value;
+        for (const VarRefEntry& e : objects)
+            if (e.key > 0) var_apply_to_object(e.key, e.aux, e.kind, area, previous, value, 1, index);
+    }
+    return 0;
+}
+
+int var_any_cyclic(yrw_area_s* area)
+{
+    const int last = tableOf(area).slots.len;
+    for (int index = 1; index < last; ++index)
+        if (const VarRecord* r = record(area, index); r && r->cyclic) return 1;
+    return 0;
+}
+
+void var_clear_cross_users(yrw_area_s* area)
+{
+    const int last = tableOf(area).slots.len;
+    for (int index = 1; index < last; ++index)
+        if (VarRecord* r = record(area, index)) r->crossAreaUser = 0;
+}
+
+void var_unlink_other_areas(yrw_area_s* area)
+{
+    const std::int32_t here = var_area_handle(area);
+    const int last = tableOf(area).slots.len;
+    for (int index = 1; index < last; ++index) {
+        VarRecord* r = anyRecord(area, index);
+        if (!r) continue;
+        // (list of this variable, list of the other variable that mirrors it)
+        for (auto [mine, theirs] : {std::pair{&VarRecord::usedVars, &VarRecord::usingVars},
+                                    std::pair{&VarRecord::usingVars, &VarRecord::usedVars}}) {
+            std::vector<VarRefEntry> gone;
+            for (int i = 0; i < (r->*mine).length(); ++i) {
+                const VarRefEntry& e = (r->*mine)[i];
+                yrw_area_s* other = e.key > 0 && e.aux != here ? var_area_from_handle(e.aux) : nullptr;
+                if (!other) continue;
+                if (VarRecord* o = anyRecord(other, e.key)) (o->*theirs).remove(index, here, 0);
+                gone.push_back(e);
+            }
+            for (const VarRefEntry& e : gone) (r->*mine).remove(e.key, e.aux, e.kind);
+        }
+    }
+}
+
+void var_replace_area(yrw_area_s* oldArea, yrw_area_s* newArea)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    const std::int32_t from = var_area_handle(oldArea), to = var_area_handle(newArea);
+    const int last = tableOf(area).slots.len;
+    for (int index = 1; index < last; ++index) {
+        VarRecord* r = anyRecord(area, index);
+        if (!r) continue;
+        for (VarRefList* list : {&r->usedVars, &r->usingVars}) {
+            std::vector<VarRefEntry> moved;
+            for (int i = 0; i < list->length(); ++i)
+                if ((*list)[i].aux == from && (*list)[i].key > 0) moved.push_back((*list)[i]);
+            for (const VarRefEntry& e : moved) {
+                list->remove(e.key, e.aux, e.kind);
+                list->addUnique(e.key, to, e.kind);
+            }
+        }
+    }
+}
+
+bool var_rename_area_prefix(VarRecord* record, const char* oldName, const char* newName)
+{
+    if (!record || !oldName || !newName || !*oldName) return false;
+    const std::string from = std::string(oldName) + "::", to = std::string(newName) + "::";
+    std::string& text = record->expression;
+    std::string rebuilt;
+    bool changed = false;
+    std::size_t at = 0, copied = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        if (at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]))) {
+            at += from.size();
+            continue;
+        }
+        rebuilt += text.substr(copied, at - copied) + to;
+        at += from.size();
+        copied = at;
+        changed = true;
+    }
+    if (changed) text = rebuilt + text.substr(copied);
+    return changed;
+}
+
+int var_rename_area(const char* oldName, const char* newName)
+{
+    if (!newName) return -1;
+    yrw_area_s* top = yrw_area_top();
+    yrw_area_s* area = top && std::strcmp(top->name, newName) == 0 ? top : var_area_by_component(newName);
+    if (!area) return -1;
+    const std::int32_t here = var_area_handle(area);
+    const int last = tableOf(area).slots.len;
+    for (int index = 1; index < last; ++index) {
+        VarRecord* r = record(area, index);
+        if (!r) continue;
+        var_rename_area_prefix(r, oldName, newName);
+        for (int i = 0; i < r->usingVars.length(); ++i) {
+            const VarRefEntry& e = r->usingVars[i];
+            if (e.key > 0 && e.aux != here)
+                var_rename_area_prefix(record(var_area_from_handle(e.aux), e.key), oldName, newName);
+        }
+    }
+    return 0;
 }
 
 bool var_rewrite_names(std::string* text, const VarNameMap& names)

@@ -32,6 +32,25 @@ void var_mark_reparse(yrw_area_s* area);
 int var_update_cross(int index, yrw_area_s* area);
 int var_update_area(yrw_area_s* area);
 
+// Pushes the changed values of the area's cross-area variables into the
+// objects they drive (measure variables push nothing); 0.
+int var_apply_cross_changes(yrw_area_s* area);
+// 1 when a variable of the area has the cyclic flag.
+int var_any_cyclic(yrw_area_s* area);
+void var_clear_cross_users(yrw_area_s* area);
+// Removes the links between the area's variables and those of other work
+// areas that still exist, on both sides.
+void var_unlink_other_areas(yrw_area_s* area);
+// In the current area's variables, references into oldArea name newArea.
+void var_replace_area(yrw_area_s* oldArea, yrw_area_s* newArea);
+// Rewrites "oldName::" as "newName::" in the variable's expression (an
+// occurrence preceded by a letter is another name and stays); true when it
+// changed.
+bool var_rename_area_prefix(VarRecord* record, const char* oldName, const char* newName);
+// A component renamed: the variables of its work area and their users in
+// other areas follow. 0, or -1 when no work area has the new name.
+int var_rename_area(const char* oldName, const char* newName);
+
 // Old name -> new name; an empty new name is not applied.
 using VarNameMap = std::map<std::string, std::string>;
 // Rewrites every whole-name occurrence of an old name (one not qualified

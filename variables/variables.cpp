@@ -363,6 +363,7 @@ yrw_area_s* var_area_from_handle(std::int32_t handle)
 
 void var_release_area(yrw_area_s* area)
 {
+    if (gTables.count(area)) var_unlink_other_areas(area);
     gTables.erase(area);
     for (auto& a : gAreaHandles)
         if (a == area) a = nullptr;

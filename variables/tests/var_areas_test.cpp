@@ -6,6 +6,7 @@
 
 #include "containers/pair_map.h"
 #include "unit_fixture.h"
+#include "variables/seams/variable_history.h"
 #include "variables/variables.h"
 
 #include <cstring>
@@ -205,6 +206,89 @@ TEST_F(Areas, ACopyStopsAtAReferenceItCannotMap)
     var_release_area(&source);
     var_release_area(&destination);
     yrw_area_select(&main);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Areas, RenamingAComponentRewritesItsPrefixOnly)
+{
+    yrw_area_select(&main);
+    const int v = make(&main, "v", "1");
+    VarRecord* r = var_get_data(v);
+    const struct {
+        const char* before;
+        const char* after;
+        bool changed;
+    } cases[] = {
+        {"Arm::width", "Arm2::width", true},
+        {"XArm::width+Arm::h", "XArm::width+Arm2::h", true},
+        {"2*(Arm::a)-Arm::b", "2*(Arm2::a)-Arm2::b", true},
+        {"_Arm::w", "_Arm2::w", true},
+        {"Armature::w", "Armature::w", false},
+        {"Arm:w", "Arm:w", false},
+    };
+    for (const auto& c : cases) {
+        r->expression = c.before;
+        EXPECT_EQ(var_rename_area_prefix(r, "Arm", "Arm2"), c.changed) << c.before;
+        EXPECT_EQ(r->expression, c.after) << c.before;
+    }
+    EXPECT_EQ(var_rename_area("Arm", "NoSuchComponent"), -1);
+}
+
+TEST_F(Areas, LinksAcrossAreasGoAwayWithTheArea)
+{
+    const int width = make(&main, "width", "10");
+    const int twice = make(&component, "twice", "::width*2");
+    yrw_area_select(&main);
+    ASSERT_EQ(var_get_data(width)->usingVars.liveCount(), 1);
+    EXPECT_EQ(var_any_cyclic(&component), 0);
+    var_get_data(width)->crossAreaUser = 1;
+    var_clear_cross_users(&main);
+    EXPECT_EQ(var_get_data(width)->crossAreaUser, 0);
+
+    // The copy of an area takes the links of the old one.
+    yrw_area_s replacement;
+    yrw_area_select(&main);
+    var_replace_area(&component, &replacement);
+    EXPECT_GE(var_get_data(width)->usingVars.find(twice, var_area_handle(&replacement), 0), 0);
+    var_replace_area(&replacement, &component);
+
+    var_release_area(&component);
+    EXPECT_TRUE(var_get_data(width)->usingVars.empty());
+    // A change no longer reaches the released area.
+    EXPECT_EQ(var_set_value(width, 11, 0), 0);
+    var_release_area(&replacement);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int> gUpdated;
+void recordUpdate(int item)
+{
+    gUpdated.push_back(item);
+}
+
+TEST_F(Areas, ChangedCrossAreaValuesReachTheirObjects)
+{
+    var_history().queueUpdate = recordUpdate;
+    gUpdated.clear();
+    make(&main, "width", "10");
+    const int twice = make(&component, "twice", "::width*2");
+    const int local = make(&component, "local", "5");
+    yrw_area_select(&component);
+    var_get_data(twice)->usingObjects.append(77, 0, 3);
+    var_get_data(local)->usingObjects.append(78, 0, 3);
+    var_get_data(local)->previousValue = 1; // local variables are not pushed here
+    EXPECT_EQ(var_apply_cross_changes(&component), 0);
+    EXPECT_TRUE(gUpdated.empty()); // twice has not changed
+    var_get_data(twice)->previousValue = 3;
+    EXPECT_EQ(var_apply_cross_changes(&component), 0);
+    EXPECT_EQ(gUpdated, std::vector<int>{77});
+    var_history_reset();
 }
 
 } // namespace

@@ -340,3 +340,198 @@ int var_set_dimension_text(int entity, const char* text, int rebind)
     h.queueUpdate(event);
     return result;
 }
+
+// ---- events ----------------------------------------------------------------------------------
+
+int var_bind_item(int index, int event)
+{
+    const VarHistoryServices& h = var_history();
+    VarRecord* r = var_get_data(index);
+    if (!r) return -1;
+    if (var_ensure_category(index, 0) != 0) {
+        var_warn(1739);
+        return -1;
+    }
+    int bound = 0;
+    if (h.readEventVariable(event, &bound) != 0) return -1;
+    if (bound > 0 && bound != index) var_unbind_item(event);
+    if (h.writeEventVariable(event, index, 0) != 0) return -1;
+    if ((r = var_get_data(index))) r->usingObjects.addUnique(event, 0, 3);
+    return 0;
+}
+
+int var_unbind_item(int event)
+{
+    const VarHistoryServices& h = var_history();
+    int bound = 0;
+    if (h.readEventVariable(event, &bound) != 0) return -1;
+    if (bound <= 0) return 0;
+    if (VarRecord* r = var_get_data(bound)) r->usingObjects.remove(event, 0, 3);
+    h.writeEventVariable(event, 0, 0);
+    return bound;
+}
+
+void var_unbind_all(int index, yrw_area_s* area, int undo)
+{
+    AreaScope scope(area);
+    const VarRecord* r = record(area, index);
+    if (!r) return;
+    std::vector<VarRefEntry> objects;
+    for (int i = 0; i < r->usingObjects.length(); ++i) objects.push_back(r->usingObjects[i]);
+    for (const VarRefEntry& e : objects) {
+        if (e.key <= 0) continue;
+        switch (e.kind) {
+        case 1:
+        case 2:
+            var_unbind_dimension(e.aux, 0, undo);
+            break;
+        case 3:
+            var_unbind_item(e.key);
+            break;
+        case 4:
+            var_unbind_attribute(e.key, e.aux);
+            break;
+        default:
+            break;
+        }
+        // An entry the model side did not name any more goes as well.
+        if (VarRecord* still = record(area, index)) still->usingObjects.remove(e.key, e.aux, e.kind);
+    }
+}
+
+// ---- clean-ups ---------------------------------------------------------------------------------
+
+namespace {
+
+// Deletes one variable without recording an undo step.
+void deleteQuietly(int index)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    VarRecord* r = record(area, index);
+    Table& t = tableOf(area);
+    unlinkUsed(r, index, area);
+    if (r->type == VAR_DEPENDENT && r->dependentItem > 0) var_item_set_deleted(r->dependentItem, 1);
+    t.slots.slots[index] = -t.slots.slots[index];
+    ++t.slots.nholes;
+    markModified();
+}
+
+// Whole-name occurrences of name in text (qualified ones only, or
+// unqualified ones only), each replaced by the value text.
+bool replaceName(std::string* text, const std::string& name, const std::string& value, bool qualified)
+{
+    auto nameChar = [](char c) { return var_name_char(c); };
+    bool changed = false;
+    std::size_t at = 0;
+    while ((at = text->find(name, at)) != std::string::npos) {
+        const std::size_t end = at + name.size();
+        std::size_t start = at;
+        bool isQualified = false;
+        if (at >= 2 && (*text)[at - 1] == ':' && (*text)[at - 2] == ':') {
+            isQualified = true;
+            start = at - 2;
+            while (start > 0 && nameChar((*text)[start - 1])) --start;
+        }
+        const bool left = isQualified || at == 0 || !nameChar((*text)[at - 1]);
+        const bool right = end == text->size() || (!nameChar((*text)[end]) && (*text)[end] != '(');
+        if (!left || !right || isQualified != qualified) {
+            at = end;
+            continue;
+        }
+        text->replace(start, end - start, "(" + value + ")");
+        at = start + value.size() + 2;
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+int var_delete_if_deletable(int index, int anonymous)
+{
+    const VarRecord* r = var_get_data(index);
+    if (!r || r->name.empty() != (anonymous != 0) || !var_check_deletable(1, &index)) return 0;
+    deleteQuietly(index);
+    return 1;
+}
+
+int var_delete_anonymous(const std::vector<int>& indices)
+{
+    int deleted = 0;
+    for (int index : indices) {
+        const VarRecord* r = var_get_data(index);
+        if (!r || !r->name.empty() || !var_check_deletable(1, &index)) continue;
+        if (var_delete(1, &index) == 0) ++deleted; // records the undo step 82
+    }
+    return deleted;
+}
+
+int var_delete_deletable()
+{
+    int deleted = 0;
+    for (bool again = true; again;) {
+        again = false;
+        const int last = var_table_len();
+        for (int index = 1; index < last; ++index) {
+            if (!var_get_data(index) || !var_check_deletable(1, &index)) continue;
+            if (var_delete(1, &index) == 0) {
+                ++deleted;
+                again = true; // the variables it used may be free now
+            }
+        }
+    }
+    return deleted;
+}
+
+int var_purge()
+{
+    const int last = var_table_len();
+    for (int index = 1; index < last; ++index) {
+        const VarRecord* r = var_get_data(index);
+        if (!r) continue;
+        std::vector<int> entities;
+        for (int i = 0; i < r->usingObjects.length(); ++i)
+            if (r->usingObjects[i].key > 0 && r->usingObjects[i].kind == 2) entities.push_back(r->usingObjects[i].aux);
+        for (int entity : entities) var_set_dimension_text(entity, "", 0);
+    }
+    return var_delete_deletable();
+}
+
+int var_dissolve(int index)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    VarRecord* r = record(area, index);
+    if (!r) return check(area, index);
+    const std::string name = r->name;
+    const std::int32_t here = var_area_handle(area);
+    std::vector<std::pair<int, yrw_area_s*>> users;
+    for (int i = 0; i < r->usingVars.length(); ++i)
+        if (r->usingVars[i].key > 0) users.emplace_back(r->usingVars[i].key, var_area_from_handle(r->usingVars[i].aux));
+    for (const auto& [u, a] : users) {
+        VarRecord* user = record(a, u);
+        r = record(area, index);
+        if (!user || !r) continue;
+        // The value in the user's unit, or in this one's when the kinds differ.
+        const double shown = user->category == r->category ? toDisplay(r->value, user->category, user->unit)
+                                                            : toDisplay(r->value, r->category, r->unit);
+        if (!name.empty()) replaceName(&user->expression, name, printNumber(shown), a != area);
+        std::vector<VarRefEntry> refs;
+        for (int k = 0; k < user->usedVars.length(); ++k)
+            if (user->usedVars[k].key == index && user->usedVars[k].aux == here) refs.push_back(user->usedVars[k]);
+        for (const VarRefEntry& e : refs) user->usedVars.remove(e.key, e.aux, e.kind);
+        r->usingVars.remove(u, var_area_handle(a), 0);
+        var_reevaluate(u, a, 0, nullptr);
+        var_propagate(u, a, 0);
+        user = record(a, u);
+        if (!user || !user->usedVars.empty()) continue;
+        if (!user->name.empty()) {
+            user->expression = printNumber(toDisplay(user->value, user->category, user->unit));
+        } else {
+            AreaScope scope(a);
+            var_unbind_all(u, a, 1);
+            if (var_check_deletable(1, &u)) var_delete(1, &u);
+        }
+    }
+    markModified();
+    return 0;
+}

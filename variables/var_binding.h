@@ -7,6 +7,8 @@
 // parameter names the variable. Both sides change together.
 #pragma once
 
+#include <vector>
+
 struct yrw_area_s;
 
 // Shows warning number of "_YR_ALL_"; the last one shown is kept for tests.
@@ -34,6 +36,30 @@ int var_unbind_dimension(int entity, int type, int undo);
 // attribute cannot be read.
 int var_bind_attribute(int index, int item, int attribute);
 int var_unbind_attribute(int item, int attribute);
+
+// An event the variable switches on and off (kind 3): the variable must
+// take the empty category (else warning 1739). 0, or -1.
+int var_bind_item(int index, int event);
+// The index that was bound, 0 when none, -1 when the event cannot be read.
+int var_unbind_item(int event);
+// Unbinds every object the variable drives, by kind.
+void var_unbind_all(int index, yrw_area_s* area, int undo);
+
+// Clean-ups. Deletes the variable when it is anonymous (flag set) or named
+// (flag clear) and nothing needs it, without undo: 1 when deleted.
+int var_delete_if_deletable(int index, int anonymous);
+// Deletes each anonymous variable of the list that nothing needs, the undo
+// step first; the number deleted.
+int var_delete_anonymous(const std::vector<int>& indices);
+// Deletes deletable variables until none is left; the number deleted.
+int var_delete_deletable();
+// Every driven dimension keeps its value as a plain value, then every
+// deletable variable is deleted.
+int var_purge();
+// Replaces the variable by its value in every expression that uses it; a
+// user left without references keeps its value (named) or goes away
+// (anonymous).
+int var_dissolve(int index);
 
 // Pushes a variable's new value into one object it drives (a dimension
 // keeps the sign it has against the previous value); -1 when the object

@@ -49,9 +49,18 @@ bool independent(int, int)
     return false;
 }
 
-constexpr VarHistoryServices kDefaults = {noStructure,    noEntity,    noIdentifier, noType,         emptyList,
-                                          keepList,       noSmartFeatures, noEvent,  noParameter,    nowhereToWrite,
-                                          noParameter,    nowhereToWrite,  noList,   independent};
+int noEventVariable(int, int*)
+{
+    return 1040;
+}
+int noEventToWrite(int, int, int)
+{
+    return 1040;
+}
+
+constexpr VarHistoryServices kDefaults = {
+    noStructure,    noEntity,    noIdentifier, noType,      emptyList,   keepList,    noSmartFeatures, noEvent,
+    noParameter,    nowhereToWrite, noParameter, nowhereToWrite, noList, independent, noEventVariable, noEventToWrite};
 
 } // namespace
 

@@ -46,6 +46,11 @@ struct VarHistoryServices {
     // True when the variable's own value depends on the entity's object (a
     // measure or producer built on it).
     bool (*dependsOnObject)(int index, int entity);
+    // The variable index (attribute 22) and sheet index (attribute 21) of a
+    // history event that a variable switches: read and written; 1040 when
+    // the event has no such attributes.
+    int (*readEventVariable)(int event, int* index);
+    int (*writeEventVariable)(int event, int index, int sheet);
 };
 
 // The services in use (the defaults until a test replaces them).

@@ -1,7 +1,7 @@
 // A history double for the tests of bindings and dimension edits: five
 // dimension entities (501-505) with their events (51-55) and parameters,
 // two drafting entities (601 a length, 602 an angle) and one attribute
-// (item 70, attribute 7405).
+// (item 70, attribute 7405) and two events a variable can switch (80, 81).
 #pragma once
 
 #include <map>
@@ -73,6 +73,22 @@ bool dependsOn(int index, int entity)
 }
 
 
+std::map<int, std::pair<int, int>> gEventVariables; // event -> (variable, sheet)
+int readEventVariable(int event, int* index)
+{
+    const auto it = gEventVariables.find(event);
+    if (it == gEventVariables.end()) return 1040;
+    *index = it->second.first;
+    return 0;
+}
+int writeEventVariable(int event, int index, int sheet)
+{
+    const auto it = gEventVariables.find(event);
+    if (it == gEventVariables.end()) return 1040;
+    it->second = {index, sheet};
+    return 0;
+}
+
 // Fills the double and installs it.
 inline void installDimensionDouble()
 {
@@ -82,6 +98,7 @@ inline void installDimensionDouble()
     gAttributes = {{{70, 7405}, {2, -4.0, 0, 0}}};
     gQueued.clear();
     gDependency = {-1, -1};
+    gEventVariables = {{80, {0, 0}}, {81, {0, 0}}};
     VarHistoryServices& h = var_history();
     h.dimensionEvent = dimensionEvent;
     h.readDimension = readDimension;
@@ -91,6 +108,8 @@ inline void installDimensionDouble()
     h.entityType = entityType;
     h.queueUpdate = queue;
     h.dependsOnObject = dependsOn;
+    h.readEventVariable = readEventVariable;
+    h.writeEventVariable = writeEventVariable;
 }
 
 constexpr int kLinear = 1, kAngle = 2;

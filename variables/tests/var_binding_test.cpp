@@ -154,3 +154,66 @@ TEST_F(Binding, TypingIntoADimension)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Binding, EventsAreSwitchedByPlainNumbers)
+{
+    const int on = make("on", "1");
+    ASSERT_EQ(var_bind_item(on, 80), 0);
+    EXPECT_EQ(gEventVariables[80].first, on);
+    EXPECT_EQ(var_get_data(on)->usingObjects.find(80, 0, 3), 0);
+    gQueued.clear();
+    ASSERT_EQ(var_set_value(on, 0, 0), 0);
+    EXPECT_TRUE(gQueued.empty()); // only a change from a source object queues it
+    EXPECT_EQ(var_bind_item(on, 99), -1);
+    // A length variable cannot switch an event.
+    const int len = make("len", "5", kLinear);
+    ASSERT_NE(var_bind(len, 502, 170, nullptr, 0, 1), 0);
+    EXPECT_EQ(var_bind_item(len, 81), -1);
+    EXPECT_EQ(var_last_warning(), 1739);
+    EXPECT_EQ(var_unbind_item(80), on);
+    EXPECT_EQ(gEventVariables[80].first, 0);
+    EXPECT_TRUE(var_get_data(on)->usingObjects.empty());
+    EXPECT_EQ(var_unbind_item(80), 0);
+}
+
+TEST_F(Binding, CleanUpsAndDissolving)
+{
+    const int w = make("w", "4", kLinear);
+    const int h = make("h", "w*2", kLinear);
+    const int n = make("n", "w+h");
+    ASSERT_EQ(var_set_dimension_text(502, "h+1", 0), 0); // an anonymous variable
+    int anon = 0;
+    ASSERT_EQ(var_of_dimension(502, &anon), 2);
+    ASSERT_NE(var_bind(w, 501, 170, nullptr, 0, 1), 0);
+    const int unused = make("unused", "3");
+    const int alone = make(nullptr, "unused*2");
+
+    // Dissolving h: its users hold its value.
+    ASSERT_EQ(var_dissolve(h), 0);
+    EXPECT_EQ(var_get_data(n)->expression, "w+(8)");
+    EXPECT_EQ(var_get_value(n), 12);
+    EXPECT_TRUE(var_get_data(h)->usingVars.empty());
+    // The anonymous variable used nothing else: it was unbound and deleted,
+    // the dimension keeps its value.
+    EXPECT_EQ(var_get_data(anon), nullptr);
+    EXPECT_EQ(var_of_dimension(502, &anon), 0);
+    EXPECT_EQ(param(502).value, 9);
+
+    EXPECT_EQ(var_delete_if_deletable(unused, 0), 0); // alone uses it
+    EXPECT_EQ(var_delete_anonymous({alone, w}), 1);
+    EXPECT_EQ(var_get_data(alone), nullptr);
+    EXPECT_EQ(var_delete_if_deletable(unused, 1), 0); // named
+    EXPECT_EQ(var_delete_if_deletable(unused, 0), 1);
+
+    // Purging: w keeps driving 501 until its text is cleared.
+    var_undo_requests().clear();
+    const int deleted = var_purge();
+    EXPECT_EQ(deleted, 3); // n, then h and w
+    EXPECT_EQ(param(501).varIndex, 0);
+    EXPECT_EQ(param(501).value, -4);
+    EXPECT_EQ(var_get_data(w), nullptr);
+}
+
+} // namespace

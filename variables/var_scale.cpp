@@ -5,8 +5,10 @@
 #include <string>
 
 #include "exchange/workareas/work_area.h"
+#include "history/seams/history_core.h"
 #include "kernel/base/what.h"
 #include "platform/baselib/baselib.h"
+#include "variables/measure_units.h"
 #include "variables/seams/variable_history.h"
 #include "variables/var_internal.h"
 #include "variables/var_scale.h"
@@ -178,6 +180,34 @@ int var_classify(const VarRecord* record)
     return 1;
 }
 
+int var_repair_categories()
+{
+    const int linear = muDimensionIndex(kLinear), angle = muDimensionIndex(kAngle);
+    int repaired = 0;
+    const int last = var_table_len();
+    for (int index = 1; index < last; ++index) {
+        VarRecord* r = var_get_data(index);
+        if (!r) continue;
+        const std::string key = dimensionKey(r->category);
+        if (key == kLinear || key == kAngle) continue;
+        int category = 0;
+        switch (var_classify(r)) {
+        case 2: case 3: category = linear; break;
+        case 4: category = 0; break;
+        case 5: case 6: category = angle; break;
+        default:
+            if (histDebug) std::printf("Variable %d is inconsistent\n", index);
+            continue;
+        }
+        short unit = 0;
+        if (category != 0 && muCurrentDisplayUnit(static_cast<short>(category), &unit) != 0) unit = 0;
+        if (r->category != category || r->unit != unit) ++repaired;
+        r->category = static_cast<std::int16_t>(category);
+        r->unit = unit;
+    }
+    return repaired;
+}
+
 int var_scale_smart_locals(int mode)
 {
     if (mode == 1) {
@@ -193,6 +223,8 @@ int var_scale_all(int mode, double factor)
     if (std::fabs(1.0 - factor) < Zoda::epsP) return 0;
     const VarHistoryServices& h = var_history();
     const int listCount = h.updateListCount();
+    yrw_area_s* area = yrw_area_inquire();
+    if (area && area->version < 1632) var_repair_categories();
     int problems = 0;
     const int last = var_table_len();
     for (int index = 1; index < last; ++index) {

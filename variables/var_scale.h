@@ -17,6 +17,9 @@ int var_classify(const VarRecord* record);
 int var_scale_all(int mode, double factor);
 // 1 in mode 1 (not done), else 0.
 int var_scale_smart_locals(int mode);
+// Gives the variables that are neither lengths nor angles the category
+// their uses show (documents of older versions); the number changed.
+int var_repair_categories();
 // The work-area scaling event: var_scale_all and the line that says how it
 // went.
 int var_scale_event(int mode, double factor);

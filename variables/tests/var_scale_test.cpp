@@ -183,3 +183,31 @@ TEST_F(Scaling, InModeOneUsersDivideByTheFactorInEitherOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Scaling, OldDocumentsGetTheCategoriesTheirUsesShow)
+{
+    const int len = make("len", "4");
+    drive(len, {{2, 11}});
+    const int ang = make("ang", "30");
+    drive(ang, {{2, 23}});
+    const int mixed = make("mixed", "2");
+    drive(mixed, {{2, 11}, {2, 13}});
+    const int plain = make("plain", "3", kAngleCategory);
+    drive(plain, {{2, 14}}); // an angle category stays whatever it drives
+    const int number = make("number", "5");
+
+    area.version = 1600;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(var_scale_all(2, 2.0), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Variable " + std::to_string(mixed) + " (mixed 2) is inconsistent\n");
+    EXPECT_EQ(var_get_data(len)->category, kLinearCategory);
+    EXPECT_EQ(var_get_data(ang)->category, kAngleCategory);
+    EXPECT_EQ(var_get_data(mixed)->category, 0);
+    EXPECT_EQ(var_get_data(plain)->category, kAngleCategory);
+    EXPECT_EQ(var_get_data(number)->category, 0);
+    EXPECT_EQ(var_repair_categories(), 0); // lengths and angles are left; nothing else changes
+}
+
+} // namespace

@@ -125,7 +125,9 @@ TEST_F(UserTypes, RegistrationOutsideTheTypesFails)
     EXPECT_EQ(UDCv::evalP[3], &helixEval);
     EXPECT_EQ(UDSrf::evalP[5], &sphereEval);
     for (int t = 0; t < 8; ++t) {
-        if (t != 3) EXPECT_EQ(UDCv::evalP[t], nullptr);
+        if (t != 3) {
+            EXPECT_EQ(UDCv::evalP[t], nullptr);
+        }
     }
 }
 

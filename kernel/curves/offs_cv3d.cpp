@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "containers/list.h"
 #include "containers/llist.h"
@@ -19,13 +21,16 @@
 #include "kernel/base/loader.h"
 #include "kernel/base/loader_state.h"
 #include "kernel/base/plane_data.h"
+#include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/shared_record.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/derived/cv_on_srf.h"
 #include "kernel/derived/wrapped_curve.h"
+#include "kernel/surfaces/plim_transfer.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 
 namespace {
@@ -354,6 +359,103 @@ Geom3d* OffsCv3d::scale(const Vect3d& f, Status* st) const
     if (st && cst != stOk) *st = cst;
     if (st && sst != stOk) *st = sst;
     return g;
+}
+
+// ---------------------------------------------------------------- repair of older archives
+
+bool OffsCv3d::takeBaseInterval()
+{
+    bool moved = false;
+    if (baseP && !baseP->isIntervInfinite()) {
+        const Interval want = carried(baseP->interv(), swapP);
+        if (isIntervInfinite() || !(interv() == want)) {
+            moved = isIntervInfinite() || t0() != want.t0();
+            interv(want);
+        }
+    }
+    setMaskBBox(smbMaskAndBox);
+    return moved;
+}
+
+namespace {
+
+// The domain setter is a protected operation of the surface root; the
+// repair reaches it through this view, which adds nothing to the class.
+struct SrfDomainView : ParamSrf {
+    static void set(ParamSrf* s, const Box2d& b)
+    {
+        (s->*static_cast<void (ParamSrf::*)(const Box2d&)>(&SrfDomainView::domain))(b);
+    }
+};
+
+// The offset curve that a surface of revolution, tabulated cylinder or
+// ruled surface holds as its profile, when it needs the repair.
+OffsCv3d* offsetProfile(const ParamSrf& s)
+{
+    PList<What*> shared;
+    s.getSharedObject(shared);
+    for (int i = 0; i < shared.length(); ++i) {
+        OffsCv3d* o = OffsCv3d::cast(shared[i]);
+        if (!o || !o->base()) continue;
+        const ParamCv3d& b = *o->base();
+        if (o->swap() || o->isIntervInfinite() != b.isIntervInfinite() ||
+            (!o->isIntervInfinite() && !(o->interv() == b.interv())))
+            return o;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Archives below 0.29 gave an offset curve its base's interval. Offsets
+// trimmed since are given it back; the surfaces built on such a profile
+// have their domains, trimmed domains and the curves on them shifted with
+// the start of the profile's interval.
+void gkRepairOffsetProfiles(const std::vector<What*>& objects)
+{
+    struct Shifted {
+        ParamSrf* srf;
+        OffsCv3d* profile;
+        double start;
+    };
+    std::vector<Shifted> surfaces;
+    for (What* w : objects) {
+        const Classes c = w->getDesc();
+        if (c != clRevSrf && c != clTabCylSrf && c != clRulSrf) continue;
+        ParamSrf* s = ParamSrf::cast(w);
+        if (OffsCv3d* o = s ? offsetProfile(*s) : nullptr; o && !o->isIntervInfinite())
+            surfaces.push_back({s, o, o->t0()});
+    }
+    for (What* w : objects)
+        if (OffsCv3d* o = OffsCv3d::cast(w); o && w->getDesc() == clOffsCv3d) (void)o->takeBaseInterval();
+    std::vector<std::pair<const ParamSrf*, Vect2d>> moved;
+    for (const Shifted& sh : surfaces) {
+        if (sh.profile->isIntervInfinite()) continue;
+        const double d = sh.profile->t0() - sh.start;
+        if (std::fabs(d) <= 2.220446049250313e-12 * (std::max(std::fabs(sh.start), std::fabs(sh.profile->t0())) + 1.0))
+            continue;
+        // The profile runs along v on a surface of revolution, along u on
+        // the others.
+        const Vect2d shift = sh.srf->getDesc() == clRevSrf ? Vect2d(0.0, d) : Vect2d(d, 0.0);
+        const Box2d old = sh.srf->domain();
+        PList<PList<ParamCvUV*>*> loops;
+        const bool trimmed = sh.srf->plim() != nullptr;
+        if (trimmed) plimToLoopLists(*sh.srf, loops);
+        SrfDomainView::set(sh.srf, Box2d(old.u0() + shift.x, old.u1() + shift.x, old.v0() + shift.y,
+                                         old.v1() + shift.y));
+        if (trimmed) plimFromLoopLists(*sh.srf, old, loops, nullptr);
+        moved.emplace_back(sh.srf, shift);
+    }
+    if (moved.empty()) return;
+    for (What* w : objects) {
+        CvOnSrf* c = w->getDesc() == clCvOnSrf ? CvOnSrf::cast(w) : nullptr;
+        if (!c || !c->curv()) continue;
+        for (const auto& [s, shift] : moved)
+            if (c->surf() == s) {
+                c->curv()->transl(shift);
+                c->surf(c->surf());
+            }
+    }
 }
 
 // ---------------------------------------------------------------- persistence

@@ -63,6 +63,11 @@ public:
 
     Status operator()(Loader* l);
 
+    // The repair of archives below 0.29, which kept no interval of their
+    // own for an offset: the base's interval (carried for a swapped
+    // offset), then mask and box recomputed. True when the start moved.
+    bool takeBaseInterval();
+
 protected:
     Status planeData(PlaneData& pl) const override;
     void setMaskBBox(SMBMode mode) override;

@@ -15,6 +15,7 @@
 #include "containers/list.h"
 #include "kernel/algorithms/offset_curve.h"
 #include "kernel/base/box.h"
+#include "kernel/base/loader_state.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
@@ -420,4 +421,31 @@ TEST(OffsCv3dStore, RoundTripAndDamage)
     What::deleteObj(other);
     What::deleteObj(a);
     What::deleteObj(b);
+}
+
+// Archives below 0.29 gave an offset its base's interval: the repair of
+// such archives gives a trimmed or swapped offset its base's interval
+// back (carried for a swapped one); the later steps leave it alone.
+TEST(OffsCv3dStore, RepairOfOldArchivesGivesTheBaseInterval)
+{
+    Line3d* base = held(new Line3d(Pt3d(0, 0, 0), Vers3d::WorldX(), 4.0, 0.0, 0.0));
+    struct Case {
+        int step;
+        bool swapped;
+        double t0, t1;
+    } const cases[] = {{1, false, 0.0, 4.0}, {1, true, -4.0, 0.0}, {2, false, 1.0, 3.0}, {5, false, 1.0, 3.0}};
+    for (const Case& c : cases) {
+        OffsCv3d* o = held(new OffsCv3d(base, Vers3d::WorldZ(), 0.5, 0));
+        ASSERT_EQ(o->trim(1.0, 3.0), stOk);
+        if (c.swapped) o->reverse();
+        gkRunLoaderRepairStep(c.step, std::vector<What*>{o});
+        EXPECT_EQ(o->t0(), c.t0) << c.step;
+        EXPECT_EQ(o->t1(), c.t1) << c.step;
+        Pt3d P;
+        ASSERT_EQ(o->eval(c.t0, P), stOk);
+        EXPECT_NEAR(len(P - Pt3d(std::fabs(c.t0), -0.5, 0)), 0.0, 1e-14);
+        EXPECT_TRUE(o->invariant());
+        What::deleteObj(o);
+    }
+    What::deleteObj(base);
 }

@@ -665,15 +665,23 @@ void MonoDrivenSrf::setMaskBBox(SMBMode mode)
 
 // ---------------------------------------------------------------- transformations
 
-void MonoDrivenSrf::move(const Mot3d& m)
+// A motion or a general map of every member and of the reference
+// direction; apply moves or transforms one member.
+template <class Apply>
+void MonoDrivenSrf::mapMembers(const Transf3d& t, Apply apply)
 {
     AuxStorage_removeAll(this);
     for (Geom3d* g : std::initializer_list<Geom3d*>{drvP, boundCv1P, boundCv2P, referSrfP})
-        if (g) g->move(m);
-    Vect3d a = m(static_cast<const Vect3d&>(referARPP)), u;
+        if (g) apply(*g);
+    Vect3d a = t(static_cast<const Vect3d&>(referARPP)), u;
     if (unit(a, u) == stOk) referARPP = Vers3d(u);
     flxReady = false;
     calcAndSetBBox();
+}
+
+void MonoDrivenSrf::move(const Mot3d& m)
+{
+    mapMembers(m, [&m](Geom3d& g) { g.move(m); });
 }
 
 void MonoDrivenSrf::transl(const Vect3d& v)
@@ -686,13 +694,7 @@ void MonoDrivenSrf::transl(const Vect3d& v)
 
 void MonoDrivenSrf::transf(const Transf3d& t)
 {
-    AuxStorage_removeAll(this);
-    for (Geom3d* g : std::initializer_list<Geom3d*>{drvP, boundCv1P, boundCv2P, referSrfP})
-        if (g) g->transf(t);
-    Vect3d a = t(static_cast<const Vect3d&>(referARPP)), u;
-    if (unit(a, u) == stOk) referARPP = Vers3d(u);
-    flxReady = false;
-    calcAndSetBBox();
+    mapMembers(t, [&t](Geom3d& g) { g.transf(t); });
 }
 
 Status MonoDrivenSrf::scale(double x)

@@ -108,6 +108,8 @@ private:
     void findInflections() const;
     // The path as a curve: drv, or a new 3D curve of the edge (set in owned).
     const ParamCv3d* pathCurve(ParamCv3d*& owned) const;
+    template <class Apply>
+    void mapMembers(const Transf3d& t, Apply apply);
 
     Poxable3d* drvP = nullptr;
     ParamCv3d* boundCv1P = nullptr;

@@ -17,6 +17,7 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/surfaces/mono_driven_srf.h"
 #include "cv_on_srf_fixtures.h"
+#include "offs_fixtures.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ using dt::held;
 
 double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
 
-Array<double> arr(std::initializer_list<double> v)
-{
-    Array<double> a(static_cast<int>(v.size()));
-    int i = 0;
-    for (double x : v) a[i++] = x;
-    return a;
-}
+using ot::arr;
 
 CPntCv3d* cubic(std::initializer_list<Pt3d> p, std::initializer_list<double> knots)
 {

@@ -25,6 +25,7 @@
 #include "kernel/curves/offs_cv3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "cv_on_srf_fixtures.h"
+#include "offs_fixtures.h"
 #include "nurbs_test_util.h"
 
 namespace {
@@ -33,13 +34,7 @@ using dt::held;
 
 double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
 
-Array<double> arr(std::initializer_list<double> v)
-{
-    Array<double> a(static_cast<int>(v.size()));
-    int i = 0;
-    for (double x : v) a[i++] = x;
-    return a;
-}
+using ot::arr;
 
 // A planar cubic in z = 0 over [0, 3] with two simple joints.
 struct PlanarCubic {

@@ -10,6 +10,7 @@
 #include <gp_Pnt.hxx>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "containers/array.h"
 #include "containers/bi_array.h"
@@ -17,6 +18,15 @@
 #include "kernel/nurbs/cpnt_srf.h"
 
 namespace ot {
+
+// An array of the values.
+inline Array<double> arr(std::initializer_list<double> v)
+{
+    Array<double> a(static_cast<int>(v.size()));
+    int i = 0;
+    for (double x : v) a[i++] = x;
+    return a;
+}
 
 // The sphere of radius r about the origin, biquadratic rational over
 // [0, 1] x [0, 1]: u once round the z axis counter-clockwise from +x in four

@@ -5,7 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/algorithms/spline_fit.h"
+#include "kernel/base/box_eps.h"
 #include "kernel/base/circle_fit.h"
+#include "kernel/base/ps_pt.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/curves/user_defined.h"
+#include "kernel/geom/param_srf.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/pt3d.h"
@@ -114,4 +121,131 @@ Status gkOffsetCurve(const ParamCv3d* cv, const Vers3d& n, double x, ParamCv3d*&
     }
     result = new OffsCv3d(static_cast<ParamCv3d*>(cv->clone(0)), n, x, 0);
     return stOk;
+}
+
+// ---------------------------------------------------------------- offsets on surfaces
+
+namespace {
+
+struct OnSrfData {
+    const ParamCv3d* cv;
+    const ParamSrf* srf;
+    double along;  // distance walked along the surface
+    double normal; // distance along the surface normal
+};
+
+// The offset point of t: 0, or 1 when it cannot be found.
+int offsOnSrfPoint(const OnSrfData& d, double t, Pt3d& out)
+{
+    Pt3d P;
+    Vect3d T;
+    if (d.cv->evalCore(t, &P, &T, nullptr) != stOk) return 1;
+    PSPt foot(d.srf);
+    const Status ps = d.srf->proj(P, foot, nullptr, psmExtended, 0.0);
+    if (ps != stOk && ps != 9002) return 1;
+    Pt2d uv(foot.uv.u(), foot.uv.v());
+    Pt3d Q;
+    Vers3d N;
+    Vect3d Su, Sv;
+    if (d.srf->evalCore(uv, &Q, &N, &Su, &Sv, nullptr, nullptr, nullptr) != stOk) return 1;
+    if (d.along == 0.0) {
+        out = Q + N * d.normal;
+        return 0;
+    }
+    Vers3d D;
+    if (ucross(N, T, D) != stOk) return 1;
+    // D in the tangent plane's basis Su, Sv.
+    const double a11 = dot(Su, Su), a12 = dot(Su, Sv), a22 = dot(Sv, Sv);
+    const double det = a11 * a22 - a12 * a12;
+    if (det < 1e-5) return 1;
+    const double b1 = dot(D, Su), b2 = dot(D, Sv);
+    double du = (b1 * a22 - b2 * a12) / det * d.along, dv = (a11 * b2 - a12 * b1) / det * d.along;
+    const double tiny = (std::max({std::fabs(Q.x), std::fabs(Q.y), std::fabs(Q.z)}) + 1.0) * 2.220446049250313e-12;
+    Pt3d last = Q;
+    for (int round = 0; round < 4; ++round) {
+        Pt3d prev = Q;
+        double walked = 0.0;
+        for (int k = 1; k <= 8; ++k) {
+            Pt3d S;
+            if (d.srf->evalCore(Pt2d(uv.x + du * k / 8.0, uv.y + dv * k / 8.0), &S, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr) != stOk)
+                return 1;
+            walked += std::sqrt((S - prev).sqnorm());
+            prev = S;
+        }
+        if (walked < tiny) return 1;
+        last = prev;
+        if (std::fabs(std::fabs(d.along) - walked) < Geom::tolP || round == 3) {
+            if (d.normal != 0.0) {
+                Pt3d S;
+                Vers3d M;
+                if (d.srf->evalCore(Pt2d(uv.x + du, uv.y + dv), &S, &M, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+                    stOk)
+                    return 1;
+                last = S + M * d.normal;
+            }
+            break;
+        }
+        du *= std::fabs(d.along / walked);
+        dv *= std::fabs(d.along / walked);
+    }
+    out = last;
+    return 0;
+}
+
+// The user-defined curve's evaluator: points only, the first derivative by
+// central differences at the two ends of the curve's domain.
+int offsOnSrfEval(void* data, double t, double P[3], double D1[3], double D2[3])
+{
+    const OnSrfData& d = *static_cast<const OnSrfData*>(data);
+    Pt3d Q;
+    if (offsOnSrfPoint(d, t, Q) != 0) return 1;
+    P[0] = Q.x, P[1] = Q.y, P[2] = Q.z;
+    for (int i = 0; i < 3; ++i) D1[i] = D2[i] = 0.0;
+    const double a = d.cv->t0(), b = d.cv->t1(), h = 0.001 * (b - a);
+    if (t == a || t == b) {
+        Pt3d L, R;
+        if (offsOnSrfPoint(d, t - h, L) == 0 && offsOnSrfPoint(d, t + h, R) == 0) {
+            D1[0] = (R.x - L.x) / (2 * h), D1[1] = (R.y - L.y) / (2 * h), D1[2] = (R.z - L.z) / (2 * h);
+        }
+    }
+    return 0;
+}
+
+int keepData(void*, void** copy)
+{
+    *copy = nullptr;
+    return 0;
+}
+
+int dropNothing(void*) { return 0; }
+
+} // namespace
+
+Status gkOffsOnSrf(ParamCv3d& C, ParamSrf& S, double* const dists, ParamCv3d*& out)
+{
+    if (C.isIntervInfinite()) return stFailure;
+    OnSrfData data{&C, &S, dists[0], dists[1]};
+    // The client's own type 0 comes back after the fit.
+    const UDCvEvalFn e0 = UDCv::evalP[0];
+    const UDSaveFn s0 = UDCv::saveP[0];
+    const UDLoadFn l0 = UDCv::loadP[0];
+    const UDCloneFn c0 = UDCv::cloneP[0];
+    const UDDestFn d0 = UDCv::destP[0];
+    (void)gkDefUDCv(0, &offsOnSrfEval, nullptr, nullptr, &keepData, &dropNothing);
+    const double tol = std::max(C.error(), S.error());
+    UDCv* ud = nullptr;
+    {
+        GKFastMode fast;
+        fast.enable();
+        ud = new UDCv(0, &data, C.t0(), C.t1(), nullptr, tol);
+        What::initObj(ud);
+    }
+    Status st = stOk;
+    ParamCv3d* fit = fitCvBySpline(*ud, st, std::max(Geom::tolP, tol), 302, 0, nullptr, 0, 0);
+    What::deleteObj(ud);
+    (void)gkDefUDCv(0, e0, s0, l0, c0, d0);
+    if (!fit) return st != stOk ? st : stFailure;
+    out = fit;
+    return st;
 }

@@ -16,3 +16,13 @@ class Vers3d;
 // that cannot be evaluated, 30006 for a vanishing radius or an offset past a
 // centre of curvature.
 Status gkOffsetCurve(const ParamCv3d* cv, const Vers3d& n, double x, ParamCv3d*& result, int checkRadius);
+
+class ParamSrf;
+
+// The offset of a curve C lying on a surface S: every point walked from its
+// foot on S across the curve (along N x tangent) by dists[0] measured along
+// the surface, then moved along the surface normal by dists[1]; the walked
+// points fitted by a spline. On 0 (or the fit's budget status 20044) out is
+// the new curve, the caller's; otherwise the fit's failure. The user-defined
+// curve type 0 serves the fit and has its registration restored after.
+Status gkOffsOnSrf(ParamCv3d& C, ParamSrf& S, double* const dists, ParamCv3d*& out);

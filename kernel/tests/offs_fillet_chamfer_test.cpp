@@ -1,6 +1,6 @@
-// Fillets and chamfers between planar curves, which are built from the
-// curves' offsets: the fillet against OpenCASCADE's planar fillet, the
-// chamfer's ends with unequal distances.
+// Constructions built on offsets: fillets and chamfers between planar
+// curves (the fillet against OpenCASCADE's planar fillet, the chamfer's ends
+// with unequal distances) and the offset of a curve on a surface.
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Curve.hxx>
@@ -13,10 +13,13 @@
 #include <cmath>
 
 #include "kernel/algorithms/curve_join.h"
+#include "kernel/algorithms/offset_curve.h"
 #include "kernel/base/gk_init.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/curves/user_defined.h"
+#include "kernel/derived/cyl_srf.h"
 #include "cv_on_srf_fixtures.h"
 
 namespace {
@@ -97,4 +100,43 @@ TEST(OffsetBuiltJoins, ChamferWithUnequalDistances)
     EXPECT_LT(std::min(len(L0 - H1) + len(L1 - H2), len(L0 - H2) + len(L1 - H1)), 1e-12);
     What::deleteObj(a);
     What::deleteObj(b);
+}
+
+// A circle on a cylinder of radius R offset along the normal by d lies at
+// radius R + d (the cylinder's normal points outwards); walked along the
+// surface by w it is the circle of radius R at height w (or -w, by the
+// walking direction N x tangent); the caller's user type 0 survives.
+TEST(OffsetBuiltJoins, OffsetOfACircleOnACylinder)
+{
+    gkInit();
+    const double R = 2.0;
+    CylSrf* cyl = held(new CylSrf(new Arc3d(Pt3d(0, 0, 0), R, Vers3d::WorldX(), Vers3d::WorldY(), 0.0,
+                                            6.283185307179586, 0.0),
+                                  -10.0, 10.0, 0));
+    Arc3d* circle = held(new Arc3d(Pt3d(0, 0, 1), R, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, 6.0, 0.0));
+    auto mine = [](void*, double, double*, double*, double*) { return 7; };
+    ASSERT_EQ(gkDefUDCv(0, mine, nullptr, nullptr, nullptr, nullptr), stOk);
+    struct Case {
+        double along, normal;
+        double radius, z;
+    } const cases[] = {{0.0, 0.5, 2.5, 1.0}, {0.0, -0.25, 1.75, 1.0}, {0.75, 0.0, 2.0, 1.75}, {0.75, 0.3, 2.3, 1.75}};
+    for (const Case& c : cases) {
+        double dists[2] = {c.along, c.normal};
+        ParamCv3d* out = nullptr;
+        const Status st = gkOffsOnSrf(*circle, *cyl, dists, out);
+        ASSERT_TRUE(st == stOk || st == 20044) << st;
+        ASSERT_TRUE(out);
+        What::initObj(out);
+        for (int k = 0; k <= 30; ++k) {
+            Pt3d P;
+            ASSERT_EQ(out->eval(out->t0() + (out->t1() - out->t0()) * k / 30.0, P), stOk);
+            EXPECT_NEAR(std::hypot(P.x, P.y), c.radius, 2e-3) << c.along << " " << c.normal;
+            EXPECT_NEAR(P.z, c.z, 2e-3) << c.along << " " << c.normal;
+        }
+        What::deleteObj(out);
+    }
+    EXPECT_EQ(UDCv::evalP[0], static_cast<UDCvEvalFn>(mine));
+    gkDefUDCv(0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    What::deleteObj(circle);
+    What::deleteObj(cyl);
 }

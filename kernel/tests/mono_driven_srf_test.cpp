@@ -13,7 +13,10 @@
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/arc3d.h"
+#include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/surfaces/mono_driven_srf.h"
 #include "cv_on_srf_fixtures.h"
@@ -202,4 +205,31 @@ TEST(MonoDrivenSrfStore, RoundTripAndDamage)
     What::deleteObj(other);
     What::deleteObj(s);
     What::deleteObj(t);
+}
+
+// The reference-surface frame along a line over a plane: the second axis
+// is the plane's normal, the first lies along the line, the origin on it;
+// a driving plane with an edge on it sweeps the profile in its normal's
+// frame (rule 4).
+TEST(MonoDrivenSrfOps, SurfaceFrames)
+{
+    PlaneSrf* pl = held(new PlaneSrf(Pt3d(0, 0, 1), Vect3d(10, 0, 0), Vect3d(0, 10, 0)));
+    Line3d* l = held(new Line3d(Pt3d(1, 1, 1), Pt3d(5, 3, 1), 0.0, 0.0));
+    Mot3d M;
+    ASSERT_EQ(gkRefSysOnCvOnSrf(pl, l, 0.5, M), stOk);
+    EXPECT_LT(len(M.orig() - Pt3d(3, 2, 1)), 1e-12);
+    EXPECT_LT(len(cross(M.uy(), Vers3d::WorldZ())), 1e-12);
+    EXPECT_LT(len(cross(M.ux(), Vect3d(2, 1, 0))), 1e-12);
+
+    Line2d* l2 = held(new Line2d(Pt2d(0.1, 0.1), Pt2d(0.5, 0.3), 0.0, 0.0));
+    ParamCvUV* edge = held(new ParamCvUV(l2, pl, 1e-9));
+    Line3d* prof = held(new Line3d(Pt3d(0, 0, 0), Pt3d(0, 0, 1), 0.0, 0.0));
+    MonoDrivenSrf* s = held(new MonoDrivenSrf(pl, prof, Vers3d::WorldZ(), 4, nullptr, edge, 1.0));
+    EXPECT_TRUE(s->invariant());
+    // The profile, along the normal at the start, stays along the normal.
+    for (double v : {0.0, 0.5, 1.0}) {
+        const Vect3d up = at(*s, 1.0, v) - at(*s, 0.0, v);
+        EXPECT_LT(len(up - Vect3d(0, 0, std::sqrt(up.sqnorm()))), 1e-12) << v;
+    }
+    for (What* w : std::initializer_list<What*>{s, prof, edge, l2, l, pl}) What::deleteObj(w);
 }

@@ -444,3 +444,26 @@ TEST(OffsCv3dStore, RepairOfOldArchivesGivesTheBaseInterval)
     }
     What::deleteObj(base);
 }
+
+// A general map carries the offset's points: a mirror (the side turns with
+// the determinant's sign) and a uniform scale (the distance scales).
+TEST(OffsCv3dOps, MapsCarryThePoints)
+{
+    CPntCv3d* base = PlanarCubic().make();
+    const Transf3d maps[] = {Transf3d(Vect3d(-1, 0, 0), Vect3d(0, 1, 0), Vect3d(0, 0, 1), Pt3d(2, 0, 0)),
+                             Transf3d(Vect3d(0, 2, 0), Vect3d(-2, 0, 0), Vect3d(0, 0, 2), Pt3d(0, 1, 5))};
+    for (const Transf3d& m : maps) {
+        OffsCv3d* o = held(new OffsCv3d(base, Vers3d::WorldZ(), 0.3, 0));
+        OffsCv3d* c = held(new OffsCv3d(*o, 0));
+        c->transf(m);
+        for (double t : {0.1, 1.3, 2.9}) {
+            Pt3d p, q;
+            ASSERT_EQ(o->eval(t, p), stOk);
+            ASSERT_EQ(c->eval(t, q), stOk);
+            EXPECT_LT(len(q - m(p)), 1e-12) << t;
+        }
+        What::deleteObj(c);
+        What::deleteObj(o);
+    }
+    What::deleteObj(base);
+}

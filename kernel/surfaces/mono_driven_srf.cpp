@@ -388,9 +388,12 @@ DrivenEvData* MonoDrivenSrf::auxStSetUp(DrivenEvHandle& h, int& found) const
     found = AuxDrivenEval::instance().claim(this, h);
     DrivenEvData* rec = h.get();
     if (!found) {
+        // value0 and value1 say whether the end frames could be built.
         Mot3d M;
-        if (frameAt(0.0, M) == stOk) rec->frame0 = inverse(M);
-        if (boundCv2P && frameAt(1.0, M) == stOk) rec->frame1 = inverse(M);
+        rec->value0 = frameAt(0.0, M) == stOk ? 1.0 : 0.0;
+        if (rec->value0 != 0.0) rec->frame0 = inverse(M);
+        rec->value1 = boundCv2P && frameAt(1.0, M) == stOk ? 1.0 : 0.0;
+        if (rec->value1 != 0.0) rec->frame1 = inverse(M);
     }
     return rec;
 }
@@ -405,6 +408,13 @@ Status MonoDrivenSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, V
         DrivenEvHandle h;
         int found = 0;
         DrivenEvData* rec = auxStSetUp(h, found);
+        // Without the start frame (or the end frame of a second profile)
+        // the profiles cannot be placed.
+        if (rec->value0 == 0.0 || (boundCv2P && rec->value1 == 0.0)) {
+            h.reset();
+            AuxStorage_removeAll(this);
+            return stFailure;
+        }
         if (!(found && rec->param0 == u)) {
             Pt3d S1, S2;
             Status st = boundCv1P->evalCore(curvePar(*boundCv1P, u), &S1, nullptr, nullptr);
@@ -541,7 +551,7 @@ ParamCv3d* MonoDrivenSrf::creaIsopCvP(int dir, double t) const
     int found = 0;
     DrivenEvData* rec = auxStSetUp(h, found);
     Mot3d M;
-    if (frameAt(t, M) != stOk) {
+    if (rec->value0 == 0.0 || frameAt(t, M) != stOk) {
         h.reset();
         AuxStorage_removeAll(this);
         return nullptr;

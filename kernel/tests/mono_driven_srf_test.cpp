@@ -233,3 +233,15 @@ TEST(MonoDrivenSrfOps, SurfaceFrames)
     }
     for (What* w : std::initializer_list<What*>{s, prof, edge, l2, l, pl}) What::deleteObj(w);
 }
+
+// A path whose frames cannot be built (a fixed direction along the path
+// itself) answers -1 everywhere.
+TEST(MonoDrivenSrfEval, NoFrameNoPoint)
+{
+    Line3d* p = held(new Line3d(Pt3d(0, 0, 0), Pt3d(0, 0, 5), 0.0, 0.0));
+    Line3d* a = held(new Line3d(Pt3d(0, 0, 0), Pt3d(1, 0, 0), 0.0, 0.0));
+    MonoDrivenSrf* s = held(new MonoDrivenSrf(p, a, Vers3d::WorldZ(), 2, nullptr, nullptr, 1.0));
+    Pt3d P(7, 7, 7);
+    for (double v : {0.0, 0.5, 1.0}) EXPECT_EQ(s->eval(Pt2d(0.5, v), P), stFailure);
+    for (What* w : std::initializer_list<What*>{s, a, p}) What::deleteObj(w);
+}

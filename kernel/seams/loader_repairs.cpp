@@ -7,6 +7,5 @@
 
 #include "kernel/base/loader_state.h"
 
-void gkRepairOffsetProfiles(const std::vector<What*>&) {}
 void gkRepairRevSrfProfile(What*) {}
 void gkRepairDeformedError(What*) {}

@@ -190,6 +190,25 @@ struct WsRecord98 {
     int16_t i4 = 0;                 // bit 0, bit 1: two options set; 4 added when a third value is 0
 };
 
+// The settings values of the parameter modules that the stored items above
+// do not name (drafting, symbol, drawing and group values), in memory only,
+// by row index of their module: module 1 integers and reals, module 2
+// integers, reals and texts, module 3 lengths; and module 1's record texts.
+// The parameter modules put their defaults in on first use (filled).
+struct WsParamValues {
+    bool filled = false;
+    int32_t m1Ints[400] = {};
+    float m1Reals[150] = {};
+    int32_t m2Ints[289] = {};
+    double m2Reals[65] = {};
+    char m2Texts[53][512] = {};
+    int32_t m3Ints[5] = {};
+    float m3Reals[100] = {};
+    char curFile[261] = {}, tmBanner[260] = {};
+    char txFname[64] = {}, dTxFname[64] = {}, style[64] = {};
+    char txtStyle[256] = {}, dimStyle[256] = {}, dTxtSty[256] = {};
+};
+
 // The settings records of one work area.
 struct WaSettingsRecords {
     WsViewRecord view;              // position 0, record 90
@@ -201,6 +220,7 @@ struct WaSettingsRecords {
     WsSketchRecord sketch;          // position 6, record 96
     WsNamedEntry entries[8];        // position 7, record 97
     WsRecord98 viewObject;          // record 98
+    WsParamValues params;           // in memory only: values the items above do not name
 };
 
 // The records of a work area (created with their defaults on first use;

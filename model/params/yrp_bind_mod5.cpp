@@ -133,7 +133,7 @@ void yrp_carry_saved(NumRow<double>& row, int oldSystem, int newSystem)
 
 void yrp_defaults_switch(int oldSystem, int newSystem)
 {
-    if (oldSystem == newSystem)
+    if (oldSystem == newSystem || oldSystem < 0 || oldSystem > 1 || newSystem < 0 || newSystem > 1)
         return;
     Tables& t = modules()[5];
     for (int i = 0; i < int(t.reals.size()); ++i) {

@@ -27,17 +27,14 @@ char* drwParamText(int, int* capacity)
     return nullptr;
 }
 
-void (*drwScaleFormatHook)(double, int, char*) = nullptr;
+int (*drwScaleFormatHook)(double, int, char*) = nullptr;
 int (*drwScaleParseHook)(const char*, double*) = nullptr;
 
-void drwScaleFormat(double scale, int length, char* buffer)
+int drwScaleFormat(double scale, int length, char* buffer)
 {
-    if (drwScaleFormatHook) {
-        drwScaleFormatHook(scale, length, buffer);
-        return;
-    }
-    if (buffer && length > 0)
-        buffer[0] = '\0'; // no formatter: an empty text
+    if (drwScaleFormatHook)
+        return drwScaleFormatHook(scale, length, buffer);
+    return 0x10002; // no formatter
 }
 
 int drwScaleParse(const char* text, double* scale)
@@ -55,11 +52,16 @@ DrwViewSession& drwViewSession()
 
 void (*drwWarnSink)(const char*) = yr_warn_msg;
 
+void drwWarnMsg(int number)
+{
+    const char* text = msgText("_YR_DRF_", number);
+    drwWarnSink(text ? text : "");
+}
+
 int drwPrefixCheck(const char* prefix)
 {
     if (prefix && std::strlen(prefix) >= 32) {
-        const char* text = msgText("_YR_DRF_", 112);
-        drwWarnSink(text ? text : "");
+        drwWarnMsg(112);
         return 0x10004;
     }
     return 0;
@@ -76,12 +78,6 @@ void drwParamChanged(int code)
 int drwWorkingViewId()
 {
     return 0;
-}
-
-int isDrawingWarea()
-{
-    const yrw_area_s* a = yrw_area_inquire();
-    return a && a->kind == 1 ? 1 : 0;
 }
 
 DrwViewSettings* (*drwViewSettingsFindHook)(const char*) = nullptr;
@@ -130,7 +126,12 @@ const GroupModule* groupModule = nullptr;
 
 int yr_group_get_kind(int handle, int* type, int* status, int* flag)
 {
-    return groupModule ? groupModule->getKind(handle, type, status, flag) : 1;
+    if (groupModule)
+        return groupModule->getKind(handle, type, status, flag);
+    for (int* out : {type, status, flag})
+        if (out)
+            *out = 0;
+    return 1;
 }
 
 int yr_group_set_kind(int handle, int type, int status, int flag)
@@ -278,4 +279,12 @@ int procMemoryFigure()
         return module ? reinterpret_cast<GetMemory>(GetProcAddress(module, "GetMemory")) : nullptr;
     }();
     return entry ? entry() : 0;
+}
+
+// ---- user interface ------------------------------------------------------------------------------------
+int (*unitMeasureEnabledHook)() = nullptr;
+
+int unitMeasureEnabled()
+{
+    return unitMeasureEnabledHook ? unitMeasureEnabledHook() : 0;
 }

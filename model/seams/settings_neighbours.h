@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "model/seams/application_services.h"
+
 // ---- drawing layer: own parameter table -----------------------------------------------
 // The address of the drawing layer's field for a code, or null when its
 // table does not bind the code (then the caller answers 0x10002).
@@ -18,9 +20,10 @@ char* drwParamText(int code, int* capacity);
 
 // ---- drawing layer: scale texts ----------------------------------------------------------
 // Formats a scale factor as a scale text ("1:2" for 0.5); writes at most
-// length - 1 characters and a NUL.
-extern void (*drwScaleFormatHook)(double scale, int length, char* buffer);
-void drwScaleFormat(double scale, int length, char* buffer);
+// length - 1 characters and a NUL. 0, or 0x10002 while there is no
+// formatter (nothing written).
+extern int (*drwScaleFormatHook)(double scale, int length, char* buffer);
+int drwScaleFormat(double scale, int length, char* buffer);
 // Parses a scale text into its factor; 0, or the parser's error code.
 extern int (*drwScaleParseHook)(const char* text, double* scale);
 int drwScaleParse(const char* text, double* scale);
@@ -39,13 +42,13 @@ DrwViewSession& drwViewSession();
 int drwPrefixCheck(const char* prefix);
 // Where the drawing-layer warnings go (the user interface's warning box).
 extern void (*drwWarnSink)(const char* text);
+// Shows the message of that number of the group "_YR_DRF_" as a warning.
+void drwWarnMsg(int number);
 // Tells the drawing views that a parameter their names or scales use changed.
 extern void (*drwParamChangedHook)(int code);
 void drwParamChanged(int code);
 // The working view's identifier; 0 while there are no views.
 int drwWorkingViewId();
-// Whether the current work area is a drawing.
-int isDrawingWarea();
 
 // ---- drawing layer: per-view settings records ---------------------------------------------
 // The settings of one view of the current work area, found by its name.
@@ -169,3 +172,9 @@ void colorSetReapply();
 // The process memory figure of the optional library "quantifymemory.dll"
 // (loaded by name once and kept); 0 when the library or its entry is absent.
 int procMemoryFigure();
+
+// ---- user interface ---------------------------------------------------------------------------------
+// Whether the main window reports measure units enabled ("enablemeasure");
+// 0 while there is no main window.
+extern int (*unitMeasureEnabledHook)();
+int unitMeasureEnabled();

@@ -7,6 +7,7 @@
 
 #include "model/edb/edb.h"
 #include "model/entparams/yrp_entity.h"
+#include "model/params/yrp_bindings.h"
 #include "model/params/yrp_rows.h"
 #include "model/seams/settings_neighbours.h"
 
@@ -22,13 +23,6 @@ constexpr int XS_NSLICE = 37036, XS_SYMM = 37038, MXS_DSP = 37039;
 constexpr int D_HORIGAP = 24678, D_VERTGAP = 24679, FSLANT = 24711, TX_SIZE = 57350, D_ARWLEN = 57355,
               D_OFDST1 = 57356, XS_ALEN = 57360, XS_SIZE = 57361, XS_DSLICE = 41001;
 constexpr int TX_FNAME = 28731, STYLE = 28732, T_C_VIEW = 45070, T_C_SECT = 45071;
-
-int roundSlant(float slant)
-{
-    const int whole = int(slant);
-    const float rest = slant - float(whole);
-    return whole + (rest > 0.5f ? 1 : rest < -0.5f ? -1 : 0);
-}
 
 // The stored records of one entity of either kind.
 struct Entity {
@@ -147,7 +141,7 @@ int getInts(int kind, int handle, int n, const int* codes, int* values, int* sta
         else if (code == GAP)
             values[i] = s.gap;
         else if (code == SLANT)
-            values[i] = roundSlant(s.slant);
+            values[i] = yrp_round_slant(s.slant);
         else if ((code == D_TYPE1 || code == D_TYPE2) && kind == kSymbol)
             values[i] = code == D_TYPE1 ? 24 : 5;
         else if (const short* f = shortField(s, code, sectionOnly); f && (!sectionOnly || kind == kSection))

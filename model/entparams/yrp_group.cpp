@@ -6,6 +6,7 @@
 
 #include "model/edb/edb.h"
 #include "model/entparams/yrp_entity.h"
+#include "model/params/yrp_bindings.h"
 #include "model/params/yrp_rows.h"
 #include "model/seams/settings_neighbours.h"
 
@@ -85,19 +86,6 @@ const ViewInt* viewInt(int code)
     return nullptr;
 }
 
-int viewClass(int m)
-{
-    if (m == 0)
-        return 1;
-    if (m >= 1 && m <= 5)
-        return 2;
-    if (m >= 6 && m <= 8)
-        return 3;
-    if (m == 9 || m == 10 || m == 12)
-        return 4;
-    return m == 11 ? 5 : m == 13 ? 6 : 0;
-}
-
 // The view settings record of a view group; null when the entity is no
 // view group or no record carries its name.
 DrwViewSettings* viewRecord(int handle, short* mask, int* attr)
@@ -164,7 +152,7 @@ int yrp_view_get_ivals(int handle, int n, const int* codes, int* values, int* st
         if (code == VIEW_ST) {
             values[i] = 0;
         } else if (code == 0x9040) { // T_VTYP2
-            values[i] = viewClass(r->mode);
+            values[i] = yrp_view_class(r->mode);
         } else if (code == 0x90A4 || code == 0x90A5) { // T_VISRUL, T_SECRUL
             values[i] = (r->ruleWord >> (code - 0x90A4)) & 1;
         } else if (const ViewInt* v = viewInt(code)) {

@@ -457,13 +457,6 @@ int ortesti(int just, int* out)
     return 0; // any other value leaves the output untouched
 }
 
-int roundSlant(float slant)
-{
-    const int whole = int(slant);
-    const float rest = slant - float(whole);
-    return whole + (rest > 0.5f ? 1 : rest < -0.5f ? -1 : 0);
-}
-
 float* slantField()
 {
     WaSettingsRecords* r = docRecords();
@@ -532,7 +525,7 @@ int getInt(yrParameterCode code, int* out)
         const float* s = slantField();
         if (!s)
             return YRP_ERR_NO_PARAMETER;
-        *out = roundSlant(*s);
+        *out = yrp_round_slant(*s);
         return 0;
     }
     case Q_VLRIF:
@@ -1189,3 +1182,10 @@ void reset()
 } // namespace
 
 const YrpModuleBinding yrp_mod1_binding{getInt, getReal, getText, setInt, setReal, setText, reset};
+
+int yrp_round_slant(float slant)
+{
+    const int whole = int(slant);
+    const float rest = slant - float(whole);
+    return whole + (rest > 0.5f ? 1 : rest < -0.5f ? -1 : 0);
+}

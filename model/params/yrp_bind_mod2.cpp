@@ -179,23 +179,6 @@ bool optionExists(int i)
     return true;
 }
 
-int viewClass(int m)
-{
-    if (m == 0)
-        return 1;
-    if (m >= 1 && m <= 5)
-        return 2;
-    if (m >= 6 && m <= 8)
-        return 3;
-    if (m == 9 || m == 10 || m == 12)
-        return 4;
-    if (m == 11)
-        return 5;
-    if (m == 13)
-        return 6;
-    return 0;
-}
-
 int layerInt(yrParameterCode code, int* out)
 {
     const int* f = drwParamInt(code);
@@ -216,7 +199,7 @@ int getInt(yrParameterCode code, int* out)
         *out = ses().ints[i];
         return 0;
     case T_VTYP2:
-        ses().ints[i] = viewClass(mode());
+        ses().ints[i] = yrp_view_class(mode());
         *out = ses().ints[i];
         return 0;
     case T_VISRUL:
@@ -470,3 +453,16 @@ int setText(yrParameterCode code, const char* text)
 } // namespace
 
 const YrpModuleBinding yrp_mod2_binding{getInt, getReal, getText, setInt, setReal, setText, reset};
+
+int yrp_view_class(int m)
+{
+    if (m == 0)
+        return 1;
+    if (m >= 1 && m <= 5)
+        return 2;
+    if (m >= 6 && m <= 8)
+        return 3;
+    if (m == 9 || m == 10 || m == 12)
+        return 4;
+    return m == 11 ? 5 : m == 13 ? 6 : 0;
+}

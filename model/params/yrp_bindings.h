@@ -31,3 +31,10 @@ int yrp_lengths_remembered(int system);
 // Sets the new system's saved value of a module 3 or 5 real row from the
 // old system's, when it has one: none when it equals the new default.
 void yrp_carry_saved(yrp::NumRow<double>& row, int oldSystem, int newSystem);
+
+// The class of a view by its creation mode (T_VTYP2): 1 for mode 0, 2 for
+// 1-5, 3 for 6-8, 4 for 9, 10 and 12, 5 for 11, 6 for 13, else 0.
+int yrp_view_class(int mode);
+// A single-precision slant angle as a whole number of degrees: rounded to
+// the nearest, halves toward zero.
+int yrp_round_slant(float slant);

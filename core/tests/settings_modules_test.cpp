@@ -82,6 +82,7 @@ struct SettingsModules : EdbFixture {
     void TearDown() override
     {
         drwWarnSink = yr_warn_msg;
+        cpPinPlayingVersion(-1);
         yrp_change_hook = nullptr;
         wa_settings_records_release(&main.area);
         yrp_reset_store();
@@ -535,6 +536,49 @@ TEST_F(UnitSwitch, DocumentWithEntitiesCarriesSavedValuesOver)
     yr_unit_force_mm();
     EXPECT_NEAR(gdv(M5R + 0), 70.0 / 25.4, 1e-9); // the metric set is kept (shown in inches)
     yr_unit_force_none();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsModules, SessionReadsByJournalAndCommand)
+{
+    // ARS_VIS is the view record's field, except while a journal recorded
+    // before version 242 plays.
+    EXPECT_EQ(yrp_set_giv(M1I + 21, 1), 0);
+    EXPECT_EQ(records().view.i27, 1);
+    cpPinPlayingVersion(241);
+    EXPECT_EQ(yrp_set_giv(M1I + 21, 0), 0);
+    EXPECT_EQ(records().view.i27, 1);
+    EXPECT_EQ(giv(M1I + 21), 0);
+    cpPinPlayingVersion(-1);
+    EXPECT_EQ(giv(M1I + 21), 1);
+
+    // PT_INP_MOD 0 reads 2 in a document of type 2.
+    constexpr int DOC_TYPE = 0x1000 + 453;
+    yrp_set_giv(M1I + 13, 0);
+    EXPECT_EQ(giv(M1I + 13), 0);
+    yrp_set_giv(DOC_TYPE, 2);
+    EXPECT_EQ(giv(M1I + 13), 2);
+    yrp_set_giv(DOC_TYPE, 0);
+
+    struct Case {
+        const char* cmd;
+        const char* scm;
+        int expected;
+    };
+    const Case cases[] = {{"TEXt", "", 0},          {"G.DIMension", "", 1},     {"DIMension", "D.LABel", 3},
+                          {"DIMension", "D.PRef", 8}, {"DIMension", "x", -1},   {"ModProperties", "", 10},
+                          {"MODify", "SDIM.Edit", 13}, {"text", "", -1}};
+    for (const Case& c : cases) {
+        yrp_set_gcv(EP_CURCMD, c.cmd);
+        yrp_set_gcv(EP_CURSCM, c.scm);
+        EXPECT_EQ(giv(M1I + 322), c.expected) << c.cmd << " " << c.scm; // CMD_VS_OPS
+    }
+    styleEditSessionOpenHook = [] { return true; };
+    yrp_set_gcv(EP_CURCMD, "ModProperties");
+    EXPECT_EQ(giv(M1I + 322), 9);
 }
 
 } // namespace

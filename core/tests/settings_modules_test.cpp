@@ -4,6 +4,7 @@
 
 #include "edb_test_support.h"
 
+#include "baselib/baselib.h"
 #include "kernel/base/geom.h"
 #include "model/params/yrp_bindings.h"
 #include "model/params/yrp_services.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -398,6 +400,12 @@ TEST_F(SettingsModules, ViewNamePrefixes)
     ASSERT_EQ(warnings.size(), 1u);
     const char* expected = msgText("_YR_DRF_", 112);
     EXPECT_EQ(warnings[0], expected ? expected : "");
+    // With the installed catalogue loaded the warning has its text.
+    const std::string catalogue = std::string(std::getenv("KV_HOME") ? std::getenv("KV_HOME") : "root") + "/lfiles/yr.msg";
+    ASSERT_EQ(io_load_file(catalogue.c_str(), 0), 0);
+    EXPECT_EQ(yrp_set_gcv(M2T + 10, tooLong.c_str()), YRP_ERR_OUT_OF_RANGE); // T_SCTPRF
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[1], "The name prefix is too long: at most 31 characters");
     EXPECT_EQ(gcv(M2T + 9), "");
     EXPECT_EQ(yrp_set_gcv(M2T + 9, "VIEW-"), 0);
     EXPECT_EQ(yrp_set_gcv(M2T + 9, "VIEW-"), 0);

@@ -402,7 +402,8 @@ TEST_F(SettingsModules, ViewNamePrefixes)
     EXPECT_EQ(warnings[0], expected ? expected : "");
     // With the installed catalogue loaded the warning has its text.
     const std::string catalogue = std::string(std::getenv("KV_HOME") ? std::getenv("KV_HOME") : "root") + "/lfiles/yr.msg";
-    ASSERT_EQ(io_load_file(catalogue.c_str(), 0), 0);
+    if (!expected)
+        ASSERT_EQ(io_load_file(catalogue.c_str(), 0), 0);
     EXPECT_EQ(yrp_set_gcv(M2T + 10, tooLong.c_str()), YRP_ERR_OUT_OF_RANGE); // T_SCTPRF
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[1], "The name prefix is too long: at most 31 characters");

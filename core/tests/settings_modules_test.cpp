@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -400,10 +401,23 @@ TEST_F(SettingsModules, ViewNamePrefixes)
     ASSERT_EQ(warnings.size(), 1u);
     const char* expected = msgText("_YR_DRF_", 112);
     EXPECT_EQ(warnings[0], expected ? expected : "");
-    // With the installed catalogue loaded the warning has its text.
-    const std::string catalogue = std::string(std::getenv("KV_HOME") ? std::getenv("KV_HOME") : "root") + "/lfiles/yr.msg";
-    if (!expected)
-        ASSERT_EQ(io_load_file(catalogue.c_str(), 0), 0);
+    // With the drawing group of the installed catalogue loaded the warning
+    // has its text.
+    if (!expected) {
+        const std::string home = std::getenv("KV_HOME") ? std::getenv("KV_HOME") : "root";
+        std::ifstream in(home + "/lfiles/yr.msg");
+        const std::string part = ::testing::TempDir() + "yr_drf_part.msg";
+        std::ofstream out(part);
+        bool inGroup = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("group ", 0) == 0)
+                inGroup = line.rfind("group _YR_DRF_ ", 0) == 0;
+            if (inGroup)
+                out << line << "\n";
+        }
+        out.close();
+        ASSERT_EQ(io_load_file(part.c_str(), 0), 0);
+    }
     EXPECT_EQ(yrp_set_gcv(M2T + 10, tooLong.c_str()), YRP_ERR_OUT_OF_RANGE); // T_SCTPRF
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[1], "The name prefix is too long: at most 31 characters");

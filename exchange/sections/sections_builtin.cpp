@@ -1,0 +1,25 @@
+// The sections built in this folder, as entries of the archive's section
+// tables.
+#include "exchange/sections/settings_section.h"
+#include "exchange/storage/warea_archive.h"
+
+namespace {
+
+int readSettings(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_settings_section(s);
+}
+
+int writeSettings(yr_save_load& s, int, int reduced)
+{
+    return wa_write_settings_section(s, reduced);
+}
+
+} // namespace
+
+void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
+                         int (**writers)(yr_save_load&, int, int))
+{
+    readers[2] = readSettings;
+    writers[2] = writeSettings;
+}

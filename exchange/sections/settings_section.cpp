@@ -40,6 +40,8 @@ int gLastUnitIndex = 0;
 double gFocalLength = 0.0;
 // The format version the readers follow; 0: the current work area's.
 int gVersionOverride = 0;
+// The layout the writers write.
+int gWriteVersion = kWaLastFormatVersion;
 
 int readVersion()
 {
@@ -65,16 +67,17 @@ bool isDrawing()
     return a && a->kind == 1;
 }
 
-// One body for writing and reading: w writes, otherwise reads. The gates are
-// always open for the writer, which writes the current layout.
+// One body for writing and reading: w writes, otherwise reads. The writer
+// follows the gates of the layout it writes (the current one, except for
+// fixtures of older archives).
 struct Io {
     yr_save_load& s;
     bool w;
     int v;
 
-    bool at(int a) const { return w || v >= a; }
+    bool at(int a) const { return v >= a; }
     // Present from a, but not in 1600 to b - 1.
-    bool gate(int a, int b) const { return w || (v >= a && !(v >= 1600 && v < b)); }
+    bool gate(int a, int b) const { return v >= a && !(v >= 1600 && v < b); }
 
     template <class T> void one(T& x)
     {
@@ -300,27 +303,21 @@ bool focalLength(const WsViewRecord& r, double* out)
 
 void ioMirrorA(Io& io, WsMirror& m, int view, bool withC)
 {
+    // The writer repeats the record's values for every view; the reader
+    // keeps only the first view's and the enable entries.
+    const bool keep = view == 0 || io.w;
     float plane[12] = {};
-    int32_t mode = 0, ints[3] = {0, 0, 0}, colour = 0;
-    if (view == 0) {
-        io.fl(12, m.plane);
-        io.one(m.visMode);
-    } else {
-        io.fl(12, plane);
-        io.one(mode);
-    }
+    int32_t dropped[5] = {};
+    io.fl(12, keep ? m.plane : plane);
+    io.one(keep ? m.visMode : dropped[0]);
     int32_t entry = m.enable[view] ? 0 : 1;
     io.one(entry);
     m.enable[view] = entry ? 0 : 1;
-    if (view == 0) {
-        io.one(m.show), io.one(m.sizeX), io.one(m.sizeY);
-        if (withC)
-            io.one(m.wireColour);
-    } else {
-        io.each(3, ints);
-        if (withC)
-            io.one(colour);
-    }
+    io.one(keep ? m.show : dropped[1]);
+    io.one(keep ? m.sizeX : dropped[2]);
+    io.one(keep ? m.sizeY : dropped[3]);
+    if (withC)
+        io.one(keep ? m.wireColour : dropped[4]);
 }
 
 void ioMirrorB(Io& io, WsMirror& m)
@@ -396,7 +393,7 @@ int ioView(Io& io, WsViewRecord& r)
         gFocalLength = f;
         std::memset(r.orientation, 0, sizeof r.orientation);
     }
-    if (io.w || (v >= 1105 && !(v >= 1500 && v <= 1504))) {
+    if (v >= 1105 && !(v >= 1500 && v <= 1504)) {
         int32_t dropped[4] = {};
         io.in(4, dropped), io.in(4, dropped);
     }
@@ -478,7 +475,7 @@ void ioRecord91(Io& io, WsRecord91& r)
 
 void ioText(Io& io, WsTextRecord& r)
 {
-    const bool older = !io.w && io.v < 1652;
+    const bool older = io.v < 1652;
     if (older)
         io.fl(2, r.older1);
     io.one(r.i1);
@@ -513,14 +510,14 @@ int unitIdOf(int index)
 
 void ioUnits(Io& io, WsUnitRecord& r)
 {
-    const bool rd = !io.w;
     if (io.w && r.i1[kWsSaveStamp] == 0)
         r.i1[kWsSaveStamp] = 1;
     io.in(20, r.i1);
     io.fl(20, r.i2);
     if (io.w) {
         r.i1[kWsSaveStamp] = 1;
-        io.one(r.i3);
+        if (io.at(1623))
+            io.one(r.i3);
         return;
     }
     if (io.s.errorWord())
@@ -543,7 +540,6 @@ void ioUnits(Io& io, WsUnitRecord& r)
         name[sizeof name - 1] = 0;
         r.i3 = muUnitIndex(name);
     }
-    (void)rd;
     gLastUnitIndex = index;
 }
 
@@ -567,7 +563,7 @@ void deriveRecord89(WsRecord89& r, WsDraftingRecord& d, int v, bool all)
 void ioRecord89(Io& io, WsRecord89& r, WsDraftingRecord& d)
 {
     const int v = io.v;
-    if (io.w || (v >= 1555 && v != 1600))
+    if (v >= 1555 && v != 1600)
         io.one(r.i1), io.one(r.i2), io.one(r.i3);
     if (io.gate(1556, 1609))
         io.one(r.i4), io.one(r.i5);
@@ -609,7 +605,20 @@ void ioRecord98(Io& io, WsRecord98& r)
 
 Io writer(yr_save_load& s)
 {
-    return Io{s, true, kWaLastFormatVersion};
+    return Io{s, true, gWriteVersion};
+}
+
+// An older layout is written from a copy, since the body sets what that
+// layout does not store.
+template <class R, class F> void writeAs(yr_save_load& s, R& r, F body)
+{
+    Io io = writer(s);
+    if (io.v == kWaLastFormatVersion) {
+        body(io, r);
+        return;
+    }
+    R copy = r;
+    body(io, copy);
 }
 
 Io reader(yr_save_load& s)
@@ -642,6 +651,13 @@ void endRecord(yr_save_load& s)
 
 } // namespace
 
+int wa_settings_write_version(int version)
+{
+    const int previous = gWriteVersion;
+    gWriteVersion = version;
+    return previous;
+}
+
 int wa_last_unit_index()
 {
     return gLastUnitIndex;
@@ -659,57 +675,50 @@ double wa_last_focal_length()
 
 yr_save_load& wsWriteRec89(yr_save_load& s, WsRecord89& r)
 {
-    Io io = writer(s);
-    WsDraftingRecord unused;
-    ioRecord89(io, r, unused);
+    writeAs(s, r, [](Io& io, WsRecord89& x) {
+        WsDraftingRecord unused;
+        ioRecord89(io, x, unused);
+    });
     return s;
 }
 yr_save_load& wsWriteRec90(yr_save_load& s, WsViewRecord& r)
 {
-    Io io = writer(s);
-    ioView(io, r);
+    writeAs(s, r, [](Io& io, WsViewRecord& x) { ioView(io, x); });
     return s;
 }
 yr_save_load& wsWriteRec91(yr_save_load& s, WsRecord91& r)
 {
-    Io io = writer(s);
-    ioRecord91(io, r);
+    writeAs(s, r, [](Io& io, WsRecord91& x) { ioRecord91(io, x); });
     return s;
 }
 yr_save_load& wsWriteRec92(yr_save_load& s, WsTextRecord& r)
 {
-    Io io = writer(s);
-    ioText(io, r);
+    writeAs(s, r, [](Io& io, WsTextRecord& x) { ioText(io, x); });
     return s;
 }
 yr_save_load& wsWriteRec93(yr_save_load& s, WsUnitRecord& r)
 {
-    Io io = writer(s);
-    ioUnits(io, r);
+    writeAs(s, r, [](Io& io, WsUnitRecord& x) { ioUnits(io, x); });
     return s;
 }
 yr_save_load& wsWriteRec95(yr_save_load& s, WsDraftingRecord& r)
 {
-    Io io = writer(s);
-    ioDrafting(io, r);
+    writeAs(s, r, [](Io& io, WsDraftingRecord& x) { ioDrafting(io, x); });
     return s;
 }
 yr_save_load& wsWriteRec96(yr_save_load& s, WsSketchRecord& r)
 {
-    Io io = writer(s);
-    ioSketch(io, r);
+    writeAs(s, r, [](Io& io, WsSketchRecord& x) { ioSketch(io, x); });
     return s;
 }
 yr_save_load& wsWriteRec97Entry(yr_save_load& s, WsNamedEntry& r)
 {
-    Io io = writer(s);
-    ioEntry(io, r);
+    writeAs(s, r, [](Io& io, WsNamedEntry& x) { ioEntry(io, x); });
     return s;
 }
 yr_save_load& wsWriteRec98(yr_save_load& s, WsRecord98& r)
 {
-    Io io = writer(s);
-    ioRecord98(io, r);
+    writeAs(s, r, [](Io& io, WsRecord98& x) { ioRecord98(io, x); });
     return s;
 }
 

@@ -59,6 +59,10 @@ int wa_copy_settings(WaSettingsRecords& source, WaSettingsRecords& target);
 void wa_scale_settings_lengths(double factor);
 void wa_scale_grid_settings(double factor);
 
+// The layout the record writers write (the current format version unless
+// set, for fixtures of older archives); returns the previous one.
+int wa_settings_write_version(int version);
+
 // The last unit index read (process-wide); tests reset it.
 int wa_last_unit_index();
 void wa_set_last_unit_index(int index);

@@ -1,5 +1,6 @@
 // The sections built in this folder, as entries of the archive's section
 // tables.
+#include "exchange/sections/entity_section.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
 
@@ -15,6 +16,16 @@ int writeSettings(yr_save_load& s, int, int reduced)
     return wa_write_settings_section(s, reduced);
 }
 
+int readEntities(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_entity_section(s);
+}
+
+int writeEntities(yr_save_load& s, int, int)
+{
+    return wa_write_entity_section(s);
+}
+
 } // namespace
 
 void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
@@ -22,4 +33,6 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
 {
     readers[2] = readSettings;
     writers[2] = writeSettings;
+    readers[4] = readEntities;
+    writers[4] = writeEntities;
 }

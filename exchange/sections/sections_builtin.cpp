@@ -1,6 +1,7 @@
 // The sections built in this folder, as entries of the archive's section
 // tables.
 #include "exchange/sections/entity_section.h"
+#include "exchange/sections/geometry_section.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
 
@@ -26,6 +27,11 @@ int writeEntities(yr_save_load& s, int, int)
     return wa_write_entity_section(s);
 }
 
+int readGeometry(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_geometry_section(s);
+}
+
 } // namespace
 
 void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
@@ -35,4 +41,5 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     writers[2] = writeSettings;
     readers[4] = readEntities;
     writers[4] = writeEntities;
+    readers[13] = readGeometry;
 }

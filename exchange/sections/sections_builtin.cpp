@@ -1,5 +1,6 @@
 // The sections built in this folder, as entries of the archive's section
 // tables.
+#include "exchange/sections/display_sections.h"
 #include "exchange/sections/entity_section.h"
 #include "exchange/sections/geometry_section.h"
 #include "exchange/sections/settings_section.h"
@@ -32,6 +33,21 @@ int readGeometry(yr_save_load& s, const apf_read_args&)
     return wa_read_geometry_section(s);
 }
 
+int readColours(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_colorset_section(s);
+}
+
+int readLights(yr_save_load& s, const apf_read_args& args)
+{
+    return wa_read_lights_section(s, args.nested);
+}
+
+int readImages(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_images_section(s);
+}
+
 } // namespace
 
 void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
@@ -42,4 +58,7 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     readers[4] = readEntities;
     writers[4] = writeEntities;
     readers[13] = readGeometry;
+    readers[16] = readColours;
+    readers[17] = readLights;
+    readers[240] = readImages;
 }

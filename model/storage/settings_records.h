@@ -63,12 +63,13 @@ struct WsViewRecord {
     int16_t i40[kWsViews] = {}, i41[kWsViews] = {}, i42[kWsViews] = {};
     int16_t i43 = 5;
     int16_t i44[kWsViews] = {};
-    int16_t i45[kWsViews] = {};     // index into the view-angle table (item 52), from 1
+    int16_t i45[kWsViews] = {1, 1, 1, 1, 1}; // index into the view-angle table (item 52), from 1
     int16_t i46 = 1;                // G_1VPID, the current view
     int16_t i47 = 0;                // NV_ACT
     int16_t i48 = 0;                // ARS_IND
     int16_t i49[kWsViews] = {}, i50[kWsViews] = {}, i51[kWsViews] = {};
-    double i52[kWsViews] = {}, i53[kWsViews] = {}; // view angles
+    double i52[kWsViews] = {0.5994664118222, 0.5994664118222, 0.5994664118222, 0.5994664118222, 0.5994664118222};
+    double i53[kWsViews] = {0.5994664118222, 0.5994664118222, 0.5994664118222, 0.5994664118222, 0.5994664118222};
     WsMirror mirror;
     uint32_t displayWord = 0;       // handed to the display settings of the main work area
     int32_t orientation[2][kWsViews] = {}; // view orientation codes, in memory only

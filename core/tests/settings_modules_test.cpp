@@ -605,3 +605,24 @@ TEST_F(SettingsModules, SessionReadsByJournalAndCommand)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitSwitch, CommandDefaultsInAnInchDocument)
+{
+    muPinDocumentUnitCode(1);
+    EXPECT_NEAR(gdv(M5R + 0), 50.0 / 25.4, 1e-9); // SW_H, metric set, shown in inches
+    yr_unit_force_inch();
+    EXPECT_NEAR(gdv(M5R + 0), 2.0, 1e-9); // the inch set: 50.8 mm
+    EXPECT_EQ(yrp_set_gdv(M5R + 0, 3.0), 0);
+    EXPECT_NEAR(gdv(M5R + 0), 3.0, 1e-9);
+    yr_unit_force_mm();
+    EXPECT_NEAR(gdv(M5R + 0), 50.0 / 25.4, 1e-9); // the metric value is untouched
+    yr_unit_force_inch();
+    double d = 0;
+    ASSERT_EQ(yrp_get_spec(OPT_VDEF, M3R + 2, 0, nullptr, &d), 0); // XH_STP1's inch default
+    EXPECT_NEAR(d, 0.2, 1e-9);
+    yr_unit_force_none();
+}
+
+} // namespace

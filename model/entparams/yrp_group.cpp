@@ -133,6 +133,16 @@ float* viewReal(DrwViewSettings& r, int code, bool write)
     return nullptr;
 }
 
+// The view record of a view group, or null with 0x10001 recorded for the
+// first code.
+DrwViewSettings* viewOrFail(int handle, int n, const int* codes, int* statuses, short* mask, int* attr)
+{
+    DrwViewSettings* r = viewRecord(handle, mask, attr);
+    if (!r)
+        yrp_set_last_error(YRP_ERR_NOT_READABLE, n > 0 ? codes[0] : 0, statuses);
+    return r;
+}
+
 } // namespace
 
 // ---- view functions ------------------------------------------------------------------------------
@@ -141,9 +151,9 @@ int yrp_view_get_ivals(int handle, int n, const int* codes, int* values, int* st
 {
     short mask = 0;
     int attr = 0;
-    DrwViewSettings* r = viewRecord(handle, &mask, &attr);
+    DrwViewSettings* r = viewOrFail(handle, n, codes, statuses, &mask, &attr);
     if (!r)
-        return yrp_set_last_error(YRP_ERR_NOT_READABLE, n > 0 ? codes[0] : 0, statuses);
+        return YRP_ERR_NOT_READABLE;
     int result = 0;
     for (int i = 0; i < n; ++i) {
         const int code = codes[i];
@@ -173,9 +183,9 @@ int yrp_view_set_ivals(int handle, int n, const int* codes, const int* values)
 {
     short mask = 0;
     int attr = 0;
-    DrwViewSettings* r = viewRecord(handle, &mask, &attr);
+    DrwViewSettings* r = viewOrFail(handle, n, codes, nullptr, &mask, &attr);
     if (!r)
-        return yrp_set_last_error(YRP_ERR_NOT_READABLE, n > 0 ? codes[0] : 0, nullptr);
+        return YRP_ERR_NOT_READABLE;
     YrpPendingAttrs pending = yrp_pending_from(attr);
     int result = 0;
     bool applied = false;
@@ -215,9 +225,9 @@ int yrp_view_get_dvals(int handle, int n, const int* codes, double* values, int*
 {
     short mask = 0;
     int attr = 0;
-    DrwViewSettings* r = viewRecord(handle, &mask, &attr);
+    DrwViewSettings* r = viewOrFail(handle, n, codes, statuses, &mask, &attr);
     if (!r)
-        return yrp_set_last_error(YRP_ERR_NOT_READABLE, n > 0 ? codes[0] : 0, statuses);
+        return YRP_ERR_NOT_READABLE;
     int result = 0;
     for (int i = 0; i < n; ++i) {
         const int code = codes[i];
@@ -240,9 +250,9 @@ int yrp_view_set_dvals(int handle, int n, const int* codes, const double* values
 {
     short mask = 0;
     int attr = 0;
-    DrwViewSettings* r = viewRecord(handle, &mask, &attr);
+    DrwViewSettings* r = viewOrFail(handle, n, codes, nullptr, &mask, &attr);
     if (!r)
-        return yrp_set_last_error(YRP_ERR_NOT_READABLE, n > 0 ? codes[0] : 0, nullptr);
+        return YRP_ERR_NOT_READABLE;
     int result = 0;
     for (int i = 0; i < n; ++i) {
         double value = values[i];

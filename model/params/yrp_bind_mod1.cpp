@@ -505,6 +505,17 @@ int cmdVsOps()
     return -1;
 }
 
+// Reads the field of another row and answers f of it.
+template <class F>
+int readDerived(int from, int* out, F f)
+{
+    int v = 0;
+    if (int e = readField(from, &v))
+        return e;
+    *out = f(v);
+    return 0;
+}
+
 // ---- integer getter -----------------------------------------------------------------------------------------------
 int getInt(yrParameterCode code, int* out)
 {
@@ -542,27 +553,12 @@ int getInt(yrParameterCode code, int* out)
             *out = fieldOr0(i);
         return 0;
     }
-    case QHCEN: {
-        int dimorg = 0;
-        if (int e = readField(D_DIMORG, &dimorg))
-            return e;
-        *out = dimorg - 2;
-        return 0;
-    }
-    case D_TRUCNT: {
-        int word = 0;
-        if (int e = readField(D_TRUCNT, &word))
-            return e;
-        *out = word / 3;
-        return 0;
-    }
-    case LABCFR: {
-        int tcor = 0;
-        if (int e = readField(D_TCOR, &tcor))
-            return e;
-        *out = labcfrFromTcor(tcor);
-        return 0;
-    }
+    case QHCEN:
+        return readDerived(D_DIMORG, out, [](int dimorg) { return dimorg - 2; });
+    case D_TRUCNT:
+        return readDerived(D_TRUCNT, out, [](int word) { return word / 3; });
+    case LABCFR:
+        return readDerived(D_TCOR, out, labcfrFromTcor);
     case TX_FONT: {
         WaSettingsRecords* r = docRecords();
         if (!r)
@@ -580,13 +576,8 @@ int getInt(yrParameterCode code, int* out)
     }
     case WA_RDONLY:
     case WA_NOSAVE:
-    case WA_NOPRNT: {
-        int word = 0;
-        if (int e = readField(WA_PRTFLGS, &word))
-            return e;
-        *out = (word >> (i - WA_RDONLY)) & 1;
-        return 0;
-    }
+    case WA_NOPRNT:
+        return readDerived(WA_PRTFLGS, out, [i](int word) { return (word >> (i - WA_RDONLY)) & 1; });
     case YR_F_VERS: {
         const yrw_area_s* a = yrw_area_inquire();
         if (!a)

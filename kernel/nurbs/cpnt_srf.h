@@ -183,11 +183,3 @@ Status rspolino(const CPntSrf& s, int iu, int iv, double* coefs);
 // when a wanted degree is below the current one.
 Status gkCPntModDeg(CPntSrf& s, int degU, int degV);
 
-// Lower bounds of |Su| and |Sv| over the domain from a 7 x 7 sampling (0 in
-// a direction along which a boundary is degenerate).
-void calcMinTanLens(const ParamSrf& s, float& lu, float& lv);
-// Negates n when uv lies beyond a side flagged degenerate.
-void flipNormalBeyondDegenEdge(const ParamSrf& s, const Pt2d& uv, Vers3d& n);
-// The normal at a point where Su or Sv vanishes or they are parallel: from
-// the twist, else from the mean of normals evaluated nearby. 0, or 1000.
-Status normalAtDegenPt(const ParamSrf& s, const Pt2d& uv, const Vect3d& su, const Vect3d& sv, Vers3d& n);

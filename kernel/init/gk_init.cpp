@@ -4,6 +4,7 @@
 #include "kernel/base/gk_init.h"
 
 #include "kernel/algorithms/plim_as.h"
+#include "kernel/algorithms/planar_curves.h"
 #include "kernel/base/aux_storage.h"
 #include "kernel/intersect/cc_inters.h"
 #include "kernel/intersect/cs_inters.h"
@@ -11,6 +12,7 @@
 #include "kernel/intersect/cv_inters_entry.h"
 #include "kernel/intersect/ln_cyl_inters.h"
 #include "kernel/intersect/ss_inters.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 
 namespace {
 
@@ -34,5 +36,11 @@ extern "C" __attribute__((visibility("default"))) void gkInit()
     ccRegisterEntries();
     plimAsRegister();
     lnCylIntersRegister();
+    srfRegisterCvsOnPlane([](const ParamCv3d* c1, const ParamCv3d* c2, PlaneData& pl) -> int {
+        PArray<const ParamCv3d*> cvs(2);
+        cvs[0] = c1;
+        cvs[1] = c2;
+        return checkCvsOnPlane(cvs, pl);
+    });
     initDone = true;
 }

@@ -1,6 +1,6 @@
 // Seams: the class-specific parts of the repairs of older archives. Each is
 // called only with objects of its classes (offset curves and the surfaces
-// built on them, surfaces of revolution, deformed geometry), none of which
+// built on them, deformed geometry), none of which
 // can be loaded yet, so no call reaches these bodies; each is replaced when
 // its classes land.
 #include <vector>
@@ -8,5 +8,4 @@
 #include "kernel/base/loader_state.h"
 
 void gkRepairOffsetProfiles(const std::vector<What*>&) {}
-void gkRepairRevSrfProfile(What*) {}
 void gkRepairDeformedError(What*) {}

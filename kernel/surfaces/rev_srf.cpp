@@ -184,14 +184,7 @@ Status RevSrf::update(Loader* l, LList<unsigned int>& ids)
 {
     Status st = ParamSrf::update(l, ids);
     if (st != stOk) return st;
-    if (ids.len < 1) return stReadError;
-    ParamCv3d* cv = nullptr;
-    st = LoaderP::from(l)->getNewAddrAs<ParamCv3d>(ids.head->elem, cv);
-    ids.removeFirst();
-    if (st != stOk) return st;
-    if (!cv) return stReadError;
-    What::assignObj(curveP, cv);
-    return stOk;
+    return srfResolveCurve(l, ids, curveP);
 }
 
 void RevSrf::clean()

@@ -176,11 +176,9 @@ Status TabCylSrf::update(Loader* l, LList<unsigned int>& ids)
 {
     Status st = ParamSrf::update(l, ids);
     if (st != stOk) return st;
-    st = srfResolveCurve(l, ids, curveP);
-    if (st != stOk) return st;
-    // The tangent length older archives did not store.
-    if (static_cast<double>(Zoda::loadVers()) < 0.6) minUTanP = static_cast<float>(curveP->minTanLen());
-    return stOk;
+    // Archives below 0.6 hold no tangent length: they are older than 1.39
+    // too, and the repair of those recomputes the box, which sets it.
+    return srfResolveCurve(l, ids, curveP);
 }
 
 void TabCylSrf::clean()

@@ -598,3 +598,22 @@ TEST(SrfClassHelpers, FlipBeyondDegenerateSide)
     }
     What::deleteObj(s);
 }
+
+// Both first derivatives vanished and no twist: the normal comes from the
+// neighbours (a plane, whose twist is zero); a twist alone stands in for a
+// vanished v derivative.
+TEST(SrfClassHelpers, NormalWhereDerivativesVanish)
+{
+    CPntSrf* s = bilinear(Pt3d(0, 0, 0), Pt3d(2, 0, 0), Pt3d(0, 3, 0), Pt3d(2, 3, 0));
+    Vers3d n(1, 0, 0);
+    EXPECT_EQ(srfUnitNormal(*s, Pt2d(0.5, 0.5), Vect3d(0, 0, 0), Vect3d(0, 0, 0), n), stOk);
+    EXPECT_NEAR(n.z, 1.0, 1e-12);
+    What::deleteObj(s);
+    // S(u, v) = (u, u v, 0): a vanished Sv is replaced by the twist (0, 1, 0)
+    // below the middle of u.
+    CPntSrf* t = bilinear(Pt3d(0, 0, 0), Pt3d(1, 0, 0), Pt3d(0, 0, 0), Pt3d(1, 1, 0));
+    n = Vers3d(1, 0, 0);
+    EXPECT_EQ(srfUnitNormal(*t, Pt2d(0.25, 0.0), Vect3d(1, 0, 0), Vect3d(0, 0, 0), n), stOk);
+    EXPECT_NEAR(n.z, 1.0, 1e-12);
+    What::deleteObj(t);
+}

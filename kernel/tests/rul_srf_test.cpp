@@ -182,5 +182,31 @@ TEST(RulSrfStore, RoundTripIsByteIdentical)
     EXPECT_EQ(s1.bytes, s2.bytes);
     for (What* w : out) What::deleteObj(w);
     for (What* w : again) What::deleteObj(w);
+
+    // The second curve's reference pointed at the surface itself.
+    kt::RecordingStream rec;
+    {
+        Saver sv(&rec);
+        sv.startSave();
+        ASSERT_EQ(s->store(&sv, 1), stOk);
+        sv.endSave();
+    }
+    auto& e = rec.entries;
+    std::size_t selfAt = 0;
+    for (std::size_t i = 0; i + 1 < e.size(); ++i)
+        if (e[i].type == "int" && e[i].value == static_cast<int>(clRulSrf) && e[i - 1].type == "uint") selfAt = i - 1;
+    for (std::size_t i = selfAt; i + 2 < e.size(); ++i)
+        if (e[i].type == "float" && e[i + 1].type == "uint" && e[i + 2].type == "uint") {
+            e[i + 2].value = e[selfAt].value;
+            break;
+        }
+    rec.rewind();
+    LoaderP loader(&rec, st);
+    ASSERT_EQ(loader.startLoad(), stOk);
+    What* w = readObject(loader.LoaderPtr(), st);
+    ASSERT_EQ(st, stOk);
+    What::initObj(w);
+    EXPECT_EQ(loader.endLoad(), stReadError);
+    What::deleteObj(w);
     What::deleteObj(s);
 }

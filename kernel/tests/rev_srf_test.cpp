@@ -27,8 +27,7 @@
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/rev_srf.h"
 #include "kernel/surfaces/srf_class_helpers.h"
-#include "store_round_trip.h"
-#include "test_streams.h"
+#include "srf_test_util.h"
 
 namespace {
 
@@ -113,43 +112,16 @@ TEST(RevSrfEval, DerivativesMatchCentralDifferences)
     pts[3] = Pt3d(4, 0.5, 3);
     CPntCv3d* cv = new CPntCv3d(pts);
     RevSrf* s = revolve(cv, -0.5, 2.0, Vers3d(0.2, 0.3, 1.0), Pt3d(0.5, -0.2, 0.1));
-    const double h = 1e-5;
     for (const Pt2d& uv : {Pt2d(0.1, 0.2), Pt2d(1.3, 0.7), Pt2d(-0.4, 0.5)}) {
-        Pt3d p;
-        Vect3d d1[2], d2[3], d3[4], d4[5];
-        ASSERT_EQ(s->evalPtDers(uv, p, d1, d2, d3, d4), stOk);
-        Pt3d q;
+        Pt3d p, q;
+        Vect3d d1[2], d2[3], d3[4];
+        ASSERT_EQ(s->evalPtDers(uv, p, d1, d2, d3, nullptr), stOk);
         Vect3d e1[2], e2[3];
         ASSERT_EQ(s->evalCore(uv, &q, nullptr, &e1[0], &e1[1], &e2[0], &e2[2], &e2[1]), stOk);
         EXPECT_LT(std::sqrt(sqdist(p, q)), 1e-13);
         for (int k = 0; k < 2; ++k) EXPECT_LT(len(d1[k] - e1[k]), 1e-12);
         for (int k = 0; k < 3; ++k) EXPECT_LT(len(d2[k] - e2[k]), 1e-12);
-        // Order k + 1 element j from order k: element j - 1 along v, or
-        // element j along u.
-        auto check = [&](int order, const Vect3d* hi, auto lowAt) {
-            for (int j = 0; j <= order; ++j) {
-                const bool alongV = j > 0;
-                const int src = alongV ? j - 1 : j;
-                const Pt2d a = alongV ? Pt2d(uv.x, uv.y + h) : Pt2d(uv.x + h, uv.y);
-                const Pt2d b = alongV ? Pt2d(uv.x, uv.y - h) : Pt2d(uv.x - h, uv.y);
-                const Vect3d fd = (lowAt(a, src) - lowAt(b, src)) / (2 * h);
-                EXPECT_LT(len(hi[j] - fd), 1e-5 * (1.0 + len(hi[j]))) << "order " << order << " j " << j;
-            }
-        };
-        auto order3 = [&](const Pt2d& at, int k) {
-            Pt3d pp;
-            Vect3d a1[2], a2[3], a3[4];
-            s->evalPtDers(at, pp, a1, a2, a3, nullptr);
-            return a3[k];
-        };
-        auto order2 = [&](const Pt2d& at, int k) {
-            Pt3d pp;
-            Vect3d a1[2], a2[3], a3[4];
-            s->evalPtDers(at, pp, a1, a2, a3, nullptr);
-            return a2[k];
-        };
-        check(3, d3, order2);
-        check(4, d4, order3);
+        kt::expectDersMatchDifferences(*s, uv, 1e-5, 1e-5);
     }
     What::deleteObj(s);
 }
@@ -332,76 +304,15 @@ TEST(RevSrfShape, RuledAndPlanar)
 TEST(RevSrfStore, RoundTripIsByteIdentical)
 {
     RevSrf* s = revolve(profileCircle(3.0, 1.0), 0.25, 4.0, Vers3d(0.1, 0.2, 1.0), Pt3d(0.3, 0.1, -0.2));
-    kt::BinaryStream s1;
-    Status st = stOk;
-    std::vector<What*> out = kt::roundTrip(s1, {s}, st);
-    ASSERT_EQ(st, stOk);
-    ASSERT_EQ(out.size(), 1u);
-    RevSrf* l = RevSrf::cast(out[0]);
-    ASSERT_NE(l, nullptr);
-    EXPECT_TRUE(l->invariant());
-    for (int k = 0; k < 100; ++k) {
-        const Pt2d uv(0.25 + 3.75 * (k % 10) / 9.0, k2Pi * (k / 10) / 9.0);
-        Pt3d p, q;
-        Vers3d np, nq;
-        s->evalCore(uv, &p, &np, nullptr, nullptr, nullptr, nullptr, nullptr);
-        l->evalCore(uv, &q, &nq, nullptr, nullptr, nullptr, nullptr, nullptr);
-        EXPECT_EQ(p.x, q.x);
-        EXPECT_EQ(p.y, q.y);
-        EXPECT_EQ(p.z, q.z);
-        EXPECT_EQ(np.z, nq.z);
-    }
-    kt::BinaryStream s2;
-    std::vector<What*> again = kt::roundTrip(s2, {l}, st);
-    ASSERT_EQ(st, stOk);
-    EXPECT_EQ(s1.bytes, s2.bytes);
-    for (What* w : out) What::deleteObj(w);
-    for (What* w : again) What::deleteObj(w);
+    std::vector<Pt2d> uvs;
+    for (int k = 0; k < 100; ++k) uvs.emplace_back(0.25 + 3.75 * (k % 10) / 9.0, k2Pi * (k / 10) / 9.0);
+    kt::expectStoreRoundTrip(*s, uvs);
     What::deleteObj(s);
 }
 
 namespace {
 
-// Writes an archive of the given version with the object in it, lets edit
-// change the recorded entries, and reads it back: the object (one use held
-// by the caller) or null, with the status.
-What* storeEditLoad(What* w, float version, void (*edit)(kt::RecordingStream&), Status& st)
-{
-    kt::RecordingStream rec;
-    {
-        rec.put(static_cast<char>(0));
-        rec.put(version);
-        rec.put(Geom::tol());
-        Saver s(&rec);
-        EXPECT_EQ(w->store(&s, 1), stOk);
-        EXPECT_EQ(s.endSave(), stOk);
-    }
-    if (edit) edit(rec);
-    rec.rewind();
-    st = stOk;
-    LoaderP loader(&rec, st);
-    GkPersistentGlobals scope(1);
-    EXPECT_EQ(loader.startLoad(), stOk);
-    What* back = readObject(&loader, st);
-    if (st != stOk) return nullptr;
-    What::initObj(back);
-    st = loader.endLoad();
-    if (st != stOk) {
-        What::deleteObj(back);
-        return nullptr;
-    }
-    return back;
-}
-
-// Archives below 1.6 kept each box as a box object (a leading int).
-void oldBoxes(kt::RecordingStream& rec)
-{
-    auto& e = rec.entries;
-    for (std::size_t i = 1; i + 1 < e.size(); ++i)
-        if (e[i].type == "int" && (e[i].value == static_cast<int>(clRevSrf) || e[i].value == static_cast<int>(clCPntCv3d)) &&
-            e[i - 1].type == "uint" && e[i + 1].type == "int")
-            e.insert(e.begin() + static_cast<std::ptrdiff_t>(i + 2), kt::RecordingStream::Entry{"int", 0});
-}
+void oldBoxes(kt::RecordingStream& rec) { kt::oldBoxes(rec, {clRevSrf, clCPntCv3d}); }
 
 // The index of the first of the origin's three doubles in the surface's
 // record: after float, float, uint and the axis's three doubles.
@@ -435,14 +346,7 @@ void curveIdToSelf(kt::RecordingStream& rec)
     rec.entries[at - 4].value = rec.entries[3].value;
 }
 
-class RevSrfArchive : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        Zoda::loadingVersion = Zoda::version;
-        Zoda::loadingMask = 0;
-    }
-};
+using RevSrfArchive = kt::ArchiveTest;
 
 }  // namespace
 
@@ -460,7 +364,7 @@ TEST_F(RevSrfArchive, OriginBeforeAndAfterVersionGate)
     } cases[] = {{0.35f, &oldOrigin}, {0.45f, &oldBoxes}, {2.0f, nullptr}};
     for (const Case& c : cases) {
         Status st = stFailure;
-        What* w = storeEditLoad(s, c.version, c.edit, st);
+        What* w = kt::storeEditLoad(s, c.version, c.edit, st);
         ASSERT_EQ(st, stOk) << c.version;
         RevSrf* l = RevSrf::cast(w);
         ASSERT_NE(l, nullptr);
@@ -480,7 +384,7 @@ TEST_F(RevSrfArchive, WrongClassForCurveIsRefused)
 {
     RevSrf* s = revolve(profileCircle(3.0, 1.0), 0.0, 2.0);
     Status st = stOk;
-    What* w = storeEditLoad(s, 2.0f, &curveIdToSelf, st);
+    What* w = kt::storeEditLoad(s, 2.0f, &curveIdToSelf, st);
     EXPECT_EQ(w, nullptr);
     EXPECT_EQ(st, stReadError);
     What::deleteObj(s);
@@ -501,7 +405,7 @@ TEST_F(RevSrfArchive, ProfileRepairBelow109)
     ASSERT_EQ(arc->trim(0.0, 0.5), stOk);  // the shared curve no longer spans v
     for (const float version : {1.0f, 1.5f}) {
         Status st = stFailure;
-        What* w = storeEditLoad(s, version, &oldBoxes, st);
+        What* w = kt::storeEditLoad(s, version, &oldBoxes, st);
         ASSERT_EQ(st, stOk);
         RevSrf* l = RevSrf::cast(w);
         ASSERT_NE(l, nullptr);

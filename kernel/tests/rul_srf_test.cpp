@@ -16,8 +16,7 @@
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/surfaces/rul_srf.h"
-#include "store_round_trip.h"
-#include "test_streams.h"
+#include "srf_test_util.h"
 
 namespace {
 
@@ -94,33 +93,15 @@ TEST(RulSrfEval, ParameterMapAndDerivatives)
     CPntCv3d* c1 = new CPntCv3d(pts);
     Arc3d* c2 = new Arc3d(Pt3d(1, 0, 3), 1.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 2.0, 0.0);
     RulSrf* s = rule(c1, c2);
-    const double h = 1e-5;
     for (const Pt2d& uv : {Pt2d(0.2, 0.3), Pt2d(0.7, 0.9)}) {
-        Pt3d p;
-        Vect3d d1[2], d2[3], d3[4], d4[5];
-        ASSERT_EQ(s->evalPtDers(uv, p, d1, d2, d3, d4), stOk);
-        Vect3d a1;
-        Pt3d q;
+        Pt3d p, q;
+        Vect3d d1[2], d2[3], d3[4];
+        ASSERT_EQ(s->evalPtDers(uv, p, d1, d2, d3, nullptr), stOk);
+        Vect3d a1, b1;
         s->curve2()->evalCore(2.0 * uv.x, &q, &a1, nullptr);
-        Vect3d b1;
         s->curve1()->evalCore(uv.x, &q, &b1, nullptr);
         EXPECT_LT(len(d1[0] - ((1 - uv.y) * b1 + 2.0 * uv.y * a1)), 1e-13);
-        auto ders = [&](const Pt2d& at, int order, int k) {
-            Pt3d pp;
-            Vect3d e1[2], e2[3], e3[4];
-            s->evalPtDers(at, pp, e1, e2, e3, nullptr);
-            return order == 1 ? e1[k] : order == 2 ? e2[k] : e3[k];
-        };
-        Vect3d* hi[3] = {d2, d3, d4};
-        for (int o = 1; o <= 3; ++o)
-            for (int j = 0; j <= o + 1; ++j) {
-                const bool alongV = j > 0;
-                const int src = alongV ? j - 1 : j;
-                const Pt2d a = alongV ? Pt2d(uv.x, uv.y + h) : Pt2d(uv.x + h, uv.y);
-                const Pt2d b = alongV ? Pt2d(uv.x, uv.y - h) : Pt2d(uv.x - h, uv.y);
-                const Vect3d fd = (ders(a, o, src) - ders(b, o, src)) / (2 * h);
-                EXPECT_LT(len(hi[o - 1][j] - fd), 1e-5 * (1 + len(fd))) << o << " " << j;
-            }
+        kt::expectDersMatchDifferences(*s, uv, 1e-5, 1e-5);
     }
     What::deleteObj(s);
 }
@@ -162,51 +143,21 @@ TEST(RulSrfEval, UnboundedCurvesFail)
 TEST(RulSrfStore, RoundTripIsByteIdentical)
 {
     RulSrf* s = rule(circle(0, 0.5, 4.0), circle(3, 0.0, 2.0));
-    kt::BinaryStream s1;
-    Status st = stOk;
-    std::vector<What*> out = kt::roundTrip(s1, {s}, st);
-    ASSERT_EQ(st, stOk);
-    RulSrf* l = RulSrf::cast(out.at(0));
-    ASSERT_NE(l, nullptr);
-    EXPECT_TRUE(l->invariant());
-    for (int k = 0; k < 100; ++k) {
-        const Pt2d uv(0.5 + 3.5 * (k % 10) / 9.0, (k / 10) / 9.0);
-        Pt3d p, q;
-        s->evalCore(uv, &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        l->evalCore(uv, &q, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        EXPECT_EQ(sqdist(p, q), 0.0);
-    }
-    kt::BinaryStream s2;
-    std::vector<What*> again = kt::roundTrip(s2, {l}, st);
-    ASSERT_EQ(st, stOk);
-    EXPECT_EQ(s1.bytes, s2.bytes);
-    for (What* w : out) What::deleteObj(w);
-    for (What* w : again) What::deleteObj(w);
+    std::vector<Pt2d> uvs;
+    for (int k = 0; k < 100; ++k) uvs.emplace_back(0.5 + 3.5 * (k % 10) / 9.0, (k / 10) / 9.0);
+    kt::expectStoreRoundTrip(*s, uvs);
 
     // The second curve's reference pointed at the surface itself.
-    kt::RecordingStream rec;
-    {
-        Saver sv(&rec);
-        sv.startSave();
-        ASSERT_EQ(s->store(&sv, 1), stOk);
-        sv.endSave();
-    }
-    auto& e = rec.entries;
-    std::size_t selfAt = 0;
-    for (std::size_t i = 0; i + 1 < e.size(); ++i)
-        if (e[i].type == "int" && e[i].value == static_cast<int>(clRulSrf) && e[i - 1].type == "uint") selfAt = i - 1;
-    for (std::size_t i = selfAt; i + 2 < e.size(); ++i)
-        if (e[i].type == "float" && e[i + 1].type == "uint" && e[i + 2].type == "uint") {
-            e[i + 2].value = e[selfAt].value;
-            break;
-        }
-    rec.rewind();
-    LoaderP loader(&rec, st);
-    ASSERT_EQ(loader.startLoad(), stOk);
-    What* w = readObject(loader.LoaderPtr(), st);
-    ASSERT_EQ(st, stOk);
-    What::initObj(w);
-    EXPECT_EQ(loader.endLoad(), stReadError);
-    What::deleteObj(w);
+    Status st = stOk;
+    const What* w = kt::storeEditLoad(s, Zoda::version, [](kt::RecordingStream& rec) {
+        auto& e = rec.entries;
+        for (std::size_t i = 4; i + 2 < e.size(); ++i)
+            if (e[i].type == "float" && e[i + 1].type == "uint" && e[i + 2].type == "uint") {
+                e[i + 2].value = e[3].value;
+                break;
+            }
+    }, st);
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(st, stReadError);
     What::deleteObj(s);
 }

@@ -23,8 +23,7 @@
 #include "kernel/surfaces/rul_srf.h"
 #include "kernel/surfaces/srf_utils.h"
 #include "kernel/surfaces/tab_cyl_srf.h"
-#include "store_round_trip.h"
-#include "test_streams.h"
+#include "srf_test_util.h"
 
 namespace {
 
@@ -180,44 +179,7 @@ TEST(TabCylSrfNurbs, RuledFormOnTheSurface)
 
 namespace {
 
-What* storeEditLoad(What* w, float version, void (*edit)(kt::RecordingStream&), Status& st)
-{
-    kt::RecordingStream rec;
-    {
-        rec.put(static_cast<char>(0));
-        rec.put(version);
-        rec.put(Geom::tol());
-        Saver s(&rec);
-        EXPECT_EQ(w->store(&s, 1), stOk);
-        EXPECT_EQ(s.endSave(), stOk);
-    }
-    if (edit) edit(rec);
-    rec.rewind();
-    st = stOk;
-    LoaderP loader(&rec, st);
-    GkPersistentGlobals scope(1);
-    EXPECT_EQ(loader.startLoad(), stOk);
-    What* back = readObject(&loader, st);
-    if (st != stOk) return nullptr;
-    What::initObj(back);
-    st = loader.endLoad();
-    if (st != stOk) {
-        What::deleteObj(back);
-        return nullptr;
-    }
-    return back;
-}
-
-// Below 1.6 every box was a box object (a leading int).
-void oldBoxes(kt::RecordingStream& rec)
-{
-    auto& e = rec.entries;
-    for (std::size_t i = 1; i + 1 < e.size(); ++i)
-        if (e[i].type == "int" &&
-            (e[i].value == static_cast<int>(clTabCylSrf) || e[i].value == static_cast<int>(clCPntCv3d)) &&
-            e[i - 1].type == "uint" && e[i + 1].type == "int")
-            e.insert(e.begin() + static_cast<std::ptrdiff_t>(i + 2), kt::RecordingStream::Entry{"int", 0});
-}
+void oldBoxes(kt::RecordingStream& rec) { kt::oldBoxes(rec, {clTabCylSrf, clCPntCv3d}); }
 
 // The direction's three doubles followed by the tangent length.
 std::size_t tanLenAt(const kt::RecordingStream& rec)
@@ -246,14 +208,7 @@ void curveIdToSelf(kt::RecordingStream& rec)
     rec.entries[at - 4].value = rec.entries[3].value;
 }
 
-class TabCylSrfArchive : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        Zoda::loadingVersion = Zoda::version;
-        Zoda::loadingMask = 0;
-    }
-};
+using TabCylSrfArchive = kt::ArchiveTest;
 
 CPntCv3d* bezier()
 {
@@ -271,26 +226,9 @@ CPntCv3d* bezier()
 TEST(TabCylSrfStore, RoundTripIsByteIdentical)
 {
     TabCylSrf* s = extrude(ellipse(), Vect3d(0.1, 0.2, 1), -1.0, 4.0);
-    kt::BinaryStream s1;
-    Status st = stOk;
-    std::vector<What*> out = kt::roundTrip(s1, {s}, st);
-    ASSERT_EQ(st, stOk);
-    TabCylSrf* l = TabCylSrf::cast(out.at(0));
-    ASSERT_NE(l, nullptr);
-    EXPECT_TRUE(l->invariant());
-    for (int k = 0; k < 100; ++k) {
-        const Pt2d uv(k2Pi * (k % 10) / 9.0, -1.0 + 5.0 * (k / 10) / 9.0);
-        Pt3d p, q;
-        s->evalCore(uv, &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        l->evalCore(uv, &q, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        EXPECT_EQ(sqdist(p, q), 0.0);
-    }
-    kt::BinaryStream s2;
-    std::vector<What*> again = kt::roundTrip(s2, {l}, st);
-    ASSERT_EQ(st, stOk);
-    EXPECT_EQ(s1.bytes, s2.bytes);
-    for (What* w : out) What::deleteObj(w);
-    for (What* w : again) What::deleteObj(w);
+    std::vector<Pt2d> uvs;
+    for (int k = 0; k < 100; ++k) uvs.emplace_back(k2Pi * (k % 10) / 9.0, -1.0 + 5.0 * (k / 10) / 9.0);
+    kt::expectStoreRoundTrip(*s, uvs);
     What::deleteObj(s);
 }
 
@@ -305,7 +243,7 @@ TEST_F(TabCylSrfArchive, TangentLengthGateAndWrongClass)
     } cases[] = {{0.55f, &noTanLen}, {0.65f, &oldBoxes}, {2.0f, nullptr}};
     for (const Case& c : cases) {
         Status st = stFailure;
-        What* w = storeEditLoad(s, c.version, c.edit, st);
+        What* w = kt::storeEditLoad(s, c.version, c.edit, st);
         ASSERT_EQ(st, stOk) << c.version;
         TabCylSrf* l = TabCylSrf::cast(w);
         ASSERT_NE(l, nullptr);
@@ -318,7 +256,7 @@ TEST_F(TabCylSrfArchive, TangentLengthGateAndWrongClass)
         What::deleteObj(w);
     }
     Status st = stOk;
-    EXPECT_EQ(storeEditLoad(s, 2.0f, &curveIdToSelf, st), nullptr);
+    EXPECT_EQ(kt::storeEditLoad(s, 2.0f, &curveIdToSelf, st), nullptr);
     EXPECT_EQ(st, stReadError);
     What::deleteObj(s);
 }

@@ -135,6 +135,16 @@ public:
     // Maps the knots (and domain) onto the ranges of box.
     void reparam(const Box2d& box);
 
+    // Make a direction of a compatible with a direction of b (U with U, V
+    // with V, a's U with b's V, a's V with b's U): the lower degree raised,
+    // the knots each lacks inserted, b cut to its domain first and its range
+    // of that direction mapped onto a's knot range (its trimmed domain
+    // following). The shapes do not change (knot_unify.cpp).
+    static void unifU(CPntSrf& a, CPntSrf& b);
+    static void unifV(CPntSrf& a, CPntSrf& b);
+    static void unifUV(CPntSrf& a, CPntSrf& b);
+    static void unifVU(CPntSrf& a, CPntSrf& b);
+
     // Continuity of the joints in u (v): as gkCPntGetCont on that
     // direction's knots.
     Status getContU(int& cont, int skipSharp) const;
@@ -156,6 +166,8 @@ protected:
     ParamCv3d* creaIsopCvP(int alongU, double t) const override;
 
 private:
+    // The four unifications: dirA, dirB 0 for u, 1 for v.
+    static void unifDirs(CPntSrf& a, int dirA, CPntSrf& b, int dirB);
     CPntSrf();
     void calcAndSetError(const BiArray<Pt3d>& net);
     void init(const BiArray<Pt3d>& net, double err);

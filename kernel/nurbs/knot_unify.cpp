@@ -4,13 +4,18 @@
 
 #include <cmath>
 
+#include "containers/plist.h"
 #include "kernel/base/aux_storage.h"
+#include "kernel/base/box.h"
 #include "kernel/base/what.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_cv_dat.h"
+#include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/nurbs/cpnt_srf_dat.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_span.h"
+#include "kernel/surfaces/plim_transfer.h"
 
 void unifKnots(Array<double>& k1, int deg, Array<double>& k2, List<double>& l1, List<double>& l2)
 {
@@ -77,4 +82,54 @@ void CPntCv3d::unif(CPntCv3d& a, CPntCv3d& b)
     ra->narc = gkCPntCalcNArc(ra->deg, ra->knots);
     rb->narc = ra->narc;
     b.trim(b.knotsInterval());
+}
+
+// ---------------------------------------------------------------- surfaces
+
+void CPntSrf::unifU(CPntSrf& a, CPntSrf& b) { unifDirs(a, 0, b, 0); }
+void CPntSrf::unifV(CPntSrf& a, CPntSrf& b) { unifDirs(a, 1, b, 1); }
+void CPntSrf::unifUV(CPntSrf& a, CPntSrf& b) { unifDirs(a, 0, b, 1); }
+void CPntSrf::unifVU(CPntSrf& a, CPntSrf& b) { unifDirs(a, 1, b, 0); }
+
+void CPntSrf::unifDirs(CPntSrf& a, int dirA, CPntSrf& b, int dirB)
+{
+    if (b.isTrimmed()) b.trimCPnts(b.domain(), 1);
+    auto deg = [](const CPntSrf& s, int dir) { return dir ? s.nV() : s.nU(); };
+    auto raise = [](CPntSrf& s, int dir) { dir ? s.enhDegV() : s.enhDegU(); };
+    if (deg(a, dirA) < deg(b, dirB))
+        while (deg(a, dirA) < deg(b, dirB)) raise(a, dirA);
+    else
+        while (deg(b, dirB) < deg(a, dirA)) raise(b, dirB);
+    a.dropEvalData();
+    b.dropEvalData();
+    AuxStorage_removeAll(&a);
+    AuxStorage_removeAll(&b);
+    CPntSrfDat* ra = a.dataP;
+    CPntSrfDat* rb = b.dataP;
+    Array<double>& ka = dirA ? ra->knots_v : ra->knots_u;
+    Array<double>& kb = dirB ? rb->knots_v : rb->knots_u;
+    const int d = deg(a, dirA);
+    List<double> toA, toB;
+    unifKnots(kb, d, ka, toA, toB);
+    if (toA.length()) {
+        if (dirA) rcinsertV(ka, toA, d, ra->pol, ra->w);
+        else rcinsertU(ka, toA, d, ra->pol, ra->w);
+    }
+    if (toB.length()) {
+        if (dirB) rcinsertV(kb, toB, d, rb->pol, rb->w);
+        else rcinsertU(kb, toB, d, rb->pol, rb->w);
+    }
+    const int narc = gkCPntCalcNArc(d, ka);
+    (dirA ? ra->narc_v : ra->narc_u) = narc;
+    (dirB ? rb->narc_v : rb->narc_u) = narc;
+    // b's range of that direction follows its knots; its trimmed domain is
+    // taken off and put back on the new domain.
+    const Box2d old = b.domain();
+    PList<PList<ParamCvUV*>*> loops;
+    if (b.isPlim()) plimToLoopLists(b, loops);
+    const double k0 = kb[0], k1 = kb[kb.length() - 1];
+    b.domain(dirB ? Box2d(old.u0(), old.u1(), k0, k1) : Box2d(k0, k1, old.v0(), old.v1()));
+    if (loops.length()) plimFromLoopLists(b, old, loops, nullptr);
+    b.setMaskBBox(smbMaskAndBox);
+    a.setMaskBBox(smbMaskAndBox);
 }

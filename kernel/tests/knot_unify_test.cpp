@@ -9,7 +9,10 @@
 #include "containers/array.h"
 #include "containers/list.h"
 #include "kernel/base/what.h"
+#include "containers/bi_array.h"
+#include "kernel/base/box.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/knot_unify.h"
 
 namespace {
@@ -127,5 +130,75 @@ TEST(KnotUnify, MergeMapsAndSnaps)
         ASSERT_EQ(l2.length(), static_cast<int>(c.l2.size()));
         for (int i = 0; i < l1.length(); ++i) EXPECT_DOUBLE_EQ(l1[i], c.l1[static_cast<std::size_t>(i)]);
         for (int i = 0; i < l2.length(); ++i) EXPECT_DOUBLE_EQ(l2[i], c.l2[static_cast<std::size_t>(i)]);
+    }
+}
+
+namespace {
+
+// A surface of degrees (du, dv) on the compact knots, a wavy net.
+CPntSrf* surface(int du, int dv, const std::vector<double>& ku, const std::vector<double>& kv, bool rational)
+{
+    const int nu = static_cast<int>(ku.size()) - du + 1, nv = static_cast<int>(kv.size()) - dv + 1;
+    BiArray<Pt3d> net(nv, nu);
+    BiArray<double> w(nv, nu);
+    for (int i = 0; i < nv; ++i)
+        for (int j = 0; j < nu; ++j) {
+            net(i, j) = Pt3d(j, i, std::sin(0.7 * i + 1.3 * j));
+            w(i, j) = 1.0 + 0.2 * ((i + j) % 3);
+        }
+    CPntSrf* s = new CPntSrf(static_cast<short>(du), static_cast<short>(dv), net, arr(ku), arr(kv),
+                             rational ? &w : nullptr, 0.0);
+    What::initObj(s);
+    return s;
+}
+
+// Points on a 9 x 9 grid of the domain, fractions of its ranges.
+std::vector<Pt3d> grid(const CPntSrf& s)
+{
+    std::vector<Pt3d> out;
+    const Box2d d = s.domain();
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            Pt3d p;
+            s.evalCore(Pt2d(d.u0() + (d.u1() - d.u0()) * i / 8, d.v0() + (d.v1() - d.v0()) * j / 8), &p, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr);
+            out.push_back(p);
+        }
+    return out;
+}
+
+}  // namespace
+
+// One direction of each surface made compatible with a direction of the
+// other: degrees, knots and point counts agree, the shapes stay.
+TEST(KnotUnify, SurfaceDirections)
+{
+    using Fn = void (*)(CPntSrf&, CPntSrf&);
+    struct Case {
+        Fn fn;
+        int dirA, dirB;
+    } cases[] = {{&CPntSrf::unifU, 0, 0}, {&CPntSrf::unifV, 1, 1}, {&CPntSrf::unifUV, 0, 1}, {&CPntSrf::unifVU, 1, 0}};
+    for (const Case& c : cases) {
+        for (const bool rational : {false, true}) {
+            CPntSrf* a = surface(2, 3, {0, 0, 0.5, 1, 1}, {0, 0, 0, 0.4, 1, 1, 1}, rational);
+            CPntSrf* b = surface(3, 2, {0, 0, 0, 0.3, 2, 2, 2}, {1, 1, 2.5, 3, 3}, rational);
+            const std::vector<Pt3d> ga = grid(*a), gb = grid(*b);
+            c.fn(*a, *b);
+            Array<double>* ka = c.dirA ? a->knotsV() : a->knotsU();
+            Array<double>* kb = c.dirB ? b->knotsV() : b->knotsU();
+            ASSERT_EQ(ka->length(), kb->length());
+            for (int i = 0; i < ka->length(); ++i) EXPECT_EQ((*ka)[i], (*kb)[i]);
+            EXPECT_EQ(c.dirA ? a->nV() : a->nU(), c.dirB ? b->nV() : b->nU());
+            EXPECT_EQ(c.dirA ? a->npV() : a->npU(), c.dirB ? b->npV() : b->npU());
+            delete ka;
+            delete kb;
+            const std::vector<Pt3d> ha = grid(*a), hb = grid(*b);
+            for (std::size_t k = 0; k < ga.size(); ++k) {
+                EXPECT_LT(std::sqrt(sqdist(ga[k], ha[k])), 1e-13);
+                EXPECT_LT(std::sqrt(sqdist(gb[k], hb[k])), 1e-13);
+            }
+            What::deleteObj(a);
+            What::deleteObj(b);
+        }
     }
 }

@@ -25,6 +25,7 @@
 #include "kernel/curves/line3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/surfaces/rev_srf.h"
 #include "kernel/surfaces/srf_class_helpers.h"
 #include "srf_test_util.h"
@@ -520,4 +521,49 @@ TEST(SrfClassHelpers, NormalWhereDerivativesVanish)
     EXPECT_EQ(srfUnitNormal(*t, Pt2d(0.25, 0.0), Vect3d(1, 0, 0), Vect3d(0, 0, 0), n), stOk);
     EXPECT_NEAR(n.z, 1.0, 1e-12);
     What::deleteObj(t);
+}
+
+// Iso curves in both directions and the four sides lie on the surface; a
+// point as generating curve is degenerate at both u sides and planar.
+TEST(RevSrfCurves, IsoCurvesEdgesAndPointProfile)
+{
+    RevSrf* s = revolve(profileCircle(3.0, 1.0), 0.3, 2.5, Vers3d(0.1, -0.2, 1.0), Pt3d(0.5, 0.5, -1.0));
+    struct Case {
+        int alongU;
+        double value;
+    } cases[] = {{1, 0.7}, {1, 4.0}, {0, 0.3}, {0, 1.9}};
+    for (const Case& c : cases) {
+        ParamCv3d* iso = s->creaIsopCv(c.alongU, c.value);
+        ASSERT_NE(iso, nullptr);
+        What::initObj(iso);
+        for (int k = 0; k <= 6; ++k) {
+            const double t = iso->t0() + (iso->t1() - iso->t0()) * k / 6;
+            Pt3d q, p;
+            iso->evalCore(t, &q, nullptr, nullptr);
+            s->evalCore(c.alongU ? Pt2d(t, c.value) : Pt2d(c.value, t), &p, nullptr, nullptr, nullptr, nullptr, nullptr,
+                        nullptr);
+            EXPECT_LT(std::sqrt(sqdist(p, q)), 1e-12);
+        }
+        What::deleteObj(iso);
+    }
+    kt::expectSidesOnCorners(*s, 1e-12);
+    // The generating curve handed out is a copy.
+    ParamCv3d* g = s->genCurve();
+    What::initObj(g);
+    g->transl(Vect3d(5, 0, 0));
+    Pt3d p0;
+    s->evalCore(Pt2d(0.3, 0.0), &p0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_LT(p0.x, 5.0);
+    What::deleteObj(g);
+    What::deleteObj(s);
+
+    RevSrf* pt = revolve(gkCreaDegenCv(Pt3d(2, 0, 1)), 0.0, 1.0);
+    EXPECT_TRUE(pt->isDegenU0());
+    EXPECT_TRUE(pt->isDegenU1());
+    EXPECT_EQ(pt->minVTanLen(), 0.0);
+    PlaneData pl;
+    EXPECT_EQ(pt->isPlanarWithCoef(pl), ptPlanar);
+    EXPECT_NEAR(std::fabs(pl.normal().z), 1.0, 1e-15);
+    EXPECT_NEAR(pl.signdist(Pt3d(-4, 7, 1)), 0.0, 1e-12);
+    What::deleteObj(pt);
 }

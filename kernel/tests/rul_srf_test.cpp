@@ -50,6 +50,7 @@ TEST(RulSrfEval, CylinderBetweenParallelCircles)
     EXPECT_TRUE(s->invariant());
     EXPECT_TRUE(s->isClosedU());
     EXPECT_FALSE(s->isClosedV());
+    kt::expectSidesOnCorners(*s, 1e-12);
     EXPECT_EQ(s->isRuledV(0, nullptr), 1);
     for (int i = 0; i <= 30; ++i)
         for (int j = 0; j <= 10; ++j) {

@@ -10,10 +10,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "kernel/base/box.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/what.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
 #include "store_round_trip.h"
 #include "test_streams.h"
@@ -43,6 +45,28 @@ inline void expectDersMatchDifferences(const ParamSrf& s, const Pt2d& uv, double
             const Vect3d fd = (order(a, o - 1, src) - order(b, o - 1, src)) / (2 * h);
             EXPECT_LT((d[o][j] - fd).norm(), rel * (1.0 + fd.norm())) << "order " << o + 1 << " element " << j;
         }
+}
+
+// The four sides run counter-clockwise: side 0 from (umin, vmin), 1 from
+// (umax, vmin), 2 from (umax, vmax), 3 from (umin, vmax), each ending at the
+// next corner.
+inline void expectSidesOnCorners(const ParamSrf& s, double tol)
+{
+    const Box2d d = s.domain();
+    const Pt2d c[4] = {Pt2d(d.u0(), d.v0()), Pt2d(d.u1(), d.v0()), Pt2d(d.u1(), d.v1()), Pt2d(d.u0(), d.v1())};
+    for (int side = 0; side < 4; ++side) {
+        ParamCv3d* e = s.creaOrigEdge(side);
+        ASSERT_NE(e, nullptr) << side;
+        What::initObj(e);
+        Pt3d a, b, p, q;
+        e->evalCore(e->t0(), &a, nullptr, nullptr);
+        e->evalCore(e->t1(), &b, nullptr, nullptr);
+        s.evalCore(c[side], &p, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        s.evalCore(c[(side + 1) % 4], &q, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_LT(std::sqrt(sqdist(a, p)), tol) << side;
+        EXPECT_LT(std::sqrt(sqdist(b, q)), tol) << side;
+        What::deleteObj(e);
+    }
 }
 
 // Store, load, store: the same bytes, and the loaded surface (which passes

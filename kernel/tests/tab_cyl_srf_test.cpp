@@ -54,6 +54,7 @@ TEST(TabCylSrfEval, EllipseMatchesOccExtrusion)
     Handle(Geom_SurfaceOfLinearExtrusion) occ = new Geom_SurfaceOfLinearExtrusion(e, gp_Dir(0, 0, 1));
     EXPECT_TRUE(s->invariant());
     EXPECT_TRUE(s->isClosedU());
+    kt::expectSidesOnCorners(*s, 1e-12);
     Vers3d dir;
     EXPECT_EQ(s->isRuledV(0, &dir), 1);
     EXPECT_EQ(dir.z, 1.0);

@@ -75,6 +75,12 @@ RevSrf::RevSrf(const RevSrf& o, int mode)
     }
 }
 
+What* RevSrf::clone(int mode) const
+{
+    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
+    return new RevSrf(*this, mode);
+}
+
 RevSrf::~RevSrf()
 {
     AuxStorage_removeAll(this);

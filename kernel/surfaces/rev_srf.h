@@ -24,7 +24,8 @@ public:
     ~RevSrf() override;
     RevSrf& operator=(const RevSrf& o);
 
-    What* clone(int mode) const override { return new RevSrf(*this, mode); }
+    // Within a clone-reusing pass a surface held twice is copied once.
+    What* clone(int mode) const override;
     int invariant() const override;
     void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;

@@ -65,6 +65,12 @@ RulSrf::RulSrf(const RulSrf& o, int mode)
     if (o.c2P) What::assignObj(c2P, mode == 1 ? o.c2P : ParamCv3d::cast(o.c2P->clone(mode)));
 }
 
+What* RulSrf::clone(int mode) const
+{
+    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
+    return new RulSrf(*this, mode);
+}
+
 RulSrf::~RulSrf()
 {
     AuxStorage_removeAll(this);

@@ -20,7 +20,8 @@ public:
     ~RulSrf() override;
     RulSrf& operator=(const RulSrf& o);
 
-    What* clone(int mode) const override { return new RulSrf(*this, mode); }
+    // Within a clone-reusing pass a surface held twice is copied once.
+    What* clone(int mode) const override;
     int invariant() const override;
     void print(std::ostream& os) const override;
     void accept(GkVisitor& v) const override;

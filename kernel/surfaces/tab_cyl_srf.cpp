@@ -55,6 +55,12 @@ TabCylSrf::TabCylSrf(const TabCylSrf& o, int mode) : BoxData<ParamSrf>(o, mode),
     if (o.curveP) What::assignObj(curveP, mode == 1 ? o.curveP : ParamCv3d::cast(o.curveP->clone(mode)));
 }
 
+What* TabCylSrf::clone(int mode) const
+{
+    if (What* done = cloneOrGetAlreadyClonedSh(mode)) return done;
+    return new TabCylSrf(*this, mode);
+}
+
 TabCylSrf::~TabCylSrf()
 {
     AuxStorage_removeAll(this);

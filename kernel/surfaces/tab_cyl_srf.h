@@ -20,7 +20,8 @@ public:
     ~TabCylSrf() override;
     TabCylSrf& operator=(const TabCylSrf& o);
 
-    What* clone(int mode) const override { return new TabCylSrf(*this, mode); }
+    // Within a clone-reusing pass a surface held twice is copied once.
+    What* clone(int mode) const override;
     int invariant() const override;
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;

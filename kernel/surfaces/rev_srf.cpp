@@ -8,6 +8,7 @@
 
 #include "containers/array.h"
 #include "containers/bi_array.h"
+#include "containers/list.h"
 #include "containers/llist.h"
 #include "containers/plist.h"
 #include "kernel/base/app_vect3d.h"
@@ -114,9 +115,7 @@ int RevSrf::invariant() const
 void RevSrf::print(std::ostream& os) const
 {
     ParamSrf::print(os);
-    os << "axis: " << axisP.x << " " << axisP.y << " " << axisP.z << "\n";
-    os << "origin: " << originP.x << " " << originP.y << " " << originP.z << "\n";
-    os << "minUTan: " << minUTanP << " minVTan: " << minVTanP << "\n";
+    if (curveP) curveP->print(os);
 }
 
 void RevSrf::accept(GkVisitor& v) const { v.visitRevSrf(this); }
@@ -430,19 +429,17 @@ Status RevSrf::trimOrExt(const Box2d& box, int flag)
 void RevSrf::move(const Mot3d& m)
 {
     AuxStorage_removeAll(this);
-    What::cloneIfUsedTwice(curveP, 1);
     curveP->move(m);
     axisP.move(m);
     Pt3d o(originP.x, originP.y, originP.z);
     o.move(m);
     originP = LtPt3d(o.x, o.y, o.z);
-    setMaskBBox(smbBox);
+    calcAndSetBBox();
 }
 
 void RevSrf::transl(const Vect3d& t)
 {
     AuxStorage_removeAll(this);
-    What::cloneIfUsedTwice(curveP, 1);
     curveP->transl(t);
     originP = LtPt3d(originP.x + t.x, originP.y + t.y, originP.z + t.z);
     translBBoxAdjErr(t);
@@ -451,13 +448,12 @@ void RevSrf::transl(const Vect3d& t)
 void RevSrf::transf(const Transf3d& t)
 {
     AuxStorage_removeAll(this);
-    What::cloneIfUsedTwice(curveP, 1);
     curveP->transf(t);
     const Vect3d a = t(Vect3d(axisP));
-    axisP = t.det3x3() < 0.0 ? Vers3d(-a) : Vers3d(a);
+    axisP = isCoinc(t.det3x3(), -1.0) ? Vers3d(-a) : Vers3d(a);
     const Pt3d o = t(Pt3d(originP.x, originP.y, originP.z));
     originP = LtPt3d(o.x, o.y, o.z);
-    setMaskBBox(smbMaskAndBox);
+    calcAndSetBBox();
 }
 
 Status RevSrf::scale(double f)
@@ -548,13 +544,23 @@ int RevSrf::computeSrfAxis(Line3d& axis, Vers3d& ref, double& a, double& b, doub
 int RevSrf::isRuledV(int, Vers3d* dir) const
 {
     if (!curveP->isLine()) return 0;
-    Pt3d a, b;
-    if (getEnds(*curveP, a, b) != stOk) return 0;
+    if (!dir) return 1;
+    Pt3d p;
     Vect3d t;
-    if (unit(b - a, t) != stOk) return 0;
-    if (dir) *dir = Vers3d(t);
-    return isParal(t, Vect3d(axisP), Geom::angTol());
+    curveP->evalCore(0.5 * (curveP->t0() + curveP->t1()), &p, &t, nullptr);
+    Vect3d u;
+    if (unit(t, u) != stOk) return 0;
+    *dir = Vers3d(u);
+    return cross(u, Vect3d(axisP)).sqnorm() < Geom::tol() * Geom::tol();
 }
+
+void RevSrf::discont(List<double>&, List<double>& vs, SharpType type) const { curveP->sharpPts(vs, type); }
+
+Status RevSrf::setVEvSpan(double v) const { return curveP->setEvSpan(v); }
+
+void RevSrf::unsetVEvSpan() const { curveP->unsetEvSpan(); }
+
+int RevSrf::constTanLen() const { return curveP->constTanLen() ? 2 : 0; }
 
 PlaneTest RevSrf::isPlanarWithCoef(PlaneData& pl) const
 {

@@ -64,8 +64,14 @@ public:
     int isAxial() const override { return 1; }
     int computeSrfAxis(Line3d& axis, Vers3d& ref, double& a, double& b, double* c) const override;
     int isRuledU(int, Vers3d*) const override { return 0; }
-    // 1 when the curve is a straight line parallel to the axis; the curve's
-    // direction is written in every case of a straight curve.
+    // The curve's sharp points, in v.
+    void discont(List<double>& us, List<double>& vs, SharpType type) const override;
+    Status setVEvSpan(double v) const override;
+    void unsetVEvSpan() const override;
+    // 2 (v) when the curve's tangent length is constant, else 0.
+    int constTanLen() const override;
+    // 1 when the curve is a straight line parallel to the axis (without dir:
+    // when it is straight); dir receives its direction at the middle.
     int isRuledV(int test, Vers3d* dir) const override;
     // The exact rational form: the unit arc in u times the curve's NURBS
     // form in v; generic set, the generic conversion.
@@ -74,6 +80,8 @@ public:
     // A copy of the generating curve (new, owned by the caller).
     ParamCv3d* genCurve() const;
     const ParamCv3d* curve() const { return curveP; }
+    double ang0() const { return domain().u0(); }
+    double ang1() const { return domain().u1(); }
     const Vers3d& axisDir() const { return axisP; }
     Pt3d origin() const { return Pt3d(originP, Zoda::epsP); }
 

@@ -337,6 +337,17 @@ void TabCylSrf::apprLenAng(double& lenU, double& lenV, double& angU, double& ang
 
 // ---------------------------------------------------------------- shape tests
 
+int TabCylSrf::computeSrfAxis(Line3d& axis, Vers3d& ref, double& a, double& b, double* c) const
+{
+    Pt3d centre;
+    double r = 0.0;
+    PlaneData pl;
+    if (!curveP->isArc(centre, r) || curveP->isPlanarWithCoef(pl) == ptNotPlanar) return 0;
+    const double tol = error() / length();
+    if (!(cross(pl.normal(), dirP).sqnorm() < tol * tol)) return 0;
+    return ParamSrf::computeSrfAxis(axis, ref, a, b, c);
+}
+
 int TabCylSrf::isRuledU(int, Vers3d* dir) const
 {
     if (!curveP->isLine()) return 0;

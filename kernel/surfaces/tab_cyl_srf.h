@@ -56,6 +56,9 @@ public:
     int constTanLen() const override;
     PlaneTest isPlanarWithCoef(PlaneData& pl) const override;
     PlaneTest isPlanar() const override;
+    // The generic axis of a circular base swept along its normal (within
+    // the error over the length); 0 otherwise.
+    int computeSrfAxis(Line3d& axis, Vers3d& ref, double& a, double& b, double* c) const override;
     int isRuledU(int flag, Vers3d* dir) const override;
     int isRuledV(int flag, Vers3d* dir) const override;
     void discont(List<double>& us, List<double>& vs, SharpType type) const override;

@@ -90,6 +90,16 @@ TEST(TabCylSrfShape, AngularUFollowsTheCurve)
     TabCylSrf* line = extrude(new Line3d(Pt3d(0, 0, 0), Pt3d(1, 0, 0), 0.0, 0.0), Vect3d(0, 0, 1), 0, 1);
     EXPECT_EQ(isAngU(*arc), 1);
     EXPECT_EQ(isAngU(*line), 0);
+    // A circular base swept along its normal is axial; tilted, it is not.
+    Line3d ax;
+    Vers3d ref;
+    double a = 0, b = 0;
+    EXPECT_NE(arc->computeSrfAxis(ax, ref, a, b, nullptr), 0);
+    TabCylSrf* tilted =
+        extrude(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 1.0, 0.0), Vect3d(0, 0.1, 1), 0, 1);
+    EXPECT_EQ(tilted->computeSrfAxis(ax, ref, a, b, nullptr), 0);
+    EXPECT_EQ(line->computeSrfAxis(ax, ref, a, b, nullptr), 0);
+    What::deleteObj(tilted);
     What::deleteObj(arc);
     What::deleteObj(line);
 }

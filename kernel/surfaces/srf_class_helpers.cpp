@@ -76,7 +76,9 @@ Status srfUnitNormal(const ParamSrf& s, const Pt2d& uv, Vect3d du, Vect3d dv, Ve
     busy.append(&s);
     Status res = stZeroCurvature;
     const double su = uv.x < um ? 1.0 : -1.0, sv = uv.y < vm ? 1.0 : -1.0;
-    for (double f = 0.001; f <= 0.1 + 1e-12 || f == 0.125; f *= 5.0) {
+    // Steps of 0.001, 0.005, 0.025 and 0.125 of the domain, until both
+    // neighbours evaluate.
+    for (const double f : {0.001, 0.005, 0.025, 0.125}) {
         const Vect2d off(f * (dom.u1() - dom.u0()) * su, f * (dom.v1() - dom.v0()) * sv);
         Vers3d na, nb;
         if (s.evalCore(Pt2d(uv.x + off.x, uv.y + off.y), nullptr, &na, nullptr, nullptr, nullptr, nullptr,
@@ -93,8 +95,6 @@ Status srfUnitNormal(const ParamSrf& s, const Pt2d& uv, Vect3d du, Vect3d dv, Ve
             }
             break;
         }
-        if (f > 0.1)
-            break;
     }
     busy.removeAt(busy.length() - 1);
     return res;

@@ -271,3 +271,47 @@ TEST_F(TabCylSrfArchive, TangentLengthGateAndWrongClass)
     EXPECT_EQ(st, stReadError);
     What::deleteObj(s);
 }
+
+namespace {
+
+// A curve whose first and third derivatives are only estimates.
+class EstimatedCurve : public CPntCv3d {
+public:
+    using CPntCv3d::CPntCv3d;
+    void hasApproxDers(int* const flags) const override
+    {
+        flags[0] = 1;
+        flags[1] = 0;
+        flags[2] = 1;
+    }
+};
+
+}  // namespace
+
+// The surfaces' eleven estimate marks follow their curves'.
+TEST(TabCylSrfShape, ApproximateDerivativeMarks)
+{
+    Array<Pt3d> pts(3);
+    pts[0] = Pt3d(0, 0, 0);
+    pts[1] = Pt3d(1, 1, 0);
+    pts[2] = Pt3d(2, 0, 0);
+    TabCylSrf* s = extrude(new EstimatedCurve(pts), Vect3d(0, 0, 1), 0, 1);
+    int f[11];
+    s->hasApproxDers(f);
+    const int swept[11] = {0, 1, 0, 0, 0, 0, 1, 1, 0, 1, 1};
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(f[k], swept[k]) << k;
+    What::deleteObj(s);
+
+    EstimatedCurve* c1 = new EstimatedCurve(pts);
+    What::initObj(c1);
+    CPntCv3d* c2 = bezier();
+    What::initObj(c2);
+    RulSrf* r = new RulSrf(c1, c2);
+    What::initObj(r);
+    r->hasApproxDers(f);
+    const int ruled[11] = {1, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1};
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(f[k], ruled[k]) << k;
+    What::deleteObj(r);
+    What::deleteObj(c1);
+    What::deleteObj(c2);
+}

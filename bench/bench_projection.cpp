@@ -12,18 +12,24 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_POnSurf.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "containers/array.h"
 #include "kernel/base/box.h"
+#include "kernel/base/ps_pt.h"
+#include "kernel/base/pt_uv.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/solvers/surface_projection.h"
@@ -280,6 +286,94 @@ void BM_SurfaceOcc(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+// Local projection from a start near the foot: our projection with a
+// guess on our NURBS surface beside Extrema_GenLocateExtPS on a
+// GeomAdaptor_Surface of the same surface. The starts are the feet
+// OpenCASCADE's global projector finds, moved by (0.02, -0.015).
+struct LocalCase {
+    std::vector<double> u0, v0;
+};
+
+LocalCase& localCase()
+{
+    static LocalCase c;
+    if (!c.u0.empty())
+        return c;
+    SurfaceCase& s = surfaceCase();
+    GeomAPI_ProjectPointOnSurf op;
+    op.Init(s.occ, 0.0, 1.0, 0.0, 1.0);
+    for (const Pt3d& P : s.pts) {
+        op.Perform(gp_Pnt(P.x, P.y, P.z));
+        double u, v;
+        op.LowerDistanceParameters(u, v);
+        c.u0.push_back(std::clamp(u + 0.02, 0.0, 1.0));
+        c.v0.push_back(std::clamp(v - 0.015, 0.0, 1.0));
+    }
+    return c;
+}
+
+bool sameLocalAnswers(SurfaceCase& s, LocalCase& c, GeomAdaptor_Surface& adaptor)
+{
+    Extrema_GenLocateExtPS ext(adaptor);
+    for (size_t k = 0; k < s.pts.size(); ++k) {
+        const Pt3d& P = s.pts[k];
+        PSPt res(s.nurbs);
+        const PtUV guess(Pt2d(c.u0[k], c.v0[k]), s.nurbs);
+        if (s.nurbs->proj(P, res, &guess, psmDomain, 0.0) != stOk)
+            return false;
+        ext.Perform(gp_Pnt(P.x, P.y, P.z), c.u0[k], c.v0[k]);
+        if (!ext.IsDone() || std::fabs((P - res.pt).norm() - std::sqrt(ext.SquareDistance())) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
+void BM_SurfaceLocalOurs(benchmark::State& state)
+{
+    SurfaceCase& s = surfaceCase();
+    LocalCase& c = localCase();
+    GeomAdaptor_Surface adaptor(s.occ);
+    if (!sameLocalAnswers(s, c, adaptor)) {
+        state.SkipWithError("results differ");
+        return;
+    }
+    for (auto _ : state) {
+        double acc = 0.0;
+        for (size_t k = 0; k < s.pts.size(); ++k) {
+            PSPt res(s.nurbs);
+            const PtUV guess(Pt2d(c.u0[k], c.v0[k]), s.nurbs);
+            s.nurbs->proj(s.pts[k], res, &guess, psmDomain, 0.0);
+            acc += res.uv.u();
+        }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_SurfaceLocalOcc(benchmark::State& state)
+{
+    SurfaceCase& s = surfaceCase();
+    LocalCase& c = localCase();
+    GeomAdaptor_Surface adaptor(s.occ);
+    if (!sameLocalAnswers(s, c, adaptor)) {
+        state.SkipWithError("results differ");
+        return;
+    }
+    Extrema_GenLocateExtPS ext(adaptor);
+    for (auto _ : state) {
+        double acc = 0.0;
+        for (size_t k = 0; k < s.pts.size(); ++k) {
+            const Pt3d& P = s.pts[k];
+            ext.Perform(gp_Pnt(P.x, P.y, P.z), c.u0[k], c.v0[k]);
+            double u, v;
+            ext.Point().Parameter(u, v);
+            acc += u;
+        }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 } // namespace
 
 BENCHMARK(BM_CurveOurs);
@@ -288,5 +382,7 @@ BENCHMARK(BM_SurfaceOurs);
 BENCHMARK(BM_SurfaceOcc);
 BENCHMARK(BM_SurfaceNurbsOurs);
 BENCHMARK(BM_SurfaceOccOnce);
+BENCHMARK(BM_SurfaceLocalOurs);
+BENCHMARK(BM_SurfaceLocalOcc);
 
 BENCHMARK_MAIN();

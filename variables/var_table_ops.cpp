@@ -13,6 +13,7 @@
 #include "variables/expression_eval.h"
 #include "variables/measure_units.h"
 #include "variables/seams/variable_neighbours.h"
+#include "variables/var_binding.h"
 #include "variables/var_internal.h"
 
 using namespace varint;
@@ -178,10 +179,10 @@ int var_change(int index, int type, const char* text, double value, int refCount
         // the variable itself pushes unless it measures.
         st = var_propagate(index, area, 0);
     } else if (r->type != VAR_MEASURE) {
-        for (int i = 0; i < r->usingObjects.length(); ++i) {
-            const VarRefEntry& e = r->usingObjects[i];
-            if (e.key > 0) var_apply_to_object(e.key, e.aux, e.kind, area, r->previousValue, r->value, 0);
-        }
+        std::vector<VarRefEntry> objects;
+        for (int i = 0; i < r->usingObjects.length(); ++i) objects.push_back(r->usingObjects[i]);
+        for (const VarRefEntry& e : objects)
+            if (e.key > 0) var_apply_to_object(e.key, e.aux, e.kind, area, r->previousValue, r->value, 0, index);
     }
     markModified();
     const int linked = linkRefs(index, area, refs);

@@ -12,6 +12,8 @@
 #include "variables/expression_eval.h"
 #include "variables/measure_units.h"
 #include "variables/seams/variable_neighbours.h"
+#include "variables/var_areas.h"
+#include "variables/var_binding.h"
 #include "variables/var_internal.h"
 
 // ---- reference lists -------------------------------------------------------------------------
@@ -166,18 +168,13 @@ struct EvalContext {
 
 int resolveName(const char* name, double* value)
 {
-    yrw_area_s* area = yrw_area_inquire();
-    const char* sep = std::strstr(name, "::");
-    const char* varName = name;
-    if (sep) {
-        const std::string prefix(name, sep);
-        varName = sep + 2;
-        if (!prefix.empty()) {
-            area = var_area_by_component(prefix.c_str());
-            if (!area) return 1;
-        }
-    }
-    const int index = var_find(varName, area);
+    // "Component::name" names a variable of that component, "::name" one of
+    // the main area.
+    std::string text = name;
+    yrw_area_s* area = nullptr;
+    const int at = var_split_area_name(text.data(), 0, &area);
+    const char* varName = text.c_str() + at;
+    const int index = area ? var_find(varName, area) : 0;
     if (index == 0) {
         if (gEval.owner != 0) {
             gEval.unresolved = true;
@@ -332,12 +329,15 @@ bool dependencyOrder(int index, yrw_area_s* area, std::vector<Node>* order)
     return true;
 }
 
-void pushToObjects(const VarRecord& r, yrw_area_s* area, int source)
+void pushToObjects(const VarRecord& r, int index, yrw_area_s* area, int source)
 {
-    for (int i = 0; i < r.usingObjects.length(); ++i) {
-        const VarRefEntry& e = r.usingObjects[i];
+    // A stale entry may be removed while the list is walked: walk a copy.
+    std::vector<VarRefEntry> objects;
+    for (int i = 0; i < r.usingObjects.length(); ++i) objects.push_back(r.usingObjects[i]);
+    const double previous = r.previousValue, value = r.value;
+    for (const VarRefEntry& e : objects) {
         if (e.key <= 0 || (source != 0 && e.key == source)) continue;
-        var_apply_to_object(e.key, e.aux, e.kind, area, r.previousValue, r.value, source != 0);
+        var_apply_to_object(e.key, e.aux, e.kind, area, previous, value, source != 0, index);
     }
 }
 
@@ -363,6 +363,7 @@ yrw_area_s* var_area_from_handle(std::int32_t handle)
 
 void var_release_area(yrw_area_s* area)
 {
+    if (gTables.count(area)) var_unlink_other_areas(area);
     gTables.erase(area);
     for (auto& a : gAreaHandles)
         if (a == area) a = nullptr;
@@ -658,10 +659,10 @@ int var_propagate(int index, yrw_area_s* area, int source)
                 continue;
             }
             const VarRecord* r = record(a, order[i].first);
-            if (r->type != VAR_MEASURE) pushToObjects(*r, a, source);
+            if (r->type != VAR_MEASURE) pushToObjects(*r, order[i].first, a, source);
         }
     }
-    if (self->type != VAR_MEASURE) pushToObjects(*self, area, source);
+    if (self->type != VAR_MEASURE) pushToObjects(*self, index, area, source);
     self->cyclic = 0;
     markModified();
     return result;

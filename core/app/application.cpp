@@ -14,6 +14,7 @@
 #include "core/seams/application_neighbours.h"
 #include "formlib/formlib.h"
 #include "rasterlib/rasterlib.h"
+#include "variables/measure_unit_service.h"
 #include "win32/message_box.h"
 
 #include <cstdio>
@@ -162,7 +163,7 @@ HRESULT CApplication::initialize()
     registerSMObjectHelper(dictionary_.get());
 
     // 13. The measure units decide whether the object is usable.
-    hr = registerMeasureUnits(dictionary_.get());
+    hr = muCreateManager(dictionary_.get());
     if (SUCCEEDED(hr) && !gTheApplication)
         setTheApplication(static_cast<IApplication*>(this));
     return hr;
@@ -175,7 +176,7 @@ void CApplication::finalRelease()
     documents_.reset();
     IDictionary* dict = dictionary_.get();
     if (dict) {
-        unregisterMeasureUnits(dict);
+        muReleaseManager(dict);
         unregisterEventManager(dict);
     }
     flyweightFactoryRelease();
@@ -199,6 +200,12 @@ void CApplication::finalRelease()
         gTheApplication = nullptr;
     gLiveApplication = nullptr;
     ownsProcessServices_ = false;
+}
+
+void applicationTearDown()
+{
+    if (gLiveApplication)
+        gLiveApplication->finalRelease();
 }
 
 // ---- dictionary, visible and interactive ---------------------------------------
@@ -258,7 +265,7 @@ HRESULT CApplication::put_Visible(VARIANT_BOOL value)
         gr_ev_put_command("END_GR");
     } else if (!interactive_) {
         gr_ev_put_command("INIT_GR");
-        prepareMeasureUnitUI();
+        muStartUI();
         loadCommandListOnce();
         gr_ev_put_command("DOC.SHOWALL");
     }

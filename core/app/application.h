@@ -187,6 +187,9 @@ extern LONG interactiveStartupEnded;
 KvApplication* theKvApplication();
 // Makes the given object the process-wide application.
 void setTheApplication(IUnknown* application);
+// Takes the live application's services down at the end of the session,
+// as its last release would; the object itself stays until then.
+void applicationTearDown();
 KvApplication* toKvApplication(YrApplication* app);
 YrApplication* toYrApplication(KvApplication* app);
 CApplication* toCApplication(IApplication* app);

@@ -1,4 +1,5 @@
 #include "core/app/command_handlers.h"
+#include "core/app/application.h"
 #include "model/plugin/plugin_loader.h"
 
 #include "baselib/baselib.h"
@@ -89,6 +90,7 @@ int applClosingSequence()
     applFreeStartupTables();
     shutdownStartupServices();
     unloadAllPlugins();
+    applicationTearDown();
     processExit();
 }
 

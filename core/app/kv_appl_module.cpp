@@ -15,6 +15,7 @@
 #include "win32/message_box.h"
 #include "win32/modules.h"
 #include "win32/registry.h"
+#include "xml/sax.h"
 
 #include <cstdio>
 #include <mutex>
@@ -226,6 +227,7 @@ __attribute__((constructor)) void moduleAttach()
     kvRegisterServiceClasses();
     kvRegisterSpacekitClasses();
     kvRegisterMeasureUnitClasses();
+    kvRegisterXmlClasses();
 }
 
 __attribute__((destructor)) void moduleDetach()

@@ -4,6 +4,7 @@
 #include "core/app/application.h"
 #include "core/seams/application_neighbours.h"
 #include "services/addin.h"
+#include "variables/measure_unit_service.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void registerStartupServices()
     fatalIfFailed(registerProtodeckService(), "KV Failure: Protodeck Service Registration Initialization.");
     fatalIfFailed(initVgProfileConverter(), "KV Failure: Vg Profile Converter Initialization.");
     fatalIfFailed(initSketcherEditingUI(), "KV Failure: Quilldeck Initialization.");
-    fatalIfFailed(initMeasureUnitManager(), "KV Failure: MeasureUnitManagerInit");
+    fatalIfFailed(muStartUI(), "KV Failure: MeasureUnitManagerInit");
     fatalIfFailed(registerStyleManager(), "KV Failure: StyleManager Registration Initialization.");
     fatalIfFailed(registerInputValidatorService(),
                   "KV Failure: InputValidator Service Registration Initialization.");
@@ -102,7 +103,7 @@ void shutdownStartupServices()
     termVgProfileConverter();
     termSketcherEditingUI();
     unregisterWrapService();
-    termMeasureUnitManager();
+    muStopUI();
     unregisterStyleManager();
     unregisterDynamSimUIService();
     unregisterCustomContextMenu();

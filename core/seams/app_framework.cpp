@@ -8,8 +8,6 @@
 #include "core/seams/interim_services.h"
 #include "kernel/base/gk_init.h"
 #include "services/addin.h"
-#include "measureunit/measure_unit.h"
-#include "variables/measure_units.h"
 
 #include <string>
 
@@ -240,48 +238,6 @@ HRESULT registerWrapService()
 }
 
 void unregisterWrapService()
-{
-}
-
-// ---- measure units ------------------------------------------------------------------
-
-// The measure-unit server is created, kept in the dictionary and handed to
-// the measure-unit service, whose conversions use it from then on.
-HRESULT registerMeasureUnits(IDictionary* dict)
-{
-    if (!dict)
-        return E_POINTER;
-    CLSID clsid{};
-    HRESULT hr = CLSIDFromProgID(u"MeasureUnit.MeasureUnitManager", &clsid);
-    KvComPtr<IMuManager> manager;
-    if (SUCCEEDED(hr))
-        hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, kv_iid_of<IMuManager>, manager.putVoid());
-    if (SUCCEEDED(hr))
-        hr = kvDictionaryAddObject(dict, "MeasureUnitManager", manager.get());
-    if (SUCCEEDED(hr))
-        hr = muSetManager(manager.get());
-    if (SUCCEEDED(hr))
-        muBuildCaches();
-    return hr;
-}
-
-void unregisterMeasureUnits(IDictionary* dict)
-{
-    muSetManager(nullptr);
-    if (dict && kvDictionaryExists(dict, "MeasureUnitManager"))
-        kvDictionaryRemove(dict, "MeasureUnitManager");
-}
-
-HRESULT initMeasureUnitManager()
-{
-    return S_FALSE;
-}
-
-void termMeasureUnitManager()
-{
-}
-
-void prepareMeasureUnitUI()
 {
 }
 

@@ -124,14 +124,6 @@ void spaceMouseSyncDocType();
 HRESULT registerWrapService();
 void unregisterWrapService();
 
-// ---- variables and measure units --------------------------------------------------
-
-HRESULT registerMeasureUnits(IDictionary* dict);
-void unregisterMeasureUnits(IDictionary* dict);
-HRESULT initMeasureUnitManager();
-void termMeasureUnitManager();
-void prepareMeasureUnitUI();
-
 // ---- styles ------------------------------------------------------------------------
 
 HRESULT registerStyleManagerAddIn();

@@ -88,10 +88,6 @@ void previewFlush()
 {
 }
 
-void tempEntitiesFlush()
-{
-}
-
 void tempEntityListClear()
 {
 }

@@ -3,6 +3,8 @@
 
 #include "baselib/baselib.h"
 #include "test_support.h"
+#include "platform/com/bstr.h"
+#include "platform/ole/ole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,61 @@ TEST_F(HostSession, StopYesRunsTheClosingSequenceInOrder)
     ASSERT_NE(helper, std::string::npos);
     EXPECT_LT(helper, low);
     EXPECT_LT(low, init);
+}
+
+// The trace lines of the measure-unit server and of the user interface's
+// wrapper, in order.
+std::vector<std::string> measureUnitTrace(const std::string& err)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("kv-trace: MeasureUnit.", 0) == 0 || line.rfind("kv-trace: autowrap ", 0) == 0)
+            lines.push_back(line.substr(10));
+    return lines;
+}
+
+TEST_F(HostSession, TheMeasureUnitServerLivesFromConstructionToTearDown)
+{
+    const std::vector<std::string> created = {
+        "MeasureUnit.MeasureUnitManager create",
+        "MeasureUnit.MeasureUnitManager advise Q8MeasureUnit.Linear",
+        "MeasureUnit.MeasureUnitManager advise Q8MeasureUnit.Area",
+        "MeasureUnit.MeasureUnitManager advise Q8MeasureUnit.Volume",
+        "MeasureUnit.MeasureUnitManager advise Q8MeasureUnit.Mass",
+    };
+    const std::vector<std::string> ended = {
+        "autowrap PutDict",
+        "autowrap Release",
+        "MeasureUnit.MeasureUnitManager unadvise Q8MeasureUnit.Linear",
+        "MeasureUnit.MeasureUnitManager unadvise Q8MeasureUnit.Area",
+        "MeasureUnit.MeasureUnitManager unadvise Q8MeasureUnit.Volume",
+        "MeasureUnit.MeasureUnitManager unadvise Q8MeasureUnit.Mass",
+        "MeasureUnit.MeasureUnitManager release",
+    };
+    std::vector<std::string> expected = created;
+    expected.insert(expected.end(), ended.begin(), ended.end());
+    const Result r = run("", "STOP YES\n", "KV_STANDIN_TRACE=1", true);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(measureUnitTrace(r.err), expected) << r.err;
+
+    // Settings saved by an earlier session are loaded at start.
+    const std::string user = folder_.path() + "/user";
+    std::filesystem::create_directories(user);
+    KvComPtr<IStorage> file;
+    KvComPtr<IStream> stream;
+    ASSERT_EQ(oleCreateMemoryStorage(file.put()), S_OK);
+    ASSERT_EQ(file->CreateStream(u"MeasureUnit", 0x1012, 0, 0, stream.put()), S_OK);
+    const std::string settings = "Q8MeasureUnit.Mass\tQ8MeasureUnit.Pound\tQ8MeasureUnit.Gram\t1\n";
+    ASSERT_EQ(stream->Write(settings.data(), ULONG(settings.size()), nullptr), S_OK);
+    ASSERT_EQ(oleSaveStorageFile(file.get(), kvUtf8ToUtf16(user + "/MeasureUnit.par").c_str()), S_OK);
+    const Result loaded = run("-dru '" + user + "'", "STOP YES\n", "KV_STANDIN_TRACE=1", true);
+    EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
+    expected = created;
+    expected.push_back("MeasureUnit.MeasureUnitManager load");
+    expected.insert(expected.end(), ended.begin(), ended.end());
+    EXPECT_EQ(measureUnitTrace(loaded.err), expected) << loaded.err;
 }
 
 TEST_F(HostSession, CommandWithoutHandlerAndTheSessionGoesOn)

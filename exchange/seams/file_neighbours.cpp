@@ -1,10 +1,14 @@
 // Default neighbours of the file exchange. The general callbacks answer as
-// with no callback registered; the document storage, the format upgrade and
-// the foreign readers and writers are not built yet and answer 65585 (a
-// writer, reader or upgrade that failed); the DWG/DXF plug-in is absent
-// (65591); the journal neither records nor plays and maps nothing; the file
-// dialog cancels; questions are answered Cancel.
+// with no callback registered; the document storage is the compound-file
+// save and open; the format upgrade and the foreign readers and writers are
+// not built yet and answer 65585 (a writer, reader or upgrade that failed);
+// the DWG/DXF plug-in is absent (65591); the journal neither records nor
+// plays and maps nothing; the file dialog cancels; questions are answered
+// Cancel.
 #include "exchange/seams/file_neighbours.h"
+
+#include "exchange/storage/document_storage.h"
+#include "model/storage/archive_stream.h"
 
 #include "baselib/baselib.h"
 #include "model/params/yrp_store.h"
@@ -40,9 +44,14 @@ yrw_file_services makeDefaults()
     s.notify = [](int, const char*, int result) { return result; };
     s.writeStorage = [](const char* path) {
         kvStandinTrace("kv_appl", "apfWriteDocumentStorage", path ? path : "");
-        return 65585;
+        return apfWriteDocumentStorage(path);
     };
-    s.readStorage = [](const char*, const yrw_load_options*) { return 65585; };
+    s.readStorage = [](const char* path, const yrw_load_options* options) {
+        LoadContext context;
+        if (options)
+            context.set(options->mode, options->factor);
+        return int(apfOpenDocumentStorage(path, options ? &context : nullptr));
+    };
     s.upgrade = []() { return 65585; };
     s.foreignSave = [](unsigned, int, const char*) { return 65585; };
     s.foreignLoad = [](unsigned, int, const char*) { return 65585; };

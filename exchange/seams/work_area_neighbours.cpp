@@ -48,11 +48,6 @@ int yrw_module_surface_analysis_init(yrw_area_s*)
     return 0;
 }
 
-int yrw_module_entity_table_init(yrw_area_s*)
-{
-    return 0;
-}
-
 int yrw_module_display_state_init(yrw_area_s*)
 {
     return 0;
@@ -138,10 +133,6 @@ int yrw_release_drafting_state(yrw_area_s*)
     return 0;
 }
 
-void yrw_release_entity_objects_of(yrw_area_s*)
-{
-}
-
 void yrw_srep_drop(yrw_area_s*)
 {
 }
@@ -152,10 +143,6 @@ int yrw_assembly_area_init(yrw_area_s*)
 }
 
 void yrw_assembly_area_free(yrw_area_s*)
-{
-}
-
-void yrw_entity_table_free(yrw_area_s*)
 {
 }
 
@@ -246,11 +233,6 @@ void yrw_document_refresh_state()
 int yrw_application_save_hook()
 {
     return 0;
-}
-
-IUnknown* yrw_default_version_manager()
-{
-    return nullptr;
 }
 
 void yrw_wa_modif_keep()

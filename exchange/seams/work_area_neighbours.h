@@ -85,7 +85,6 @@ int yrw_document_remove_area(YrWarea*);
 void yrw_document_drop_wrappers(yrw_area_s*);
 void yrw_document_refresh_state();
 int yrw_application_save_hook();
-IUnknown* yrw_default_version_manager();
 void yrw_wa_modif_keep();
 void yrw_wa_modif_restore();
 void yrw_area_trace(const char* label, const YrWarea* object);

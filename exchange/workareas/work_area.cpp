@@ -5,6 +5,8 @@
 
 #include "exchange/seams/work_area_neighbours.h"
 #include "exchange/workareas/work_area_identity.h"
+#include "exchange/workareas/version_manager.h"
+#include "exchange/workareas/xref_binding.h"
 #include "kernel/base/geom.h"
 #include "platform/ole/ole.h"
 
@@ -310,7 +312,7 @@ int yrw_area_init(int kind, int keep)
     a->storages = nullptr;
     a->word13 = a->word14 = 0;
     a->lockCount = 0;
-    a->versionManager = yrw_default_version_manager();
+    vm_area_init(a);
     return 0;
 }
 
@@ -337,10 +339,8 @@ int yrw_area_clear()
     }
     a->word13 = a->word14 = 0;
     a->lockCount = 0;
-    if (a->versionManager) {
-        a->versionManager->Release();
-        a->versionManager = nullptr;
-    }
+    vm_area_release(a);
+    xref_area_release(a);
     if (a->view && a->view->lighting) {
         a->view->lighting->Release();
         a->view->lighting = nullptr;

@@ -191,12 +191,16 @@ double parOn(const ParamCv3d& B, const Pt3d& p)
     return t;
 }
 
-// A boundary curve of s's domain as a 3D curve, held until released.
+// A boundary curve of s's domain as a 3D curve, held until released. A
+// curve on the surface holds a use of it: the surface is held meanwhile, so
+// that releasing the curve never releases a surface nobody else holds.
 struct Boundary {
+    ParamSrf* srf;
     ParamCv2d* c2 = nullptr;
     ParamCv3d* c3 = nullptr;
-    Boundary(const ParamSrf& s, int loop, int curve)
+    Boundary(const ParamSrf& s, int loop, int curve) : srf(const_cast<ParamSrf*>(&s))
     {
+        srf->addUse();
         c2 = getOrCreaCv2d(s, loop, curve);
         if (!c2) return;
         c2->addUse();
@@ -224,6 +228,7 @@ struct Boundary {
     {
         if (c3) What::deleteObj(c3);
         if (c2) What::deleteObj(c2);
+        srf->removeUse();
     }
     Boundary(const Boundary&) = delete;
     Boundary& operator=(const Boundary&) = delete;

@@ -21,6 +21,8 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/derived/cv2d_from3d.h"
+#include "kernel/derived/cv_proj_on_pln.h"
 #include "kernel/derived/ellipse.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
@@ -589,7 +591,7 @@ Status gkCurveProjOnPln(const ParamCv3d* cv, const PlaneData& pl, ParamCv3d*& ou
     // only the projection along the normal.
     if (dir && !isParal(*dir, pl.normal(), Geom::angTol()))
         return stProjFailed;
-    out = gkNewCvProjOnPln(*cv, pl, 0);
+    out = new CvProjOnPln(cv, pl, 0);
     return out ? stOk : stFailure;
 }
 
@@ -695,6 +697,6 @@ Status gkCv2dFrom3d(const ParamCv3d* cv, ParamCv2d*& out, int& changed)
         out = img;
         return stOk;
     }
-    out = gkNewCv2dFrom3d(*cv);
+    out = new Cv2dFrom3d(cv);
     return out ? stOk : stFailure;
 }

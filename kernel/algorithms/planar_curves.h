@@ -65,7 +65,3 @@ Status gkCv2dFrom3d(const ParamCv3d* cv, ParamCv2d*& out, int& changed);
 // [t0, t1].
 ParamCv3d* gkNewEllipse3d(const Pt3d& C, double a, const Vers3d& ua, double b, const Vers3d& ub, double t0, double t1,
                           double err);
-// The orthogonal projection of the curve onto the plane as a derived curve.
-ParamCv3d* gkNewCvProjOnPln(const ParamCv3d& cv, const PlaneData& pl, int flag);
-// The curve of the world XY plane seen as a 2D derived curve.
-ParamCv2d* gkNewCv2dFrom3d(const ParamCv3d& cv);

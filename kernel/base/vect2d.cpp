@@ -97,6 +97,16 @@ void Vers2d::init(double a, double b)
     y = b * r;
 }
 
+Vers2d Vers2d::stored(double a, double b)
+{
+    Vers2d v(a, b);
+    if (std::fabs(std::sqrt(a * a + b * b) - 1.0) < Zoda::eps()) {
+        v.x = a;
+        v.y = b;
+    }
+    return v;
+}
+
 int Vers2d::invariant() const { return std::fabs(std::sqrt(x * x + y * y) - 1.0) < Zoda::eps(); }
 
 void Vers2d::print(std::ostream& os) const { Vect2d::print(os); }

@@ -88,6 +88,10 @@ public:
     Vers2d() : Vect2d(1.0, 0.0) {}
     Vers2d(double a, double b) { init(a, b); }
     Vers2d(const Vect2d& v) { init(v.x, v.y); }
+    // A direction read back from a record: kept as stored when it already is
+    // a unit vector to the invariant's tolerance (normalising again can move
+    // its last bits, so a store after a load would differ), else normalised.
+    static Vers2d stored(double a, double b);
     Vers2d(const Vers2d&) = default;
     Vers2d(Loader* l, Status& st);
     Vers2d& operator=(const Vers2d& o)

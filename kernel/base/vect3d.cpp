@@ -90,6 +90,17 @@ void Vers3d::init(double a, double b, double c)
     z = c / n;
 }
 
+Vers3d Vers3d::stored(double a, double b, double c)
+{
+    Vers3d v(a, b, c);
+    if (std::fabs(std::sqrt(a * a + b * b + c * c) - 1.0) < Zoda::eps()) {
+        v.x = a;
+        v.y = b;
+        v.z = c;
+    }
+    return v;
+}
+
 int Vers3d::invariant() const { return std::fabs(std::sqrt(x * x + y * y + z * z) - 1.0) < Zoda::eps(); }
 
 void Vers3d::print(std::ostream& os) const { Vect3d::print(os); }

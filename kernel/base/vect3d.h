@@ -79,6 +79,10 @@ class Vers3d : public Vect3d {
 public:
     Vers3d() : Vect3d(1.0, 0.0, 0.0) {}
     Vers3d(double a, double b, double c) { init(a, b, c); }
+    // A direction read back from a record: kept as stored when it already is
+    // a unit vector to the invariant's tolerance (normalising again can move
+    // its last bits, so a store after a load would differ), else normalised.
+    static Vers3d stored(double a, double b, double c);
     Vers3d(const Vect3d& v) { init(v.x, v.y, v.z); }
     Vers3d(const Vers3d&) = default;
     Vers3d(Loader* l, Status& st);

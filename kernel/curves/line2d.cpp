@@ -62,7 +62,7 @@ Status LineDat2d::operator()(Loader* l)
     // A direction that is not a finite, non-zero vector is not a line.
     if (!in->good() || !std::isfinite(dx) || !std::isfinite(dy) || dx * dx + dy * dy == 0.0) return stReadError;
     pt = p;
-    dir = Vers2d(dx, dy);
+    dir = Vers2d::stored(dx, dy);
     return stOk;
 }
 

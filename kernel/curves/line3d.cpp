@@ -118,7 +118,7 @@ Status LineDat3d::operator()(Loader* l)
         if (!std::isfinite(c)) return stReadError;
     if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] == 0.0) return stReadError;
     pt = p;
-    dir = Vers3d(d[0], d[1], d[2]);
+    dir = Vers3d::stored(d[0], d[1], d[2]);
     return stOk;
 }
 

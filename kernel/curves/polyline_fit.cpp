@@ -4,6 +4,7 @@
 // algorithms on Pt2d or Pt3d points.
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "containers/array.h"
 #include "containers/list.h"
@@ -69,6 +70,76 @@ Status straightFit(const C& c, int& nPts, Array<typename Dim<C>::Pt>& pts, Array
         (*params)[1] = c.t1();
     }
     return evalCvPts(c, 2, pts, nullptr, 0) == stOk ? stOk : stNoConvergence;
+}
+
+// Distance from p to the segment [a, b].
+template <class Pt>
+double segmentDistance(const Pt& p, const Pt& a, const Pt& b)
+{
+    const auto d = b - a;
+    const auto v = p - a;
+    const double dd = sqlen(d);
+    double u = dd > 0.0 ? dot(v, d) / dd : 0.0;
+    u = u < 0.0 ? 0.0 : (u > 1.0 ? 1.0 : u);
+    return std::sqrt(sqlen(v - d * u));
+}
+
+// Halves the chords of a sampled polyline that stray more than tol from
+// the curve at a quarter, the middle or three quarters of their parameter
+// interval, until none does or the polyline has maxPts points. The turning
+// of the end tangents cannot see an S bend or a loop inside a step; this
+// check can.
+template <class C>
+Status refineChords(const C& c, int maxPts, int& nPts, Array<typename Dim<C>::Pt>& pts, Array<double>& params,
+                    double tol)
+{
+    using Pt = typename Dim<C>::Pt;
+    struct Node {
+        double t;
+        Pt p;
+    };
+    std::vector<Node> out;
+    out.reserve(static_cast<size_t>(maxPts));
+    out.push_back({params[0], pts[0]});
+    int budget = maxPts - nPts;
+    std::vector<Node> stack;
+    for (int i = 1; i < nPts; ++i) {
+        stack.push_back({params[i], pts[i]});
+        while (!stack.empty()) {
+            const Node a = out.back();
+            const Node b = stack.back();
+            // The larger of the deviations seen and the bound h^2 max|C''| / 8
+            // from the second derivatives there.
+            double worst = 0.0, M2 = 0.0;
+            for (int q = 1; q <= 3 && budget > 0; ++q) {
+                Pt m;
+                typename Dim<C>::Vect d2;
+                if (c.evalCore(a.t + (b.t - a.t) * q / 4.0, &m, nullptr, &d2) != stOk) return stNoConvergence;
+                worst = std::fmax(worst, segmentDistance(m, a.p, b.p));
+                M2 = std::fmax(M2, sqlen(d2));
+            }
+            const double h = b.t - a.t;
+            worst = std::fmax(worst, h * h * std::sqrt(M2) / 8.0);
+            const double tm = 0.5 * (a.t + b.t);
+            if (worst <= tol || budget <= 0 || !(a.t < tm && tm < b.t)) {
+                out.push_back(b);
+                stack.pop_back();
+                continue;
+            }
+            Node m{tm, Pt()};
+            if (c.evalCore(tm, &m.p, nullptr, nullptr) != stOk) return stNoConvergence;
+            stack.push_back(m);
+            --budget;
+        }
+    }
+    nPts = static_cast<int>(out.size());
+    pts.resize(nPts);
+    params.resize(nPts);
+    for (int i = 0; i < nPts; ++i) {
+        pts[i] = out[static_cast<size_t>(i)].p;
+        params[i] = out[static_cast<size_t>(i)].t;
+    }
+    return stOk;
 }
 
 // Adaptive sampling of 10 equal parameter steps, each subdivided after the
@@ -175,7 +246,7 @@ Status adaptiveFit(const C& c, int maxPts, int& nPts, Array<typename Dim<C>::Pt>
         params[idx] = tk[k];
         ++idx;
     }
-    return stOk;
+    return refineChords(c, maxPts, nPts, pts, params, chordTol);
 }
 
 // Pieces between the sharp points, each sampled after its largest second
@@ -217,9 +288,18 @@ Status sharpPieceFit(const C& c, int maxPts, int& nPts, Array<typename Dim<C>::P
             double v = sqlen(d2);
             if (v > M2) M2 = v;
         }
+        // The chord of a parameter step h lies within h^2 max|C''| / 8 of
+        // the curve, so the step follows the largest second derivative. The
+        // 31 samples can miss a sharp bend between them: the estimate is
+        // checked again on a grid twice as fine as the steps it gives, and
+        // the steps follow what that grid finds, until it finds nothing
+        // larger.
         int n = 1;
         double delta = 0.0;
-        if (!zeroDen(2.0 * tol, M2)) {
+        auto stepsFor = [&] {
+            n = 1;
+            delta = 0.0;
+            if (zeroDen(2.0 * tol, M2)) return;
             delta = 2.0 * std::sqrt(2.0 * tol / std::sqrt(M2));
             if (lambda <= delta) {
                 delta = 0.0;
@@ -228,6 +308,23 @@ Status sharpPieceFit(const C& c, int maxPts, int& nPts, Array<typename Dim<C>::P
                 n = cnt > perPiece ? perPiece : static_cast<int>(cnt);
                 if (n < 1) n = 1;
             }
+        };
+        stepsFor();
+        for (int round = 0; round < 8; ++round) {
+            const int fine = 2 * n;
+            if (fine <= 32 || n >= perPiece) break;
+            double M2f = M2;
+            for (int j = 1; j < fine; ++j) {
+                Vect d2;
+                if (c.evalCore(a + j * lambda / fine, nullptr, nullptr, &d2) != stOk) continue;
+                const double v = sqlen(d2);
+                if (v > M2f) M2f = v;
+            }
+            if (!(M2f > M2 * (1.0 + 1e-9))) break;
+            // A little above what the grid found, so that a peak it only
+            // grazed seldom needs another round.
+            M2 = M2f * 1.21;
+            stepsFor();
         }
         const bool last = i == s;
         int size = nPts + n;

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <ostream>
 
+#include "containers/list.h"
 #include "containers/llist.h"
 #include "containers/plist.h"
 #include "kernel/base/box.h"
+#include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/loader_state.h"
@@ -20,6 +22,11 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/geom/cc_entry.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/surfaces/plim_transfer.h"
 
 namespace {
 
@@ -136,7 +143,9 @@ void CvOnSrf::curv(const ParamCv2d* c)
 
 Status CvOnSrf::trimCv2dToo(double a, double b)
 {
-    (void)curvP->trim(a, b);
+    // The two intervals stay in step: a refused parameter-plane trim leaves
+    // both as they were.
+    if (const Status st = curvP->trim(a, b); st != stOk) return st;
     return ParamCv3d::trim(a, b);
 }
 
@@ -287,6 +296,13 @@ void CvOnSrf::setMaskBBox(SMBMode mode)
             if (mode != smbMask) bBox(surfP->bBox());
             return;
         }
+        if (mode != smbBox) {
+            if (const std::uint8_t m = quickMask()) {
+                maskP = m;
+                if (mode != smbMask) ParamCv3d::setMaskBBox(smbBox);
+                return;
+            }
+        }
         ParamCv3d::setMaskBBox(mode);
         return;
     }
@@ -340,6 +356,81 @@ void CvOnSrf::setMaskBBox(SMBMode mode)
     if (!own) What::delIfUnusd(c);
 }
 
+std::uint8_t CvOnSrf::quickMask() const
+{
+    if (!curvP->isLine() || curvP->isDegen()) return 0;
+    const int ruledU = surfP->isRuledU(0, nullptr) != 0, ruledV = surfP->isRuledV(0, nullptr) != 0;
+    if (!(ruledU || ruledV) || surfP->isPlanar() != ptPlanar) return 0;
+    const Line2d* own = Line2d::cast(curvP);
+    Line2d* tmp = nullptr;
+    if (!own || own->isIntervInfinite() || own->interv() != interv()) {
+        Pt2d a, b;
+        if (curvP->evalCore(t0(), &a, nullptr, nullptr) != stOk || curvP->evalCore(t1(), &b, nullptr, nullptr) != stOk)
+            return 0;
+        tmp = new Line2d(a, b, Zoda::epsP, 0.0);
+        What::initObj(tmp);
+        own = tmp;
+    }
+    // A parameter line along a collapsed border is a point; any other is
+    // straight unless its ends meet in space.
+    double c = 0.0;
+    std::uint8_t res = 0;
+    bool endTest = false;
+    const Box2d d = surfP->domain();
+    if (own->isHoriz(c) && ruledU) {
+        if (surfP->isDegenV0()) res = isCoinc(c, d.v0()) ? maskDegen : 0;
+        else if (surfP->isDegenV1()) res = isCoinc(c, d.v1()) ? maskDegen : 0;
+        else endTest = true;
+    } else if (own->isVert(c) && ruledV) {
+        if (surfP->isDegenU0()) res = isCoinc(c, d.u0()) ? maskDegen : 0;
+        else if (surfP->isDegenU1()) res = isCoinc(c, d.u1()) ? maskDegen : 0;
+        else endTest = true;
+    }
+    if (endTest) {
+        res = maskLine;
+        Pt3d A, B;
+        if (evalCvOnSrf(*curvP, *surfP, curvP->t0(), A, nullptr) == stOk &&
+            evalCvOnSrf(*curvP, *surfP, curvP->t1(), B, nullptr) == stOk && std::sqrt((A - B).sqnorm()) < errorP)
+            res = maskDegen;
+    }
+    if (tmp) What::deleteObj(tmp);
+    return res;
+}
+
+// ---------------------------------------------------------------- sharp points
+
+void CvOnSrf::sharpPts(List<double>& pars, SharpType type) const
+{
+    if (type != shAllJoints) return;
+    curvP->sharpPts(pars, shAllJoints);
+    List<double> us, vs;
+    surfP->discont(us, vs, shAllJoints);
+    if (us.length() == 0 && vs.length() == 0) return;
+    const Box2d d = surfP->domain();
+    auto keep = [&](double t) {
+        int lo = 0, hi = pars.length();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (pars[mid] < t) lo = mid + 1;
+            else hi = mid;
+        }
+        if (lo < pars.length() && (pars[lo] == t || isCoinc(pars[lo], t))) return;
+        if (lo > 0 && isCoinc(pars[lo - 1], t)) return;
+        pars.insert(lo, t);
+    };
+    auto cross = [&](const Pt2d& a, const Pt2d& b) {
+        Line2d* seg = new Line2d(a, b, Zoda::epsP, 0.0);
+        What::initObj(seg);
+        List<CC2Pt> pts;
+        if (ccInters(*seg, *curvP, 1, pts) == stOk)
+            for (int i = 0; i < pts.length(); ++i)
+                if (pts[i].fl == 0 && curvP->isTIn(pts[i].u[1], pts[i].pt) == ttInside) keep(pts[i].u[1]);
+        What::deleteObj(seg);
+    };
+    for (int i = 0; i < us.length(); ++i) cross(Pt2d(us[i], d.v0()), Pt2d(us[i], d.v1()));
+    for (int i = 0; i < vs.length(); ++i) cross(Pt2d(d.u0(), vs[i]), Pt2d(d.u1(), vs[i]));
+}
+
 // ---------------------------------------------------------------- transformations
 
 void CvOnSrf::move(const Mot3d& m)
@@ -358,6 +449,66 @@ void CvOnSrf::transf(const Transf3d& t)
 {
     surfP->transf(t);
     setMaskBBox(smbBox);
+}
+
+Status CvOnSrf::scale(double s)
+{
+    if (!insInTransfSet()) return stRefused;
+    const bool shared = GKTransfSharedObjs::isenabled();
+    if (!shared && surfP->plim()) {
+        if (surfP->getUsedCount() <= 1) surfP->unPlim();
+        else What::assignObj(surfP, surfP->cloneNoPlim(1));
+    }
+    // Inside a shared transformation the trimming loops follow the domain.
+    const bool carry = shared && surfP->plim();
+    PList<PList<ParamCvUV*>*> loops;
+    if (carry) plimToLoopLists(*surfP, loops);
+    Box2d d0 = surfP->domain();
+    if (surfP->scale(s) == stRefused) {
+        // Scaled already through another owner: the domain before is that
+        // of a copy scaled back.
+        ParamSrf* back = surfP->cloneNoPlim(0);
+        (void)back->scale(1.0 / s);
+        d0 = back->domain();
+        What::delIfUnusd(back);
+        if (carry) plimFromLoopLists(*surfP, surfP->domain(), loops, nullptr);
+    } else if (carry) {
+        const double f = std::fabs(s);
+        plimFromLoopLists(*surfP, d0, loops, &f);
+    }
+    const Box2d d1 = surfP->domain();
+    if (boxCompare(d0, d1) != gcEqual) {
+        ParamCv2d* mapped = UVScaleTransl(d0, d1).apply(*curvP);
+        if (mapped) {
+            if (intervP && !curvP->isIntervInfinite() && !mapped->isIntervInfinite()) {
+                const double a = curvP->t0(), b = curvP->t1(), na = mapped->t0(), nb = mapped->t1();
+                auto f = [&](double x) { return b == a ? na : na + (x - a) * (nb - na) / (b - a); };
+                interv(Interval(f(t0()), f(t1())));
+            }
+            What::assignObj(curvP, mapped);
+        }
+    }
+    scaleBBoxErr(s);
+    return stOk;
+}
+
+Geom3d* CvOnSrf::scale(const Vect3d& f, Status* st) const
+{
+    if (st) *st = stOk;
+    if (isCoinc(f.x, f.y) && isCoinc(f.x, f.z)) {
+        auto* copy = static_cast<CvOnSrf*>(clone(0));
+        (void)copy->scale(f.x);
+        return copy;
+    }
+    Status cst = stOk;
+    CPntCv3d* nurbs = convToNurbs(Geom::tolP, cst, 0, 1024, nullptr);
+    if (cst != stOk && st) *st = cst;
+    if (!nurbs) return nullptr;
+    Status sst = stOk;
+    Geom3d* res = nurbs->scale(f, &sst);
+    if (sst != stOk && st) *st = sst;
+    What::delIfUnusd(nurbs);
+    return res;
 }
 
 // ---------------------------------------------------------------- persistence

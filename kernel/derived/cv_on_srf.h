@@ -49,6 +49,11 @@ public:
     void move(const Mot3d& m) override;
     void transl(const Vect3d& v) override;
     void transf(const Transf3d& t) override;
+    // Scales the shared surface; when its parameter domain changes the
+    // parameter-plane curve is remapped so that the same points are reached.
+    Status scale(double s) override;
+    // A NURBS curve scaled by f.
+    Geom3d* scale(const Vect3d& f, Status* st) const override;
 
     Status evalCore(double t, Pt3d* p, Vect3d* d1, Vect3d* d2) const override;
     // The chain rule up to the fourth order over the components' derivatives.
@@ -58,6 +63,9 @@ public:
     void unsetEvSpan() const override;
     // Mirrors a sub-range of the parameter-plane curve's interval.
     void reverse() override;
+    // Kind 2 only: the parameter-plane curve's joints and its crossings of
+    // the surface's joint lines.
+    void sharpPts(List<double>& pars, SharpType type) const override;
 
     const ParamCv2d* curv() const { return curvP; }
     const ParamSrf* surf() const { return surfP; }
@@ -84,6 +92,9 @@ protected:
 
 private:
     int ownInvariant() const;
+    // The mask of a straight parameter-plane piece on a flat ruled surface
+    // (maskLine or maskDegen), 0 when the quick rule does not apply.
+    std::uint8_t quickMask() const;
 
     ParamCv2d* curvP = nullptr;
     ParamSrf* surfP = nullptr;

@@ -33,6 +33,10 @@ public:
     ~CPntCv2d() override;
     CPntCv2d& operator=(const CPntCv2d& o);
 
+    // From the older 2D cubic record: box, n points, n + 2 knots. A refused
+    // record (see yr40mod) gives a curve without data.
+    CPntCv2d(const float* box, int n, const float* knots, const float (*pts)[2], Status* st = nullptr);
+
     // Zoda / What
     void accept(GkVisitor& v) const override;
     void accept(GkVisitor& v) override;
@@ -100,6 +104,15 @@ public:
 
     Status getCont(int& cont, int skipSharp) const { return gkCPntGetCont(dataP->knots, dataP->deg, cont, skipSharp); }
     Status sharpJnts(List<int>& joints, List<double>& params, SharpType type) const;
+
+    // ---- The older 2D cubic record (nurbs_legacy.cpp): box (x min, x max,
+    // y min, y max), n, n + 2 knots, n points. 7000 for a degree other than
+    // 3, 7001 above 100 points, 3008 for a repeated interior knot, 20043
+    // for unequal weights: the general conversion answers them.
+    Status yr40get(float* const box, int& n, float* const knots, float (*const pts)[2]) const override;
+    // 0; 7001 for n outside 4-100, 8003 for non-finite values or knots that
+    // decrease or repeat more than three times; nothing changes on failure.
+    Status yr40mod(const float* const box, int n, const float* const knots, const float (*const pts)[2]) override;
 
 protected:
     void setMaskBBox(SMBMode mode) override;

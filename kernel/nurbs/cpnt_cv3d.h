@@ -39,6 +39,12 @@ public:
     // The base parts are assigned; the record is shared.
     CPntCv3d& operator=(const CPntCv3d& o);
 
+    // From the older float record: degree, n control points (homogeneous
+    // when dim is 4), n + degree - 1 knots; the span count comes from the
+    // knots. A record refused as yr40mod refuses it (st receives the
+    // status) gives a curve without data, which the invariant refuses.
+    CPntCv3d(int degree, int narc, int n, int dim, const float* knots, const float (*points)[4], Status* st = nullptr);
+
     // Zoda / What
     int invariant() const override;
     void accept(GkVisitor& v) const override;
@@ -166,6 +172,25 @@ public:
     // (nothing changed) for lists of different lengths or parameters out of
     // order or outside the interval.
     Status rcrepar(const List<double>& oldPars, const List<double>& newPars);
+
+    // ---- The older float record (nurbs_legacy.cpp).
+    // The curve as a record on [0, 1] (a clone reparameterised when its
+    // knots run elsewhere), cut to the interval of a trimmed curve. Beyond
+    // the record's limits (degree 7, 100 points, 50 joint entries, knots on
+    // exactly [0, 1]) the general conversion answers; 7009 when cutting the
+    // record to the interval fails. The points are the record's, without
+    // the curve's motion.
+    Status yr40get(int& degree, int& cont, int& narc, int& njoint, int* const joints, int& n, int& dim,
+                   float* const knots, float (*const points)[4], short& type, _arc_s& arc) const override;
+    // Takes the record's geometry in place (every sharer sees it): 0; 7002
+    // for a degree outside 1-7, 7001 for counts outside the record's room,
+    // 8003 for another dim, non-finite values, non-positive weights or
+    // knots that decrease or repeat more than degree times; nothing changes
+    // on failure. type and arc are not read.
+    Status yr40mod(int degree, int narc, int n, int dim, const float* const knots, const float (*const points)[4],
+                   short type, const _arc_s& arc) override;
+    using ParamCv3d::yr40get;
+    using ParamCv3d::yr40mod;
 
 protected:
     Status planeData(PlaneData& pl) const override;

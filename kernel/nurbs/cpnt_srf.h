@@ -161,6 +161,24 @@ public:
     // Drops every cached evaluation datum of the surface.
     void dropEvalData() const;
 
+    // ---- The older float record (nurbs_legacy.cpp).
+    // The surface as a float group on [0, 1] x [0, 1], cut to the domain of
+    // a trimmed surface (7009 when that fails); beyond the record's limits
+    // the general conversion answers. The net is the record's, without the
+    // surface's motion.
+    Status yr40get(int& degreeU, int& contU, int& narcU, int& njointU, int* jointsU, int& nU, float* knotsU,
+                   int& degreeV, int& contV, int& narcV, int& njointV, int* jointsV, int& nV, float* knotsV,
+                   int& dim, float (*net)[100][4]) const override;
+    // Takes the group's geometry in place (every sharer sees it), domain
+    // [0, 1] x [0, 1]: 0; 7002, 7001 or 8003 as for curves, nothing changed.
+    Status yr40mod(int degreeU, int narcU, int nU, const float* knotsU, int degreeV, int narcV, int nV,
+                   const float* knotsV, int dim, const float (*net)[100][4]) override;
+    using ParamSrf::yr40get;
+    using ParamSrf::yr40mod;
+    // From the float group; a refused group gives a surface without data.
+    static CPntSrf* fromYr40(int degreeU, int nU, const float* knotsU, int degreeV, int nV, const float* knotsV,
+                             int dim, const float (*net)[100][4], Status* st);
+
 protected:
     void setMaskBBox(SMBMode mode) override;
     ParamCv3d* creaIsopCvP(int alongU, double t) const override;
@@ -171,6 +189,8 @@ private:
     CPntSrf();
     void calcAndSetError(const BiArray<Pt3d>& net);
     void init(const BiArray<Pt3d>& net, double err);
+    // The end of yr40mod and of fromYr40: box, error from it, flags.
+    void yr40Finish();
 
 };
 

@@ -41,11 +41,16 @@ struct SrfPatchTable {
     int cell = 0;  // doubles per patch
     std::vector<double> table;
     std::vector<unsigned char> filled;
+    // Power-form boxes of polynomial patches (lo, hi: 6 doubles a patch).
+    std::vector<double> boxes;
+    std::vector<unsigned char> boxFilled;
     void reset()
     {
         rec = nullptr;
         table.clear();
         filled.clear();
+        boxes.clear();
+        boxFilled.clear();
     }
 };
 constexpr int srfPatchTables = 8;
@@ -495,6 +500,63 @@ const double* CPntSrfDat::patchTaylor(double u, double v, const EvSpan* eu, cons
         m.block = dst;
     }
     return m.block;
+}
+
+bool CPntSrfDat::patchPowerBox(int su, int sv, double lo[3], double hi[3]) const
+{
+    const int pu = deg_u, pv = deg_v;
+    const int npu = pol.ncols, npv = pol.nrows;
+    if (w || pu > nurbsTaylorMaxDeg || pv > nurbsTaylorMaxDeg || su < 0 || sv < 0 || su > npu - pu - 1 ||
+        sv > npv - pv - 1)
+        return false;
+    const long key = static_cast<long>(su) * npv + sv;
+    if (SrfPatchTable* tab = patchTableOf(this);
+        tab && key < static_cast<long>(tab->boxFilled.size()) && tab->boxFilled[key]) {
+        const double* b = tab->boxes.data() + key * 6;
+        for (int e = 0; e < 3; ++e) {
+            lo[e] = b[e];
+            hi[e] = b[3 + e];
+        }
+        return true;
+    }
+    const double u0 = knots_u[su + pu - 1], u1 = knots_u[su + pu];
+    const double v0 = knots_v[sv + pv - 1], v1 = knots_v[sv + pv];
+    double ulo, vlo;
+    const double* blk = patchTaylor(0.5 * (u0 + u1), 0.5 * (v0 + v1), nullptr, nullptr, ulo, vlo);
+    const double hu = u1 - u0, hv = v1 - v0;
+    for (int e = 0; e < 3; ++e)
+        lo[e] = hi[e] = blk[e];
+    double pvj = 1.0;
+    for (int j = 0; j <= pv; ++j, pvj *= hv) {
+        double f = pvj;
+        for (int i = 0; i <= pu; ++i, f *= hu) {
+            if (i == 0 && j == 0)
+                continue;
+            const double* c = blk + (j * (pu + 1) + i) * 3;
+            for (int e = 0; e < 3; ++e) {
+                const double t = c[e] * f;
+                (t < 0.0 ? lo[e] : hi[e]) += t;
+            }
+        }
+    }
+    // The table exists once the patch cell was fetched (unless the surface
+    // is too large for one).
+    if (SrfPatchTable* tab = patchTableOf(this)) {
+        const size_t patches = tab->filled.size();
+        if (tab->boxFilled.size() != patches) {
+            tab->boxes.assign(patches * 6, 0.0);
+            tab->boxFilled.assign(patches, 0);
+        }
+        if (key < static_cast<long>(patches)) {
+            double* b = tab->boxes.data() + key * 6;
+            for (int e = 0; e < 3; ++e) {
+                b[e] = lo[e];
+                b[3 + e] = hi[e];
+            }
+            tab->boxFilled[key] = 1;
+        }
+    }
+    return true;
 }
 
 int CPntSrfDat::evalPatchTaylor(const double* block, double s, double t, double pt[3], double Su[3], double Sv[3],

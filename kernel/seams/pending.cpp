@@ -19,11 +19,5 @@
 
 Status ParamCv3d::xSect(const PlaneData&, List<CSIPt>&, int) const { return stIntersFailed; }
 
-// Surface members still to come.
-CPntSrf* ParamSrf::convToNurbs(double, Status& st, double&, int, int, int) const
-{
-    st = stFailure;
-    return nullptr;
-}
 
 

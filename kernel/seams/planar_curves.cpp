@@ -5,19 +5,8 @@
 #include "kernel/algorithms/curve_join.h"
 #include "kernel/algorithms/srf_split.h"
 
-ParamCv3d* gkNewCvProjOnPln(const ParamCv3d&, const PlaneData&, int) { return nullptr; }
-
-ParamCv2d* gkNewCv2dFrom3d(const ParamCv3d&) { return nullptr; }
-
 // The curve/surface projector is still to come.
 Status gkProjCvOnSrfUV(const ParamCv3d&, const ParamSrf&, double, int, ParamCvUV*& out)
-{
-    out = nullptr;
-    return stFailure;
-}
-
-// The offset of planar curves is still to come.
-Status gkOffsetCurve(const ParamCv3d&, const Vers3d&, double, ParamCv3d*& out, int)
 {
     out = nullptr;
     return stFailure;

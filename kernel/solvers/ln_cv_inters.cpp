@@ -621,7 +621,8 @@ void sortAlongLine(int slot, List<Rec>& l)
 }
 
 // Points where the line touches the curve without crossing it, which the
-// sampling may step over: the roots of the curve tangent's normal component
+// sampling may step over (records already there for the same point are
+// kept as they are): the roots of the curve tangent's normal component
 // (the extrema of the signed distance from the line) at which that distance
 // is within tol, recorded as touches (kind 1). 0 when one was found.
 template <class C>
@@ -662,9 +663,12 @@ Status touchPoints(const Pt2d& P0, const Vers2d& D, double len, const C& cv, int
             const double s = dot(w, D);
             const double ends = (std::fabs(len) + 1.0) * kEps;
             if (std::fabs(dot(w, N)) < tol && (!bounded || (s >= -ends && s <= len + ends))) {
+                // A record already there for the same point (a touch is
+                // found only to about the square root of tol along the
+                // curve); a crossing next to the touch is another point.
                 bool known = false;
                 for (int q = 0; q < out.length() && !known; ++q)
-                    known = std::fabs(out[q].u[1 - slot] - tm) < 2.0 * h;
+                    known = std::fabs(out[q].u[1 - slot] - tm) < 1e-5 * (t1 - t0);
                 if (!known) {
                     CC2Pt r;
                     r.pt = Pt2d(p0.x + D.x * s, p0.y + D.y * s, tol);
@@ -689,8 +693,12 @@ Status intLnCvDriver(const Pt2d& P0, const Vers2d& D, double len, const C& cv, i
     int nearMiss = 0;
     const int start = out.length();
     Status st = intLnCvCoreT<C>(P0, D, len, cv, slot, bounded ? 0 : 3, 0, tol, out, nearMiss);
-    if (st == stIntersFailed)
-        st = touchPoints<C>(P0, D, len, cv, slot, bounded, tol, out);
+    // The sampling may step over a touch, also one next to a crossing.
+    if (st == stOk || st == stIntersFailed) {
+        const Status tp = touchPoints<C>(P0, D, len, cv, slot, bounded, tol, out);
+        if (st != stOk)
+            st = tp;
+    }
     if (st != stOk)
         return st;
     Vect2d T, TT;

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "containers/array.h"
 #include "containers/list.h"
@@ -19,6 +20,9 @@
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_cv_uv.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_cv_dat.h"
 
 namespace {
 
@@ -447,6 +451,70 @@ double nearestOnPolyline(const Pt& P, const Array<Pt>& pts, int n, double& sqd, 
 
 // ------------------------------------------------------------ global
 
+// Lower bounds of the squared distance from P over the spans of a NURBS
+// curve with positive weights: the squared distance from P to the box of
+// the span's control points, whose hull holds the span. Empty for other
+// curves.
+struct SpanBounds {
+    std::vector<double> t0, t1, lb;
+
+    template <class Dat>
+    void fill(const Dat& d, const Vect3d& P)
+    {
+        const int np = d.pol.length(), p = d.deg;
+        if (p < 1 || d.knots.length() != np + p - 1 || (d.w && d.w->length() != np))
+            return;
+        for (int s = p; s <= np - 1; ++s) {
+            const double a = d.knots[s - 1], b = d.knots[s];
+            if (!(a < b))
+                continue;
+            double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+            bool positive = true;
+            for (int k = s - p; k <= s; ++k) {
+                if (d.w && !((*d.w)[k] > 0.0))
+                    positive = false;
+                const Vect3d q = coords(d.pol[k]);
+                const double x[3] = {q.x, q.y, q.z};
+                for (int e = 0; e < 3; ++e) {
+                    lo[e] = x[e] < lo[e] ? x[e] : lo[e];
+                    hi[e] = x[e] > hi[e] ? x[e] : hi[e];
+                }
+            }
+            const double c[3] = {P.x, P.y, P.z};
+            double d2 = 0.0;
+            for (int e = 0; e < 3; ++e) {
+                const double x = c[e] < lo[e] ? lo[e] - c[e] : (c[e] > hi[e] ? c[e] - hi[e] : 0.0);
+                d2 += x * x;
+            }
+            t0.push_back(a);
+            t1.push_back(b);
+            // Kept a little low, against the rounding of the box.
+            lb.push_back(positive ? d2 * (1.0 - 1e-9) : 0.0);
+        }
+    }
+    static Vect3d coords(const LtPt3d& q) { return Vect3d(q.x, q.y, q.z); }
+    static Vect3d coords(const LtPt2d& q) { return Vect3d(q.x, q.y, 0.0); }
+};
+
+template <class C>
+void spanBounds(const C&, const typename CvKind<C>::P&, SpanBounds&)
+{
+}
+
+template <>
+void spanBounds<ParamCv3d>(const ParamCv3d& cv, const Pt3d& P, SpanBounds& sb)
+{
+    if (cv.isA(clCPntCv3d))
+        sb.fill(*static_cast<const CPntCv3d&>(cv).data(), Vect3d(P.x, P.y, P.z));
+}
+
+template <>
+void spanBounds<ParamCv2d>(const ParamCv2d& cv, const Pt2d& P, SpanBounds& sb)
+{
+    if (cv.isA(clCPntCv2d))
+        sb.fill(*static_cast<const CPntCv2d&>(cv).data(), Vect3d(P.x, P.y, 0.0));
+}
+
 // Samples of a search for every foot: four per control leg, at least 17.
 template <class C>
 int searchSamples(const C& cv)
@@ -461,9 +529,13 @@ int searchSamples(const C& cv)
 // from positive to negative between two samples. With ext set, an open
 // curve whose offset points beyond an end also gets the foot on that
 // extension (outside [a, b]). Feet go to ts, their points to feet.
+// With nearest given, only the minima that may be nearer than a point of
+// the curve are looked for: the sample intervals whose spans keep farther
+// from P (by their control points) are left out, and *nearest receives the
+// squared distance of that point (DBL_MAX: nothing left out).
 template <class C>
 Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<double>& ts,
-               List<typename CvKind<C>::P>& feet)
+               List<typename CvKind<C>::P>& feet, double* nearest = nullptr)
 {
     using K = CvKind<C>;
     using Pt = typename K::P;
@@ -472,8 +544,54 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
     const int n = searchSamples(cv);
     const projPCFunc<Pt, V, U, C> func(&cv, P);
     Array<double> tt(n), gg(n), dd(n);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         tt[i] = K::atFraction(cv, double(i) / (n - 1));
+    // skip[i]: interval i (from sample i to i + 1) is left out.
+    std::vector<char> skip(n, 0);
+    if (nearest) {
+        *nearest = DBL_MAX;
+        SpanBounds sb;
+        spanBounds(cv, P, sb);
+        if (!sb.lb.empty()) {
+            // The nearest of the middles of the three spans of least bound
+            // gives the distance nothing left out may beat.
+            size_t kb[3] = {0, 0, 0};
+            int nb = 0;
+            for (size_t k = 0; k < sb.lb.size(); ++k) {
+                int pos = nb < 3 ? nb++ : 3;
+                while (pos > 0 && sb.lb[k] < sb.lb[kb[pos - 1]]) {
+                    if (pos < 3)
+                        kb[pos] = kb[pos - 1];
+                    --pos;
+                }
+                if (pos < 3)
+                    kb[pos] = k;
+            }
+            double ub = DBL_MAX;
+            for (int m = 0; m < nb; ++m) {
+                const double tm = std::fmin(std::fmax(0.5 * (sb.t0[kb[m]] + sb.t1[kb[m]]), tt[0]), tt[n - 1]);
+                Pt q;
+                if (K::eval(cv, tm, &q, nullptr, nullptr) == stOk)
+                    ub = std::fmin(ub, K::lift(P - q).sqnorm());
+            }
+            *nearest = ub;
+            // Samples and spans both run along the curve.
+            size_t k = 0;
+            for (int i = 0; i + 1 < n && ub < DBL_MAX; ++i) {
+                while (k < sb.lb.size() && sb.t1[k] < tt[i])
+                    ++k;
+                double m = DBL_MAX;
+                for (size_t j = k; j < sb.lb.size() && sb.t0[j] <= tt[i + 1]; ++j)
+                    m = std::fmin(m, sb.lb[j]);
+                skip[i] = m < DBL_MAX && m > ub;
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        // The ends and their neighbours are always taken (seam and
+        // extension tests).
+        if (i > 1 && i < n - 2 && skip[i - 1] && skip[i])
+            continue;
         if (func(tt[i], gg[i], &dd[i]) != stOk)
             return stNoConvergence;
     }
@@ -530,7 +648,7 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
     if (!closed && gg[0] == 0.0 && gg[1] <= 0.0 && add(tt[0]) != stOk)
         return stNoConvergence;
     for (int i = 0; i + 1 < n; ++i)
-        if (scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
+        if (!skip[i] && scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
             return stNoConvergence;
     if (closed && gg[n - 2] > 0.0 && gg[1] <= 0.0) {
         // A foot at the seam, whose two sides may disagree on the sign.
@@ -589,11 +707,24 @@ Status global(const C& cv, const typename CvKind<C>::P& P, int bounded, double& 
 
     // Every local foot, the nearest kept; bounded, one inside the domain
     // before any on the extension.
+    // With the spans' bounds first; where no foot inside the domain comes
+    // out as near as the point the bounds were measured against (the
+    // nearest point may be an end), every sample is taken again.
     auto search = [&]() -> Status {
         List<double> ts;
         List<Pt> fs;
-        if (allFeet(cv, P, true, ts, fs) != stOk)
+        double ub;
+        if (allFeet(cv, P, true, ts, fs, &ub) != stOk)
             return stNoConvergence;
+        bool near = false;
+        for (int i = 0; i < ts.length() && !near; ++i)
+            near = ts[i] >= a && ts[i] <= b && K::lift(P - fs[i]).sqnorm() <= ub;
+        if (!near && ub < DBL_MAX) {
+            ts.clear();
+            fs.clear();
+            if (allFeet(cv, P, true, ts, fs) != stOk)
+                return stNoConvergence;
+        }
         int best = -1;
         bool bestIn = false;
         double bestD = DBL_MAX;

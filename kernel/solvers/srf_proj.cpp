@@ -4,6 +4,7 @@
 // search along the direction), refines each into a candidate foot with
 // projSrfIterate, keeps up to three candidates and chooses one by the rules
 // of the mode.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -14,6 +15,8 @@
 #include "kernel/base/what.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/nurbs/cpnt_srf_dat.h"
 #include "kernel/solvers/surface_projection.h"
 #include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/uv_plim.h"
@@ -434,6 +437,131 @@ Status driverCore(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, do
     return s;
 }
 
+// The sample grid of the search without a start. A NURBS surface is
+// sampled span by span (at least four intervals per span, about eight over
+// the domain, at most 48 intervals in all), any other surface on eight
+// uniform intervals. On a NURBS surface with positive weights each patch
+// has a lower bound of its squared distance from P: the squared distance
+// from P to the box of the patch's control points, whose hull holds it.
+struct SampleGrid {
+    static constexpr int kMax = 49;
+    double u[kMax], v[kMax];         // sample values
+    int pu[kMax], pv[kMax];          // patch of each sample interval
+    int firstU[kMax], firstV[kMax];  // first sample of each patch (and the last sample)
+    int lastU[kMax], lastV[kMax];    // last control point of each patch
+    int nu = 0, nv = 0, nPu = 0, nPv = 0;
+    const CPntSrfDat* dat = nullptr;
+    bool bounded = false;
+    double lb[kMax - 1][kMax - 1];   // per patch, filled by bound()
+
+    // One direction's samples over [a, b] (k null: not a NURBS surface).
+    static int lines(const Array<double>* k, int deg, int np, double a, double b, double* out, int& n, int* patch,
+                     int* first, int* last)
+    {
+        double ends[kMax];
+        int ne = 0, nl = 0;
+        ends[ne++] = a;
+        if (k) {
+            for (int s = deg; s <= np - 1 && ne < kMax - 1; ++s) {
+                const double t0 = (*k)[s - 1], t1 = (*k)[s];
+                if (!(t0 < t1) || t1 <= a || t0 >= b)
+                    continue;
+                if (t1 < b)
+                    ends[ne++] = t1;
+                last[nl++] = s;
+            }
+        }
+        ends[ne++] = b;
+        const int intervals = ne - 1;
+        if (nl != intervals)
+            last[0] = -1;
+        int m = k ? std::max(4, (8 + intervals - 1) / intervals) : 8;
+        if (intervals * m > kMax - 1)
+            m = std::max(1, (kMax - 1) / intervals);
+        n = 0;
+        for (int s = 0; s < intervals; ++s) {
+            first[s] = n;
+            for (int q = 0; q < m && n < kMax - 1; ++q) {
+                out[n] = ends[s] + (ends[s + 1] - ends[s]) * q / m;
+                patch[n++] = s;
+            }
+        }
+        first[intervals] = n;
+        out[n++] = b;
+        return intervals;
+    }
+
+    void build(const ParamSrf& srf, const Box2d& B)
+    {
+        dat = srf.isA(clCPntSrf) ? static_cast<const CPntSrf&>(srf).data() : nullptr;
+        if (dat && !dat->evaluable())
+            dat = nullptr;
+        nPu = lines(dat ? &dat->knots_u : nullptr, dat ? dat->deg_u : 0, dat ? dat->npU() : 0, B.u0(), B.u1(), u, nu,
+                    pu, firstU, lastU);
+        nPv = lines(dat ? &dat->knots_v : nullptr, dat ? dat->deg_v : 0, dat ? dat->npV() : 0, B.v0(), B.v1(), v, nv,
+                    pv, firstV, lastV);
+        if (dat && (lastU[0] < 0 || lastV[0] < 0))
+            dat = nullptr;
+    }
+
+    // Fills the patch bounds for P.
+    void bound(const Pt3d& P)
+    {
+        if (!dat)
+            return;
+        bounded = true;
+        const BiArray<double>* w = dat->w;
+        const int pu = dat->deg_u, pv = dat->deg_v;
+        const double p[3] = {P.x, P.y, P.z};
+        for (int a = 0; a < nPu; ++a)
+            for (int b = 0; b < nPv; ++b) {
+                // A polynomial patch lies in the box of its power form.
+                if (double lo[3], hi[3]; !w && dat->patchPowerBox(lastU[a] - pu, lastV[b] - pv, lo, hi)) {
+                    double d2 = 0.0;
+                    for (int e = 0; e < 3; ++e) {
+                        const double x = p[e] < lo[e] ? lo[e] - p[e] : (p[e] > hi[e] ? p[e] - hi[e] : 0.0);
+                        d2 += x * x;
+                    }
+                    lb[a][b] = d2 * (1.0 - 1e-9);
+                    continue;
+                }
+                double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+                bool positive = true;
+                for (int r = lastV[b] - dat->deg_v; r <= lastV[b]; ++r)
+                    for (int c = lastU[a] - dat->deg_u; c <= lastU[a]; ++c) {
+                        if (w && !((*w)(r, c) > 0.0))
+                            positive = false;
+                        const LtPt3d& q = dat->pol(r, c);
+                        const double x[3] = {q.x, q.y, q.z};
+                        for (int e = 0; e < 3; ++e) {
+                            lo[e] = x[e] < lo[e] ? x[e] : lo[e];
+                            hi[e] = x[e] > hi[e] ? x[e] : hi[e];
+                        }
+                    }
+                double d2 = 0.0;
+                for (int e = 0; e < 3; ++e) {
+                    const double x = p[e] < lo[e] ? lo[e] - p[e] : (p[e] > hi[e] ? p[e] - hi[e] : 0.0);
+                    d2 += x * x;
+                }
+                // Kept a little low, against the rounding of the box.
+                lb[a][b] = positive ? d2 * (1.0 - 1e-9) : 0.0;
+            }
+    }
+
+    // The least bound over the patches around sample (i, j); 0 unbounded.
+    double lowerBound(int i, int j) const
+    {
+        if (!bounded)
+            return 0.0;
+        double m = DBL_MAX;
+        for (int a = i - 1; a <= i; ++a)
+            for (int b = j - 1; b <= j; ++b)
+                if (a >= 0 && a < nu - 1 && b >= 0 && b < nv - 1 && lb[pu[a]][pv[b]] < m)
+                    m = lb[pu[a]][pv[b]];
+        return m;
+    }
+};
+
 // The foot from the start table may be a farther local one, and feet next
 // to a degenerate side may be missed: a grid over the domain gives the
 // starts of every basin of the distance, each refined from its nearest grid
@@ -489,55 +617,132 @@ void nearestOfAll(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, do
             offer(c, nullptr, mode == psmDomain && reallyTrimmed(srf) && !inTrimmed(srf, c.uv) ? stProjOutside : stOk);
     }
 
-    // The grid and its local minima.
-    constexpr int N = 9;
-    double d[N][N];
-    for (int i = 0; i < N; ++i)
-        for (int j = 0; j < N; ++j) {
-            Pt3d S;
-            const Pt2d q(B.u0() + B.du() * i / (N - 1), B.v0() + B.dv() * j / (N - 1));
-            d[i][j] = srf.evalCore(q, &S, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == stOk
-                          ? (P - S).sqnorm()
-                          : DBL_MAX;
-        }
+    // The grid and its local minima. On a NURBS surface the grid follows
+    // the spans, and a span whose control points keep farther from P than
+    // the foot held (the patch lies in their hull) is not sampled.
+    SampleGrid g;
+    g.build(srf, B);
+    if (have)
+        g.bound(P);
     struct Start {
         int i, j;
         double d;
     };
-    Start starts[N * N];
+    // The samples of the patches that may hold a nearer point (all without
+    // bounds), then their local minima.
+    double d[SampleGrid::kMax][SampleGrid::kMax];
+    unsigned char seen[SampleGrid::kMax][SampleGrid::kMax];
+    for (int i = 0; i < g.nu; ++i)
+        std::fill(seen[i], seen[i] + g.nv, 0);
+    const int nPu = g.bounded ? g.nPu : 1, nPv = g.bounded ? g.nPv : 1;
+    // Calls f(i, j) on every sample of the patches left in.
+    auto eachSample = [&](auto&& f) {
+        for (int a = 0; a < nPu; ++a)
+            for (int b = 0; b < nPv; ++b) {
+                if (g.bounded && g.lb[a][b] >= best)
+                    continue;
+                const int i0 = g.bounded ? g.firstU[a] : 0, i1 = g.bounded ? g.firstU[a + 1] : g.nu - 1;
+                const int j0 = g.bounded ? g.firstV[b] : 0, j1 = g.bounded ? g.firstV[b + 1] : g.nv - 1;
+                for (int i = i0; i <= i1; ++i)
+                    for (int j = j0; j <= j1; ++j)
+                        f(i, j);
+            }
+    };
+    eachSample([&](int i, int j) {
+        if (seen[i][j])
+            return;
+        seen[i][j] = 1;
+        Pt3d S;
+        d[i][j] = srf.evalCore(Pt2d(g.u[i], g.v[j]), &S, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == stOk
+                      ? (P - S).sqnorm()
+                      : DBL_MAX;
+    });
+    Start starts[8];
     int n = 0;
-    for (int i = 0; i < N; ++i)
-        for (int j = 0; j < N; ++j) {
-            bool isMin = d[i][j] < DBL_MAX;
+    eachSample([&](int i, int j) {
+        if (seen[i][j] != 1)
+            return;
+        seen[i][j] = 2;
+        bool isMin = d[i][j] < DBL_MAX;
+        for (int x = i - 1; x <= i + 1 && isMin; ++x)
+            for (int y = j - 1; y <= j + 1 && isMin; ++y)
+                if (x >= 0 && x < g.nu && y >= 0 && y < g.nv && seen[x][y] && d[x][y] < d[i][j])
+                    isMin = false;
+        if (!isMin)
+            return;
+        // The eight nearest minima, nearest first.
+        int pos = n < 8 ? n++ : 8;
+        while (pos > 0 && d[i][j] < starts[pos - 1].d) {
+            if (pos < 8)
+                starts[pos] = starts[pos - 1];
+            --pos;
+        }
+        if (pos < 8)
+            starts[pos] = {i, j, d[i][j]};
+    });
+    int tried = 0;
+    for (int a = 0; a < n && tried < 4; ++a) {
+        const int i = starts[a].i, j = starts[a].j;
+        const double u = g.u[i], v = g.v[j];
+        // Nothing nearer than the foot held can come from here.
+        if (have && g.lowerBound(i, j) >= best)
+            continue;
+        ++tried;
+        PSPt st(&srf);
+        setStart(st, srf, u, v, srf.error());
+        PSPt r(&srf);
+        SrfUVN fr;
+        const Status sr = driverCore(srf, P, mode, r, thresh, frame ? &fr : nullptr, nullptr, &st.uv);
+        if (isFound(sr))
+            offer(r, &fr, sr);
+    }
+    if (have)
+        return;
+
+    // No minimum of the distance inside: a foot may still be a saddle of
+    // it (the nearest point then lies on an edge). The starts are the local
+    // minima of the tangential offset of P on a finer grid, smallest first.
+    constexpr int M = 17;
+    double t[M][M];
+    for (int i = 0; i < M; ++i)
+        for (int j = 0; j < M; ++j) {
+            Pt3d S;
+            Vers3d nrm;
+            const Pt2d q(B.u0() + B.du() * i / (M - 1), B.v0() + B.dv() * j / (M - 1));
+            if (srf.evalCore(q, &S, &nrm, nullptr, nullptr, nullptr, nullptr, nullptr) != stOk) {
+                t[i][j] = DBL_MAX;
+                continue;
+            }
+            const Vect3d dd = P - S;
+            t[i][j] = (dd - nrm * dot(nrm, dd)).sqnorm();
+        }
+    Start fine[M * M];
+    n = 0;
+    for (int i = 0; i < M; ++i)
+        for (int j = 0; j < M; ++j) {
+            bool isMin = t[i][j] < DBL_MAX;
             for (int a = -1; a <= 1 && isMin; ++a)
                 for (int b = -1; b <= 1 && isMin; ++b)
-                    if ((a || b) && i + a >= 0 && i + a < N && j + b >= 0 && j + b < N && d[i + a][j + b] < d[i][j])
+                    if ((a || b) && i + a >= 0 && i + a < M && j + b >= 0 && j + b < M && t[i + a][j + b] < t[i][j])
                         isMin = false;
             if (isMin)
-                starts[n++] = {i, j, d[i][j]};
+                fine[n++] = {i, j, t[i][j]};
         }
     for (int a = 0; a < n; ++a)
         for (int b = a + 1; b < n; ++b)
-            if (starts[b].d < starts[a].d) {
-                const Start t = starts[a];
-                starts[a] = starts[b];
-                starts[b] = t;
+            if (fine[b].d < fine[a].d) {
+                const Start tmp = fine[a];
+                fine[a] = fine[b];
+                fine[b] = tmp;
             }
-    const double cu = B.du() / (N - 1), cv = B.dv() / (N - 1);
-    int tried = 0;
-    for (int a = 0; a < n && tried < 4; ++a) {
-        const double u = B.u0() + cu * starts[a].i, v = B.v0() + cv * starts[a].j;
-        // The basin of the answer already held.
-        if (have && std::fabs(res.uv.u() - u) < 1.01 * cu && std::fabs(res.uv.v() - v) < 1.01 * cv)
-            continue;
-        ++tried;
+    for (int a = 0; a < n && a < 8 && !have; ++a) {
         PSPt g(&srf);
-        setStart(g, srf, u, v, srf.error());
-        PSPt r(&srf);
+        setStart(g, srf, B.u0() + B.du() * fine[a].i / (M - 1), B.v0() + B.dv() * fine[a].j / (M - 1), srf.error());
         SrfUVN fr;
-        const Status sr = driverCore(srf, P, mode, r, thresh, frame ? &fr : nullptr, nullptr, &g.uv);
+        double r = 0.0;
+        const Status sr = projSrfIterate(P, srf, mode, 0, &g, fr, r, nullptr, thresh, 1);
         if (isFound(sr))
-            offer(r, &fr, sr);
+            offer(g, &fr, sr);
     }
 }
 

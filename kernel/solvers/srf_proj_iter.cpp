@@ -231,7 +231,7 @@ Status projSrfPattern(const Pt3d& P, const ParamSrf& srf, const Box2d& box, doub
 }
 
 Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt* cands, SrfUVN& fr, double& rOut,
-                      const Vers3d* dir, double thresh)
+                      const Vers3d* dir, double thresh, int anyFoot)
 {
     PSPt& c = cands[i];
     const double tol = std::fmax(S.error(), P.error());
@@ -447,10 +447,16 @@ Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt
             const double det = a11 * a22 - a12 * a12;
             const double b1 = dot(d, su), b2 = dot(d, sv);
             const Vect3d tg = d - fr.n * dot(fr.n, d);
-            if (a11 > 0.0 && det > Zoda::epsP * (std::fabs(a11 * a22) + a12 * a12) && !zeroDen(b1 * a22 - b2 * a12, det) &&
-                !zeroDen(a11 * b2 - a12 * b1, det)) {
-                du = (b1 * a22 - b2 * a12) / det;
-                dv = (a11 * b2 - a12 * b1) / det;
+            // Asked for any foot, a regular indefinite matrix is taken too:
+            // the tangential decomposition alone drifts off a saddle.
+            const bool regular = anyFoot ? std::fabs(det) > 1e-6 * (std::fabs(a11 * a22) + a12 * a12)
+                                         : a11 > 0.0 && det > Zoda::epsP * (std::fabs(a11 * a22) + a12 * a12);
+            // (A finite quotient is checked after the division: a test
+            // scaling by a subnormal factor costs more than the step.)
+            const double nu = (b1 * a22 - b2 * a12) / det, nv = (a11 * b2 - a12 * b1) / det;
+            if (regular && std::isfinite(nu) && std::isfinite(nv)) {
+                du = nu;
+                dv = nv;
             } else if (gkVecScomp(tg, su, sv, du, dv) != stOk) {
                 bool applied = false;
                 const double u = c.uv.u(), v = c.uv.v();
@@ -510,6 +516,32 @@ Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt
                     else if (k > 4 && !hasBest && (!b || sqnormRapp(ns, Vect2d(wu, wv)) < 0.01))
                         useMin = true;
                 }
+            }
+        }
+        // A step that leads (held inside the domain) farther from P than the
+        // current point is shortened: on strongly curved or rational
+        // patches the full step overshoots, and held at a side it can swing
+        // between the sides without end.
+        // Searching any foot, a step that raises the tangential offset is
+        // shortened alike.
+        // Steps whose predicted move is small beside the distance are left
+        // alone: they cannot swing far.
+        if (!dir && mode == psmDomain) {
+            const double d2 = anyFoot ? r[k] : d.sqnorm();
+            for (int h = 0; h < 6; ++h) {
+                double y[2] = {c.uv.u() + ns.x, c.uv.v() + ns.y};
+                for (int j = 0; j < 2; ++j)
+                    if (!closed[j])
+                        y[j] = std::fmin(std::fmax(y[j], lo[j]), hi[j]);
+                Pt3d Sy;
+                Vers3d ny;
+                if (S.evalCore(Pt2d(y[0], y[1]), &Sy, anyFoot ? &ny : nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr) != stOk)
+                    break;
+                const Vect3d dy = P - Sy;
+                if ((anyFoot ? (dy - ny * dot(ny, dy)).sqnorm() : dy.sqnorm()) <= d2 * (1.0 + 1e-9) + tol * tol)
+                    break;
+                ns = ns * 0.5;
             }
         }
         step = ns;

@@ -29,8 +29,10 @@ Status projSrfDriver(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res,
 // Results: 0; 1000; 9002 (mode 1: the foot on the extension); 9000 or 20022
 // (no foot); 9003 (stalled: the caller may run projSrfPattern from the
 // candidate); 9004 (the candidate ran onto an earlier one); 20017.
+// anyFoot (orthogonal only): full Newton steps wherever their matrix is
+// regular, so that a foot where the distance has a saddle is reached too.
 Status projSrfIterate(const Pt3d& P, const ParamSrf& srf, PSMode mode, int i, PSPt* cand, SrfUVN& frame,
-                      double& r, const Vers3d* dir, double thresh);
+                      double& r, const Vers3d* dir, double thresh, int anyFoot = 0);
 
 // A shrinking diagonal search in box from the candidate, initial step
 // fraction c0 of the box widths; r the residual bound (in/out). 0 with the

@@ -468,6 +468,29 @@ Status decideByWinding(const PtUV& p, const Pt2d& p2, const PList<ParamCvUV*>& c
     return stOk;
 }
 
+// Whether p lies within the ray test's tolerance band (64 times its
+// relative tolerance) of a curve of the loop.
+bool nearACurve(const Pt2d& p, const PList<ParamCvUV*>& cvs)
+{
+    const double band = 64.0 * larger(p.error(), (std::fabs(p.x) + std::fabs(p.y) + 1.0) * kErB);
+    for (int k = 0; k < cvs.length(); ++k) {
+        if (!cvs[k] || cvs[k]->isDegen())
+            continue;
+        ParamCv2d* c = getOrCreaCv2d(*cvs[k]);
+        if (!c)
+            continue;
+        c->addUse();
+        const Box2d b = boxOf(*c);
+        bool near = p.x >= b.u0() - band && p.x <= b.u1() + band && p.y >= b.v0() - band && p.y <= b.v1() + band;
+        if (near)
+            near = c->minDist(p, nullptr, nullptr, 0) <= band;
+        What::deleteObj(c);
+        if (near)
+            return true;
+    }
+    return false;
+}
+
 Status testLoop(const PtUV& p, const PList<ParamCvUV*>& cvs, const Box2d& box, int loopForm, UVInData& d)
 {
     if (!isPtInBox(box, p)) {
@@ -583,6 +606,16 @@ Status testLoop(const PtUV& p, const PList<ParamCvUV*>& cvs, const Box2d& box, i
         }
         if (abandoned) continue;
         if ((state == -1) == (loopStart != 0)) {
+            // The ray's count treats the band of its relative tolerance
+            // about the ray's line as on it; a point that near a curve is
+            // settled by the winding angle instead.
+            if (nearACurve(p2, cvs)) {
+                UVInData w;
+                if (decideByWinding(p, p2, cvs, w) == stOk) {
+                    d = w;
+                    return stOk;
+                }
+            }
             if (total % 2) d.pos = uvInside;
             else d.setOut(0);
             return stOk;

@@ -18,6 +18,7 @@
 #include "kernel/geom/param_srf.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/nurbs_compat.h"
+#include "kernel/surfaces/bi_driven_srf.h"
 #include "kernel/surfaces/srf_utils.h"
 
 namespace {
@@ -37,8 +38,6 @@ double maxAbs(const Vect3d& a, const Vect3d& b)
     return std::fmax(std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fmax(std::fabs(a.z), std::fabs(b.x))),
                      std::fmax(std::fabs(b.y), std::fabs(b.z)));
 }
-
-SrfCvsOnPlaneFn cvsOnPlane = nullptr;
 
 }  // namespace
 
@@ -108,11 +107,14 @@ void orientPlaneLikeSrf(const ParamSrf& s, PlaneData& plane)
         plane.reverse();
 }
 
-void srfRegisterCvsOnPlane(SrfCvsOnPlaneFn fn) { cvsOnPlane = fn; }
-
 int planarTwoCurveSrf(const Poxable3d& srf, const ParamCv3d* c1, const ParamCv3d* c2, PlaneData& plane)
 {
-    if (!cvsOnPlane || cvsOnPlane(c1, c2, plane) != 4)
+    if (!gkCheckCvsOnPlaneFun)
+        return 0;
+    PArray<const ParamCv3d*> cvs(2);
+    cvs[0] = c1;
+    cvs[1] = c2;
+    if (gkCheckCvsOnPlaneFun(cvs, plane) != ptAllInPlane)
         return 0;
     if (srf.isMoved())
         plane.move(srf.motion());

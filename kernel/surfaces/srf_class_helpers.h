@@ -39,10 +39,6 @@ void orientPlaneLikeSrf(const ParamSrf& s, PlaneData& plane);
 // 1 when both curves lie in one plane (then in plane, moved by the
 // surface's motion and oriented by orientPlaneLikeSrf), else 0.
 int planarTwoCurveSrf(const Poxable3d& srf, const ParamCv3d* c1, const ParamCv3d* c2, PlaneData& plane);
-// The test behind planarTwoCurveSrf, registered at start by the layer that
-// builds it: the answer of the planar-curves test for the two curves.
-using SrfCvsOnPlaneFn = int (*)(const ParamCv3d* c1, const ParamCv3d* c2, PlaneData& plane);
-void srfRegisterCvsOnPlane(SrfCvsOnPlaneFn fn);
 // A degenerate curve at the point of a degenerate side (new, owned by the
 // caller), or null when the side is not degenerate.
 ParamCv3d* creaDegenSideEdge(const ParamSrf& s, int side);

@@ -7,13 +7,18 @@
 #include "containers/plist.h"
 #include "kernel/base/box.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
 #include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
+#include "kernel/curves/line2d.h"
 #include "kernel/curves/loop.h"
+#include "kernel/derived/cv_on_srf.h"
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/surfaces/domain_queries.h"
 #include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/uv_plim.h"
@@ -95,7 +100,26 @@ Status ParamSrf::testIn(const PtUV& p, UVInData& d) const
     return stOk;
 }
 
-ParamCv3d* ParamSrf::creaIsopCv(int dir, double t) const { return creaIsopCvP(dir, t); }
+ParamCv3d* ParamSrf::creaIsopCv(int dir, double t) const
+{
+    if (ParamCv3d* c = creaIsopCvP(dir, t)) return c;
+    // Without an exact iso curve: the parameter line on the surface.
+    const Box2d d = domain();
+    const Pt2d a = dir == 0 ? Pt2d(t, d.v0()) : Pt2d(d.u0(), t);
+    const Pt2d b = dir == 0 ? Pt2d(t, d.v1()) : Pt2d(d.u1(), t);
+    Line2d line(a, b, Zoda::epsP, 0.0);
+    CvOnSrf* cv = new CvOnSrf(&line, this);
+    if (!cv->isDegen()) return cv;
+    // A line along a collapsed border is a point. The curve holds a use of
+    // this surface: keep the surface alive while the curve goes.
+    ParamSrf* self = const_cast<ParamSrf*>(this);
+    self->addUse();
+    What::deleteObj(cv);
+    self->removeUse();
+    Pt3d P;
+    (void)eval(a, P);
+    return gkCreaDegenCv(P);
+}
 
 namespace {
 

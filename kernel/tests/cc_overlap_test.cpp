@@ -175,3 +175,102 @@ TEST(CCOverlap, OverlappingPiecesInBothOrders)
             What::deleteObj(b);
         }
 }
+
+#include <Geom2dAPI_InterCurveCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <Geom2d_BezierCurve.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+
+#include <random>
+
+// Whether the cubic Bezier slows down to a near cusp (its least speed
+// below a fiftieth of its greatest).
+static bool nearCusp(const double (*p)[2])
+{
+    double lo = 1e300, hi = 0.0;
+    for (int i = 0; i <= 200; ++i) {
+        const double t = i / 200.0, a = 3 * (1 - t) * (1 - t), b = 6 * t * (1 - t), c = 3 * t * t;
+        const double dx = a * (p[1][0] - p[0][0]) + b * (p[2][0] - p[1][0]) + c * (p[3][0] - p[2][0]);
+        const double dy = a * (p[1][1] - p[0][1]) + b * (p[2][1] - p[1][1]) + c * (p[3][1] - p[2][1]);
+        const double v = std::hypot(dx, dy);
+        lo = std::fmin(lo, v);
+        hi = std::fmax(hi, v);
+    }
+    return lo < hi / 50.0;
+}
+
+// Random cubic Beziers (without near cusps) against a copy, a reversed
+// copy and pieces (forward and reversed), in both orders: exactly one overlap, with the piece's ends;
+// where OpenCASCADE reports a common segment, ours covers it.
+TEST(CCOverlap, RandomCopiesAndPiecesBesideOcc)
+{
+    std::mt19937 rng(1616);
+    std::uniform_real_distribution<double> U(0.0, 10.0), S(0.0, 0.45), E(0.55, 1.0);
+    auto occOf = [](const double (*p)[2]) {
+        TColgp_Array1OfPnt2d poles(1, 4);
+        for (int i = 0; i < 4; ++i)
+            poles.SetValue(i + 1, gp_Pnt2d(p[i][0], p[i][1]));
+        return Handle(Geom2d_BezierCurve)(new Geom2d_BezierCurve(poles));
+    };
+    int bad = 0, occSegments = 0;
+    for (int n = 0; n < 120; ++n) {
+        double p[4][2];
+        for (int i = 0; i < 4; ++i)
+            p[i][0] = U(rng), p[i][1] = U(rng);
+        const double s = n % 3 == 0 ? 0.0 : S(rng), e = n % 3 == 1 ? 1.0 : E(rng);
+        // A curve with a near cusp is left out: a point of it next to the
+        // cusp may project onto the cusp, so its copy is answered as a row
+        // of points (left open).
+        if (nearCusp(p))
+            continue;
+        double q[4][2];
+        piece(p, s, e, q);
+        CPntCv2d* a = cubic(p, false);
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool isPiece = variant >= 2, reversed = variant % 2;
+            CPntCv2d* b = cubic(isPiece ? q : p, reversed);
+            const double lo = isPiece ? s : 0.0, hi = isPiece ? e : 1.0;
+            for (int swap = 0; swap < 2; ++swap) {
+                CCInters2d in(swap ? *b : *a, swap ? *a : *b, 1);
+                const Status st = in.calc();
+                bool ok = st == stOk && in.numPts() == 2;
+                CC2Pt r0, r1;
+                if (ok) {
+                    in.getPt(0, r0);
+                    in.getPt(1, r1);
+                    ok = r0.fl == ccOverlapStart && r1.fl == ccOverlapEnd;
+                    const double onA0 = swap ? r0.u[1] : r0.u[0], onA1 = swap ? r1.u[1] : r1.u[0];
+                    ok = ok && std::fabs(std::fmin(onA0, onA1) - lo) < 1e-7 && std::fabs(std::fmax(onA0, onA1) - hi) < 1e-7;
+                }
+                if (!ok) {
+                    ++bad;
+                    ADD_FAILURE() << "curve " << n << " variant " << variant << " swap " << swap << ": status " << st
+                                  << ", " << in.numPts() << " records";
+                }
+            }
+            double bp[4][2];
+            for (int i = 0; i < 4; ++i)
+                for (int c = 0; c < 2; ++c)
+                    bp[i][c] = (isPiece ? q : p)[reversed ? 3 - i : i][c];
+            // (OpenCASCADE throws on some coincident pairs: those are left out.)
+            try {
+                Geom2dAPI_InterCurveCurve occ(occOf(p), occOf(bp), 1e-9);
+                for (int k = 1; k <= occ.NbSegments(); ++k) {
+                    Handle(Geom2d_Curve) c1, c2;
+                    occ.Segment(k, c1, c2);
+                    ++occSegments;
+                    const double f = c1->FirstParameter(), l = c1->LastParameter();
+                    EXPECT_GE(std::fmin(f, l), lo - 1e-6) << "curve " << n << " variant " << variant;
+                    EXPECT_LE(std::fmax(f, l), hi + 1e-6) << "curve " << n << " variant " << variant;
+                }
+            } catch (const Standard_Failure&) {
+            }
+            What::deleteObj(b);
+        }
+        What::deleteObj(a);
+    }
+    EXPECT_EQ(bad, 0);
+    EXPECT_GT(occSegments, 100);
+}
+
+

@@ -10,6 +10,7 @@
 #include "kernel/base/loader.h"
 #include "kernel/base/saver.h"
 #include "kernel/curves/line2d.h"
+#include "kernel/curves/line3d.h"
 #include "test_streams.h"
 
 namespace {
@@ -145,4 +146,58 @@ TEST(Line2d, SharedRecordThroughTheStore)
     EXPECT_EQ(a->dat()->getUsedCount(), 2);
     EXPECT_TRUE(a->invariant());
     for (What* x : w) What::deleteObj(x);
+}
+
+// A stored direction comes back with the same bits, so a store after a load
+// writes what the first store wrote; 2D and 3D lines of random slopes, each
+// through its own store and load.
+TEST(Line2d, DirectionsSurviveStoreAndLoadBitForBit)
+{
+    auto roundTrip = [](What* obj) {
+        kt::RecordingStream rec;
+        {
+            Saver s(&rec);
+            s.startSave();
+            EXPECT_EQ(obj->store(&s, 1), stOk);
+            s.endSave();
+        }
+        rec.rewind();
+        Status st = stOk;
+        LoaderP loader(&rec, st);
+        EXPECT_EQ(loader.startLoad(), stOk);
+        What* w = readObject(loader.LoaderPtr(), st);
+        EXPECT_EQ(st, stOk);
+        What::initObj(w);
+        EXPECT_EQ(loader.endLoad(), stOk);
+        return w;
+    };
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) / double(1u << 24) * 2.0 - 1.0;
+    };
+    for (int k = 0; k < 200; ++k) {
+        const Pt2d a(next() * 100, next() * 100);
+        const Pt2d b = k == 0 ? Pt2d(a.x + 1.0, a.y + 0.5) : Pt2d(a.x + next(), a.y + next());
+        Line2d* l2 = new Line2d(a, b, 0.0, 0.0);
+        What::initObj(l2);
+        What* w2 = roundTrip(l2);
+        ASSERT_TRUE(Line2d::cast(w2));
+        EXPECT_EQ(Line2d::cast(w2)->vers().x, l2->vers().x) << k;
+        EXPECT_EQ(Line2d::cast(w2)->vers().y, l2->vers().y) << k;
+        What::deleteObj(l2);
+        What::deleteObj(w2);
+
+        const Pt3d p(next() * 100, next() * 100, next() * 100);
+        const Pt3d q(p.x + next(), p.y + next(), p.z + next());
+        Line3d* l3 = new Line3d(p, q, 0.0, 0.0);
+        What::initObj(l3);
+        What* w3 = roundTrip(l3);
+        ASSERT_TRUE(Line3d::cast(w3));
+        const Vers3d& d0 = l3->vers();
+        const Vers3d& d1 = Line3d::cast(w3)->vers();
+        EXPECT_TRUE(d0.x == d1.x && d0.y == d1.y && d0.z == d1.z) << k;
+        What::deleteObj(l3);
+        What::deleteObj(w3);
+    }
 }

@@ -5,7 +5,10 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "containers/plist.h"
@@ -298,4 +301,67 @@ TEST(NurbsCv3dOps, PiecewiseLinearReparam)
     EXPECT_EQ(cv->rcrepar(A, B2), stOutOfRange);
     EXPECT_EQ(cv->nk(), K.length());
     What::deleteObj(cv);
+}
+
+// The polyline of a curve keeps its chord error within the tolerance, with
+// and without the parameters of its points: random cubics of 40 spans of
+// uneven lengths, with sharp bends between the samples the step estimates
+// start from and S bends inside the first steps. Without parameters the
+// error is measured by walking 4096 curve points along the segments in
+// order; with them, 31 points of each interval against its chord.
+TEST(CPntCv3dOps, PolylineKeepsChordErrorWithinTolerance)
+{
+    const double tol = 0.01;
+    for (bool withParams : {false, true}) {
+        std::mt19937 rng(43);
+        double worst = 0.0;
+        int tested = 0;
+        for (int k = 0; k < 300; ++k) {
+            nt::CurveData c = nt::randomCurve(rng, 3, 40, k % 3 == 0);
+            // Curves of about a unit, which 512 points can mostly follow.
+            for (int i = 0; i < c.pts.length(); ++i)
+                c.pts[i] = Pt3d(0.05 * c.pts[i].x, 0.05 * c.pts[i].y, 0.05 * c.pts[i].z);
+            std::unique_ptr<CPntCv3d> cv(new CPntCv3d(3, c.pts, c.knots, c.rational ? &c.w : nullptr));
+            int n = 0;
+            Array<Pt3d> pts;
+            Array<double> pars;
+            ASSERT_EQ(cv->fitByPolyl(512, n, pts, withParams ? &pars : nullptr, tol), stOk);
+            ASSERT_GE(n, 2);
+            // At the point limit the tolerance cannot be kept.
+            if (n == 512) continue;
+            ++tested;
+            auto segDist = [&](int s, const Pt3d& p) {
+                const Vect3d d = pts[s + 1] - pts[s], v = p - pts[s];
+                const double dd = d.sqnorm();
+                const double u = dd > 0 ? std::clamp(dot(v, d) / dd, 0.0, 1.0) : 0.0;
+                return std::sqrt((v - d * u).sqnorm());
+            };
+            if (withParams) {
+                // Each interval's curve against its own chord.
+                for (int s = 0; s + 1 < n; ++s)
+                    for (int j = 1; j < 32; ++j) {
+                        Pt3d p;
+                        ASSERT_EQ(cv->eval(pars[s] + (pars[s + 1] - pars[s]) * j / 32, p), stOk);
+                        worst = std::max(worst, segDist(s, p));
+                    }
+                continue;
+            }
+            int at = 0;
+            for (int i = 0; i <= 4096; ++i) {
+                Pt3d p;
+                ASSERT_EQ(cv->eval(cv->t0() + (cv->t1() - cv->t0()) * i / 4096, p), stOk);
+                double best = 1e300;
+                int next = at;
+                for (int s = at; s < std::min(n - 1, at + 3); ++s)
+                    if (const double d = segDist(s, p); d < best) {
+                        best = d;
+                        next = s;
+                    }
+                at = next;
+                worst = std::max(worst, best);
+            }
+        }
+        EXPECT_GE(tested, 150) << withParams;
+        EXPECT_LE(worst, tol) << withParams;
+    }
 }

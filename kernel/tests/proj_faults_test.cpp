@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 
 #include <cfloat>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "containers/array.h"
 #include "containers/list.h"
@@ -49,6 +53,16 @@ CPntCv2d* bezier2d(const double (*p)[2])
     CPntCv2d* cv = new CPntCv2d(3, pts, bezierKnots(), nullptr);
     What::initObj(cv);
     return cv;
+}
+
+// The distance from P has a minimum at t of the reference curve.
+bool isMinimum(const Handle(Geom_Curve)& occ, double t, const Pt3d& P)
+{
+    gp_Pnt c;
+    gp_Vec d1, d2;
+    occ->D2(t, c, d1, d2);
+    const gp_Vec r(c, gp_Pnt(P.x, P.y, P.z));
+    return d1.SquareMagnitude() - r.Dot(d2) > 1e-9;
 }
 
 // Points on the curve project onto themselves, 2D and 3D, through proj and
@@ -131,24 +145,115 @@ TEST(ProjFaults, RandomBeziersBesideOcc)
             if (t < 1e-6 || t > 1.0 - 1e-6)
                 continue;
             // Only minima of the distance: a maximum is no foot of ours.
-            gp_Pnt c;
-            gp_Vec d1, d2;
-            occ->D2(t, c, d1, d2);
-            const gp_Vec r(c, gp_Pnt(P.x, P.y, P.z));
-            if (d1.SquareMagnitude() - r.Dot(d2) <= 1e-9)
+            if (!isMinimum(occ, t, P))
                 continue;
             ++feetSeen;
             bool found = false;
             for (int i = 0; i < pars.length(); ++i)
                 found = found || std::fabs(pars[i] - t) < 1e-6;
             missedFeet += found ? 0 : 1;
-            EXPECT_TRUE(found) << "case " << k << " t " << t << " h " << d1.SquareMagnitude() - r.Dot(d2)
+            EXPECT_TRUE(found) << "case " << k << " t " << t
                                << " dist " << op.Distance(j);
         }
         What::deleteObj(cv);
     }
     EXPECT_GT(feetSeen, 250);
     EXPECT_EQ(missedFeet, 0);
+}
+
+// Random NURBS curves of many spans (degrees 2 to 4, uneven knots,
+// polynomial and rational with uneven weights, near and far from the
+// origin; as space curves and as plane curves): the global projection
+// answers the nearest foot inside the domain, never farther than
+// OpenCASCADE's nearest foot, and the bounded minimum distance is never
+// above OpenCASCADE's.
+TEST(ProjFaults, RandomNurbsCurvesBesideOcc)
+{
+    std::mt19937 rng(1616);
+    std::uniform_real_distribution<double> J(-1.5, 1.5), W(0.3, 3.0), K(0.2, 2.0), H(-2.0, 2.0);
+    std::uniform_int_distribution<int> Deg(2, 4), Np(6, 16);
+    int compared = 0;
+    for (int k = 0; k < 240; ++k) {
+        const int deg = Deg(rng), np = Np(rng), spans = np - deg;
+        const bool rational = k % 2, planar = k % 3 == 0;
+        const double far = (k / 2) % 4 == 3 ? 1.0e4 : 0.0;
+        Array<Pt3d> pts(np);
+        Array<Pt2d> pts2(np);
+        Array<double> w(np);
+        TColgp_Array1OfPnt poles(1, np);
+        TColStd_Array1OfReal wts(1, np);
+        for (int i = 0; i < np; ++i) {
+            pts[i] = Pt3d(far + i + J(rng), -far + J(rng), planar ? 0.0 : J(rng));
+            pts2[i] = Pt2d(pts[i].x, pts[i].y);
+            w[i] = rational ? W(rng) : 1.0;
+            poles.SetValue(i + 1, gp_Pnt(pts[i].x, pts[i].y, pts[i].z));
+            wts.SetValue(i + 1, w[i]);
+        }
+        std::vector<double> br(spans + 1, 0.0);
+        for (int i = 1; i <= spans; ++i)
+            br[i] = br[i - 1] + K(rng);
+        Array<double> kn(np + deg - 1);
+        int at = 0;
+        for (int i = 0; i < deg; ++i)
+            kn[at++] = 0.0;
+        for (int i = 1; i < spans; ++i)
+            kn[at++] = br[i];
+        for (int i = 0; i < deg; ++i)
+            kn[at++] = br[spans];
+        TColStd_Array1OfReal KV(1, spans + 1);
+        TColStd_Array1OfInteger MV(1, spans + 1);
+        for (int i = 0; i <= spans; ++i) {
+            KV.SetValue(i + 1, br[i]);
+            MV.SetValue(i + 1, (i == 0 || i == spans) ? deg + 1 : 1);
+        }
+        Handle(Geom_BSplineCurve) occ = rational ? new Geom_BSplineCurve(poles, wts, KV, MV, deg)
+                                                 : new Geom_BSplineCurve(poles, KV, MV, deg);
+        CPntCv3d* cv = new CPntCv3d(static_cast<short>(deg), pts, kn, rational ? &w : nullptr);
+        CPntCv2d* cv2 = new CPntCv2d(static_cast<short>(deg), pts2, kn, rational ? &w : nullptr);
+        What::initObj(cv);
+        What::initObj(cv2);
+        std::uniform_real_distribution<double> T(0.0, br[spans]);
+        for (int q = 0; q < 6; ++q) {
+            // Points off the curve and anywhere beside it.
+            Pt3d P;
+            if (q % 2) {
+                gp_Pnt c = occ->Value(T(rng));
+                P = Pt3d(c.X() + H(rng), c.Y() + H(rng), planar ? 0.0 : c.Z() + H(rng), 1e-12);
+            } else {
+                P = Pt3d(far + (np + 2) * std::fabs(J(rng)) / 1.5 - 1.0, -far + 2.0 * J(rng),
+                         planar ? 0.0 : 2.0 * J(rng), 1e-12);
+            }
+            GeomAPI_ProjectPointOnCurve op(gp_Pnt(P.x, P.y, P.z), occ, 0.0, br[spans]);
+            if (op.NbPoints() == 0)
+                continue;
+            const double t = op.LowerDistanceParameter();
+            gp_Pnt e0 = occ->Value(0.0), e1 = occ->Value(br[spans]);
+            const double ends = std::fmin(e0.Distance(gp_Pnt(P.x, P.y, P.z)), e1.Distance(gp_Pnt(P.x, P.y, P.z)));
+            EXPECT_LE(cv->minDist(P, nullptr, nullptr, 0), std::fmin(op.LowerDistance(), ends) + 1e-7)
+                << "curve " << k << " point " << q;
+            if (t < 1e-6 || t > br[spans] - 1e-6)
+                continue;
+            // Only a minimum of the distance: OpenCASCADE's lowest extremum
+            // may be a maximum.
+            if (!isMinimum(occ, t, P))
+                continue;
+            ++compared;
+            double tp;
+            Pt3d F;
+            EXPECT_EQ(cv->proj(P, tp, F, 1, 0), stOk) << "curve " << k << " point " << q;
+            EXPECT_LE((P - F).norm(), op.LowerDistance() + 1e-7) << "curve " << k << " point " << q;
+            if (planar) {
+                const Pt2d P2(P.x, P.y, 1e-12);
+                Pt2d F2;
+                EXPECT_EQ(cv2->proj(P2, tp, F2, 1, 0), stOk) << "curve " << k << " point " << q;
+                EXPECT_LE(std::hypot(P2.x - F2.x, P2.y - F2.y), op.LowerDistance() + 1e-7)
+                    << "curve " << k << " point " << q;
+            }
+        }
+        What::deleteObj(cv);
+        What::deleteObj(cv2);
+    }
+    EXPECT_GT(compared, 800);
 }
 
 }  // namespace

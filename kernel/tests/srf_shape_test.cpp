@@ -217,9 +217,18 @@ TEST(SrfShape, ImagesOfStraightParameterLines)
         EXPECT_LT(std::sqrt(sqdist(r, wr)), 1e-9) << c.b.x << " " << c.b.y;
         What::deleteObj(e);
     }
-    // A slanted line has no exact image here.
+    // A slanted line has no exact image here: it lies on the surface as a
+    // curve on it.
     Line2d slanted(Pt2d(0.5, 0.5), Pt2d(2, 1.5), 1e-12, 0.0);
-    EXPECT_EQ(pl->creaCv3d(slanted), nullptr);
+    ParamCv3d* on = pl->creaCv3d(slanted);
+    ASSERT_NE(on, nullptr);
+    What::initObj(on);
+    EXPECT_EQ(on->getDesc(), clCvOnSrf);
+    Pt3d m, wm;
+    on->eval(0.5 * (on->t0() + on->t1()), m);
+    pl->eval(Pt2d(1.25, 1.0), wm);
+    EXPECT_LT(std::sqrt(sqdist(m, wm)), 1e-9);
+    What::deleteObj(on);
     What::deleteObj(pl);
 }
 

@@ -40,3 +40,14 @@ void eco3_modify_mask(std::int32_t* mask, int layer, int colour, int lineType, i
     *mask = static_cast<std::int32_t>((static_cast<std::uint32_t>(*mask) & 0x7FFFFFF0u) | 0xFu);
     attr_mask_set_fields(mask, layer, colour, lineType, width);
 }
+
+void attr_mask_from_old(std::int32_t* mask)
+{
+    const auto old = static_cast<std::uint32_t>(*mask);
+    std::uint32_t w = (old & 0x80000000u) | 0xFu;
+    put(w, 21, 0x3ff, field(old, 21, 0x3ff));
+    put(w, 15, 0x3f, field(old, 17, 0xf));
+    put(w, 11, 0xf, field(old, 15, 0x3));
+    put(w, 6, 0x3, field(old, 8, 0x3));
+    *mask = static_cast<std::int32_t>(w);
+}

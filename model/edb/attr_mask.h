@@ -14,3 +14,7 @@ void attr_mask_set_fields(std::int32_t* mask, int layer, int colour, int lineTyp
 // Clears bit 31 and makes the entity visible in all four viewports, then
 // writes the fields as attr_mask_set_fields.
 void eco3_modify_mask(std::int32_t* mask, int layer, int colour, int lineType, int width);
+// Rewrites a mask of the layout used before format version 900 (colour in
+// bits 17-20, line type minus 1 in bits 15-16, width in bits 8-9) into the
+// current one: layer and bit 31 kept, visibility 15, every other bit 0.
+void attr_mask_from_old(std::int32_t* mask);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class What;
 class Geom;
@@ -131,6 +133,8 @@ struct EdbTable {
     std::int32_t lowestTemp = 0;
     std::int32_t tempMark = 0;
     IYdlStruct* scene = nullptr; // scene container, null without display
+    std::vector<std::int32_t> recycled; // handles of released marker structures, newest last
+    std::shared_ptr<void> displayList;  // the display layer's cursor state of this work area
 
     EdbTable() = default;
     EdbTable(const EdbTable&) = delete;

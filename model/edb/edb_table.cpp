@@ -36,6 +36,8 @@ EdbTable::~EdbTable()
     std::free(pages);
     index.release();
     std::free(temps);
+    if (scene)
+        scene->release();
 }
 
 EdbTable* edb_current_table()

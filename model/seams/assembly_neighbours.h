@@ -46,3 +46,4 @@ extern int (*assyMakeTempEntHook)(const std::vector<int>& path, int* handle);
 // The row-major placement matrix of the temporary's entity in the current
 // work area: 0, or non-zero while there is no assembly layer.
 int assyTempEntPlacement(const AssyTempEnt* entity, double matrix[16]);
+extern int (*assyTempEntPlacementHook)(const AssyTempEnt* entity, double matrix[16]);

@@ -12,82 +12,13 @@
 #include <algorithm>
 #include <cfloat>
 
-// ---- display context ---------------------------------------------------------------
+// The display context (ydl_str_open, ydl_str_close, ydl_str_begin and the
+// entity elements) is built by the display layer (ui/graphics).
 
 namespace {
-struct DisplayContext {
-    IYdlStruct* current = nullptr;
-    bool open = false;
-    bool building = false;
-};
-DisplayContext gDisplay;
-
-void setCurrent(IYdlStruct* s)
-{
-    if (s)
-        s->addRef();
-    if (gDisplay.current)
-        gDisplay.current->release();
-    gDisplay.current = s;
-}
-
 // The scene library's bit of a display flags word.
 constexpr std::uint32_t kSkipFalseMirror = 0x00200000;
 } // namespace
-
-int ydl_str_open(EdbStruct* structure)
-{
-    if (!structure->display)
-        return EDB_ERR_NO_DISPLAY;
-    setCurrent(structure->display);
-    gDisplay.open = true;
-    gDisplay.building = false;
-    return 0;
-}
-
-int ydl_str_close()
-{
-    if (!gDisplay.open)
-        return EDB_ERR_NOT_OPEN;
-    setCurrent(nullptr);
-    gDisplay.open = false;
-    gDisplay.building = false;
-    return 0;
-}
-
-int ydl_str_begin()
-{
-    if (gDisplay.building)
-        return EDB_ERR_BUILDING;
-    EdbStruct* s = edb_open_struct();
-    if (!s)
-        return EDB_ERR_NOT_OPEN;
-    if (s->display) {
-        s->display->clear();
-    } else {
-        s->display = ydl_new_entity_element(s); // the structure holds the new reference
-    }
-    setCurrent(s->display);
-    gDisplay.open = true;
-    gDisplay.building = true;
-    return 0;
-}
-
-IYdlStruct* ydl_current_struct()
-{
-    return gDisplay.current;
-}
-
-void ydl_context_reset()
-{
-    setCurrent(nullptr);
-    gDisplay = DisplayContext{};
-}
-
-IYdlStruct* ydl_new_entity_element(EdbStruct*)
-{
-    return nullptr;
-}
 
 // ---- scene library --------------------------------------------------------------------
 
@@ -154,9 +85,11 @@ int assyMakeTempEnt(const std::vector<int>& path, int* handle)
     return assyMakeTempEntHook ? assyMakeTempEntHook(path, handle) : 1;
 }
 
-int assyTempEntPlacement(const AssyTempEnt*, double[16])
+int (*assyTempEntPlacementHook)(const AssyTempEnt* entity, double matrix[16]) = nullptr;
+
+int assyTempEntPlacement(const AssyTempEnt* entity, double matrix[16])
 {
-    return 1;
+    return assyTempEntPlacementHook ? assyTempEntPlacementHook(entity, matrix) : 1;
 }
 
 // ---- topology cells and history -----------------------------------------------------------

@@ -1,5 +1,6 @@
-// What the archive streams need of subsystems that are not built yet: the
-// version manager of the work areas and the current work area's header.
+// What the archive streams need of their neighbours: the version manager of
+// the work areas (built in exchange/workareas) and the current work area's
+// header.
 #pragma once
 
 struct KvVersionManager;

@@ -17,11 +17,6 @@ int eco3_delete_str_c(int count, const int* handles)
     return 1;
 }
 
-int edb_str_post_display(int, int)
-{
-    return EDB_ERR_NO_DISPLAY;
-}
-
 void ydl_set_update(int)
 {
 }
@@ -56,11 +51,6 @@ void yr_echo_off_ents(int, const int*)
 }
 
 int yr_ent_build_display_list(int, int, const void*)
-{
-    return EDB_ERR_NO_DISPLAY;
-}
-
-int ydl_str_erase()
 {
     return EDB_ERR_NO_DISPLAY;
 }

@@ -6,6 +6,9 @@
 // connection point of _IDimensionEvents when it is asked to refresh, so
 // that its subscribers can push the current settings into it first.
 //
+// The manager keeps the settings of its dimensions (display unit, model
+// unit, unit system) through IPersistStream; any change marks it dirty.
+//
 // Every call answers an HRESULT; out values are written only on success.
 // Keys are wide strings; collections are 1-based.
 #pragma once
@@ -107,6 +110,11 @@ protected:
 KV_DEFINE_IID(_IDimensionEvents, "{51033E21-74AC-11D7-8133-00D0B7548765}");
 
 inline constexpr CLSID CLSID_MeasureUnitManager = kvGuidLiteral("{7C3A1E40-2B6D-4E91-8F0A-5D4B3C2A1003}");
+
+// Tests of documents moved between installations: managers made after the
+// call list their dimensions, and every dimension its units, in reverse
+// order (false: the usual order).
+void kvMeasureUnitReverseCatalogue(bool reversed);
 
 // Registers the manager's class under CLSID_MeasureUnitManager and
 // "MeasureUnit.MeasureUnitManager" (once); the program calls it at start.

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "com/class_factory.h"
 #include "com/com_object.h"
 #include "com/connection_point.h"
+#include "ole/ole.h"
 #include "win32/standin.h"
 
 namespace {
@@ -18,6 +21,15 @@ namespace {
 constexpr char kComponent[] = "MeasureUnit.MeasureUnitManager";
 constexpr char16_t kAutoSystem[] = u"AutoSystem";
 constexpr double kPi = 3.14159265358979323846;
+
+// The order of the catalogue for managers made from now on.
+bool gReversedCatalogue = false;
+
+// The settings a manager keeps for every dimension changed since it was
+// loaded or saved.
+struct Dirty {
+    bool on = false;
+};
 
 std::u16string key(const char* tail)
 {
@@ -146,9 +158,9 @@ public:
                                             KvEntry<IConnectionPointContainer>>;
 
     Dimension(std::u16string key, std::vector<UnitRef> units, std::u16string metricModel,
-              std::u16string imperialModel)
+              std::u16string imperialModel, std::shared_ptr<Dirty> dirty)
         : key_(std::move(key)), units_(std::move(units)), display_(metricModel), model_(metricModel),
-          metricModel_(std::move(metricModel)), imperialModel_(std::move(imperialModel))
+          metricModel_(std::move(metricModel)), imperialModel_(std::move(imperialModel)), dirty_(std::move(dirty))
     {
     }
     Dimension(const Dimension&) = delete;
@@ -169,7 +181,7 @@ public:
     HRESULT setDisplayUnit(BSTR k) override
     {
         if (!unit(keyOf(k))) return E_INVALIDARG;
-        display_ = keyOf(k);
+        changed(display_, keyOf(k));
         return S_OK;
     }
     HRESULT displayUnit(BSTR* out) override { return giveText(display_, out); }
@@ -177,7 +189,7 @@ public:
     {
         const std::u16string wanted = keyOf(k);
         if (wanted != kAutoSystem && !unit(wanted)) return E_INVALIDARG;
-        model_ = wanted;
+        changed(model_, wanted);
         return S_OK;
     }
     HRESULT modelUnit(BSTR* out) override
@@ -189,7 +201,7 @@ public:
     HRESULT setUnitSystem(LONG system) override
     {
         if (system != 1 && system != 2) return E_INVALIDARG;
-        system_ = system;
+        changed(system_, static_cast<int>(system));
         return S_OK;
     }
     // The subscribers' answers do not stop the refresh: each is asked.
@@ -206,7 +218,25 @@ public:
     }
     HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** out) override
     {
-        return kvFindConnectionPoint({&events_}, iid, out);
+        if (!out) return E_POINTER;
+        if (iid != kv_iid_of<_IDimensionEvents>) return kvFindConnectionPoint({&events_}, iid, out);
+        *out = &traced_;
+        traced_.AddRef();
+        return S_OK;
+    }
+
+    // The settings as one line: key, display unit, model unit, system.
+    std::u16string settings() const
+    {
+        return key_ + u'\t' + display_ + u'\t' + model_ + u'\t' + (system_ == 2 ? u'2' : u'1');
+    }
+    // Takes the settings of a line written by settings(); a unit this
+    // dimension does not have leaves that setting as it is.
+    void restore(const std::u16string& display, const std::u16string& model, int system)
+    {
+        if (unit(display)) display_ = display;
+        if (model == kAutoSystem || unit(model)) model_ = model;
+        if (system == 1 || system == 2) system_ = system;
     }
 
     Unit* unit(const std::u16string& k) const
@@ -225,6 +255,51 @@ public:
     const std::u16string& key() const { return key_; }
 
 private:
+    template <class T>
+    void changed(T& field, const T& value)
+    {
+        if (field != value) dirty_->on = true;
+        field = value;
+    }
+
+    // The subscriptions of _IDimensionEvents as clients see them: each
+    // subscription and its end are traced.
+    class TracedPoint final : public IConnectionPoint {
+    public:
+        TracedPoint(Dimension* owner, KvConnectionPoint* inner) : owner_(owner), inner_(inner) {}
+        HRESULT QueryInterface(REFIID riid, void** ppv) override
+        {
+            if (!ppv) return E_POINTER;
+            *ppv = nullptr;
+            if (riid != IID_IUnknown && riid != IID_IConnectionPoint) return E_NOINTERFACE;
+            *ppv = static_cast<IConnectionPoint*>(this);
+            AddRef();
+            return S_OK;
+        }
+        ULONG AddRef() override { return inner_->AddRef(); }
+        ULONG Release() override { return inner_->Release(); }
+        HRESULT GetConnectionInterface(IID* iid) override { return inner_->GetConnectionInterface(iid); }
+        HRESULT GetConnectionPointContainer(IConnectionPointContainer** out) override
+        {
+            return inner_->GetConnectionPointContainer(out);
+        }
+        HRESULT Advise(IUnknown* sink, DWORD* cookie) override
+        {
+            kvStandinTrace(kComponent, "advise", kvUtf16ToUtf8(owner_->key()));
+            return inner_->Advise(sink, cookie);
+        }
+        HRESULT Unadvise(DWORD cookie) override
+        {
+            kvStandinTrace(kComponent, "unadvise", kvUtf16ToUtf8(owner_->key()));
+            return inner_->Unadvise(cookie);
+        }
+        HRESULT EnumConnections(IEnumConnections** out) override { return inner_->EnumConnections(out); }
+
+    private:
+        Dimension* owner_;
+        KvConnectionPoint* inner_;
+    };
+
     std::u16string key_;
     std::vector<UnitRef> units_;
     std::u16string display_;
@@ -232,7 +307,9 @@ private:
     std::u16string metricModel_;
     std::u16string imperialModel_;
     int system_ = 1;
+    std::shared_ptr<Dirty> dirty_;
     KvConnectionPoint events_{this, kv_iid_of<_IDimensionEvents>};
+    TracedPoint traced_{this, &events_};
 };
 
 HRESULT Dimension::units(IMuCollection** out)
@@ -305,9 +382,13 @@ HRESULT Dimension::converter(IMuConverter** out)
 
 // ---- manager ----------------------------------------------------------------------------------
 
-class Manager : public KvDispatchStub<IMuManager> {
+// The manager keeps the settings of its dimensions in a stream of its own
+// format: one line per dimension, "key TAB display TAB model TAB system",
+// in UTF-8.
+class Manager : public KvDispatchStub<IMuManager>, public IPersistStream {
 public:
-    using KvInterfaceTable = KvInterfaceMap<KvEntry<IMuManager>, KvEntryVia<IDispatch, IMuManager>>;
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IMuManager>, KvEntryVia<IDispatch, IMuManager>,
+                                            KvEntry<IPersistStream>, KvEntryVia<IPersist, IPersistStream>>;
 
     HRESULT finalConstruct();
     void finalRelease()
@@ -333,9 +414,82 @@ public:
         return E_INVALIDARG;
     }
 
+    HRESULT GetClassID(CLSID* clsid) override
+    {
+        if (!clsid) return E_POINTER;
+        *clsid = CLSID_MeasureUnitManager;
+        return S_OK;
+    }
+    HRESULT IsDirty() override { return dirty_->on ? S_OK : S_FALSE; }
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, int clearDirty) override;
+    HRESULT GetSizeMax(ULARGE_INTEGER* size) override
+    {
+        if (!size) return E_POINTER;
+        size->QuadPart = kvUtf16ToUtf8(allSettings()).size();
+        return S_OK;
+    }
+
 private:
+    std::u16string allSettings() const
+    {
+        std::u16string text;
+        for (const auto& d : dims_) text += d->settings() + u'\n';
+        return text;
+    }
+
     std::vector<KvComPtr<KvComObject<Dimension>>> dims_;
+    std::shared_ptr<Dirty> dirty_ = std::make_shared<Dirty>();
 };
+
+// Settings streams are small; a longer one is not ours.
+constexpr ULONG kMaxSettings = 1 << 20;
+
+HRESULT Manager::Save(IStream* stream, int clearDirty)
+{
+    if (!stream) return E_POINTER;
+    kvStandinTrace(kComponent, "save");
+    const std::string text = kvUtf16ToUtf8(allSettings());
+    ULONG written = 0;
+    const HRESULT hr = stream->Write(text.data(), static_cast<ULONG>(text.size()), &written);
+    if (FAILED(hr)) return hr;
+    if (written != text.size()) return STG_E_MEDIUMFULL;
+    if (clearDirty) dirty_->on = false;
+    return S_OK;
+}
+
+HRESULT Manager::Load(IStream* stream)
+{
+    if (!stream) return E_POINTER;
+    kvStandinTrace(kComponent, "load");
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        ULONG got = 0;
+        const HRESULT hr = stream->Read(buffer, sizeof buffer, &got);
+        if (FAILED(hr)) return hr;
+        if (got == 0) break;
+        bytes.append(buffer, std::min<ULONG>(got, sizeof buffer));
+        if (bytes.size() > kMaxSettings) return STG_E_READFAULT;
+    }
+    std::istringstream lines(bytes);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::u16string> fields;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            fields.push_back(kvUtf8ToUtf16(line.substr(start, tab == std::string::npos ? tab : tab - start)));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        if (fields.size() != 4 || fields[3].size() != 1) continue;
+        for (const auto& d : dims_)
+            if (d->key() == fields[0]) d->restore(fields[1], fields[2], fields[3][0] - u'0');
+    }
+    dirty_->on = false;
+    return S_OK;
+}
 
 struct UnitRow {
     const char* key;
@@ -350,7 +504,9 @@ HRESULT Manager::finalConstruct()
     HRESULT failed = S_OK;
     auto add = [&](const char* dim, std::initializer_list<UnitRow> rows, const char* metric, const char* imperial) {
         std::vector<UnitRef> units;
-        for (const UnitRow& r : rows) {
+        std::vector<UnitRow> ordered(rows);
+        if (gReversedCatalogue) std::reverse(ordered.begin(), ordered.end());
+        for (const UnitRow& r : ordered) {
             KvComObject<Unit>* u = nullptr;
             const HRESULT hr = KvComObject<Unit>::createInstance(&u, key(r.key), r.symbol, r.factor, r.system);
             if (FAILED(hr)) {
@@ -361,7 +517,7 @@ HRESULT Manager::finalConstruct()
         }
         KvComObject<Dimension>* d = nullptr;
         const HRESULT hr =
-            KvComObject<Dimension>::createInstance(&d, key(dim), std::move(units), key(metric), key(imperial));
+            KvComObject<Dimension>::createInstance(&d, key(dim), std::move(units), key(metric), key(imperial), dirty_);
         if (FAILED(hr))
             failed = hr;
         else
@@ -414,6 +570,7 @@ HRESULT Manager::finalConstruct()
         "PerInch");
     add("Dimension.ll", {{"PerSquareMillimeter", "1/mm2", 1.0, 1}, {"PerSquareInch", "1/in2", 1.0 / 645.16, 2}},
         "PerSquareMillimeter", "PerSquareInch");
+    if (gReversedCatalogue) std::reverse(dims_.begin(), dims_.end());
     return failed;
 }
 
@@ -423,4 +580,9 @@ HRESULT kvRegisterMeasureUnitClasses()
 {
     static const HRESULT registered = kvRegisterStdClass<Manager>(CLSID_MeasureUnitManager, kComponent);
     return registered;
+}
+
+void kvMeasureUnitReverseCatalogue(bool reversed)
+{
+    gReversedCatalogue = reversed;
 }

@@ -1,4 +1,5 @@
 #include "ole/ole.h"
+#include "ole/ole_propset.h"
 
 #include <algorithm>
 #include <atomic>
@@ -272,6 +273,9 @@ public:
             AddRef();
             return S_OK;
         }
+        // The property sets are kept in the storage's own streams.
+        if (iid == kv_iid_of<IPropertySetStorage>)
+            return oleCreatePropertySetStorage(this, reinterpret_cast<IPropertySetStorage**>(out));
         *out = nullptr;
         return E_NOINTERFACE;
     }

@@ -32,6 +32,7 @@ inline constexpr std::uint32_t STGM_FAILIFTHERE = 0x0;
 
 inline constexpr HRESULT STG_E_INVALIDFUNCTION = kvDetail::hresult(0x80030001u);
 inline constexpr HRESULT STG_E_FILENOTFOUND = kvDetail::hresult(0x80030002u);
+inline constexpr HRESULT STG_E_PATHNOTFOUND = kvDetail::hresult(0x80030003u);
 inline constexpr HRESULT STG_E_ACCESSDENIED = kvDetail::hresult(0x80030005u);
 inline constexpr HRESULT STG_E_INSUFFICIENTMEMORY = kvDetail::hresult(0x80030008u);
 inline constexpr HRESULT STG_E_INVALIDPOINTER = kvDetail::hresult(0x80030009u);
@@ -39,8 +40,12 @@ inline constexpr HRESULT STG_E_NOMOREFILES = kvDetail::hresult(0x80030012u);
 inline constexpr HRESULT STG_E_SEEKERROR = kvDetail::hresult(0x80030019u);
 inline constexpr HRESULT STG_E_WRITEFAULT = kvDetail::hresult(0x8003001Du);
 inline constexpr HRESULT STG_E_READFAULT = kvDetail::hresult(0x8003001Eu);
+inline constexpr HRESULT STG_E_SHAREVIOLATION = kvDetail::hresult(0x80030020u);
+inline constexpr HRESULT STG_E_LOCKVIOLATION = kvDetail::hresult(0x80030021u);
 inline constexpr HRESULT STG_E_FILEALREADYEXISTS = kvDetail::hresult(0x80030050u);
 inline constexpr HRESULT STG_E_INVALIDPARAMETER = kvDetail::hresult(0x80030057u);
+inline constexpr HRESULT STG_E_MEDIUMFULL = kvDetail::hresult(0x80030070u);
+inline constexpr HRESULT STG_E_INVALIDHEADER = kvDetail::hresult(0x800300FBu);
 inline constexpr HRESULT STG_E_INVALIDNAME = kvDetail::hresult(0x800300FCu);
 inline constexpr HRESULT STG_E_INVALIDFLAG = kvDetail::hresult(0x800300FFu);
 
@@ -148,6 +153,18 @@ protected:
     ~IPersistStorage() = default;
 };
 KV_DEFINE_IID(IPersistStorage, "{0000010A-0000-0000-C000-000000000046}");
+
+struct IPersistFile : IPersist {
+    virtual HRESULT IsDirty() = 0;
+    virtual HRESULT Load(LPCOLESTR fileName, std::uint32_t mode) = 0;
+    virtual HRESULT Save(LPCOLESTR fileName, int remember) = 0;
+    virtual HRESULT SaveCompleted(LPCOLESTR fileName) = 0;
+    virtual HRESULT GetCurFile(LPOLESTR* fileName) = 0;
+
+protected:
+    ~IPersistFile() = default;
+};
+KV_DEFINE_IID(IPersistFile, "{0000010B-0000-0000-C000-000000000046}");
 
 // A new empty stream in memory (one reference).
 HRESULT oleCreateMemoryStream(IStream** out);

@@ -1,8 +1,13 @@
 // autowrap: the outside library that wraps the application's user-interface
 // objects for automation. Only the main window is offered; on a headless
 // session it has no window handle, and its "GETHWND" method answers an
-// error VARIANT.
+// error VARIANT. The main window answers "enablemeasure" (1: measure units
+// enabled) and "disablemeasure"; every method it is asked for is kept in a
+// log that tests read.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "com/service_dictionary.h"
 #include "com/unknown.h"
@@ -23,6 +28,13 @@ public:
     explicit Autowrap(IDictionary* dictionary) : dictionary_(dictionary) {}
     // The main window object (one reference).
     HRESULT GetWmain(IAutowrapObject** out);
+    // Hands the service dictionary to the user interface.
+    HRESULT PutDict(IDictionary* dictionary);
+    // Pushes an object for the next method call of the user interface.
+    HRESULT PushData(IUnknown* data);
+    // Ends the connection with the user interface (the pushed object and
+    // the dictionary are let go).
+    HRESULT Release();
 
 private:
     IDictionary* dictionary_;
@@ -31,3 +43,9 @@ private:
 // The handle of the main window that "GETHWND" answers; 0 (the default)
 // when there is no window, and the method then answers VT_ERROR.
 void autowrapSetMainWindowHandle(LONG handle);
+
+// The methods the main window was asked for, in order; the pushed object
+// each call found is not recorded.
+std::vector<std::string>& autowrapMethodLog();
+// The dictionary the user interface holds now (null: none).
+IDictionary* autowrapDictionary();

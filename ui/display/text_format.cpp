@@ -1,5 +1,6 @@
 #include "ui/display/text_format.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -51,4 +52,65 @@ std::string ftoa(double value)
         return text;
     text.resize(text[last] == '.' ? last : last + 1);
     return text;
+}
+
+std::string strReverse(const std::string& text)
+{
+    return std::string(text.rbegin(), text.rend());
+}
+
+std::string strLower(const std::string& text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+namespace {
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+} // namespace
+
+int compareNoCase(const std::string& a, const std::string& b)
+{
+    return sign(strLower(a).compare(strLower(b)));
+}
+
+int compareNoCaseN(const std::string& a, const std::string& b, unsigned n)
+{
+    return sign(strLower(a).compare(0, n, strLower(b)));
+}
+
+int compareNoCaseNc(const char* a, const char* b, unsigned n)
+{
+    return compareNoCaseN(a ? a : "", b ? b : "", n);
+}
+
+int strCompare(const std::string& a, const std::string& b)
+{
+    return a.compare(b);
+}
+
+int strCompareC(const std::string& a, const char* b)
+{
+    return a.compare(b ? b : "");
+}
+
+std::istream& readLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        if (c == '\n')
+            return in;
+        if (c != '\r')
+            line.push_back(static_cast<char>(c));
+    }
+    // At the end of the stream: a last line without a line feed still
+    // counts as read.
+    if (!line.empty())
+        in.clear(std::ios::eofbit);
+    return in;
 }

@@ -13,11 +13,6 @@ int var_undo_record(int op, int index)
     return 4;
 }
 
-int var_apply_to_object(int, int, int, yrw_area_s*, double, double, int)
-{
-    return 0;
-}
-
 yrw_area_s* var_area_by_component(const char*)
 {
     return nullptr;

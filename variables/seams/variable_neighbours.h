@@ -13,10 +13,6 @@ struct yrw_area_s;
 int var_undo_record(int op, int index);
 // The (operation, index) pairs asked for so far, for the tests of the order.
 std::vector<std::pair<int, int>>& var_undo_requests();
-// Applies a variable's old and new value to one driven object; the kinds of
-// driven objects are not built yet: nothing is driven, 0.
-int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double oldValue, double newValue,
-                        int fromSource);
 // The work area of a component name in an expression ("name::var"); null
 // while assemblies are not built.
 yrw_area_s* var_area_by_component(const char* name);

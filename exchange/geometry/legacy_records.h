@@ -1,0 +1,104 @@
+// The flat curve, surface, UV-curve and trim records of the older procedural
+// layer, the functions that move curve records to and from entities of the
+// current work area, and the packers of the stored attribute blocks.
+#pragma once
+
+#include "kernel/legacy/legacy_records.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Curve record (2268 bytes).
+struct yr_cv_rec40 {
+    float points[100][4];     // x, y, z, weight (homogeneous when 4 values per point)
+    float knots[106];         // without the first and the last knot
+    std::int32_t degree;      // 2024
+    std::int32_t n;           // 2028 number of control points
+    std::int32_t dim;         // 2032 values per point, 3 or 4
+    std::int32_t cont;        // 2036
+    std::int32_t narc;        // 2040
+    std::int32_t njoint;      // 2044 length of joints
+    std::int32_t joints[50];  // 2048
+    _arc_s arc;               // 2248
+    std::int16_t kind;        // 2264: 2 straight line, 3 arc
+    std::int16_t header;      // 2266: first two bytes of the entity's attribute block
+};
+static_assert(sizeof(yr_cv_rec40) == 2268);
+static_assert(offsetof(yr_cv_rec40, degree) == 2024 && offsetof(yr_cv_rec40, joints) == 2048 &&
+              offsetof(yr_cv_rec40, arc) == 2248 && offsetof(yr_cv_rec40, kind) == 2264 &&
+              offsetof(yr_cv_rec40, header) == 2266);
+
+// Surface record.
+struct yr_srf_rec40 {
+    std::int32_t degreeU, nU, degreeV, nV, dim; // 0, 4 (points per row), 8, 12 (rows), 16
+    float knotsU[106];                          // 20
+    float knotsV[106];                          // 444
+    float net[100][100][4];                     // 868, [row][point]
+    std::int32_t contU, narcU, njointU;         // 160868
+    std::int32_t jointsU[50];                   // 160880
+    std::int32_t contV, narcV, njointV;         // 161080
+    std::int32_t jointsV[50];                   // 161092
+    std::int16_t attributes[4];                 // 161292
+    std::int16_t type;                          // 161300
+};
+static_assert(offsetof(yr_srf_rec40, net) == 868 && offsetof(yr_srf_rec40, contU) == 160868 &&
+              offsetof(yr_srf_rec40, jointsU) == 160880 && offsetof(yr_srf_rec40, contV) == 161080 &&
+              offsetof(yr_srf_rec40, jointsV) == 161092 && offsetof(yr_srf_rec40, attributes) == 161292 &&
+              offsetof(yr_srf_rec40, type) == 161300);
+
+// UV-curve record.
+struct yr_cvuv_rec {
+    std::int32_t n;           // 0
+    float values[102];        // 4
+    float pairs[100][2];      // 412
+    std::int32_t ints[4];     // 1212
+};
+static_assert(sizeof(yr_cvuv_rec) == 1228 && offsetof(yr_cvuv_rec, pairs) == 412);
+
+// Trim record.
+struct yr_trim_rec {
+    std::int32_t outer[400];        // 0: A integers
+    std::int32_t loopInts[400];     // 1600: the loops' integers, loop after loop
+    std::int32_t outerFour[4];      // 3200
+    std::int32_t loopFour[400][4];  // 3216: four per loop
+    std::int32_t pairsC[401][2];    // 9616
+    std::int32_t pairsD[401][2];    // 12824
+    std::int16_t countA;            // 16032
+    std::int16_t reserved[401];
+    std::int16_t countB;            // 16836
+    std::int16_t loopCounts[800];   // 16838
+    std::int16_t countC;            // 18438
+    std::int16_t countD;            // 18440
+    std::int16_t reserved2;
+    std::int32_t displayValue;      // 18444
+};
+static_assert(sizeof(yr_trim_rec) == 18448 && offsetof(yr_trim_rec, countA) == 16032 &&
+              offsetof(yr_trim_rec, countB) == 16836 && offsetof(yr_trim_rec, loopCounts) == 16838 &&
+              offsetof(yr_trim_rec, countC) == 18438 && offsetof(yr_trim_rec, countD) == 18440 &&
+              offsetof(yr_trim_rec, displayValue) == 18444);
+
+// True when the counts of a record fit its arrays (at most 100 points,
+// 106 knots, 50 joints; degree 1 or more; 3 or 4 values per point).
+bool yr_cv_rec40_valid(const yr_cv_rec40& rec);
+
+// Curve entities. Status 0 or 1 (refused or failed); a read of another
+// entity type answers that type.
+int yr_cv_get_rec40(int entity, yr_cv_rec40* rec);
+extern "C" __attribute__((visibility("default"))) void eco3_add_r_curve(
+    const int* degree, const int* cont, const int* narc, const int* njoint, const int* joints, const int* n,
+    const int* dim, const float* knots, const float (*points)[4], const short* kind, const _arc_s* arc,
+    const int* redisplay, int* entity, int* status);
+int yr_cv_add_rec40(const yr_cv_rec40* rec, int redisplay, int* entity);
+int yr_cv_mod_rec40(const yr_cv_rec40* rec, int redisplay, int entity);
+int yr_cv_add_line(const float points[6], int redisplay, int* entity);
+int yr_pt_add(const float point[3], int redisplay, int* entity);
+void yr_cv_line_ends(int entity, float points[6], int* status);
+int yr_cv_set_line_ends(const float points[6], int redisplay, int entity);
+
+// Packers: with a null destination the size in bytes, otherwise the record
+// written and its size; -1 (nothing written) for counts that do not fit.
+int yr_pack_cv_rec40(const yr_cv_rec40* rec, void* dest);
+int yr_pack_srf_rec40(const yr_srf_rec40* rec, void* dest);
+int yr_pack_cvuv_rec(const yr_cvuv_rec* rec, void* dest);
+// Writes at dest + offset and adds the size to *total.
+int yr_pack_trim_rec(const yr_trim_rec* rec, void* dest, int offset, int* total);

@@ -1,0 +1,61 @@
+#include "ui/seams/entity_handle_neighbours.h"
+
+#include "model/edb/attr_mask.h"
+#include "ui/graphics/ydl_builders.h"
+
+#include <cstdint>
+
+YrDisplaySettings& yrDisplaySettings()
+{
+    static YrDisplaySettings s;
+    return s;
+}
+
+YrDrawAttrs& yrCurrentDrawAttrs()
+{
+    static YrDrawAttrs a;
+    return a;
+}
+
+void ecomskatr(int* mask, int* extra)
+{
+    const YrDrawAttrs& a = yrCurrentDrawAttrs();
+    std::int32_t m = 0xF;
+    attr_mask_set_fields(&m, a.layer, a.colour, a.lineType, a.width);
+    *mask = m;
+    *extra = 0;
+}
+
+int skEditMode()
+{
+    return 0;
+}
+
+int skEditAddEntity(int)
+{
+    return 0;
+}
+
+int ltypePolyline(const float (*points)[3], int count, const char*, float, int)
+{
+    return ydl_add_polyline(count, points);
+}
+
+int srfBuildDisplay(int, int, int)
+{
+    return 0;
+}
+
+int (*assyTempEntPlacementChainHook)(const AssyTempEnt*, std::vector<PlacementLevel>&) = nullptr;
+
+int assyTempEntPlacementChain(const AssyTempEnt* entity, std::vector<PlacementLevel>& chain)
+{
+    return assyTempEntPlacementChainHook ? assyTempEntPlacementChainHook(entity, chain) : 1;
+}
+
+int (*yrViewDirectionHook)(int index, double dir[3]) = nullptr;
+
+int yrViewDirection(int index, double dir[3])
+{
+    return yrViewDirectionHook ? yrViewDirectionHook(index, dir) : 1;
+}

@@ -1,0 +1,76 @@
+// The history is not built: no item has a created structure or dimension
+// parameter, no entity can be read, the regeneration list is empty, there
+// are no smart features and no dimension carries a parameter.
+#include "variables/seams/variable_history.h"
+
+namespace {
+
+int noStructure(int, int*)
+{
+    return 1040;
+}
+int noEntity(int, int, int*)
+{
+    return 1040;
+}
+int noIdentifier(int, int, int*)
+{
+    return 1;
+}
+int noType(int, int*)
+{
+    return 1040;
+}
+int emptyList()
+{
+    return 0;
+}
+void keepList(int) {}
+int noSmartFeatures()
+{
+    return 0;
+}
+
+int noEvent(int, int*)
+{
+    return 1040;
+}
+int noParameter(int, int, VarDimParam*)
+{
+    return 1040;
+}
+int nowhereToWrite(int, int, const VarDimParam&)
+{
+    return 1040;
+}
+void noList(int) {}
+bool independent(int, int)
+{
+    return false;
+}
+
+int noEventVariable(int, int*)
+{
+    return 1040;
+}
+int noEventToWrite(int, int, int)
+{
+    return 1040;
+}
+
+constexpr VarHistoryServices kDefaults = {
+    noStructure,    noEntity,    noIdentifier, noType,      emptyList,   keepList,    noSmartFeatures, noEvent,
+    noParameter,    nowhereToWrite, noParameter, nowhereToWrite, noList, independent, noEventVariable, noEventToWrite};
+
+} // namespace
+
+VarHistoryServices& var_history()
+{
+    static VarHistoryServices services = kDefaults;
+    return services;
+}
+
+void var_history_reset()
+{
+    var_history() = kDefaults;
+}

@@ -1,0 +1,58 @@
+// What the classification, scaling and dimension edit of the design
+// variables ask of the history (items, their dimension parameters and the
+// regeneration list) and of the entity store. The history core is not
+// built: the default answers say "absent", and tests install doubles.
+#pragma once
+
+// The dimension parameter a dimension entity shows inside its history
+// event, or that an attribute of an item holds.
+struct VarDimParam {
+    int kind = 0;      // measure kind: 0 not set, 1 plain number, 2 length, 3 angle
+    double value = 0;  // in internal units, with its sign
+    int varIndex = 0;  // the variable it is bound to; 0: a plain parameter
+    int measure = 0;   // 0 a driving dimension, 1 a measure, 2 a measure taken from a measure
+};
+
+struct VarHistoryServices {
+    // The created structure of a history item: 0, or 1040 when it has none.
+    int (*createdStructure)(int item, int* structure);
+    // The entity of a profile dimension in work areas saved before 1506:
+    // 0, or 1040.
+    int (*profileDimensionEntity)(int structure, int aux, int* entity);
+    // The kind of the dimension parameter that (key, object) names: 0 with
+    // the kind (0 not set, 1 plain number, 2 length, 3 angle), 1 when the
+    // history gives no valid parameter identifier, 1040 when the parameter
+    // cannot be fetched.
+    int (*dimensionKind)(int key, int object, int* kind);
+    // The entity type of an object: 0, or a read error.
+    int (*entityType)(int object, int* type);
+    // The count of the history's regeneration list, and putting it back.
+    int (*updateListCount)();
+    void (*setUpdateListCount)(int count);
+    // Sets the local variables of the live smart features again from
+    // their texts; the number of features that could not be read.
+    int (*resetSmartLocals)();
+    // The history event holding the entity's dimension parameter: 0 with
+    // the event, 1040 when the entity carries none.
+    int (*dimensionEvent)(int entity, int* event);
+    // The entity's dimension parameter inside an item, read and written back.
+    int (*readDimension)(int item, int entity, VarDimParam* out);
+    int (*writeDimension)(int item, int entity, const VarDimParam& param);
+    // A dimension parameter held by an attribute of an item.
+    int (*readAttribute)(int item, int attribute, VarDimParam* out);
+    int (*writeAttribute)(int item, int attribute, const VarDimParam& param);
+    // Puts an item on the regeneration list.
+    void (*queueUpdate)(int item);
+    // True when the variable's own value depends on the entity's object (a
+    // measure or producer built on it).
+    bool (*dependsOnObject)(int index, int entity);
+    // The variable index (attribute 22) and sheet index (attribute 21) of a
+    // history event that a variable switches: read and written; 1040 when
+    // the event has no such attributes.
+    int (*readEventVariable)(int event, int* index);
+    int (*writeEventVariable)(int event, int index, int sheet);
+};
+
+// The services in use (the defaults until a test replaces them).
+VarHistoryServices& var_history();
+void var_history_reset();

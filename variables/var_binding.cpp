@@ -1,0 +1,537 @@
+#include "variables/var_binding.h"
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "core/seams/application_neighbours.h"
+#include "variables/measure_units.h"
+#include "variables/seams/variable_history.h"
+#include "variables/seams/variable_neighbours.h"
+#include "variables/var_internal.h"
+
+using namespace varint;
+
+namespace {
+
+int gLastWarning = 0;
+
+// Text classes of par_exp_type_and_value to actions: -1 refuse, 0 a plain
+// value, 1 bind the named variable, 2 an anonymous variable for the
+// expression, 3 keep the bound variable's value.
+constexpr int kTextActions[7] = {-1, 3, 1, -1, 2, 0, 0};
+
+int categoryOf(const char* key)
+{
+    return muDimensionIndex(key);
+}
+
+// The value written into a parameter whose present value is present, for
+// a variable whose previous value was previous: the sign stays.
+double signedValue(double present, double previous, double value)
+{
+    return present * previous < 0 ? -value : value;
+}
+
+// The variable and every variable it uses, each once.
+std::vector<int> withUsedVariables(int index)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    std::vector<int> all;
+    std::set<int> seen;
+    std::vector<int> todo{index};
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        const VarRecord* r = record(area, i);
+        if (!r || !seen.insert(i).second) continue;
+        all.push_back(i);
+        for (int k = 0; k < r->usedVars.length(); ++k)
+            if (r->usedVars[k].key > 0 && var_area_from_handle(r->usedVars[k].aux) == area)
+                todo.push_back(r->usedVars[k].key);
+    }
+    return all;
+}
+
+// Unbinds the current variable of a dimension; an anonymous one is deleted
+// when nothing else needs it.
+void dropBinding(int entity, int type, int bound, int mode)
+{
+    var_undo_record(89, bound);
+    var_unbind_dimension(entity, type, 1);
+    if (mode == 2 && var_check_deletable(1, &bound)) var_delete(1, &bound);
+}
+
+} // namespace
+
+void var_warn(int number)
+{
+    gLastWarning = number;
+    const char* text = msgText("_YR_ALL_", number);
+    yr_warn_msg(text ? text : "");
+}
+
+int var_last_warning()
+{
+    return gLastWarning;
+}
+
+void var_clear_last_warning()
+{
+    gLastWarning = 0;
+}
+
+int var_category_of_entity(int entity)
+{
+    const VarHistoryServices& h = var_history();
+    int event = 0;
+    VarDimParam p;
+    if (h.dimensionEvent(entity, &event) == 0 && h.readDimension(event, entity, &p) == 0) {
+        if (p.kind == 2) return categoryOf("Q8MeasureUnit.Linear");
+        if (p.kind == 3) return categoryOf("Q8MeasureUnit.Angle");
+        return 0;
+    }
+    int type = 0;
+    if (h.entityType(entity, &type) != 0) return 0;
+    switch (type) {
+    case 170: case 172: case 173: case 174: case 175: case 176: case 178: case 187: case 189:
+        return categoryOf("Q8MeasureUnit.Linear");
+    case 180: case 182: case 184: case 185:
+        return categoryOf("Q8MeasureUnit.Angle");
+    default:
+        return 0;
+    }
+}
+
+int var_of_dimension(int entity, int* index)
+{
+    if (index) *index = 0;
+    const VarHistoryServices& h = var_history();
+    int event = 0;
+    VarDimParam p;
+    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return -1;
+    const VarRecord* r = p.varIndex > 0 ? var_get_data(p.varIndex) : nullptr;
+    if (!r) return 0;
+    if (index) *index = p.varIndex;
+    return r->name.empty() ? 2 : 1;
+}
+
+int var_check_bindable(int index, int entity, int* status)
+{
+    const VarRecord* r = var_get_data(index);
+    if (index < 1 || !r) return 1;
+    const VarHistoryServices& h = var_history();
+    for (int i : withUsedVariables(index)) {
+        if (h.dependsOnObject(i, entity)) {
+            var_warn(1741);
+            if (status) *status = 7;
+            return 0;
+        }
+    }
+    int event = 0;
+    VarDimParam p;
+    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0 || p.measure == 0)
+        return 1;
+    // A measure dimension takes a variable that uses none and drives nothing.
+    const bool matches = r->usedVars.empty() && r->type != VAR_RANGE && r->type != VAR_SET;
+    if (matches && r->usingObjects.empty()) return 1;
+    var_warn(matches ? 1724 : 1722);
+    if (status) *status = 11;
+    return 0;
+}
+
+int var_bind(int index, int entity, int type, const void* profile, int source, int undo)
+{
+    if (profile) {
+        // Sketch dimensions are bound through the sketchers.
+        var_warn(1722);
+        return 0;
+    }
+    if (!var_get_data(index)) return 0;
+    if (var_ensure_category(index, var_category_of_entity(entity)) != 0) {
+        var_warn(1739);
+        return 0;
+    }
+    int status = 0;
+    if (!var_check_bindable(index, entity, &status)) return 0;
+    return var_bind_dimension(index, entity, type, undo, source);
+}
+
+int var_bind_dimension(int index, int entity, int type, int undo, int)
+{
+    const VarHistoryServices& h = var_history();
+    int event = 0;
+    VarDimParam p;
+    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return 0;
+    if (p.measure != 0) {
+        // A measured dimension makes its variable dependent on a measure
+        // item of the history, which cannot be made yet.
+        var_warn(1722);
+        return 0;
+    }
+    if (p.varIndex != 0) {
+        var_unbind_dimension(entity, type, undo);
+        if (h.readDimension(event, entity, &p) != 0) return 0;
+    }
+    VarRecord* r = var_get_data(index);
+    if (!r) return 0;
+    VarDimParam bound = p;
+    bound.varIndex = index;
+    bound.value = r->expression.empty() ? r->value : signedValue(p.value, r->value, r->value);
+    if (h.writeDimension(event, entity, bound) != 0) return 0;
+    r->usingObjects.addUnique(event, entity, 2);
+    h.queueUpdate(event);
+    return event;
+}
+
+int var_unbind_dimension(int entity, int, int)
+{
+    const VarHistoryServices& h = var_history();
+    int event = 0;
+    VarDimParam p;
+    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0 || p.varIndex == 0)
+        return 0;
+    const int index = p.varIndex;
+    VarRecord* r = var_get_data(index);
+    if (!r) return -1;
+    VarDimParam plain = p;
+    plain.varIndex = 0;
+    if (h.writeDimension(event, entity, plain) != 0) return -1;
+    r->usingObjects.remove(event, entity, 2);
+    return index;
+}
+
+int var_bind_attribute(int index, int item, int attribute)
+{
+    const VarHistoryServices& h = var_history();
+    VarRecord* r = var_get_data(index);
+    VarDimParam p;
+    if (!r || h.readAttribute(item, attribute, &p) != 0) return -1;
+    if (p.varIndex != 0 && p.varIndex != index) var_unbind_attribute(item, attribute);
+    VarDimParam bound = p;
+    bound.varIndex = index;
+    bound.value = signedValue(p.value, r->value, r->value);
+    if (h.writeAttribute(item, attribute, bound) != 0) return -1;
+    r->usingObjects.addUnique(item, attribute, 4);
+    return 0;
+}
+
+int var_unbind_attribute(int item, int attribute)
+{
+    const VarHistoryServices& h = var_history();
+    VarDimParam p;
+    if (h.readAttribute(item, attribute, &p) != 0) return -1;
+    VarRecord* r = p.varIndex > 0 ? var_get_data(p.varIndex) : nullptr;
+    if (!r) return 0;
+    VarDimParam plain = p;
+    plain.varIndex = 0;
+    if (h.writeAttribute(item, attribute, plain) != 0) return -1;
+    r->usingObjects.remove(item, attribute, 4);
+    return p.varIndex;
+}
+
+int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double oldValue, double newValue,
+                        int fromSource, int index)
+{
+    const VarHistoryServices& h = var_history();
+    AreaScope scope(area);
+    auto throughDimension = [&](int item, int entity) {
+        VarDimParam p;
+        if (h.readDimension(item, entity, &p) != 0) return -1;
+        if (p.varIndex != 0 && p.varIndex != index) return -1; // bound to another variable
+        p.value = signedValue(p.value, oldValue, newValue);
+        if (h.writeDimension(item, entity, p) != 0) return -1;
+        h.queueUpdate(item);
+        return 0;
+    };
+    switch (kind) {
+    case 1: {
+        int structure = 0;
+        if (h.createdStructure(key, &structure) != 0) return 0;
+        if (aux == 0) {
+            // A stale entry: the dimension is gone.
+            if (VarRecord* r = record(area, index)) r->usingObjects.remove(key, 0, 1);
+            return 0;
+        }
+        return throughDimension(key, aux);
+    }
+    case 2:
+        return throughDimension(key, aux);
+    case 3:
+        if (fromSource) h.queueUpdate(key);
+        return 0;
+    case 4: {
+        VarDimParam p;
+        if (h.readAttribute(key, aux, &p) != 0) return -1;
+        p.value = signedValue(p.value, oldValue, newValue);
+        if (h.writeAttribute(key, aux, p) != 0) return -1;
+        h.queueUpdate(key);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int var_set_dimension_value(int entity, double value)
+{
+    const VarHistoryServices& h = var_history();
+    int event = 0;
+    VarDimParam p;
+    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return -1;
+    p.value = p.value < 0 ? -std::fabs(value) : value;
+    if (h.writeDimension(event, entity, p) != 0) return -1;
+    h.queueUpdate(event);
+    return 0;
+}
+
+int var_set_dimension_text(int entity, const char* text, int rebind)
+{
+    const VarHistoryServices& h = var_history();
+    int event = 0;
+    if (h.dimensionEvent(entity, &event) != 0) return 1;
+    int type = 0;
+    h.entityType(entity, &type);
+    DimtextModeScope textMode(0);
+    int named = 0;
+    double value = 0;
+    const int textClass = par_exp_type_and_value_simple(text, &named, &value);
+    int action = textClass >= 0 && textClass < 7 ? kTextActions[textClass] : -1;
+    int bound = 0;
+    const int mode = var_of_dimension(entity, &bound);
+    if (mode < 0 || action < 0) return -1;
+    if (action == 3) {
+        if (mode == 0) return 0;
+        value = var_get_value(bound);
+        action = 0;
+    }
+    int result = 0;
+    if (action == 0) {
+        if (mode != 0) dropBinding(entity, type, bound, mode);
+        result = var_set_dimension_value(entity, value);
+    } else if (action == 1) {
+        if (mode != 0 && (bound != named || rebind)) dropBinding(entity, type, bound, mode);
+        if (mode == 0 || bound != named || rebind) {
+            int status = 0;
+            if (!var_check_bindable(named, entity, &status) || !var_bind(named, entity, type, nullptr, 0, 1))
+                result = -1;
+            else
+                var_undo_record(88, named);
+        }
+    } else {
+        const VarRecord* current = mode == 2 ? var_get_data(bound) : nullptr;
+        if (current && current->usingObjects.liveCount() < 2) {
+            if (var_set_expression_simple(bound, 0, text) != 0) result = -1;
+        } else {
+            if (mode != 0) dropBinding(entity, type, bound, mode);
+            int status = 0;
+            const int made = var_create(nullptr, text, &status);
+            if (made <= 0) return -1;
+            var_undo_record(81, made);
+            if (!var_bind(made, entity, type, nullptr, 0, 1)) {
+                if (var_check_deletable(1, &made)) var_delete(1, &made);
+                result = -1;
+            } else {
+                var_undo_record(88, made);
+            }
+        }
+    }
+    h.queueUpdate(event);
+    return result;
+}
+
+// ---- events ----------------------------------------------------------------------------------
+
+int var_bind_item(int index, int event)
+{
+    const VarHistoryServices& h = var_history();
+    VarRecord* r = var_get_data(index);
+    if (!r) return -1;
+    if (var_ensure_category(index, 0) != 0) {
+        var_warn(1739);
+        return -1;
+    }
+    int bound = 0;
+    if (h.readEventVariable(event, &bound) != 0) return -1;
+    if (bound > 0 && bound != index) var_unbind_item(event);
+    if (h.writeEventVariable(event, index, 0) != 0) return -1;
+    if ((r = var_get_data(index))) r->usingObjects.addUnique(event, 0, 3);
+    return 0;
+}
+
+int var_unbind_item(int event)
+{
+    const VarHistoryServices& h = var_history();
+    int bound = 0;
+    if (h.readEventVariable(event, &bound) != 0) return -1;
+    if (bound <= 0) return 0;
+    if (VarRecord* r = var_get_data(bound)) r->usingObjects.remove(event, 0, 3);
+    h.writeEventVariable(event, 0, 0);
+    return bound;
+}
+
+void var_unbind_all(int index, yrw_area_s* area, int undo)
+{
+    AreaScope scope(area);
+    const VarRecord* r = record(area, index);
+    if (!r) return;
+    std::vector<VarRefEntry> objects;
+    for (int i = 0; i < r->usingObjects.length(); ++i) objects.push_back(r->usingObjects[i]);
+    for (const VarRefEntry& e : objects) {
+        if (e.key <= 0) continue;
+        switch (e.kind) {
+        case 1:
+        case 2:
+            var_unbind_dimension(e.aux, 0, undo);
+            break;
+        case 3:
+            var_unbind_item(e.key);
+            break;
+        case 4:
+            var_unbind_attribute(e.key, e.aux);
+            break;
+        default:
+            break;
+        }
+        // An entry the model side did not name any more goes as well.
+        if (VarRecord* still = record(area, index)) still->usingObjects.remove(e.key, e.aux, e.kind);
+    }
+}
+
+// ---- clean-ups ---------------------------------------------------------------------------------
+
+namespace {
+
+// Deletes one variable without recording an undo step.
+void deleteQuietly(int index)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    VarRecord* r = record(area, index);
+    Table& t = tableOf(area);
+    unlinkUsed(r, index, area);
+    if (r->type == VAR_DEPENDENT && r->dependentItem > 0) var_item_set_deleted(r->dependentItem, 1);
+    t.slots.slots[index] = -t.slots.slots[index];
+    ++t.slots.nholes;
+    markModified();
+}
+
+// Whole-name occurrences of name in text (qualified ones only, or
+// unqualified ones only), each replaced by the value text.
+bool replaceName(std::string* text, const std::string& name, const std::string& value, bool qualified)
+{
+    auto nameChar = [](char c) { return var_name_char(c); };
+    bool changed = false;
+    std::size_t at = 0;
+    while ((at = text->find(name, at)) != std::string::npos) {
+        const std::size_t end = at + name.size();
+        std::size_t start = at;
+        bool isQualified = false;
+        if (at >= 2 && (*text)[at - 1] == ':' && (*text)[at - 2] == ':') {
+            isQualified = true;
+            start = at - 2;
+            while (start > 0 && nameChar((*text)[start - 1])) --start;
+        }
+        const bool left = isQualified || at == 0 || !nameChar((*text)[at - 1]);
+        const bool right = end == text->size() || (!nameChar((*text)[end]) && (*text)[end] != '(');
+        if (!left || !right || isQualified != qualified) {
+            at = end;
+            continue;
+        }
+        text->replace(start, end - start, "(" + value + ")");
+        at = start + value.size() + 2;
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+int var_delete_if_deletable(int index, int anonymous)
+{
+    const VarRecord* r = var_get_data(index);
+    if (!r || r->name.empty() != (anonymous != 0) || !var_check_deletable(1, &index)) return 0;
+    deleteQuietly(index);
+    return 1;
+}
+
+int var_delete_anonymous(const std::vector<int>& indices)
+{
+    int deleted = 0;
+    for (int index : indices) {
+        const VarRecord* r = var_get_data(index);
+        if (!r || !r->name.empty() || !var_check_deletable(1, &index)) continue;
+        if (var_delete(1, &index) == 0) ++deleted; // records the undo step 82
+    }
+    return deleted;
+}
+
+int var_delete_deletable()
+{
+    int deleted = 0;
+    for (bool again = true; again;) {
+        again = false;
+        const int last = var_table_len();
+        for (int index = 1; index < last; ++index) {
+            if (!var_get_data(index) || !var_check_deletable(1, &index)) continue;
+            if (var_delete(1, &index) == 0) {
+                ++deleted;
+                again = true; // the variables it used may be free now
+            }
+        }
+    }
+    return deleted;
+}
+
+int var_purge()
+{
+    const int last = var_table_len();
+    for (int index = 1; index < last; ++index) {
+        const VarRecord* r = var_get_data(index);
+        if (!r) continue;
+        std::vector<int> entities;
+        for (int i = 0; i < r->usingObjects.length(); ++i)
+            if (r->usingObjects[i].key > 0 && r->usingObjects[i].kind == 2) entities.push_back(r->usingObjects[i].aux);
+        for (int entity : entities) var_set_dimension_text(entity, "", 0);
+    }
+    return var_delete_deletable();
+}
+
+int var_dissolve(int index)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    VarRecord* r = record(area, index);
+    if (!r) return check(area, index);
+    const std::string name = r->name;
+    const std::int32_t here = var_area_handle(area);
+    std::vector<std::pair<int, yrw_area_s*>> users;
+    for (int i = 0; i < r->usingVars.length(); ++i)
+        if (r->usingVars[i].key > 0) users.emplace_back(r->usingVars[i].key, var_area_from_handle(r->usingVars[i].aux));
+    for (const auto& [u, a] : users) {
+        VarRecord* user = record(a, u);
+        r = record(area, index);
+        if (!user || !r) continue;
+        // The value in the user's unit, or in this one's when the kinds differ.
+        const double shown = user->category == r->category ? toDisplay(r->value, user->category, user->unit)
+                                                            : toDisplay(r->value, r->category, r->unit);
+        if (!name.empty()) replaceName(&user->expression, name, printNumber(shown), a != area);
+        std::vector<VarRefEntry> refs;
+        for (int k = 0; k < user->usedVars.length(); ++k)
+            if (user->usedVars[k].key == index && user->usedVars[k].aux == here) refs.push_back(user->usedVars[k]);
+        for (const VarRefEntry& e : refs) user->usedVars.remove(e.key, e.aux, e.kind);
+        r->usingVars.remove(u, var_area_handle(a), 0);
+        var_reevaluate(u, a, 0, nullptr);
+        var_propagate(u, a, 0);
+        user = record(a, u);
+        if (!user || !user->usedVars.empty()) continue;
+        if (!user->name.empty()) {
+            user->expression = printNumber(toDisplay(user->value, user->category, user->unit));
+        } else {
+            AreaScope scope(a);
+            var_unbind_all(u, a, 1);
+            if (var_check_deletable(1, &u)) var_delete(1, &u);
+        }
+    }
+    markModified();
+    return 0;
+}

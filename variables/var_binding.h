@@ -1,0 +1,77 @@
+// Binding design variables to the dimensions, attributes and events they
+// drive, pushing new values into them, and typing a text into a dimension.
+//
+// A binding lives on both sides: the variable's usingObjects lists the
+// object (kind 1 an item's structure dimension, 2 a dimension inside an
+// event, 3 an event, 4 an attribute of an item) and the model's dimension
+// parameter names the variable. Both sides change together.
+#pragma once
+
+#include <vector>
+
+struct yrw_area_s;
+
+// Shows warning number of "_YR_ALL_"; the last one shown is kept for tests.
+void var_warn(int number);
+int var_last_warning();
+void var_clear_last_warning();
+
+// The category (measure dimension index) of a dimension entity: from its
+// dimension parameter's kind, else from its entity type; 0 for none.
+int var_category_of_entity(int entity);
+// The variable a model dimension is bound to: 0 none, 1 a named variable,
+// 2 an anonymous one (index set), -1 when the dimension has no parameter.
+int var_of_dimension(int entity, int* index);
+// 1 when nothing prevents binding the variable to the entity's dimension;
+// else 0 with a warning and the status 7 (a cycle) or 11.
+int var_check_bindable(int index, int entity, int* status);
+// Binds the variable to a dimension: the bound event, or 0 when refused.
+// Sketch dimensions (a profile given) are refused with warning 1722.
+int var_bind(int index, int entity, int type, const void* profile, int source, int undo);
+int var_bind_dimension(int index, int entity, int type, int undo, int source);
+// The index that was bound, 0 when none, -1 when it names no variable.
+int var_unbind_dimension(int entity, int type, int undo);
+// An attribute of an item that holds a dimension parameter: 0 or -1; the
+// unbinding answers the index that was bound, 0 when none, -1 when the
+// attribute cannot be read.
+int var_bind_attribute(int index, int item, int attribute);
+int var_unbind_attribute(int item, int attribute);
+
+// An event the variable switches on and off (kind 3): the variable must
+// take the empty category (else warning 1739). 0, or -1.
+int var_bind_item(int index, int event);
+// The index that was bound, 0 when none, -1 when the event cannot be read.
+int var_unbind_item(int event);
+// Unbinds every object the variable drives, by kind.
+void var_unbind_all(int index, yrw_area_s* area, int undo);
+
+// Clean-ups. Deletes the variable when it is anonymous (flag set) or named
+// (flag clear) and nothing needs it, without undo: 1 when deleted.
+int var_delete_if_deletable(int index, int anonymous);
+// Deletes each anonymous variable of the list that nothing needs, the undo
+// step first; the number deleted.
+int var_delete_anonymous(const std::vector<int>& indices);
+// Deletes deletable variables until none is left; the number deleted.
+int var_delete_deletable();
+// Every driven dimension keeps its value as a plain value, then every
+// deletable variable is deleted.
+int var_purge();
+// Replaces the variable by its value in every expression that uses it; a
+// user left without references keeps its value (named) or goes away
+// (anonymous).
+int var_dissolve(int index);
+
+// Pushes a variable's new value into one object it drives (a dimension
+// keeps the sign it has against the previous value); -1 when the object
+// is bound to another variable or cannot be written.
+int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double oldValue, double newValue,
+                        int fromSource, int index);
+
+// The text typed into a dimension: a number (a plain value), the name of a
+// variable (bound), an expression over variables (an anonymous variable),
+// or nothing (the bound variable's value becomes a plain value). 0 done,
+// 1 when the entity has no history item, -1 refused.
+int var_set_dimension_text(int entity, const char* text, int rebind);
+// A plain value into the dimension, keeping the sign of its present value;
+// 0 or -1.
+int var_set_dimension_value(int entity, double value);

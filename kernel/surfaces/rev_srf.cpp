@@ -29,6 +29,7 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/arc_construct.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/derived/wrapped_curve.h"
 #include "kernel/curves/curve_twins.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/geom/param_cv3d.h"
@@ -189,7 +190,7 @@ Status RevSrf::update(Loader* l, LList<unsigned int>& ids)
 {
     Status st = ParamSrf::update(l, ids);
     if (st != stOk) return st;
-    return srfResolveCurve(l, ids, curveP);
+    return wrapped_curve::resolve(l, ids, curveP);
 }
 
 void RevSrf::clean()

@@ -23,6 +23,7 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/derived/wrapped_curve.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
@@ -164,9 +165,9 @@ Status RulSrf::update(Loader* l, LList<unsigned int>& ids)
 {
     Status st = ParamSrf::update(l, ids);
     if (st != stOk) return st;
-    st = srfResolveCurve(l, ids, c1P);
+    st = wrapped_curve::resolve(l, ids, c1P);
     if (st != stOk) return st;
-    return srfResolveCurve(l, ids, c2P);
+    return wrapped_curve::resolve(l, ids, c2P);
 }
 
 void RulSrf::clean()

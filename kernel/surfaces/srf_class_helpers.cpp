@@ -6,8 +6,6 @@
 
 #include "containers/array.h"
 #include "containers/list.h"
-#include "containers/llist.h"
-#include "kernel/base/loader.h"
 #include "kernel/base/box.h"
 #include "kernel/base/plane_data.h"
 #include "kernel/base/transf3d.h"
@@ -273,16 +271,4 @@ void unsetUOrVEvSpan(const ParamSrf& s, int dir)
         s.unsetVEvSpan();
     else
         s.unsetUEvSpan();
-}
-
-Status srfResolveCurve(Loader* l, LList<unsigned int>& ids, ParamCv3d*& holder)
-{
-    if (ids.len < 1) return stReadError;
-    ParamCv3d* cv = nullptr;
-    Status st = LoaderP::from(l)->getNewAddrAs<ParamCv3d>(ids.head->elem, cv);
-    ids.removeFirst();
-    if (st != stOk) return st;
-    if (!cv) return stReadError;
-    What::assignObj(holder, cv);
-    return stOk;
 }

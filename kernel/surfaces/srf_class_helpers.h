@@ -12,7 +12,6 @@
 #include "kernel/base/status.h"
 
 class Box2d;
-class Loader;
 class Geom3d;
 class ParamCv3d;
 class ParamSrf;
@@ -24,7 +23,6 @@ class Vect3d;
 class Vers3d;
 template <class T> class Array;
 template <class T> class List;
-template <class T> class LList;
 enum SharpType : std::int32_t;
 
 // The unit normal from du x dv at uv; where a derivative vanishes it is
@@ -63,6 +61,3 @@ void derMarksFromProfile(const ParamCv3d& profile, int flags[11]);
 // The evaluation span in v (dir non-zero) or u.
 void setUOrVEvSpan(const ParamSrf& s, int dir, double t);
 void unsetUOrVEvSpan(const ParamSrf& s, int dir);
-// Resolves the next id of ids (removed) as a 3D curve and holds it in
-// holder (one use): 5004 when it names no 3D curve.
-Status srfResolveCurve(Loader* l, LList<unsigned int>& ids, ParamCv3d*& holder);

@@ -22,6 +22,7 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/base/visitor.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/derived/wrapped_curve.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
@@ -184,7 +185,7 @@ Status TabCylSrf::update(Loader* l, LList<unsigned int>& ids)
     if (st != stOk) return st;
     // Archives below 0.6 hold no tangent length: they are older than 1.39
     // too, and the repair of those recomputes the box, which sets it.
-    return srfResolveCurve(l, ids, curveP);
+    return wrapped_curve::resolve(l, ids, curveP);
 }
 
 void TabCylSrf::clean()

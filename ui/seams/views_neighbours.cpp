@@ -1,0 +1,12 @@
+#include "ui/seams/views_neighbours.h"
+
+// The profile services are not built: no profile has member curves.
+int prof_inq_n_elems(int)
+{
+    return 0;
+}
+
+int prof_inq_elems(int, int, int*)
+{
+    return 0;
+}

@@ -1,0 +1,7 @@
+// What the view layer needs of subsystems that are not built yet.
+#pragma once
+
+// The member curves of a profile entity (the profile services): their
+// count, and up to n handles. Absent: no profile has members yet (0).
+int prof_inq_n_elems(int profile);
+int prof_inq_elems(int profile, int n, int* handles);

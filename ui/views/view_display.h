@@ -1,0 +1,36 @@
+// Drawing, erasing and highlighting entities in the viewports: the entry
+// points that the rest of the core calls after it created, changed or
+// picked entities.
+#pragma once
+
+// Display output switch (on at start): while off, draw and erase do nothing.
+void yr_view_set_output(int on);
+int yr_view_output();
+
+int yr_view_draw_ents(int n, const int* handles);
+int yr_view_draw_ents_r(const short* n, const int* handles);
+int yr_view_erase_ents(int n, const int* handles);
+void yr_view_erase_ents_r(const short* n, const int* handles, int* result);
+// 0 redraw on, 1 off (ignored while locked), 2 lock, 3 unlock; answers 0
+// when redraw was on before the call, 1 when it was off, so that a caller
+// can put it back.
+int yr_view_redraw_mode(int code);
+int yr_view_redraw_mode_query(int code);
+
+int yr_highlight_ents_lev0(int on, int n, const int* handles);
+int yr_highlight_ents_on_lev(int on, int level, int n, const int* handles);
+int yr_unhighlight_ents_lev0(int n, const int* handles);
+int yr_highlight_ents_on_lev_core(int level, int n, const int* handles, int on);
+int yr_highlight_ents(int on, int n, const int* handles, int flag);
+// The process-wide forced-highlight flag (highlight even with HIL_MODE).
+void yr_highlight_set_forced(int on);
+// The simple highlight mode: whole arrays go to the echo list.
+void yr_highlight_set_simple(int on);
+
+// Redraws every shown viewport of a model work area.
+void eco3_display_viewports();
+
+// The display layer's drawing of entities into one viewport; absent until
+// that layer is built (answers 0). Tests install recorders.
+extern int (*yrDisplayDrawHook)(int viewport, int n, const int* handles);
+extern int (*yrDisplayEraseHook)(int viewport, int n, const int* handles);

@@ -10,3 +10,8 @@ int prof_inq_elems(int, int, int*)
 {
     return 0;
 }
+
+double imageUnitFactor()
+{
+    return 1.0;
+}

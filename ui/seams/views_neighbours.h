@@ -5,3 +5,7 @@
 // count, and up to n handles. Absent: no profile has members yet (0).
 int prof_inq_n_elems(int profile);
 int prof_inq_elems(int profile, int n, int* handles);
+
+// The factor of the current length unit of the measure-unit service
+// (application setting 100003). Not wired yet: millimetres, 1.0.
+double imageUnitFactor();

@@ -4,3 +4,11 @@ kv_add_test_suite(exchange_tests DIR ${CMAKE_CURRENT_LIST_DIR}/tests LIBS kv_app
 if(TARGET exchange_tests)
   kv_link_occt(exchange_tests)
 endif()
+
+# Fuzz target of the image-object part of native documents (configure with
+# clang and -DKV_FUZZ=ON).
+if(KV_FUZZ)
+  kv_add_fuzz_target(fuzz_image_objects
+    SOURCES ${PROJECT_SOURCE_DIR}/ui/views/fuzz/image_objects_fuzz.cpp
+    LIBS kv_appl)
+endif()

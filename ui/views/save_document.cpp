@@ -1,0 +1,441 @@
+#include "ui/views/save_document.h"
+
+#include "ui/views/view_params.h"
+
+#include "baselib/baselib.h"
+#include "com/bstr.h"
+#include "com/variant.h"
+#include "core/app/event_manager_registration.h"
+#include "core/seams/application_neighbours.h"
+#include "exchange/files/file_exchange.h"
+#include "exchange/files/file_kinds.h"
+#include "exchange/storage/document_storage.h"
+#include "exchange/workareas/work_area.h"
+#include "exchange/workareas/work_area_identity.h"
+#include "model/params/yrp_store.h"
+
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+
+namespace {
+
+int gKeepIdentity = 0;
+int gSaveAsNew = 0;
+
+IUnknown* noDocument()
+{
+    return nullptr;
+}
+
+// The event's one argument is the target; the result stays with the
+// notification of the file manager.
+void fireByEventManager(const char* name, const char* target, int, IUnknown* source)
+{
+    VARIANT arg;
+    VariantInit(&arg);
+    arg.vt = VT_BSTR;
+    arg.bstrVal = kvBstrFromUtf8(target ? target : "");
+    kemFireEvent(name, arg, 3, source, 0, 0);
+    VariantClear(&arg);
+}
+
+// The file-manager notification: nothing is notified while GCB_ENABLE is
+// off, and no file manager is installed yet.
+int notifyNothing(int, const char*, int, int* flags)
+{
+    if (flags)
+        *flags = 0;
+    return 0;
+}
+
+int none()
+{
+    return 0;
+}
+
+int one()
+{
+    return 1;
+}
+
+int noComponentFile(const char*)
+{
+    return 0;
+}
+
+int accessGranted(const char*, const char*)
+{
+    return 0;
+}
+
+int noComponent(int* hasFile)
+{
+    if (hasFile)
+        *hasFile = 0;
+    return 0;
+}
+
+int areaFlags()
+{
+    const yrw_area_s* a = yrw_area_inquire();
+    return a ? a->flags : 0;
+}
+
+void clearAreaFlags()
+{
+    yrw_area_clear_flags();
+}
+
+void markAreaFlags(int flags)
+{
+    if (yrw_area_s* a = yrw_area_inquire())
+        a->flags |= flags;
+}
+
+// Writing picked entities needs the selection layer, which is not built:
+// nothing can be written.
+int noSelectedWrite(const char*, int)
+{
+    return 1;
+}
+
+void endOfInput(YrSaveInput* input)
+{
+    *input = YrSaveInput{};
+}
+
+int answerYes(const char*)
+{
+    return 1;
+}
+
+void warnText(const char* text)
+{
+    yr_warn_msg(text);
+}
+
+yr_save_services defaults()
+{
+    return yr_save_services{noDocument,   fireByEventManager, notifyNothing, none,       one,
+                            noComponentFile, accessGranted,   none,          none,       none,
+                            noComponent,  areaFlags,          clearAreaFlags, markAreaFlags, yrw_save_by_kind,
+                            noSelectedWrite, endOfInput,      answerYes,     warnText};
+}
+
+yr_save_services gServices = defaults();
+
+std::string message(const char* group, int number)
+{
+    const char* t = io_msg_text(group, number);
+    return t ? t : "";
+}
+
+std::string quoted(const char* target)
+{
+    return std::string(" \"") + target + "\"";
+}
+
+bool hasExtension(const char* name)
+{
+    const char* slash = std::strrchr(name, '/');
+    const char* dot = std::strrchr(name, '.');
+    return dot && (!slash || dot > slash);
+}
+
+// The target of a typed name: the default folder when it has none, the
+// extension of the kind when it has none.
+std::string completeName(const char* text, unsigned kind)
+{
+    std::string name = text;
+    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos) {
+        char folder[260] = {};
+        yrp_get_gcv(yrp_code_by_name("CDIRD"), sizeof folder, folder);
+        if (folder[0])
+            name = std::string(folder) + "/" + name;
+    }
+    if (!hasExtension(name.c_str()))
+        if (const char* ext = yr_file_ext_text(int(kind)))
+            name += std::string(".") + ext;
+    return name;
+}
+
+void replaceExtension(char* name, const char* ext)
+{
+    char* dot = std::strrchr(name, '.');
+    const char* slash = std::strrchr(name, '/');
+    if (dot && (!slash || dot > slash))
+        *dot = 0;
+    std::strncat(name, ".", 259 - std::strlen(name));
+    std::strncat(name, ext, 259 - std::strlen(name));
+}
+
+void setFileName(yrw_area_s* area, const char* name)
+{
+    std::strncpy(area->name, name, sizeof area->name - 1);
+    area->name[sizeof area->name - 1] = 0;
+    if (const yrParameterCode code = yrp_code_by_name("CUR_FILE"))
+        yrp_set_gcv(code, name);
+}
+
+} // namespace
+
+yr_save_services& yrSaveServices()
+{
+    return gServices;
+}
+
+void yrSaveServicesReset()
+{
+    gServices = defaults();
+    gKeepIdentity = 0;
+    gSaveAsNew = 0;
+}
+
+void yr_save_keep_identity()
+{
+    gKeepIdentity = 1;
+}
+
+int yr_save_keep_identity_flag()
+{
+    return gKeepIdentity;
+}
+
+int yr_save_target_exists(const char* name)
+{
+    return name && access(name, F_OK) == 0 ? 1 : 0;
+}
+
+int yr_cmd_save()
+{
+    return yr_save_document(1, nullptr, 0, nullptr);
+}
+
+int yr_save_document(int interactive, const char* path, int componentMode, int* status)
+{
+    (void)componentMode; // no component points to a document yet
+    yr_save_services& sv = gServices;
+    apfClearLastSaveError();
+    IUnknown* doc = sv.documentInterface();
+    yrw_area_s* area = yrw_area_inquire();
+    const bool drawing = area && area->kind == 1;
+    unsigned kind = drawing ? YR_FK_J4 : YR_FK_J5;
+    gSaveAsNew = 0;
+    bool nameChanged = false;
+    char target[260] = {};
+    int result = 0;
+    int outcome = 0; // the status of the save, also for interactive saves
+    bool notified = false, preFired = false;
+    bool optionA = true, optionB = true;
+    const auto warn = [&](const std::string& text) {
+        if (interactive)
+            sv.warn(text.c_str());
+    };
+    const auto refuse = [&](int code, const std::string& text) {
+        warn(text);
+        outcome = code;
+    };
+
+    do {
+        if (!area) {
+            outcome = 1;
+            break;
+        }
+        // Refusals before any input.
+        if (viewIntParam("NO_CHECK_UPDATE") == 0 && sv.historyActiveItem()) {
+            refuse(YR_SAVE_REFUSED, message("_YR_ALL_", 1677));
+            break;
+        }
+        if (!sv.profileCanSave()) {
+            refuse(YR_SAVE_REFUSED, message("_YR_VG_", 211));
+            break;
+        }
+        // The target.
+        if (interactive) {
+            YrSaveInput in;
+            bool haveText = false;
+            while (!haveText) {
+                sv.inputWait(&in);
+                switch (in.kind) {
+                case 1:
+                case 6: result = in.kind; break;
+                case 2:
+                    if (in.sub == 2) {
+                        if (in.field == 1) {
+                            optionA = false;
+                            yrp_set_giv(yrp_code_by_name("IMPPART"), 1);
+                        } else if (in.field == 2) {
+                            optionB = false;
+                            yrp_set_giv(yrp_code_by_name("IMPSTAT"), 1);
+                        } else if (in.field == 15) {
+                            gSaveAsNew = 1;
+                        }
+                    }
+                    continue;
+                case 4: haveText = true; break;
+                default: continue;
+                }
+                if (!haveText)
+                    break;
+            }
+            if (!haveText)
+                break;
+            in.text[sizeof in.text - 1] = 0;
+            if (area->name[0] && strcasecmp(in.text, area->name) != 0)
+                nameChanged = true;
+            if (!in.text[0])
+                break;
+            std::strncpy(target, completeName(in.text, kind).c_str(), sizeof target - 1);
+        } else {
+            if (!path || !path[0]) {
+                outcome = YR_SAVE_UNKNOWN_KIND;
+                break;
+            }
+            std::strncpy(target, path, sizeof target - 1);
+        }
+        kind = yr_file_find_ext(target);
+        if (kind == YR_FK_NONE) {
+            refuse(YR_SAVE_UNKNOWN_KIND, message("_YR_ALL_", 1103) + quoted(target));
+            break;
+        }
+        // Pre-save notification and event.
+        int flags = 0;
+        if (sv.fileNotify(3, target, 0, &flags) != 0) {
+            refuse(YR_SAVE_VETOED, "The save was refused:" + quoted(target));
+            break;
+        }
+        notified = true;
+        if (doc) {
+            sv.fireEvent("PreSaveDocument", target, 0, doc);
+            preFired = true;
+        }
+        if (flags & 2)
+            gSaveAsNew = 1;
+        const int modFlags = sv.modFlags();
+
+        int hasFile = 0;
+        const int componentSave = sv.componentSaveMode(&hasFile);
+        const bool component = componentSave != 0;
+        if (optionA && ((!drawing && kind == YR_FK_J5) || (drawing && kind == YR_FK_J4)) &&
+            sv.isComponentFile(target)) {
+            refuse(YR_SAVE_COMPONENT_FILE, message("_YR_ERR_", 766));
+            break;
+        }
+        if (kind == 7) {
+            warn(message("_YR_ALL_", 1123));
+            outcome = YR_SAVE_M3_AS_J5;
+            replaceExtension(target, "j5");
+            kind = YR_FK_J5;
+        }
+        char previous[260] = {};
+        std::strncpy(previous, area->name, sizeof previous - 1);
+        const bool skipCheck = (kind == 6 || kind == 11 || kind == YR_FK_DWG) && drawing && viewIntParam("YRPMX_DL");
+        if (sv.accessCheck(previous, skipCheck ? nullptr : target) != 0) {
+            outcome = YR_SAVE_VETOED;
+            break;
+        }
+        if (viewIntParam("NO_CHECK_UPDATE") == 0 && !drawing && kind == YR_FK_J5 && sv.updatesPending()) {
+            if (!interactive) {
+                outcome = YR_SAVE_UPDATES;
+                break;
+            }
+            if (sv.askYesNo((message("_YR_ALL_", 918) + "\n" + message("_YR_ALL_", 1748)).c_str()) != 1) {
+                outcome = YR_SAVE_UPDATES;
+                break;
+            }
+        }
+        if (std::strstr(target, "://")) { // saving to a URL is not offered
+            refuse(YR_SAVE_VETOED, "The document cannot be saved to" + quoted(target));
+            break;
+        }
+        // Overwrite question.
+        if (interactive && !gSaveAsNew && yr_save_target_exists(target) &&
+            !(viewIntParam("CONF_REPL") == 0 && std::strcmp(target, area->name) == 0) &&
+            sv.askYesNo(message("_YR_IFACE_", 4).c_str()) != 1) {
+            outcome = YR_SAVE_VETOED;
+            break;
+        }
+        if (nameChanged)
+            gSaveAsNew = 1;
+        const bool saveAs = !interactive && std::strcmp(target, area->name) != 0 && area->name[0] && kind == YR_FK_J5;
+
+        // Identity decision.
+        char oldId[kYrwIdentitySize];
+        doc_id_copy(area->identity, oldId);
+        bool keep = !optionA;
+        bool renewed = false;
+        const bool consider = component ? ((area->name[0] && hasFile) || (!area->name[0] && !hasFile)) : area->name[0];
+        if (consider && (gSaveAsNew || saveAs) && sv.autosaveState() == 0) {
+            renewed = true;
+            keep = !optionA || component || (kind != YR_FK_J5 && kind != YR_FK_J4);
+            if (!gKeepIdentity) {
+                doc_id_new(area->identity);
+                doc_id_changed(oldId, area->identity, area);
+            }
+        }
+        gKeepIdentity = 0;
+
+        // The write.
+        char oldName[260] = {};
+        std::strncpy(oldName, area->name, sizeof oldName - 1);
+        int code = 0;
+        bool written = false;
+        if (component && hasFile && !keep && componentSave == 2) {
+            warn(message("_YR_ALL_", 1589));
+            code = YR_SAVE_NOT_WRITTEN; // nothing written: the flags stay
+        } else if (optionA) {
+            if (drawing && kind == YR_FK_J4 && sv.confirmDrawingSave() != 0) {
+                code = YR_SAVE_VETOED;
+            } else {
+                code = sv.writeByKind(target);
+                written = code == 0;
+            }
+        } else {
+            code = sv.writeSelected(target, !drawing && kind == YR_FK_J5 && optionB);
+            written = code == 0;
+            if (modFlags)
+                sv.markModified(modFlags);
+            else
+                sv.clearModified();
+        }
+        if (keep) {
+            char temporary[kYrwIdentitySize];
+            doc_id_copy(area->identity, temporary);
+            if (doc_id_differ(temporary, oldId)) {
+                doc_id_copy(oldId, area->identity);
+                doc_id_changed(temporary, oldId, area);
+            }
+            setFileName(area, oldName);
+            if (modFlags)
+                sv.markModified(modFlags);
+            else
+                sv.clearModified();
+        }
+        if (code != 0) {
+            if (interactive) {
+                std::string text = "Error " + std::to_string(code);
+                if (const char* extra = apfLastSaveError())
+                    text += "\n" + message("_YR_ERR_", 62) + extra;
+                warn(text);
+            }
+            outcome = code;
+            break;
+        }
+        if (written && optionA && ((!drawing && kind == YR_FK_J5) || (drawing && kind == YR_FK_J4)) &&
+            (!renewed || !component))
+            sv.clearModified();
+    } while (false);
+
+    if (!interactive && status)
+        *status = outcome;
+    if (notified) {
+        sv.fileNotify(4, target, outcome, nullptr);
+        if (preFired)
+            sv.fireEvent("PostSaveDocument", target, outcome, doc);
+    }
+    if (doc)
+        doc->Release();
+    return result;
+}

@@ -207,6 +207,15 @@ TEST_F(Views, RasterBoundsOfHiddenAndShownViewports)
     EXPECT_EQ(h, 101);
 }
 
+TEST_F(Views, SelectPublishesTheViewportAndMovesTheBorder)
+{
+    yr_view_select(3);
+    EXPECT_EQ(yrp_giv(yrp_code_by_name("G_1VPID")), 3);
+    const YrViewCommon& vc = yr_view_common();
+    for (int v = 1; v <= 4; ++v)
+        EXPECT_EQ(eph_viewport_state(vc.vp_scene_id[v - 1])->borderColor, v == 3 ? 4 : 0) << v;
+}
+
 TEST_F(Views, ResetInSingleViewKeepsTheWholeWindow)
 {
     YrViewCommon& vc = yr_view_common();

@@ -1,7 +1,5 @@
 #include "ui/views/save_document.h"
 
-#include "ui/views/view_params.h"
-
 #include "baselib/baselib.h"
 #include "com/bstr.h"
 #include "com/variant.h"
@@ -20,6 +18,13 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr yrParameterCode kNoCheckUpdate = 4838;
+constexpr yrParameterCode kDrawingExchange = 4495; // YRPMX_DL
+constexpr yrParameterCode kConfirmReplace = 4304;  // CONF_REPL
+constexpr yrParameterCode kImpPart = 4264;
+constexpr yrParameterCode kImpStat = 4265;
+constexpr yrParameterCode kDefaultFolder = 12288;  // CDIRD
 
 int gKeepIdentity = 0;
 int gSaveAsNew = 0;
@@ -151,7 +156,7 @@ std::string completeName(const char* text, unsigned kind)
     std::string name = text;
     if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos) {
         char folder[260] = {};
-        yrp_get_gcv(yrp_code_by_name("CDIRD"), sizeof folder, folder);
+        yrp_get_gcv(kDefaultFolder, sizeof folder, folder);
         if (folder[0])
             name = std::string(folder) + "/" + name;
     }
@@ -244,7 +249,7 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
             break;
         }
         // Refusals before any input.
-        if (viewIntParam("NO_CHECK_UPDATE") == 0 && sv.historyActiveItem()) {
+        if (yrp_giv(kNoCheckUpdate) == 0 && sv.historyActiveItem()) {
             refuse(YR_SAVE_REFUSED, message("_YR_ALL_", 1677));
             break;
         }
@@ -265,10 +270,10 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
                     if (in.sub == 2) {
                         if (in.field == 1) {
                             optionA = false;
-                            yrp_set_giv(yrp_code_by_name("IMPPART"), 1);
+                            yrp_set_giv(kImpPart, 1);
                         } else if (in.field == 2) {
                             optionB = false;
-                            yrp_set_giv(yrp_code_by_name("IMPSTAT"), 1);
+                            yrp_set_giv(kImpStat, 1);
                         } else if (in.field == 15) {
                             gSaveAsNew = 1;
                         }
@@ -331,12 +336,12 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
         }
         char previous[260] = {};
         std::strncpy(previous, area->name, sizeof previous - 1);
-        const bool skipCheck = (kind == 6 || kind == 11 || kind == YR_FK_DWG) && drawing && viewIntParam("YRPMX_DL");
+        const bool skipCheck = (kind == 6 || kind == 11 || kind == YR_FK_DWG) && drawing && yrp_giv(kDrawingExchange);
         if (sv.accessCheck(previous, skipCheck ? nullptr : target) != 0) {
             outcome = YR_SAVE_VETOED;
             break;
         }
-        if (viewIntParam("NO_CHECK_UPDATE") == 0 && !drawing && kind == YR_FK_J5 && sv.updatesPending()) {
+        if (yrp_giv(kNoCheckUpdate) == 0 && !drawing && kind == YR_FK_J5 && sv.updatesPending()) {
             if (!interactive) {
                 outcome = YR_SAVE_UPDATES;
                 break;
@@ -352,7 +357,7 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
         }
         // Overwrite question.
         if (interactive && !gSaveAsNew && yr_save_target_exists(target) &&
-            !(viewIntParam("CONF_REPL") == 0 && std::strcmp(target, area->name) == 0) &&
+            !(yrp_giv(kConfirmReplace) == 0 && std::strcmp(target, area->name) == 0) &&
             sv.askYesNo(message("_YR_IFACE_", 4).c_str()) != 1) {
             outcome = YR_SAVE_VETOED;
             break;

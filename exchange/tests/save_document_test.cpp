@@ -81,26 +81,7 @@ protected:
         wa_pin_current_header(&header_);
         area_.setCurrent();
         yrw_area_set_top(area_.area());
-        gEvents.clear();
-        gWarnings.clear();
-        gInput.clear();
-        gAnnounced = 0;
-        yrSaveServicesReset();
-        yr_save_services& s = yrSaveServices();
-        s.documentInterface = []() -> IUnknown* { return &gDoc; };
-        s.fireEvent = [](const char* name, const char* target, int result, IUnknown*) {
-            gEvents.push_back(std::string(name) + " " + std::filesystem::path(target).filename().string() + " " +
-                              std::to_string(result));
-        };
-        s.warn = [](const char* t) { gWarnings.push_back(t); };
-        s.inputWait = [](YrSaveInput* in) {
-            if (gInput.empty()) {
-                *in = YrSaveInput{};
-                return;
-            }
-            *in = gInput.front();
-            gInput.pop_front();
-        };
+        installServices();
         previousDocument_ = doc_id_set_document([]() -> IUnknown* { return &gDoc; });
         previousFire_ = doc_id_set_fire([](const char*, const VARIANT&, IUnknown*) {
             ++gAnnounced;
@@ -121,6 +102,30 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     std::string path(const char* name) const { return dir_ + "/" + name; }
+    // Fresh save services with recorders for events, warnings and input.
+    static void installServices()
+    {
+        gEvents.clear();
+        gWarnings.clear();
+        gInput.clear();
+        gAnnounced = 0;
+        yrSaveServicesReset();
+        yr_save_services& s = yrSaveServices();
+        s.documentInterface = []() -> IUnknown* { return &gDoc; };
+        s.fireEvent = [](const char* name, const char* target, int result, IUnknown*) {
+            gEvents.push_back(std::string(name) + " " + std::filesystem::path(target).filename().string() + " " +
+                              std::to_string(result));
+        };
+        s.warn = [](const char* t) { gWarnings.push_back(t); };
+        s.inputWait = [](YrSaveInput* in) {
+            if (gInput.empty()) {
+                *in = YrSaveInput{};
+                return;
+            }
+            *in = gInput.front();
+            gInput.pop_front();
+        };
+    }
     int save(const std::string& target)
     {
         int status = -1;
@@ -176,7 +181,7 @@ TEST_F(SaveDocument, EveryRefusalGivesAStatusAndPostFollowsPre)
          YR_SAVE_NOT_WRITTEN, true},
     };
     for (const Case& c : cases) {
-        SetUp();
+        installServices();
         area()->flags = 4;
         c.arrange(yrSaveServices());
         EXPECT_EQ(save(path("r.j5")), c.status) << c.what;
@@ -188,7 +193,6 @@ TEST_F(SaveDocument, EveryRefusalGivesAStatusAndPostFollowsPre)
                 << c.what;
         else
             EXPECT_TRUE(gEvents.empty()) << c.what;
-        TearDown();
     }
 }
 

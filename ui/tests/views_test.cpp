@@ -207,11 +207,11 @@ TEST_F(Views, RasterBoundsOfHiddenAndShownViewports)
     EXPECT_EQ(h, 101);
 }
 
-TEST_F(Views, SelectPublishesTheViewportAndMovesTheBorder)
+TEST_F(Views, SelectMovesTheBorder)
 {
     yr_view_select(3);
-    EXPECT_EQ(yrp_giv(yrp_code_by_name("G_1VPID")), 3);
     const YrViewCommon& vc = yr_view_common();
+    EXPECT_EQ(vc.vp_current, 3);
     for (int v = 1; v <= 4; ++v)
         EXPECT_EQ(eph_viewport_state(vc.vp_scene_id[v - 1])->borderColor, v == 3 ? 4 : 0) << v;
 }

@@ -180,7 +180,7 @@ void setFileName(yrw_area_s* area, const char* name)
 {
     std::strncpy(area->name, name, sizeof area->name - 1);
     area->name[sizeof area->name - 1] = 0;
-    if (const yrParameterCode code = yrp_code_by_name("CUR_FILE"))
+    if (const yrParameterCode code = yrp_code_by_name("EP_CUR_FILE"))
         yrp_set_gcv(code, name);
 }
 

@@ -2,6 +2,7 @@
 // attribute masks, highlight levels and the echo list.
 #include "core/tests/edb_test_support.h"
 
+#include "capture/seams/view_data.h"
 #include "ui/views/attr_mask_ops.h"
 #include "ui/views/highlight.h"
 #include "ui/views/tolerance.h"
@@ -512,4 +513,15 @@ TEST_F(Highlight, DrawAndEraseFollowTheOutputSwitch)
     yr_view_redraw_mode(3);
 }
 
+} // namespace
+
+namespace {
+TEST_F(Views, ResumedCaptureMarksEveryViewPending)
+{
+    EXPECT_EQ(yr_view_common().pending, 0);
+    EXPECT_EQ(cpMarkAllViews(), 1);
+    EXPECT_EQ(yr_view_common().pending, 0x1F);
+    yrw_area_roles_clear();
+    EXPECT_EQ(cpMarkAllViews(), 0);
+}
 } // namespace

@@ -48,6 +48,7 @@ struct YrViewCommon {
     double v_shrink_x[5] = {1, 1, 1, 1, 1};
     double v_shrink_y[5] = {1, 1, 1, 1, 1};
     std::int32_t foreign[5][3] = {}; // per-slot values of other subsystems
+    std::int32_t pending = 0;        // bit s: the view of slot s awaits the next capture flush
 };
 
 // One view: the unit of view copies, comparisons and the view stack.

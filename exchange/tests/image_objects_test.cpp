@@ -12,8 +12,7 @@
 #include "platform/com/com_object.h"
 #include "platform/ole/tests/oracles.h"
 #include "rasterlib/raster_bitmaps.h"
-#include "test_areas.h"
-#include "test_sections.h"
+#include "document_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,36 +53,18 @@ bool samePicture(int bitmap, int seed, int w, int h)
     return true;
 }
 
-class ImageObjects : public ::testing::Test {
+class ImageObjects : public DocumentFixture {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/image_objs_XXXXXX";
-        dir_ = mkdtemp(pattern);
-        yrp_reset_store();
+        DocumentFixture::SetUp();
         imageListsClear();
-        test_sections::install();
-        apfArchiveServicesReset();
-        apfDocumentServicesReset();
-        apfArchiveServices().fireEvent = [](const char*, const VARIANT&) { return S_OK; };
-        apfArchiveServices().markEntities = [](unsigned, int) { return 0; };
-        header_.kind = 0;
-        header_.formatVersion = 1652;
-        wa_pin_current_header(&header_);
-        area_.setCurrent();
-        yrw_area_set_top(area_.area());
     }
     void TearDown() override
     {
         imageListsClear();
-        wa_pin_current_header(nullptr);
-        apfResetSectionTables();
-        apfArchiveServicesReset();
-        apfDocumentServicesReset();
-        yrw_area_release_storages(area_.area());
-        std::filesystem::remove_all(dir_);
+        DocumentFixture::TearDown();
     }
-    std::string path(const char* name) const { return dir_ + "/" + name; }
 
     // Three images, the second without a picture.
     void threeImages()
@@ -104,10 +85,6 @@ protected:
                 im->source = pictureOf(i, 3 + i, 2 + i);
         }
     }
-
-    std::string dir_;
-    WareaHeader header_;
-    TestArea area_;
 };
 
 // Reads the image part of a document: the header values, the stream names,

@@ -9,8 +9,7 @@
 #include "model/seams/storage_neighbours.h"
 #include "model/storage/warea_header.h"
 #include "platform/com/com_object.h"
-#include "test_areas.h"
-#include "test_sections.h"
+#include "document_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,44 +63,25 @@ std::string bytesOf(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class SaveDocument : public ::testing::Test {
+class SaveDocument : public DocumentFixture {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/save_doc_XXXXXX";
-        dir_ = mkdtemp(pattern);
-        yrp_reset_store();
-        test_sections::install();
-        apfArchiveServicesReset();
-        apfDocumentServicesReset();
-        apfArchiveServices().fireEvent = [](const char*, const VARIANT&) { return S_OK; };
-        apfArchiveServices().markEntities = [](unsigned, int) { return 0; };
-        header_.kind = 0;
-        header_.formatVersion = 1652;
-        wa_pin_current_header(&header_);
-        area_.setCurrent();
-        yrw_area_set_top(area_.area());
+        DocumentFixture::SetUp();
         installServices();
         previousDocument_ = doc_id_set_document([]() -> IUnknown* { return &gDoc; });
         previousFire_ = doc_id_set_fire([](const char*, const VARIANT&, IUnknown*) {
             ++gAnnounced;
             return S_OK;
         });
-        test_sections::failWriter = 0;
     }
     void TearDown() override
     {
         doc_id_set_fire(previousFire_);
         doc_id_set_document(previousDocument_);
         yrSaveServicesReset();
-        test_sections::failWriter = 0;
-        wa_pin_current_header(nullptr);
-        apfResetSectionTables();
-        apfArchiveServicesReset();
-        apfDocumentServicesReset();
-        std::filesystem::remove_all(dir_);
+        DocumentFixture::TearDown();
     }
-    std::string path(const char* name) const { return dir_ + "/" + name; }
     // Fresh save services with recorders for events, warnings and input.
     static void installServices()
     {
@@ -132,11 +112,6 @@ protected:
         yr_save_document(0, target.c_str(), 0, &status);
         return status;
     }
-    yrw_area_s* area() const { return area_.area(); }
-
-    std::string dir_;
-    WareaHeader header_;
-    TestArea area_;
     doc_id_fire_fn previousFire_ = nullptr;
     doc_id_document_fn previousDocument_ = nullptr;
 };

@@ -32,9 +32,10 @@ struct FakeReader {
     int created = 0;
 } gReader;
 
+// A counted object of one interface.
 template <class I>
-struct Dispatch : I {
-    virtual ~Dispatch() = default;
+struct Counted : I {
+    virtual ~Counted() = default;
     ULONG refs = 1;
     HRESULT QueryInterface(REFIID, void** out) override
     {
@@ -50,6 +51,10 @@ struct Dispatch : I {
             delete this;
         return left;
     }
+};
+
+template <class I>
+struct Dispatch : Counted<I> {
     HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
@@ -90,23 +95,7 @@ struct FakePlugin : Dispatch<ISheetTalkPlugin> {
     }
 };
 
-struct Factory : IClassFactory {
-    ULONG refs = 1;
-    virtual ~Factory() = default;
-    HRESULT QueryInterface(REFIID, void** out) override
-    {
-        *out = this;
-        ++refs;
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override
-    {
-        const ULONG left = --refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+struct Factory : Counted<IClassFactory> {
     HRESULT CreateInstance(IUnknown*, REFIID, void** out) override
     {
         *out = static_cast<ISheetTalkPlugin*>(new FakePlugin);

@@ -532,6 +532,8 @@ namespace {
 
 class ImageObjsLoadSave : public IPersistStorage {
 public:
+    using KvInterfaceTable = KvInterfaceMap<KvEntry<IPersistStorage>, KvEntryVia<IPersist, IPersistStorage>>;
+
     ImageObjsLoadSave(yrw_area_s* area, const LoadContext* context) : area_(area)
     {
         if (context) {
@@ -539,29 +541,10 @@ public:
             hasContext_ = true;
         }
     }
+    virtual ~ImageObjsLoadSave() = default;
     ImageObjsLoadSave(const ImageObjsLoadSave&) = delete;
     ImageObjsLoadSave& operator=(const ImageObjsLoadSave&) = delete;
 
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == kv_iid_of<IUnknown> || iid == kv_iid_of<IPersist> || iid == kv_iid_of<IPersistStorage>) {
-            *out = static_cast<IPersistStorage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override
-    {
-        const ULONG left = --count_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT GetClassID(CLSID* clsid) override
     {
         if (!clsid)
@@ -577,13 +560,11 @@ public:
     HRESULT Load(IStorage* storage) override;
 
 private:
-    virtual ~ImageObjsLoadSave() = default;
     void loadOne(IStorage* storage, const std::u16string& name, int version, int position, YrImageList& list);
 
     yrw_area_s* area_;
     LoadContext context_;
     bool hasContext_ = false;
-    ULONG count_ = 0;
 };
 
 HRESULT ImageObjsLoadSave::Save(IStorage* storage, int)
@@ -730,7 +711,9 @@ HRESULT ImageObjsLoadSave::Load(IStorage* storage)
 
 IPersistStorage* imageObjsParticipantNew(yrw_area_s* area, const LoadContext* context)
 {
-    return new ImageObjsLoadSave(area, context);
+    KvComObject<ImageObjsLoadSave>* object = nullptr;
+    KvComObject<ImageObjsLoadSave>::createInstance(&object, area, context);
+    return object;
 }
 
 int imageObjsLastFailures()

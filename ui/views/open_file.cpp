@@ -23,7 +23,6 @@ constexpr yrParameterCode kAcadSpace = 4732;   // YRPMX_ACAD_SPACE
 constexpr yrParameterCode kAcadLPhase = 4733;  // YRPMX_ACAD_LPHASE
 constexpr yrParameterCode kScaledLoad = 5508;  // SCALED_LOAD
 constexpr yrParameterCode kCurFile = 28672;    // CUR_FILE
-constexpr yrParameterCode kDefaultFolder = 12288;
 
 int gFailureMode = 0;
 
@@ -139,20 +138,7 @@ int yr_open_last_failure_mode()
 void yr_open_full_name(const char* typed, char out[260])
 {
     const yrw_area_s* area = yrw_area_inquire();
-    const int index = area && area->kind != 0 ? int(YR_FK_J4) : int(YR_FK_J5);
-    std::string name = typed ? typed : "";
-    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos) {
-        char folder[260] = {};
-        yrp_get_gcv(kDefaultFolder, sizeof folder, folder);
-        if (folder[0])
-            name = std::string(folder) + "/" + name;
-    }
-    const std::size_t slash = name.find_last_of("/\\");
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        if (const char* ext = yr_file_ext_text(index))
-            name += std::string(".") + ext;
-    std::snprintf(out, 260, "%s", name.c_str());
+    yr_typed_path(typed, area && area->kind != 0 ? YR_FK_J4 : YR_FK_J5, out);
 }
 
 int yr_cmd_open_file()

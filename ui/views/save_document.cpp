@@ -12,6 +12,7 @@
 #include "exchange/workareas/work_area_identity.h"
 #include "model/params/yrp_store.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -142,30 +143,6 @@ std::string quoted(const char* target)
     return std::string(" \"") + target + "\"";
 }
 
-bool hasExtension(const char* name)
-{
-    const char* slash = std::strrchr(name, '/');
-    const char* dot = std::strrchr(name, '.');
-    return dot && (!slash || dot > slash);
-}
-
-// The target of a typed name: the default folder when it has none, the
-// extension of the kind when it has none.
-std::string completeName(const char* text, unsigned kind)
-{
-    std::string name = text;
-    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos) {
-        char folder[260] = {};
-        yrp_get_gcv(kDefaultFolder, sizeof folder, folder);
-        if (folder[0])
-            name = std::string(folder) + "/" + name;
-    }
-    if (!hasExtension(name.c_str()))
-        if (const char* ext = yr_file_ext_text(int(kind)))
-            name += std::string(".") + ext;
-    return name;
-}
-
 void replaceExtension(char* name, const char* ext)
 {
     char* dot = std::strrchr(name, '.');
@@ -185,6 +162,23 @@ void setFileName(yrw_area_s* area, const char* name)
 }
 
 } // namespace
+
+void yr_typed_path(const char* typed, unsigned kind, char out[260])
+{
+    std::string name = typed ? typed : "";
+    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos) {
+        char folder[260] = {};
+        yrp_get_gcv(kDefaultFolder, sizeof folder, folder);
+        if (folder[0])
+            name = std::string(folder) + "/" + name;
+    }
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        if (const char* ext = yr_file_ext_text(int(kind)))
+            name += std::string(".") + ext;
+    std::snprintf(out, 260, "%s", name.c_str());
+}
 
 yr_save_services& yrSaveServices()
 {
@@ -292,7 +286,7 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
                 nameChanged = true;
             if (!in.text[0])
                 break;
-            std::strncpy(target, completeName(in.text, kind).c_str(), sizeof target - 1);
+            yr_typed_path(in.text, kind, target);
         } else {
             if (!path || !path[0]) {
                 outcome = YR_SAVE_UNKNOWN_KIND;

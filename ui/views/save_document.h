@@ -24,6 +24,9 @@ enum : int {
 // without interaction): 0, a code above, or the writer's error. Returns the
 // kind of the input that ended the dialogue (1 or 6), else 0.
 int yr_save_document(int interactive, const char* path, int componentMode, int* status);
+// The path of a typed name: the default folder (CDIRD) when it has none,
+// the extension of a file kind when it has none.
+void yr_typed_path(const char* typed, unsigned kind, char out[260]);
 // The command handler (slot 82).
 int yr_cmd_save();
 // The one-shot switch that keeps the identity on the next save.

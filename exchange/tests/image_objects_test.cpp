@@ -18,6 +18,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -316,6 +318,112 @@ TEST_F(ImageObjects, ScaleAboutAPointMovesTheOrigin)
     deleteCurrentImage();
     EXPECT_EQ(image_count(area_.area()), 0);
     EXPECT_EQ(yrp_giv(0x1386), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of a PNG picture of seed s (2 x 2).
+std::string pngOf(int seed)
+{
+    const int b = pictureOf(seed, 2, 2);
+    const std::string file = std::filesystem::temp_directory_path() / ("kv_png_" + std::to_string(seed) + ".png");
+    rl_bitmap_write(b, file.c_str(), RL_PNG);
+    rl_bitmap_free(b);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(file);
+    return bytes;
+}
+
+// Writes an image stream in the layout of an older format version.
+void writeOldStream(IStorage* storage, const char16_t* name, int version, int seed)
+{
+    KvComPtr<IStream> s;
+    ASSERT_EQ(storage->CreateStream(name, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE, 0, 0, s.put()), S_OK);
+    apf_file out(s.get());
+    out.write_code(241);
+    char text[256] = "old";
+    out.write_bytes(256, text);
+    for (int i = 0; i < 3; ++i)
+        out.put(2);
+    out.put(150); // the resolution as an int before version 3
+    out.put(2.0);
+    out.put(0);
+    out.put(0);
+    out.put(0); // shown
+    if (version >= 2) {
+        out.put(6u);
+        out.put(unsigned(40 + seed));
+    }
+    for (int i = 0; i < 12; ++i)
+        out.put(float(i));
+    out.put(RL_PNG);
+    out.write_code(243);
+    const std::string png = pngOf(seed);
+    out.put(static_cast<unsigned long>(png.size()));
+    out.write_bytes(int(png.size()), png.data());
+    out.put(0);
+    out.write_code(244);
+    out.write_code(242);
+    ASSERT_EQ(out.finish(), 0);
+}
+
+void writeHeader(IStorage* storage, int version, int count)
+{
+    KvComPtr<IStream> s;
+    ASSERT_EQ(storage->CreateStream(u"IMAGEOBJS_STREAM", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE, 0, 0,
+                                    s.put()),
+              S_OK);
+    apf_file out(s.get());
+    out.put(version);
+    out.put(count);
+    ASSERT_EQ(out.finish(), 0);
+}
+
+TEST_F(ImageObjects, OlderFormatVersionsLoadByTheirLayout)
+{
+    struct Case {
+        int version, areaKind;
+        std::vector<unsigned> masks;
+        std::vector<int> ids;
+    } cases[] = {
+        {1, 0, {1u, 2u}, {0, 0}},  // masks by position in a model
+        {1, 1, {15u}, {0}},        // a drawing reads the first image only
+        {2, 0, {6u, 6u}, {40, 41}}, // stored masks and identifiers
+    };
+    for (const Case& c : cases) {
+        imageListsClear();
+        TestArea target(c.areaKind);
+        KvComPtr<IStorage> storage;
+        ASSERT_EQ(oleCreateMemoryStorage(storage.put()), S_OK);
+        writeHeader(storage.get(), c.version, 2);
+        writeOldStream(storage.get(), u"1", c.version, 0);
+        writeOldStream(storage.get(), u"2", c.version, 1);
+        KvComPtr<IPersistStorage> loader(imageObjsParticipantNew(target.area(), nullptr));
+        EXPECT_EQ(loader->Load(storage.get()), S_OK);
+        EXPECT_EQ(imageObjsLastFailures(), 0);
+        ASSERT_EQ(image_count(target.area()), int(c.masks.size())) << c.version << "/" << c.areaKind;
+        int i = 0;
+        for (YrImageObject* im = image_next(target.area(), nullptr); im; im = image_next(target.area(), im), ++i) {
+            EXPECT_EQ(im->viewportMask, c.masks[std::size_t(i)]) << c.version;
+            EXPECT_EQ(im->identifier, c.ids[std::size_t(i)]) << c.version;
+            EXPECT_DOUBLE_EQ(im->resolution, 150);
+            EXPECT_DOUBLE_EQ(im->scale, 2);
+            EXPECT_TRUE(samePicture(im->source, i, 2, 2));
+        }
+    }
+    // A version newer than the reader knows loads nothing.
+    imageListsClear();
+    KvComPtr<IStorage> storage;
+    ASSERT_EQ(oleCreateMemoryStorage(storage.put()), S_OK);
+    writeHeader(storage.get(), 4, 1);
+    writeOldStream(storage.get(), u"1", 2, 0);
+    KvComPtr<IPersistStorage> loader(imageObjsParticipantNew(area(), nullptr));
+    EXPECT_EQ(loader->Load(storage.get()), S_OK);
+    EXPECT_EQ(image_count(area()), 0);
+    EXPECT_EQ(imageObjsLastFailures(), 1);
 }
 
 } // namespace

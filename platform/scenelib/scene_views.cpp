@@ -8,6 +8,7 @@ EphViewport gViewports[EPH_MAX_VIEWPORTS];
 int gBitmapW = 0;
 int gBitmapH = 0;
 int gOutput = 1;
+EphMirror gMirror;
 
 EphViewport* at(int id)
 {
@@ -190,8 +191,25 @@ int eph_inq_output()
     return gOutput;
 }
 
+EphMirror* gfxGetMirror()
+{
+    return &gMirror;
+}
+
+int gfxMirrorGetState(int viewport)
+{
+    return viewport >= 0 && viewport < EPH_MAX_VIEWPORTS ? gMirror.enable[viewport] : 0;
+}
+
+void gfxMirrorSetState(int viewport, int enable)
+{
+    if (viewport >= 0 && viewport < EPH_MAX_VIEWPORTS)
+        gMirror.enable[viewport] = enable;
+}
+
 void eph_views_reset()
 {
+    gMirror = EphMirror{};
     for (EphViewport& v : gViewports)
         v = EphViewport{};
     gBitmapW = gBitmapH = 0;

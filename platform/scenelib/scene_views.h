@@ -58,3 +58,20 @@ int eph_inq_output();
 
 // Forgets every viewport and the bitmap size (test fixtures).
 void eph_views_reset();
+
+// The false mirror: a mirror image of the model about a plane (a 4 x 3
+// matrix: x axis, y axis, z axis, origin), with its display settings and
+// one enable per viewport.
+struct EphMirror {
+    float plane[12] = {};
+    int shown = 0;
+    int sizeX = 0;
+    int sizeY = 0;
+    int wireColor = 0;
+    int mode = 0;
+    int enable[EPH_MAX_VIEWPORTS] = {};
+};
+// The engine's mirror object.
+EphMirror* gfxGetMirror();
+int gfxMirrorGetState(int viewport);
+void gfxMirrorSetState(int viewport, int enable);

@@ -5,6 +5,7 @@
 #include "capture/seams/view_data.h"
 #include "ui/views/attr_mask_ops.h"
 #include "ui/views/highlight.h"
+#include "ui/views/mirror.h"
 #include "ui/views/tolerance.h"
 #include "ui/views/view_data.h"
 #include "ui/views/view_display.h"
@@ -523,5 +524,45 @@ TEST_F(Views, ResumedCaptureMarksEveryViewPending)
     EXPECT_EQ(yr_view_common().pending, 0x1F);
     yrw_area_roles_clear();
     EXPECT_EQ(cpMarkAllViews(), 0);
+}
+} // namespace
+
+namespace {
+TEST_F(Views, MirrorKindsAndTheCustomPlane)
+{
+    yr_mirror_reset();
+    const float kinds[3][12] = {{1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0},
+                                {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+                                {0, 0, -1, 0, 1, 0, 1, 0, 0, 0, 0, 0}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(yr_mirror_classify(kinds[k]), k);
+        yr_mirror_set_kind(k);
+        EXPECT_EQ(yr_mirror_engine_kind(), k);
+    }
+    // Kind 3 captures the work plane once.
+    const double plane[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 6, 7};
+    yr_work_plane_set_matrix(plane);
+    yr_mirror_set_kind(3);
+    EXPECT_EQ(yr_mirror_engine_kind(), 3);
+    EXPECT_EQ(gfxGetMirror()->plane[9], 5);
+    const double moved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 9, 9, 9};
+    yr_work_plane_set_matrix(moved);
+    yr_mirror_set_kind(3);
+    EXPECT_EQ(gfxGetMirror()->plane[9], 5); // still the first capture
+    yr_mirror_capture_work_plane();
+    EXPECT_EQ(gfxGetMirror()->plane[9], 9);
+    EXPECT_EQ(yr_view_common().mirror_matrix[9], 9);
+    // A standard plane pushed clears the custom use; other kinds give zeros.
+    yr_mirror_push(kinds[2]);
+    EXPECT_EQ(yr_mirror_engine_kind(), 2);
+    yr_mirror_set_kind(8);
+    EXPECT_EQ(gfxGetMirror()->plane[0], 0);
+    // The engine push hands each viewport its enable.
+    yr_view_common().mirror_enable[1] = 1;
+    int status = 0;
+    yr_view_apply(1, 2, &status);
+    EXPECT_EQ(gfxMirrorGetState(yr_view_common().vp_scene_id[1]), 1);
+    EXPECT_EQ(gfxMirrorGetState(yr_view_common().vp_scene_id[0]), 0);
+    yr_mirror_reset();
 }
 } // namespace

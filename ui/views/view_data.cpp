@@ -1,5 +1,6 @@
 #include "ui/views/view_data.h"
 
+#include "ui/views/mirror.h"
 #include "ui/views/view_params.h"
 #include "ui/views/work_plane.h"
 
@@ -642,6 +643,15 @@ void yr_view_apply(int first, int last, int* status)
         }
         if (slot == g1)
             viewSetIntParam("VC_PROJ", vc.v_proj[s]);
+        // The false mirror follows the work area.
+        gfxMirrorSetState(e, vc.mirror_enable[s]);
+        EphMirror* mirror = gfxGetMirror();
+        mirror->shown = vc.mirror_shown;
+        mirror->sizeX = vc.mirror_size_x;
+        mirror->sizeY = vc.mirror_size_y;
+        mirror->wireColor = vc.mirror_wire_color;
+        mirror->mode = vc.mirror_mode;
+        std::memcpy(mirror->plane, vc.mirror_matrix, sizeof mirror->plane);
     }
     yr_view_refit();
     yr_view_set_borders();
@@ -708,6 +718,14 @@ void yr_view_select(int viewport)
     viewSetIntParam("VC_PROJ", vc.v_proj[s]);
     eph_view_set_view_field(vc.vp_scene_id[s], vc.v_field[s]);
     yr_view_refit();
+    const EphMirror* mirror = gfxGetMirror();
+    viewSetIntParam("FALSE_MIRROR", yr_mirror_engine_kind());
+    viewSetIntParam("FALSE_MIRROR_SHOW", mirror->shown);
+    viewSetIntParam("FALSE_MIRROR_SIZE_X", mirror->sizeX);
+    viewSetIntParam("FALSE_MIRROR_SIZE_Y", mirror->sizeY);
+    viewSetIntParam("FALSE_MIRROR_VISMODE", mirror->mode);
+    viewSetIntParam("FALSE_MIRROR_ENABLE", gfxMirrorGetState(vc.vp_scene_id[s]));
+    viewSetIntParam("FALSE_MIRROR_WIRE_COLOR", mirror->wireColor);
     yr_view_set_borders();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/views/attr_mask_ops.h"
 #include "ui/views/highlight.h"
 #include "ui/views/mirror.h"
+#include "ui/views/quad_view.h"
 #include "ui/views/tolerance.h"
 #include "ui/views/view_data.h"
 #include "ui/views/view_display.h"
@@ -564,5 +565,61 @@ TEST_F(Views, MirrorKindsAndTheCustomPlane)
     EXPECT_EQ(gfxMirrorGetState(yr_view_common().vp_scene_id[1]), 1);
     EXPECT_EQ(gfxMirrorGetState(yr_view_common().vp_scene_id[0]), 0);
     yr_mirror_reset();
+}
+} // namespace
+
+namespace {
+struct Quad : Views {
+    static inline int subscribed = 0;
+    static inline int unsubscribed = 0;
+    void SetUp() override
+    {
+        Views::SetUp();
+        yrQuadServicesReset();
+        subscribed = unsubscribed = 0;
+        yrQuadServices().subscribe = [] { return long(++subscribed); };
+        yrQuadServices().unsubscribe = [](long) { ++unsubscribed; };
+        yrQuadServices().isLinked = [](int slot) { return slot == 1 ? 1 : 0; };
+    }
+    void TearDown() override
+    {
+        yrQuadServicesReset();
+        Views::TearDown();
+    }
+};
+
+TEST_F(Quad, NestingSubscribesOnceAndRestoresThePlane)
+{
+    // CONSTRAINED_VIEWS clear: counted, never subscribed.
+    yr_quad_enter();
+    yr_quad_leave();
+    EXPECT_EQ(subscribed, 0);
+    ASSERT_EQ(yrp_set_giv(yrp_code_by_name("EP_CONSTRAINED_VIEWS"), 1), 0);
+    const double start[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 3};
+    yr_work_plane_set_matrix(start);
+    yr_quad_enter();
+    yr_quad_enter();
+    yr_quad_leave();
+    EXPECT_EQ(subscribed, 1);
+    EXPECT_EQ(unsubscribed, 0); // still one open enter
+    // Entering the linked viewport 2 takes its plane, through the kept origin.
+    const double linked[12] = {0, 1, 0, 0, 0, 1, 1, 0, 0, 10, 20, 30};
+    std::copy(linked, linked + 12, yr_view_common().v_orient_matrix[1]);
+    yr_quad_view().keepOrigin = true;
+    yr_quad_view().origin[0] = 4;
+    yr_quad_enter_view(2);
+    EXPECT_DOUBLE_EQ(yr_view_common().work_plane[9], 4);
+    EXPECT_DOUBLE_EQ(yr_view_common().work_plane[10], 20);
+    double active[12];
+    yr_work_plane_get_matrix(active);
+    EXPECT_DOUBLE_EQ(active[11], 3); // the saved plane while quad mode lasts
+    // Any other viewport puts the saved plane back.
+    yr_quad_enter_view(3);
+    EXPECT_DOUBLE_EQ(yr_view_common().work_plane[9], 0);
+    yr_quad_enter_view(2);
+    yr_quad_leave();
+    EXPECT_EQ(unsubscribed, 1);
+    EXPECT_DOUBLE_EQ(yr_view_common().work_plane[11], 3);
+    EXPECT_DOUBLE_EQ(yr_view_common().work_plane[9], 0);
 }
 } // namespace

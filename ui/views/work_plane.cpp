@@ -1,5 +1,6 @@
 #include "ui/views/work_plane.h"
 
+#include "ui/views/quad_view.h"
 #include "ui/views/view_data.h"
 #include "ui/views/view_params.h"
 
@@ -115,7 +116,9 @@ void yr_frame_from_floats(const float f[12], double m[12])
 
 void yr_work_plane_get_matrix(double m[12])
 {
-    std::memcpy(m, yr_view_common().work_plane, 12 * sizeof(double));
+    // While quad mode is active the plane saved when it began stands.
+    const YrQuadView& q = yr_quad_view();
+    std::memcpy(m, q.subscription ? q.savedPlane : yr_view_common().work_plane, 12 * sizeof(double));
 }
 
 void yr_work_plane_set_matrix(const double m[12])

@@ -17,7 +17,8 @@ void yr_frame_orthonormalise(double m[12]);
 void yr_frame_to_floats(const double m[12], float f[12]);
 void yr_frame_from_floats(const float f[12], double m[12]);
 
-// The work plane of the current work area (twelve doubles).
+// The work plane of the current work area (twelve doubles); while quad
+// mode is active, the plane saved when it began.
 void yr_work_plane_get_matrix(double m[12]);
 // Sets the work plane and its single-precision copy.
 void yr_work_plane_set_matrix(const double m[12]);

@@ -15,3 +15,17 @@ double imageUnitFactor()
 {
     return 1.0;
 }
+
+namespace {
+int gOperationType = 0;
+} // namespace
+
+void gcbSetCurOpType(int type)
+{
+    gOperationType = type;
+}
+
+int gcbCurOpType()
+{
+    return gOperationType;
+}

@@ -9,3 +9,9 @@ int prof_inq_elems(int profile, int n, int* handles);
 // The factor of the current length unit of the measure-unit service
 // (application setting 100003). Not wired yet: millimetres, 1.0.
 double imageUnitFactor();
+
+// The current file operation type (0 none, 1 open, 2 save, 3 import,
+// 4 print) of the file-manager plug-ins; kept here until their service
+// exists.
+void gcbSetCurOpType(int type);
+int gcbCurOpType();

@@ -9,6 +9,7 @@
 #include "exchange/files/file_kinds.h"
 #include "exchange/workareas/work_area.h"
 #include "model/params/yrp_store.h"
+#include "ui/seams/views_neighbours.h"
 
 #include <cstdio>
 #include <cstring>
@@ -168,6 +169,7 @@ int yr_cmd_open_file()
         }
         const bool dwg = kind == 11 || kind == YR_FK_DWG;
         int flags = 0;
+        gcbSetCurOpType(1);
         if (const int veto = sv.fileNotify(1, path, 0, &flags)) {
             warnCode(veto, path);
             break;
@@ -261,6 +263,7 @@ int yr_cmd_open_file()
         }
         break;
     }
+    gcbSetCurOpType(0);
     yrp_set_giv(kMruAct, mru);
     return result;
 }

@@ -11,6 +11,8 @@
 #include "exchange/workareas/work_area.h"
 #include "exchange/workareas/work_area_identity.h"
 #include "model/params/yrp_store.h"
+#include "model/undo/undo.h"
+#include "ui/seams/views_neighbours.h"
 
 #include <cstdio>
 #include <cstring>
@@ -209,7 +211,13 @@ int yr_save_target_exists(const char* name)
 
 int yr_cmd_save()
 {
-    return yr_save_document(1, nullptr, 0, nullptr);
+    // The save itself is never an undoable change.
+    gcbSetCurOpType(2);
+    yr_undo_resume(0);
+    const int result = yr_save_document(1, nullptr, 0, nullptr);
+    yr_undo_suspend(0);
+    gcbSetCurOpType(0);
+    return result;
 }
 
 int yr_save_document(int interactive, const char* path, int componentMode, int* status)

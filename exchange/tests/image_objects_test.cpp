@@ -2,6 +2,7 @@
 // parameter coupling, and their storage in the compound document, read
 // back by the system and by olefile with PIL.
 #include "ui/views/image_objects.h"
+#include "ui/views/work_plane.h"
 
 #include "exchange/storage/document_storage.h"
 #include "exchange/storage/warea_archive.h"
@@ -426,4 +427,32 @@ TEST_F(ImageObjects, OlderFormatVersionsLoadByTheirLayout)
     EXPECT_EQ(imageObjsLastFailures(), 1);
 }
 
+} // namespace
+
+namespace {
+TEST_F(ImageObjects, FlipInvertAndAlignTheCurrentImage)
+{
+    appendImage();
+    YrImageObject* im = currentImage();
+    im->source = pictureOf(3, 3, 2);
+    struct Case {
+        int mode, x, y; // where pixel (0, 0) of the original lands
+    } cases[] = {{1, 2, 0}, {2, 0, 1}, {3, 2, 1}};
+    for (const Case& c : cases) {
+        flipImage(c.mode);
+        std::uint32_t p = 0;
+        rl_bitmap_get_pixel(im->source, c.x, c.y, &p);
+        EXPECT_EQ(p, pixelAt(3, 0, 0)) << c.mode;
+        flipImage(c.mode); // back
+    }
+    invertImage();
+    std::uint32_t p = 0;
+    rl_bitmap_get_pixel(im->source, 1, 1, &p);
+    EXPECT_EQ(p, ~pixelAt(3, 1, 1) & 0xFFFFFFu);
+    const double plane[12] = {0, 0, 1, 1, 0, 0, 0, 1, 0, 7, 8, 9};
+    yr_work_plane_set_matrix(plane);
+    alignImageToView();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(im->frame[i], float(plane[i]));
+}
 } // namespace

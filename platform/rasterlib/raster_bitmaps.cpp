@@ -156,3 +156,30 @@ int rl_bitmap_count()
 {
     return int(bitmaps().size());
 }
+
+int rl_bitmap_flip(int handle, int mode)
+{
+    Bitmap* b = find(handle);
+    if (!b || mode < 1 || mode > 3)
+        return 1;
+    const std::size_t w = std::size_t(b->width), h = std::size_t(b->height);
+    std::vector<std::uint32_t> out(b->pixels.size());
+    for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::size_t sx = mode & 1 ? w - 1 - x : x;
+            const std::size_t sy = mode & 2 ? h - 1 - y : y;
+            out[y * w + x] = b->pixels[sy * w + sx];
+        }
+    b->pixels.swap(out);
+    return 0;
+}
+
+int rl_bitmap_invert(int handle)
+{
+    Bitmap* b = find(handle);
+    if (!b)
+        return 1;
+    for (std::uint32_t& p : b->pixels)
+        p = ~p & 0xFFFFFFu;
+    return 0;
+}

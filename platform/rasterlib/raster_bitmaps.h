@@ -27,3 +27,8 @@ int rl_bitmap_write(int handle, const char* path, int kind);
 int rl_bitmap_load(const char* path, int option1, int option2, int* handle);
 // The number of live bitmaps (for leak checks in tests).
 int rl_bitmap_count();
+// Mirrors the picture: mode 1 left to right, 2 top to bottom, 3 both. 1 for
+// an unknown handle or mode.
+int rl_bitmap_flip(int handle, int mode);
+// Inverts every colour. 1 for an unknown handle.
+int rl_bitmap_invert(int handle);

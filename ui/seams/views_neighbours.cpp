@@ -29,3 +29,8 @@ int gcbCurOpType()
 {
     return gOperationType;
 }
+
+int yr_view_is_linked(int)
+{
+    return 0;
+}

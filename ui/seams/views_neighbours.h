@@ -15,3 +15,7 @@ double imageUnitFactor();
 // exists.
 void gcbSetCurOpType(int type);
 int gcbCurOpType();
+
+// Whether the view of a slot (0-4) is one of the linked constrained views
+// (the linked-view helpers). Not built yet: no view is linked (0).
+int yr_view_is_linked(int slot);

@@ -299,6 +299,38 @@ void hideImage()
         image->shown = 0;
 }
 
+void alignImageToView()
+{
+    YrImageObject* image = currentImage();
+    if (!image || !image->source)
+        return;
+    const YrViewCommon& vc = yr_view_common();
+    const int s = yr_view_slot_of(vc.vp_current);
+    const double* m = s >= 0 && yr_view_is_linked(s) ? vc.v_orient_matrix[s] : vc.work_plane;
+    for (int i = 0; i < 12; ++i)
+        image->frame[i] = float(m[i]);
+}
+
+void flipImage(int mode)
+{
+    YrImageObject* image = currentImage();
+    if (!image || !image->source)
+        return;
+    for (int h : {image->source, image->display})
+        if (h)
+            rl_bitmap_flip(h, mode);
+}
+
+void invertImage()
+{
+    YrImageObject* image = currentImage();
+    if (!image || !image->source)
+        return;
+    for (int h : {image->source, image->display})
+        if (h)
+            rl_bitmap_invert(h);
+}
+
 void setAllImagesShown(int flag)
 {
     if (YrImageList* list = imageListOfActiveDocument())

@@ -57,6 +57,13 @@ void applyImageScale();
 void setImageScaleFromLength(double length);
 void scaleImageAbout(const double point[3], double factor);
 void hideImage();
+// The frame of the current image becomes the orientation of the current
+// viewport when that view is linked, else the work plane.
+void alignImageToView();
+// Mirrors the pictures (1 left to right, 2 top to bottom, 3 both) or
+// inverts their colours.
+void flipImage(int mode);
+void invertImage();
 void setAllImagesShown(int flag);
 // Parameter coupling of resolution, scaled resolution and scale.
 int imageParamChanged(int code);

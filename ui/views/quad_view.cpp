@@ -1,5 +1,6 @@
 #include "ui/views/quad_view.h"
 
+#include "ui/seams/views_neighbours.h"
 #include "ui/views/view_data.h"
 #include "ui/views/view_params.h"
 #include "ui/views/work_plane.h"
@@ -56,13 +57,7 @@ void unsubscribeByEventManager(long cookie)
     kemRemoveHandler(LONG(cookie));
 }
 
-// No linked constrained views exist yet.
-int noLinkedViews(int)
-{
-    return 0;
-}
-
-yr_quad_services gServices{subscribeByEventManager, unsubscribeByEventManager, noLinkedViews};
+yr_quad_services gServices{subscribeByEventManager, unsubscribeByEventManager, yr_view_is_linked};
 
 void restoreSaved(YrQuadView& q)
 {
@@ -79,7 +74,7 @@ yr_quad_services& yrQuadServices()
 
 void yrQuadServicesReset()
 {
-    gServices = yr_quad_services{subscribeByEventManager, unsubscribeByEventManager, noLinkedViews};
+    gServices = yr_quad_services{subscribeByEventManager, unsubscribeByEventManager, yr_view_is_linked};
     yr_quad_view() = YrQuadView{};
 }
 

@@ -623,3 +623,29 @@ TEST_F(Quad, NestingSubscribesOnceAndRestoresThePlane)
     EXPECT_DOUBLE_EQ(yr_view_common().work_plane[9], 0);
 }
 } // namespace
+
+namespace {
+TEST_F(Highlight, RedrawsGoToShownViewportsOfAModel)
+{
+    static std::vector<std::string> seen;
+    seen.clear();
+    yrPreviewEventHook = [](const char* name, int v) { seen.push_back(std::string(name) + " " + std::to_string(v)); };
+    yrDisplayRedrawHook = [](int v) { seen.push_back("redraw " + std::to_string(v)); };
+    eco3_display_viewports();
+    EXPECT_EQ(seen, (std::vector<std::string>{"InitGlobalRedraw 0", "redraw 1", "redraw 2", "redraw 3", "redraw 4"}));
+    seen.clear();
+    yr_view_display(5); // hidden
+    yr_view_display(2);
+    eph_set_output(0);
+    yr_view_display(3); // no engine output
+    eph_set_output(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"InitGlobalRedraw 2", "redraw 2"}));
+    seen.clear();
+    main.area.kind = 1; // a drawing: nothing
+    eco3_display_viewports();
+    EXPECT_TRUE(seen.empty());
+    main.area.kind = 0;
+    yrPreviewEventHook = nullptr;
+    yrDisplayRedrawHook = nullptr;
+}
+} // namespace

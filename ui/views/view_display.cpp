@@ -11,6 +11,8 @@
 
 int (*yrDisplayDrawHook)(int, int, const int*) = nullptr;
 int (*yrDisplayEraseHook)(int, int, const int*) = nullptr;
+void (*yrDisplayRedrawHook)(int) = nullptr;
+void (*yrPreviewEventHook)(const char*, int) = nullptr;
 
 namespace {
 int gOutput = 1;
@@ -202,10 +204,46 @@ void yr_highlight_set_simple(int on)
     gSimple = on != 0;
 }
 
+namespace {
+void previewEvent(const char* name, int value)
+{
+    if (yrPreviewEventHook)
+        yrPreviewEventHook(name, value);
+}
+
+void redraw(int viewport)
+{
+    if (yrDisplayRedrawHook)
+        yrDisplayRedrawHook(viewport);
+}
+
+bool shown(int viewport)
+{
+    const int s = yr_view_slot_of(viewport);
+    return s >= 0 && yr_view_common().vp_active[s];
+}
+} // namespace
+
 void eco3_display_viewports()
 {
     if (!viewInModel())
         return;
-    static const int none = 0;
-    eachShownViewport(yrDisplayDrawHook, 0, &none);
+    previewEvent("InitGlobalRedraw", 0);
+    for (int v = 1; v <= 5; ++v)
+        if (shown(v))
+            redraw(v);
+}
+
+void yr_view_display(int viewport)
+{
+    if (!eph_inq_output() || !viewInModel() || !shown(viewport))
+        return;
+    // Viewport 5 refreshes its drawing views first; there are none yet.
+    previewEvent("InitGlobalRedraw", viewport);
+    redraw(viewport);
+}
+
+void yr_view_display_current()
+{
+    yr_view_display(yr_view_common().vp_current);
 }

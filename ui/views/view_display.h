@@ -27,10 +27,19 @@ void yr_highlight_set_forced(int on);
 // The simple highlight mode: whole arrays go to the echo list.
 void yr_highlight_set_simple(int on);
 
-// Redraws every shown viewport of a model work area.
+// In a model work area: the preview service gets "InitGlobalRedraw" with 0,
+// then every shown viewport is redrawn.
 void eco3_display_viewports();
+// Redraws one viewport (output on, a model, the viewport shown): the
+// preview service gets "InitGlobalRedraw" with the viewport number first.
+void yr_view_display(int viewport);
+void yr_view_display_current();
 
 // The display layer's drawing of entities into one viewport; absent until
 // that layer is built (answers 0). Tests install recorders.
 extern int (*yrDisplayDrawHook)(int viewport, int n, const int* handles);
 extern int (*yrDisplayEraseHook)(int viewport, int n, const int* handles);
+// The display layer's redraw of a whole viewport, and the events handed to
+// the preview service; absent until they are built.
+extern void (*yrDisplayRedrawHook)(int viewport);
+extern void (*yrPreviewEventHook)(const char* name, int value);

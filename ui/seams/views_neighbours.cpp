@@ -1,5 +1,7 @@
 #include "ui/seams/views_neighbours.h"
 
+#include "baselib/baselib.h"
+
 // The profile services are not built: no profile has member curves.
 int prof_inq_n_elems(int)
 {
@@ -33,4 +35,9 @@ int gcbCurOpType()
 int yr_view_is_linked(int)
 {
     return 0;
+}
+
+int cpFileExistsJournaled(const char* path)
+{
+    return fcexist(path);
 }

@@ -19,3 +19,7 @@ int gcbCurOpType();
 // Whether the view of a slot (0-4) is one of the linked constrained views
 // (the linked-view helpers). Not built yet: no view is linked (0).
 int yr_view_is_linked(int slot);
+
+// The journaled existence test of the capture layer: recorded while
+// capturing, replayed while playing. Not built yet: the plain test.
+int cpFileExistsJournaled(const char* path);

@@ -5,6 +5,7 @@
 #include "ui/views/view_display.h"
 
 #include "baselib/baselib.h"
+#include "capture/journal/cp_journal.h"
 #include "core/seams/application_neighbours.h"
 #include "exchange/files/file_kinds.h"
 #include "exchange/workareas/work_area.h"
@@ -226,12 +227,18 @@ int yr_cmd_open_file()
                 gFailureMode = 1;
         }
         loadResult = sv.fileNotify(2, path, loadResult, nullptr);
+        const bool oldJournal = cpIsPlayingBeforeVersion(12) != 0;
         switch (loadResult) {
-        case 0:
+        case 0: break;
         case 2:
         case 5:
         case 6:
-        case 7: loadResult = 0; break;
+        case 7:
+            // Journals of before version 12 showed an empty warning here.
+            if (oldJournal)
+                sv.warn("");
+            loadResult = 0;
+            break;
         case 3:
         case 4:
             yrp_set_giv(kAcadLPhase, 0);
@@ -244,7 +251,13 @@ int yr_cmd_open_file()
             gFailureMode = 2;
             break;
         default:
-            // Any other code is a failed load.
+            // Any other code is a failed load, whatever the journal.
+            if (yrDebugOption)
+                baselib::printf("Errore %d in caricamento file", loadResult);
+            if (oldJournal) {
+                const char* text = io_msg_code(loadResult);
+                sv.warn(text ? text : "");
+            }
             if (gFailureMode == 0)
                 gFailureMode = 2;
             break;

@@ -1,6 +1,7 @@
 #include "ui/views/save_document.h"
 
 #include "baselib/baselib.h"
+#include "capture/journal/cp_journal.h"
 #include "com/bstr.h"
 #include "com/variant.h"
 #include "core/app/event_manager_registration.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 
 namespace {
 
@@ -206,7 +206,13 @@ int yr_save_keep_identity_flag()
 
 int yr_save_target_exists(const char* name)
 {
-    return name && access(name, F_OK) == 0 ? 1 : 0;
+    if (!name)
+        return 0;
+    // Journals of before version 122, and those of version 200, recorded
+    // no answer: they replay with the plain test.
+    if (cpIsPlayingBeforeVersion(122) || (cpIsPlayingBeforeVersion(201) && !cpIsPlayingBeforeVersion(200)))
+        return fcexist(name) ? 1 : 0;
+    return cpFileExistsJournaled(name) ? 1 : 0;
 }
 
 int yr_cmd_save()
@@ -422,7 +428,10 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
         }
         if (code != 0) {
             if (interactive) {
-                std::string text = "Error " + std::to_string(code);
+                if (yrDebugOption)
+                    baselib::printf("Errore %d in salvataggio file", code);
+                const char* codeText = io_msg_code(code);
+                std::string text = codeText ? codeText : "Error " + std::to_string(code);
                 if (const char* extra = apfLastSaveError())
                     text += "\n" + message("_YR_ERR_", 62) + extra;
                 warn(text);

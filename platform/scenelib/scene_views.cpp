@@ -9,6 +9,11 @@ int gBitmapW = 0;
 int gBitmapH = 0;
 int gOutput = 1;
 EphMirror gMirror;
+int gHardware = 1;
+int gHardwareLock = 0;
+int gBackFace[3] = {};
+int gRenderMode[EPH_MAX_VIEWPORTS] = {};
+double gClip[EPH_MAX_VIEWPORTS][4] = {};
 
 EphViewport* at(int id)
 {
@@ -207,9 +212,71 @@ void gfxMirrorSetState(int viewport, int enable)
         gMirror.enable[viewport] = enable;
 }
 
+void eph_set_hardware_display(int on)
+{
+    gHardware = on != 0;
+}
+
+int eph_inq_hardware_display()
+{
+    return gHardware;
+}
+
+void eph_set_back_face(int state, int material, int colour)
+{
+    gBackFace[0] = state;
+    gBackFace[1] = material;
+    gBackFace[2] = colour;
+}
+
+int eph_viewport_set_render_mode(int id, int mode)
+{
+    if (!at(id) || mode < 0 || mode > 6)
+        return 1;
+    gRenderMode[id] = mode;
+    return 0;
+}
+
+int eph_viewport_set_clip_plane(int id, const double plane[4])
+{
+    if (!at(id) || !plane)
+        return 1;
+    for (int i = 0; i < 4; ++i)
+        gClip[id][i] = plane[i];
+    return 0;
+}
+
+int eph_viewport_render_mode(int id)
+{
+    return at(id) ? gRenderMode[id] : 0;
+}
+
+const double* eph_viewport_clip_plane(int id)
+{
+    return at(id) ? gClip[id] : nullptr;
+}
+
+void eph_hardware_lock(int on)
+{
+    gHardwareLock = on != 0;
+}
+
+int eph_hardware_locked()
+{
+    return gHardwareLock;
+}
+
 void eph_views_reset()
 {
     gMirror = EphMirror{};
+    gHardware = 1;
+    gHardwareLock = 0;
+    for (int i = 0; i < EPH_MAX_VIEWPORTS; ++i) {
+        gRenderMode[i] = 0;
+        for (double& c : gClip[i])
+            c = 0;
+    }
+    gBackFace[0] = gBackFace[1] = gBackFace[2] = 0;
     for (EphViewport& v : gViewports)
         v = EphViewport{};
     gBitmapW = gBitmapH = 0;

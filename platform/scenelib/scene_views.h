@@ -75,3 +75,17 @@ struct EphMirror {
 EphMirror* gfxGetMirror();
 int gfxMirrorGetState(int viewport);
 void gfxMirrorSetState(int viewport, int enable);
+
+// Hardware display state: the switch, the back-face state, and per
+// viewport the render mode (0-6) and the clip plane (four coefficients).
+void eph_set_hardware_display(int on);
+int eph_inq_hardware_display();
+void eph_set_back_face(int state, int material, int colour);
+int eph_viewport_set_render_mode(int id, int mode);
+int eph_viewport_set_clip_plane(int id, const double plane[4]);
+int eph_viewport_render_mode(int id);
+const double* eph_viewport_clip_plane(int id);
+// The lock of the hardware state (taken by the display settings while
+// they change it).
+void eph_hardware_lock(int on);
+int eph_hardware_locked();

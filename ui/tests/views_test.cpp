@@ -649,3 +649,23 @@ TEST_F(Highlight, RedrawsGoToShownViewportsOfAModel)
     yrDisplayRedrawHook = nullptr;
 }
 } // namespace
+
+namespace {
+TEST_F(Views, HardwareResetRestoresRenderModesAndHonoursTheLock)
+{
+    YrViewCommon& vc = yr_view_common();
+    vc.vp_render_mode[1] = 5;
+    const double clip[4] = {1, 0, 0, 2};
+    for (bool locked : {true, false}) {
+        eph_viewport_set_clip_plane(vc.vp_scene_id[1], clip);
+        eph_set_hardware_display(0);
+        eph_hardware_lock(locked);
+        yr_view_reset_hardware_display();
+        EXPECT_EQ(eph_inq_hardware_display(), 1);
+        EXPECT_EQ(eph_hardware_locked(), 0);
+        EXPECT_EQ(eph_viewport_render_mode(vc.vp_scene_id[1]), 5);
+        EXPECT_EQ(eph_viewport_render_mode(vc.vp_scene_id[0]), 1);
+        EXPECT_EQ(eph_viewport_clip_plane(vc.vp_scene_id[1])[0], locked ? 1 : 0) << locked;
+    }
+}
+} // namespace

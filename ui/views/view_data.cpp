@@ -5,6 +5,7 @@
 #include "ui/views/work_plane.h"
 
 #include "exchange/workareas/work_area.h"
+#include "model/params/yrp_services.h"
 #include "scenelib/scene_views.h"
 
 #include <algorithm>
@@ -739,4 +740,30 @@ void yr_view_set_borders()
         vc.vp_border_color[s] = short(v == vc.vp_current ? 4 : 0);
         eph_viewport_set_border_color(vc.vp_scene_id[s], vc.vp_border_color[s]);
     }
+}
+
+void yr_view_reset_hardware_display()
+{
+    eph_set_hardware_display(1);
+    const bool locked = eph_hardware_locked() != 0;
+    if (!locked) {
+        const int was = yrp_callbacks_enable(0);
+        for (const char* name : {"SETCAP", "SETCLIP", "COLOR_BACK", "BACK_MAT"})
+            viewSetIntParam(name, 0);
+        yrp_callbacks_enable(was);
+        eph_set_back_face(0, 0, 0);
+    }
+    const YrViewCommon& vc = yr_view_common();
+    for (int v = 1; v <= 5; ++v) {
+        const int s = yr_view_slot_of(v);
+        if (s < 0)
+            continue;
+        const int e = vc.vp_scene_id[s];
+        if (!locked) {
+            static const double none[4] = {0, 0, 0, 0};
+            eph_viewport_set_clip_plane(e, none);
+        }
+        eph_viewport_set_render_mode(e, eph_inq_hardware_display() ? vc.vp_render_mode[s] : 0);
+    }
+    eph_hardware_lock(0);
 }

@@ -116,3 +116,7 @@ const float* yr_view_fit_widths();
 const float* yr_view_fit_heights();
 void yr_view_select(int viewport);
 void yr_view_set_borders();
+// Switches the hardware display on and puts every viewport's render mode
+// and clip plane back; the back-face state and its parameters are cleared
+// unless the display settings hold the hardware lock (released here).
+void yr_view_reset_hardware_display();

@@ -237,6 +237,18 @@ TEST_F(SaveDocument, InteractiveNamesAndTheEndOfInput)
     EXPECT_NE(gWarnings[0].find("\"" + path("typed.abc") + "\""), std::string::npos);
 }
 
+TEST_F(SaveDocument, SaveAsOntoAnotherOpenDocumentIsRefused)
+{
+    yrp_set_gcv(12288, dir_.c_str());
+    yrSaveServices().docPathFree = [](const char*) { return 0; };
+    gInput = {field(15), text("other")};
+    yr_save_document(1, nullptr, 0, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path("other.j5")));
+    ASSERT_EQ(gWarnings.size(), 1u);
+    EXPECT_NE(gWarnings[0].find(" \"" + path("other.j5") + "\""), std::string::npos);
+    EXPECT_EQ(gEvents.back(), "PostSaveDocument other.j5 " + std::to_string(YR_SAVE_VETOED));
+}
+
 TEST_F(SaveDocument, FailedWriteKeepsTheOldFileAndTheFlags)
 {
     const std::string file = path("keep.j5");

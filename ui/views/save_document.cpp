@@ -28,6 +28,8 @@ constexpr yrParameterCode kConfirmReplace = 4304;  // CONF_REPL
 constexpr yrParameterCode kImpPart = 4264;
 constexpr yrParameterCode kImpStat = 4265;
 constexpr yrParameterCode kDefaultFolder = 12288;  // CDIRD
+constexpr yrParameterCode kDocOle = 4550;          // DOC_OLE
+constexpr yrParameterCode kWaModif = 20632;        // WA_MODIF
 
 int gKeepIdentity = 0;
 int gSaveAsNew = 0;
@@ -85,6 +87,19 @@ int noComponent(int* hasFile)
     return 0;
 }
 
+int pathFree(const char*)
+{
+    return 1; // no other documents are open
+}
+
+void noContainer()
+{
+}
+
+void noAutosave()
+{
+}
+
 int areaFlags()
 {
     const yrw_area_s* a = yrw_area_inquire();
@@ -126,10 +141,11 @@ void warnText(const char* text)
 
 yr_save_services defaults()
 {
-    return yr_save_services{noDocument,   fireByEventManager, notifyNothing, none,       one,
-                            noComponentFile, accessGranted,   none,          none,       none,
-                            noComponent,  areaFlags,          clearAreaFlags, markAreaFlags, yrw_save_by_kind,
-                            noSelectedWrite, endOfInput,      answerYes,     warnText};
+    return yr_save_services{noDocument,      fireByEventManager, notifyNothing,  none,          one,
+                            noComponentFile, accessGranted,      none,           none,          none,
+                            noComponent,     pathFree,           noContainer,    noAutosave,    areaFlags,
+                            clearAreaFlags,  markAreaFlags,      yrw_save_by_kind, noSelectedWrite, endOfInput,
+                            answerYes,       warnText};
 }
 
 yr_save_services gServices = defaults();
@@ -298,6 +314,11 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
             in.text[sizeof in.text - 1] = 0;
             if (area->name[0] && strcasecmp(in.text, area->name) != 0)
                 nameChanged = true;
+            if (yrp_giv(kDocOle) && !in.text[0]) {
+                // An embedded document saves into its container.
+                sv.saveToContainer();
+                sv.clearModified();
+            }
             if (!in.text[0])
                 break;
             yr_typed_path(in.text, kind, target);
@@ -326,6 +347,10 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
         }
         if (flags & 2)
             gSaveAsNew = 1;
+        if (interactive && gSaveAsNew && !sv.docPathFree(target)) {
+            refuse(YR_SAVE_VETOED, message("_YR_ALL_", 1432) + quoted(target));
+            break;
+        }
         const int modFlags = sv.modFlags();
 
         int hasFile = 0;
@@ -440,8 +465,12 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
             break;
         }
         if (written && optionA && ((!drawing && kind == YR_FK_J5) || (drawing && kind == YR_FK_J4)) &&
-            (!renewed || !component))
+            (!renewed || !component)) {
+            if (!yrw_new_save())
+                yrp_set_giv(kWaModif, 0);
             sv.clearModified();
+            sv.autosaveDocSaved();
+        }
     } while (false);
 
     if (!interactive && status)

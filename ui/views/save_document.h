@@ -63,6 +63,12 @@ struct yr_save_services {
     // 0 none; otherwise the component's save mode (1 normal, 2 keep in the
     // assembly) with hasFile.
     int (*componentSaveMode)(int* hasFile);
+    // 0 when another open document (not the active one) has the path.
+    int (*docPathFree)(const char* path);
+    // Updates the OLE container of an embedded document.
+    void (*saveToContainer)();
+    // The autosave service is told that the document was saved.
+    void (*autosaveDocSaved)();
     int (*modFlags)();
     void (*clearModified)();
     void (*markModified)(int flags);

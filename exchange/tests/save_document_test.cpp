@@ -2,6 +2,8 @@
 // the save events, identity renewal, partial saves and failed writes.
 #include "ui/views/save_document.h"
 
+#include "baselib/baselib.h"
+
 #include "exchange/storage/document_storage.h"
 #include "exchange/storage/warea_archive.h"
 #include "exchange/workareas/work_area_identity.h"
@@ -68,6 +70,7 @@ protected:
     void SetUp() override
     {
         DocumentFixture::SetUp();
+        io_load_file((baselib_home() + "/lfiles/yr.msg").c_str(), 1);
         installServices();
         previousDocument_ = doc_id_set_document([]() -> IUnknown* { return &gDoc; });
         previousFire_ = doc_id_set_fire([](const char*, const VARIANT&, IUnknown*) {
@@ -234,7 +237,7 @@ TEST_F(SaveDocument, InteractiveNamesAndTheEndOfInput)
     gInput = {text("typed.abc")};
     yr_save_document(1, nullptr, 0, nullptr);
     ASSERT_EQ(gWarnings.size(), 1u);
-    EXPECT_NE(gWarnings[0].find("\"" + path("typed.abc") + "\""), std::string::npos);
+    EXPECT_EQ(gWarnings[0], std::string(io_msg_text("_YR_ALL_", 1103)) + " \"" + path("typed.abc") + "\"");
 }
 
 TEST_F(SaveDocument, SaveAsOntoAnotherOpenDocumentIsRefused)
@@ -245,7 +248,7 @@ TEST_F(SaveDocument, SaveAsOntoAnotherOpenDocumentIsRefused)
     yr_save_document(1, nullptr, 0, nullptr);
     EXPECT_FALSE(std::filesystem::exists(path("other.j5")));
     ASSERT_EQ(gWarnings.size(), 1u);
-    EXPECT_NE(gWarnings[0].find(" \"" + path("other.j5") + "\""), std::string::npos);
+    EXPECT_EQ(gWarnings[0], std::string(io_msg_text("_YR_ALL_", 1432)) + " \"" + path("other.j5") + "\"");
     EXPECT_EQ(gEvents.back(), "PostSaveDocument other.j5 " + std::to_string(YR_SAVE_VETOED));
 }
 

@@ -10,6 +10,7 @@ int gBitmapH = 0;
 int gOutput = 1;
 EphMirror gMirror;
 int gHardware = 1;
+int gDoubleBuffer = 1;
 int gHardwareLock = 0;
 int gBackFace[3] = {};
 int gRenderMode[EPH_MAX_VIEWPORTS] = {};
@@ -266,8 +267,19 @@ int eph_hardware_locked()
     return gHardwareLock;
 }
 
+void eph_set_double_buffer(int on)
+{
+    gDoubleBuffer = on != 0;
+}
+
+int eph_inq_double_buffer()
+{
+    return gDoubleBuffer;
+}
+
 void eph_views_reset()
 {
+    gDoubleBuffer = 1;
     gMirror = EphMirror{};
     gHardware = 1;
     gHardwareLock = 0;

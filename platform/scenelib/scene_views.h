@@ -89,3 +89,7 @@ const double* eph_viewport_clip_plane(int id);
 // they change it).
 void eph_hardware_lock(int on);
 int eph_hardware_locked();
+
+// Double buffering of the window (on at start).
+void eph_set_double_buffer(int on);
+int eph_inq_double_buffer();

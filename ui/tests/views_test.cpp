@@ -669,3 +669,63 @@ TEST_F(Views, HardwareResetRestoresRenderModesAndHonoursTheLock)
     }
 }
 } // namespace
+
+namespace {
+struct Repaint : Highlight {
+    static inline std::vector<std::pair<int, std::vector<float>>> painted;
+    static inline const yrw_area_s* measuredIn = nullptr;
+    void SetUp() override
+    {
+        Highlight::SetUp();
+        painted.clear();
+        yrDisplayRepaintHook = [](int v, const float* r) { painted.push_back({v, {r[0], r[1], r[2], r[3]}}); };
+        yrDisplayEntityBoxHook = [](int, int handle, float* box) {
+            measuredIn = yrw_area_inquire();
+            const float empty[6] = {1, 0, 1, 0, 1, 0};
+            const float unit[6] = {0, 1, 0, 2, 0, 3};
+            std::copy(handle == 99 ? empty : unit, (handle == 99 ? empty : unit) + 6, box);
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        yrDisplayRepaintHook = nullptr;
+        yrDisplayEntityBoxHook = nullptr;
+        assyTempEntPlacementHook = nullptr;
+        Highlight::TearDown();
+    }
+};
+
+TEST_F(Repaint, EntityRegionsInShownViewportsAndComponentPlacement)
+{
+    const int h = make();
+    yr_view_repaint_ent(h);
+    ASSERT_EQ(painted.size(), 4u);
+    EXPECT_EQ(painted[3].first, 4);
+    EXPECT_EQ(painted[0].second, (std::vector<float>{0, 1, 0, 2}));
+    painted.clear();
+    yr_view_repaint_ent(99); // an empty box repaints nothing
+    EXPECT_TRUE(painted.empty());
+    yr_view_common().single_view = 1;
+    yr_view_repaint_ent(h);
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0].first, 1);
+    yr_view_common().single_view = 0;
+
+    // A component's entity: measured in its own area, moved by the placement.
+    TestArea leafArea;
+    TestAssyTemp assy;
+    const int temp = makeLeafTemp(leafArea, assy, 41);
+    assyTempEntPlacementHook = [](const AssyTempEnt*, double m[16]) {
+        const double shift[16] = {1, 0, 0, 10, 0, 1, 0, 20, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(shift, shift + 16, m);
+        return 0;
+    };
+    painted.clear();
+    yr_view_repaint_ent(temp);
+    ASSERT_EQ(painted.size(), 4u);
+    EXPECT_EQ(measuredIn, &leafArea.area);
+    EXPECT_EQ(yrw_area_inquire(), &main.area);
+    EXPECT_EQ(painted[0].second, (std::vector<float>{10, 11, 20, 22}));
+}
+} // namespace

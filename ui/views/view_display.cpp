@@ -6,12 +6,18 @@
 
 #include "baselib/baselib.h"
 #include "exchange/workareas/work_area.h"
+#include "model/edb/edb.h"
+#include "model/seams/assembly_neighbours.h"
 #include "scenelib/scene_views.h"
 #include "scenelib/scenelib.h"
+
+#include <algorithm>
 
 int (*yrDisplayDrawHook)(int, int, const int*) = nullptr;
 int (*yrDisplayEraseHook)(int, int, const int*) = nullptr;
 void (*yrDisplayRedrawHook)(int) = nullptr;
+int (*yrDisplayEntityBoxHook)(int, int, float[6]) = nullptr;
+void (*yrDisplayRepaintHook)(int, const float[4]) = nullptr;
 void (*yrPreviewEventHook)(const char*, int) = nullptr;
 
 namespace {
@@ -246,4 +252,70 @@ void yr_view_display(int viewport)
 void yr_view_display_current()
 {
     yr_view_display(yr_view_common().vp_current);
+}
+
+namespace {
+// The box of one entity in a viewport's view space; false when it is empty
+// or cannot be had.
+bool entityBox(int viewport, int handle, float box[6])
+{
+    if (!yrDisplayEntityBoxHook)
+        return false;
+    if (handle > 0)
+        return yrDisplayEntityBoxHook(viewport, handle, box) == 0 && box[0] <= box[1];
+    // A temporary entity of a component: measured in the component's own
+    // work area, then moved by the component's placement.
+    TempEnt* temp = getTempEnt(handle);
+    if (!isAssyTempEnt(temp))
+        return false;
+    const auto* assy = static_cast<const AssyTempEnt*>(temp);
+    double m[16];
+    if (assyTempEntPlacement(assy, m) != 0)
+        return false;
+    yrw_area_s* previous = yrw_area_inquire();
+    yrw_area_make_current(assy->getWarea());
+    float local[6];
+    const bool ok = yrDisplayEntityBoxHook(viewport, assy->getLeaf(), local) == 0 && local[0] <= local[1];
+    yrw_area_make_current(previous);
+    if (!ok)
+        return false;
+    // The eight corners through the row-major placement.
+    box[0] = box[2] = box[4] = 3.4028235e38f;
+    box[1] = box[3] = box[5] = -3.4028235e38f;
+    for (int c = 0; c < 8; ++c) {
+        const double p[3] = {local[c & 1 ? 1 : 0], local[c & 2 ? 3 : 2], local[c & 4 ? 5 : 4]};
+        for (int r = 0; r < 3; ++r) {
+            const float v = float(m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3]);
+            box[2 * r] = std::min(box[2 * r], v);
+            box[2 * r + 1] = std::max(box[2 * r + 1], v);
+        }
+    }
+    return true;
+}
+} // namespace
+
+void yr_view_repaint_ent(int handle)
+{
+    const YrViewCommon& vc = yr_view_common();
+    for (int v = 1; v <= 4; ++v) {
+        if (!shown(v) || (vc.single_view && v != vc.vp_current))
+            continue;
+        float box[6];
+        if (!entityBox(v, handle, box))
+            continue;
+        const float rect[4] = {box[0], box[1], box[2], box[3]};
+        if (yrDisplayRepaintHook)
+            yrDisplayRepaintHook(v, rect);
+    }
+}
+
+void yr_view_repaint_region(int viewport, const float rect[4])
+{
+    if (viewInModel() && shown(viewport) && rect && yrDisplayRepaintHook)
+        yrDisplayRepaintHook(viewport, rect);
+}
+
+void yr_view_double_buffer(int on)
+{
+    eph_set_double_buffer(on);
 }

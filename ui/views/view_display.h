@@ -27,6 +27,17 @@ void yr_highlight_set_forced(int on);
 // The simple highlight mode: whole arrays go to the echo list.
 void yr_highlight_set_simple(int on);
 
+// Repaints, in every shown viewport 1-4 (the current one in the
+// single-view layout), the region one entity covers; an entity of a
+// component is measured in the component's work area and placed by the
+// component's placement.
+void yr_view_repaint_ent(int handle);
+// Repaints a rectangle (normalised x min, x max, y min, y max) of a shown
+// viewport of a model work area.
+void yr_view_repaint_region(int viewport, const float rect[4]);
+// Switches the engine's double buffering.
+void yr_view_double_buffer(int on);
+
 // In a model work area: the preview service gets "InitGlobalRedraw" with 0,
 // then every shown viewport is redrawn.
 void eco3_display_viewports();
@@ -42,4 +53,9 @@ extern int (*yrDisplayEraseHook)(int viewport, int n, const int* handles);
 // The display layer's redraw of a whole viewport, and the events handed to
 // the preview service; absent until they are built.
 extern void (*yrDisplayRedrawHook)(int viewport);
+// The display layer's box of an entity in a viewport's view space (0 and
+// six floats: x min, x max, y min, y max, z min, z max), and its repaint
+// of a region of a viewport (the box's x and y).
+extern int (*yrDisplayEntityBoxHook)(int viewport, int handle, float box[6]);
+extern void (*yrDisplayRepaintHook)(int viewport, const float rect[4]);
 extern void (*yrPreviewEventHook)(const char* name, int value);

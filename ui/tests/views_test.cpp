@@ -729,3 +729,29 @@ TEST_F(Repaint, EntityRegionsInShownViewportsAndComponentPlacement)
     EXPECT_EQ(painted[0].second, (std::vector<float>{10, 11, 20, 22}));
 }
 } // namespace
+
+namespace {
+TEST(SharedPointers, PairCopiesAndReleasesBothUses)
+{
+    Pt3d* a = new Pt3d(1, 2, 3);
+    Pt3d* b = new Pt3d(4, 5, 6);
+    GkSmartPtr<Pt3d> keepA(a), keepB(b);
+    {
+        GkSmartPtrPair<Pt3d, Pt3d> pair{a, b};
+        EXPECT_EQ(a->getUsedCount(), 2);
+        {
+            GkSmartPtrPair<Pt3d, Pt3d> copy = pair;
+            EXPECT_EQ(a->getUsedCount(), 3);
+            EXPECT_EQ(b->getUsedCount(), 3);
+            copy.first = copy.first; // the held object again: no change
+            EXPECT_EQ(a->getUsedCount(), 3);
+            copy.second = a; // from a plain pointer: b lets go, a is taken
+            EXPECT_EQ(a->getUsedCount(), 4);
+            EXPECT_EQ(b->getUsedCount(), 2);
+        }
+        EXPECT_EQ(a->getUsedCount(), 2);
+    }
+    EXPECT_EQ(a->getUsedCount(), 1);
+    EXPECT_EQ(b->getUsedCount(), 1);
+}
+} // namespace

@@ -24,3 +24,14 @@ double relTolerance(double a, double t);
 double relTolerance3(const double v[3], double t);
 // |b| <= |a| * 2^-1024.
 bool isNegligible(double a, double b);
+
+#include "core/containers/gk_smart_ptr.h"
+
+// Two shared kernel objects held together: a copy holds one more use of
+// each; the holder lets go of the second first, then of the first (members
+// are destroyed in reverse order).
+template <class A, class B>
+struct GkSmartPtrPair {
+    GkSmartPtr<A> first;
+    GkSmartPtr<B> second;
+};

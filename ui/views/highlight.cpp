@@ -168,7 +168,7 @@ int yr_echo_remove(int n, const int* handles)
         if ((flagsOf(h) & 0xFF) <= 15 && h > 0)
             continue;
         yr_hl_unmark(h);
-        if (!s.overflow && (flagsOf(h) & 0xF0) == 0 && !(h < 0 && !s.tempHighlighted.count(h))) {
+        if (!s.overflow && (flagsOf(h) & 0xF0) == 0) {
             setTemp(h, false);
             gone.push_back(h);
         }

@@ -755,3 +755,19 @@ TEST(SharedPointers, PairCopiesAndReleasesBothUses)
     EXPECT_EQ(b->getUsedCount(), 1);
 }
 } // namespace
+
+namespace {
+TEST_F(Highlight, TemporaryEntitiesCarryTheirOwnFlag)
+{
+    TestArea leafArea;
+    TestAssyTemp assy;
+    const int temp = makeLeafTemp(leafArea, assy, 41);
+    yr_echo_add(1, &temp);
+    EXPECT_TRUE(yr_hl_temp_highlighted(temp));
+    ASSERT_EQ(yr_echo_count(), 1);
+    EXPECT_EQ(flags(temp) & 0xF0, 16);
+    yr_echo_remove(1, &temp);
+    EXPECT_FALSE(yr_hl_temp_highlighted(temp));
+    EXPECT_EQ(yr_echo_count(), 0);
+}
+} // namespace

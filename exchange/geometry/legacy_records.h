@@ -102,3 +102,33 @@ int yr_pack_srf_rec40(const yr_srf_rec40* rec, void* dest);
 int yr_pack_cvuv_rec(const yr_cvuv_rec* rec, void* dest);
 // Writes at dest + offset and adds the size to *total.
 int yr_pack_trim_rec(const yr_trim_rec* rec, void* dest, int offset, int* total);
+
+// ---- surface entities ----------------------------------------------------------------
+// The surface record without its attribute values is the kernel's.
+static_assert(offsetof(yr_srf_rec40, attributes) == sizeof(_surf_s));
+
+// Primitives with the status convention of their callers: status 1 on
+// entry, 0 (or the storing routine's code) on success.
+// A new surface entity from a record (posted, drawn when asked).
+void yr_srf_add_arrays(const yr_srf_rec40& rec, int draw, int& entity, int& status);
+// Writes a record into an existing surface entity (81 or 85); its trimming
+// loops go first; an object that cannot take the record is replaced.
+void yr_srf_set_arrays(const yr_srf_rec40& rec, int draw, int entity, int& status);
+// Reads a surface entity into a record (type short 0); another kind is
+// returned and leaves the status at 1.
+int yr_srf_get_arrays(int entity, yr_srf_rec40& rec, int& status);
+
+// A surface entity from record fields given one by one, posted.
+extern "C" __attribute__((visibility("default"))) void yr_srf_add_rec40(
+    const int* degreeU, const int* nU, const float* knotsU, const int* degreeV, const int* nV, const float* knotsV,
+    const int* dim, const float (*net)[100][4], const int* redisplay, int* entity, int* status);
+// Makes a new surface entity from a record (create non-zero) or writes the
+// record into *entity; the record's type value becomes 0. A trim record is
+// not taken yet: trimmed gives 1. 0 or the status of the step that failed.
+int yr_srf_rec40_apply(int create, int trimmed, yr_srf_rec40* rec, const yr_trim_rec* trim, int redisplay,
+                       int* entity);
+// A bilinear surface entity through four corners (x, y, z each; the first
+// row corners 1 and 2, the second 3 and 4).
+void yr_srf_add_corners(const float corners[12], int* entity, int* status);
+// Writes a UV-curve record into an existing UV-curve entity; 0 or 1.
+int yr_cvuv_set_rec(int entity, const yr_cvuv_rec* rec);

@@ -122,9 +122,26 @@ int yr_srf_get_arrays(int entity, yr_srf_rec40& rec, int& status);
 extern "C" __attribute__((visibility("default"))) void yr_srf_add_rec40(
     const int* degreeU, const int* nU, const float* knotsU, const int* degreeV, const int* nV, const float* knotsV,
     const int* dim, const float (*net)[100][4], const int* redisplay, int* entity, int* status);
+// Makes or changes a trimmed surface entity (85) from a surface record and a
+// trim record whose loops name UV-curve entities (the outer loop first);
+// display: the caller's two display values and isoline counts in u and v
+// (2 in a direction the record makes straight). The loops' curves are
+// re-based on the new surface. Status 0, -1 when the display cannot be
+// built (a new entity is taken out again), else 1 or the database's code.
+void yr_trimsrf_put_arrays(int create, const yr_srf_rec40& rec, const yr_trim_rec& trim, const short display[4],
+                           int& entity, int redisplay, int& status);
+// Rebuilds the display of a surface entity with a display record: the
+// 32-byte record (EntGraphAttr), or for an entity whose attribute block is
+// 12 bytes long its two display values and isoline counts; a ruled
+// direction gets 2 isolines. 0, or -1 when the
+// entity has no surface or the display cannot be built (the entity is
+// taken out).
+int yr_srf_redisplay(int entity, const short* record);
+
 // Makes a new surface entity from a record (create non-zero) or writes the
-// record into *entity; the record's type value becomes 0. A trim record is
-// not taken yet: trimmed gives 1. 0 or the status of the step that failed.
+// record into *entity, with a trim record when trimmed is set (a new one
+// takes the current display values instead of the record's); the record's
+// type value becomes 0. 0 or the status of the step that failed.
 int yr_srf_rec40_apply(int create, int trimmed, yr_srf_rec40* rec, const yr_trim_rec* trim, int redisplay,
                        int* entity);
 // A bilinear surface entity through four corners (x, y, z each; the first

@@ -143,10 +143,10 @@ TEST_F(LegacySurfaces, RefusedRecordsChangeNothing)
     for (std::size_t k = 0; k < std::size(damage); ++k) {
         auto bad = biquadratic(5.0f);
         damage[k](*bad);
-        const int last = edb_inq_last_handle();
+        const int last = edb_inq_next_handle();
         int made = 0;
         EXPECT_EQ(yr_srf_rec40_apply(1, 0, bad.get(), nullptr, 0, &made), 1) << k;
-        EXPECT_EQ(edb_inq_last_handle(), last) << k;
+        EXPECT_EQ(edb_inq_next_handle(), last) << k;
         int kept = entity;
         EXPECT_EQ(yr_srf_rec40_apply(0, 0, bad.get(), nullptr, 0, &kept), 1) << k;
         EXPECT_EQ(at(entity, 0.5, 0.5).z, z) << k;
@@ -167,7 +167,7 @@ TEST_F(LegacySurfaces, OtherKindsAndMissingPiecesAreRefused)
     EXPECT_EQ(ent_type_of(line), kEntCurve);
     int target = line;
     EXPECT_EQ(yr_srf_rec40_apply(0, 0, rec.get(), nullptr, 0, &target), 1);
-    // Trim records and UV-curve records have no taker yet.
+    // A trimmed surface needs its trim record; UV-curve records have no taker yet.
     int made = 0;
     EXPECT_EQ(yr_srf_rec40_apply(1, 1, rec.get(), nullptr, 0, &made), 1);
     yr_cvuv_rec uv{};
@@ -192,6 +192,152 @@ TEST_F(LegacySurfaces, ParameterCurvesAlongASideAreDomainEdges)
     EXPECT_EQ(ent_type_of(entity), 71);
     EXPECT_EQ(addCvUV(nullptr, entity), 1);
     EXPECT_EQ(entity, 0);
+}
+
+} // namespace
+
+#include "kernel/surfaces/uv_plim.h"
+#include "ui/display/entity_handles.h"
+#include "ui/display/graph_attr.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, int>> gIso;
+void seeIso(int, int first, int second)
+{
+    gIso.emplace_back(first, second);
+}
+
+struct TrimmedSurfaces : LegacySurfaces {
+    int base = 0;
+    int sides[4] = {0, 0, 0, 0};
+    void SetUp() override
+    {
+        LegacySurfaces::SetUp();
+        const float corners[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+        int status = 1;
+        yr_srf_add_corners(corners, &base, &status);
+        ASSERT_EQ(status, 0);
+        auto* srf = static_cast<ParamSrf*>(edb_str_inq_what(base));
+        for (int s = 0; s < 4; ++s)
+            ASSERT_EQ(addCvUV(new ParamCvUV(s, srf), sides[s]), 0);
+        gIso.clear();
+        srfDisplayIsoHook = seeIso;
+    }
+    void TearDown() override { srfDisplayIsoHook = nullptr; }
+    std::unique_ptr<yr_trim_rec> outer(std::initializer_list<int> ids)
+    {
+        auto t = std::make_unique<yr_trim_rec>();
+        std::memset(t.get(), 0, sizeof *t);
+        for (int id : ids)
+            t->outer[t->countA++] = id;
+        return t;
+    }
+    static const ParamCvUV* curveOf(int entity) { return static_cast<const ParamCvUV*>(edb_str_inq_what(entity)); }
+};
+
+TEST_F(TrimmedSurfaces, LoopsOfUVCurveEntitiesTrimTheNewSurface)
+{
+    auto trim = outer({sides[0], sides[1], sides[2], sides[3]});
+    auto rec = biquadratic(1.0f);
+    rec->attributes[0] = 11;
+    int entity = 0;
+    const int next = edb_inq_next_handle();
+    ASSERT_EQ(yr_srf_rec40_apply(1, 1, rec.get(), trim.get(), 0, &entity), 0);
+    EXPECT_EQ(entity, next);
+    EXPECT_EQ(ent_type_of(entity), kEntTrimmedSurface);
+    EXPECT_EQ(edb_str_is_linked(entity), 1);
+    const auto* srf = static_cast<const ParamSrf*>(edb_str_inq_what(entity));
+    ASSERT_NE(srf, nullptr);
+    EXPECT_TRUE(srf->isPlim());
+    for (int side : sides)
+        EXPECT_EQ(curveOf(side)->srf(), srf) << side; // re-based on the new surface
+    EXPECT_EQ(edb_inq_next_handle(), entity + 1);    // the curves already had entities
+
+    // A new entity takes the current display values, not the record's.
+    EntGraphAttr current, stored;
+    getCurrentGraphAttr(&current);
+    ASSERT_EQ(entReadGraphAttr(entity, &stored), 0);
+    EXPECT_EQ(stored.display1, current.display1);
+    EXPECT_EQ(stored.setting[1], 2);
+    EXPECT_EQ(stored.setting[3], 25);
+    EXPECT_FLOAT_EQ(stored.tolerance1, 0.15f);
+    ASSERT_EQ(gIso.size(), 1u);
+    EXPECT_EQ(gIso[0], std::make_pair(int(current.isoFirst), int(current.isoSecond)));
+
+    // Changing the entity with a bilinear record: straight directions get 2
+    // isolines and the record's display values are kept.
+    const float corners[12] = {0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+    int flat = 0, status = 1;
+    yr_srf_add_corners(corners, &flat, &status);
+    auto bilinear = std::make_unique<yr_srf_rec40>();
+    ASSERT_EQ(yr_srf_get_arrays(flat, *bilinear, status), 0);
+    bilinear->attributes[0] = 9;
+    bilinear->attributes[2] = 7;
+    gIso.clear();
+    ASSERT_EQ(yr_srf_rec40_apply(0, 1, bilinear.get(), trim.get(), 0, &entity), 0);
+    ASSERT_EQ(entReadGraphAttr(entity, &stored), 0);
+    EXPECT_EQ(stored.display1, 9);
+    ASSERT_EQ(gIso.size(), 1u);
+    EXPECT_EQ(gIso[0], std::make_pair(2, 2));
+    EXPECT_NEAR(at(entity, 0.5, 0.5).z, 1.0, 1e-12);
+}
+
+TEST_F(TrimmedSurfaces, LoopsThatCannotTrimAreRefusedBeforeAnythingMoves)
+{
+    const auto* before = curveOf(sides[0])->srf();
+    int point = 0;
+    const float p[3] = {0, 0, 0};
+    ASSERT_EQ(yr_pt_add(p, 0, &point), 0);
+    const std::unique_ptr<yr_trim_rec> cases[] = {
+        outer({sides[0], sides[1], point, sides[3]}), // not a UV curve
+        outer({sides[0], sides[2]}),                  // not closed
+        outer({}),                                    // no outer loop
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        auto rec = biquadratic(1.0f);
+        const int last = edb_inq_next_handle();
+        int entity = 0;
+        EXPECT_EQ(yr_srf_rec40_apply(1, 1, rec.get(), cases[k].get(), 0, &entity), 1) << k;
+        EXPECT_EQ(edb_inq_next_handle(), last) << k;
+        EXPECT_EQ(curveOf(sides[0])->srf(), before) << k;
+    }
+    auto rec = biquadratic(1.0f);
+    int entity = 0;
+    EXPECT_EQ(yr_srf_rec40_apply(1, 1, rec.get(), nullptr, 0, &entity), 1);
+}
+
+TEST_F(TrimmedSurfaces, RedisplayUsesTheRecordAndTwoIsolinesWhereRuled)
+{
+    EntGraphAttr record;
+    getCurrentGraphAttr(&record);
+    const float before = record.toleranceWord;
+    record.isoFirst = 9;
+    record.isoSecond = 8;
+    record.display1 = 4;
+    record.toleranceWord = before + 1.0f;
+    // The bilinear base surface is ruled both ways.
+    ASSERT_EQ(yr_srf_redisplay(base, reinterpret_cast<const short*>(&record)), 0);
+    ASSERT_EQ(gIso.size(), 1u);
+    EXPECT_EQ(gIso[0], std::make_pair(2, 2));
+    EntGraphAttr stored;
+    ASSERT_EQ(entReadGraphAttr(base, &stored), 0);
+    EXPECT_EQ(stored.display1, 4);
+    EntGraphAttr now;
+    getCurrentGraphAttr(&now);
+    EXPECT_EQ(now.toleranceWord, before); // restored afterwards
+
+    // A curved record keeps the counts it asks for.
+    auto rec = biquadratic(1.0f);
+    int curved = 0;
+    ASSERT_EQ(yr_srf_rec40_apply(1, 0, rec.get(), nullptr, 0, &curved), 0);
+    gIso.clear();
+    ASSERT_EQ(yr_srf_redisplay(curved, reinterpret_cast<const short*>(&record)), 0);
+    ASSERT_EQ(gIso.size(), 1u);
+    EXPECT_EQ(gIso[0], std::make_pair(9, 8));
+    EXPECT_EQ(yr_srf_redisplay(sides[0], reinterpret_cast<const short*>(&record)), -1);
 }
 
 } // namespace

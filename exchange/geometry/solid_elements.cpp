@@ -147,15 +147,22 @@ bool listsFromDisplay(int solid, HandleList lists[3], int* result)
     return true;
 }
 
-// Lists from the body's cells: vertices and edges by ascending cell id,
-// faces in the store's order; a cell without entity adds nothing.
-int listsFromTopology(int solid, HandleList lists[3])
+// The faces, edges and vertices below the solid's body cell; 1026 when it
+// has none, or the store's error.
+int lowerCellsOf(int solid, std::vector<int> cells[3])
 {
     int body = 0;
     if (const int rc = bodyCellOf(solid, &body))
         return rc;
+    return EclGetLowerCells(body, 11, &cells[2], &cells[1], &cells[0]);
+}
+
+// Lists from the body's cells: vertices and edges by ascending cell id,
+// faces in the store's order; a cell without entity adds nothing.
+int listsFromTopology(int solid, HandleList lists[3])
+{
     std::vector<int> cells[3]; // faces, edges, vertices
-    if (const int rc = EclGetLowerCells(body, 11, &cells[2], &cells[1], &cells[0]))
+    if (const int rc = lowerCellsOf(solid, cells))
         return rc;
     std::sort(cells[1].begin(), cells[1].end());
     std::sort(cells[2].begin(), cells[2].end());
@@ -454,11 +461,8 @@ int yr_sol_update_topo(int solid, const EclBodyTopology* record, int redisplay)
 
 int yr_sol_get_cell_geoms(int solid, int* nf, int** faces, int* ne, int** edges, int* nv, int** vertices)
 {
-    int body = 0;
-    if (const int rc = bodyCellOf(solid, &body))
-        return rc;
     std::vector<int> cells[3]; // faces, edges, vertices
-    if (const int rc = EclGetLowerCells(body, 11, &cells[2], &cells[1], &cells[0]))
+    if (const int rc = lowerCellsOf(solid, cells))
         return rc;
     int* const counts[3] = {nf, ne, nv};
     int** const arrays[3] = {faces, edges, vertices};

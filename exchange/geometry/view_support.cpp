@@ -41,30 +41,30 @@ double largestAbs(const float v[3])
     return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
 }
 
+// Transforms a curve or surface and raises its error to that of its new box.
+template <class G>
+G& transfWithError(const Transf3d& t, G& object)
+{
+    const double before = object.error();
+    object.transf(t);
+    Box3d b;
+    object.getBBox(b);
+    const double e = std::max(boxError(b), before);
+    if (e != object.error())
+        object.setError(e);
+    return object;
+}
+
 } // namespace
 
 ParamCv3d& transfCurveWithError(const Transf3d& t, ParamCv3d& curve)
 {
-    const double before = curve.error();
-    curve.transf(t);
-    Box3d b;
-    curve.getBBox(b);
-    const double e = std::max(boxError(b), before);
-    if (e != curve.error())
-        curve.setError(e);
-    return curve;
+    return transfWithError(t, curve);
 }
 
 ParamSrf& transfSurfaceWithError(const Transf3d& t, ParamSrf& surface)
 {
-    const double before = surface.error();
-    surface.transf(t);
-    Box3d b;
-    surface.getBBox(b);
-    const double e = std::max(boxError(b), before);
-    if (e != surface.error())
-        surface.setError(e);
-    return surface;
+    return transfWithError(t, surface);
 }
 
 void yr_hl_transform_curve(const Transf3d& t, ParamCv3d& curve, const ParamSrf* surface)

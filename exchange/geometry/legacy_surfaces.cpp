@@ -326,7 +326,16 @@ int yr_srf_rec40_apply(int create, int trimmed, yr_srf_rec40* rec, const yr_trim
             display[2] = current.isoFirst;
             display[3] = current.isoSecond;
         }
+        // The trim record carries the surface display value of its surface:
+        // it is the current one while the surface is made.
+        EntGraphAttr saved;
+        getCurrentGraphAttr(&saved);
+        EntGraphAttr during = saved;
+        static_assert(sizeof during.toleranceWord == sizeof trim->displayValue);
+        std::memcpy(&during.toleranceWord, &trim->displayValue, sizeof during.toleranceWord);
+        setCurrentGraphAttr(&during);
         yr_trimsrf_put_arrays(create, *rec, *trim, display, *entity, redisplay, status);
+        setCurrentGraphAttr(&saved);
         return status;
     }
     if (create) {

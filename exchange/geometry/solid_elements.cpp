@@ -342,7 +342,7 @@ int eco3_set_solid1(int solid, ...)
     bool store = false;
     Box box;
     for (int code = va_arg(args, int); code != 0 && result == 0; code = va_arg(args, int)) {
-        if (code == kSolidReqHeader || code == 0) {
+        if (code == kSolidReqHeader) {
             va_arg(args, int);
             va_arg(args, int);
         } else if (code == kSolidReqLists) {

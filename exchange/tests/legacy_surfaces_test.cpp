@@ -241,6 +241,8 @@ struct TrimmedSurfaces : LegacySurfaces {
 TEST_F(TrimmedSurfaces, LoopsOfUVCurveEntitiesTrimTheNewSurface)
 {
     auto trim = outer({sides[0], sides[1], sides[2], sides[3]});
+    const float value = 0.375f;
+    std::memcpy(&trim->displayValue, &value, sizeof value);
     auto rec = biquadratic(1.0f);
     rec->attributes[0] = 11;
     int entity = 0;
@@ -264,6 +266,8 @@ TEST_F(TrimmedSurfaces, LoopsOfUVCurveEntitiesTrimTheNewSurface)
     EXPECT_EQ(stored.setting[1], 2);
     EXPECT_EQ(stored.setting[3], 25);
     EXPECT_FLOAT_EQ(stored.tolerance1, 0.15f);
+    EXPECT_EQ(stored.toleranceWord, value); // the trim record's, for this surface only
+    EXPECT_NE(current.toleranceWord, value);
     ASSERT_EQ(gIso.size(), 1u);
     EXPECT_EQ(gIso[0], std::make_pair(int(current.isoFirst), int(current.isoSecond)));
 

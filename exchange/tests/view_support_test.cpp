@@ -228,3 +228,35 @@ TEST(ViewSupport, FacePlanesHoldTheirSurfaceAndPlane)
 }
 
 } // namespace
+
+#include "kernel/curves/line2d.h"
+#include "kernel/derived/cv_on_srf.h"
+
+namespace {
+
+TEST(ViewSupport, CurvesOnASurfaceFollowTheGivenSurfaceOthersMove)
+{
+    auto* from = flatPatch(0.0f);
+    auto* to = flatPatch(4.0f);
+    What::initObj(from);
+    What::initObj(to);
+    const Transf3d shift(Vect3d(1, 0, 0), Vect3d(0, 1, 0), Vect3d(0, 0, 1), Pt3d(0, 0, 100));
+    {
+        Line2d uv(Pt2d(0.25, 0.25), Pt2d(0.75, 0.25), 0.0, 0.0);
+        CvOnSrf on(&uv, from);
+        yr_hl_transform_curve(shift, on, to);
+        EXPECT_EQ(on.surf(), to);
+        Pt3d p;
+        ASSERT_EQ(on.evalCore(on.t0(), &p, nullptr, nullptr), stOk);
+        EXPECT_NEAR(p.z, 4.0, 1e-12); // on the given surface, not moved by the transformation
+    }
+    Line3d line(Pt3d(0, 0, 0), Vect3d(1, 0, 0));
+    yr_hl_transform_curve(shift, line, to);
+    Pt3d q;
+    ASSERT_EQ(line.evalCore(line.t0(), &q, nullptr, nullptr), stOk);
+    EXPECT_DOUBLE_EQ(q.z, 100.0);
+    What::deleteObj(from);
+    What::deleteObj(to);
+}
+
+} // namespace

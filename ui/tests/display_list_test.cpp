@@ -9,6 +9,7 @@
 #include "ui/graphics/ydl_cursor.h"
 #include "ui/graphics/ydl_proxy.h"
 
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -184,6 +185,96 @@ TEST_F(DisplayList, TextLengthsFontsAndLayoutErrors)
     EXPECT_FLOAT_EQ(box[0], 1.0f);
     EXPECT_FLOAT_EQ(box[1], 1.0f + 4 * 0.6f);
     EXPECT_FLOAT_EQ(box[3], 1.0f);
+}
+
+TEST_F(DisplayList, TextBreaksIntoFixedAdvanceStrokesAndNamesTheFontSlot)
+{
+    begin();
+    short slot = 3;
+    int status = -1;
+    ASSERT_EQ(ydl_load_font("plain", 7, &slot, &status), 0);
+    int record[48] = {};
+    const float height = 2;
+    std::memcpy(&record[20], &height, sizeof height);
+    const float anchor[3] = {1, 0, 5};
+    struct Case {
+        short font, selector, slotAfter;
+        float h;
+    };
+    // The font's slot replaces its number only when the selector is not
+    // negative and a slot holds it; a negative selector makes the builder
+    // take height 1.
+    for (const Case c : {Case{7, 0, 3, 2}, Case{9, 0, 9, 2}, Case{7, -1, 7, 1}}) {
+        reinterpret_cast<std::int16_t*>(record)[52] = c.selector;
+        reinterpret_cast<std::int16_t*>(record)[53] = c.font;
+        ASSERT_EQ(ydl_add_text(record, anchor, "a b", 3), 0);
+        int count = 0;
+        ASSERT_EQ(ydl_element_inq_index(&count), 0);
+        int back[48];
+        char text[YDL_TEXT_BUFFER];
+        float strokes[16][3];
+        // Two drawn characters, four sides of two points each.
+        EXPECT_EQ(ydl_get_text(back, strokes, 15, text), YDL_TEXT_CAPACITY);
+        ASSERT_EQ(ydl_get_text(back, strokes, 16, text), 0);
+        EXPECT_EQ(back[42], 16);
+        float ratio = 0;
+        std::memcpy(&ratio, &back[44], sizeof ratio);
+        EXPECT_FLOAT_EQ(ratio, 0.6f);
+        EXPECT_EQ(reinterpret_cast<std::int16_t*>(back)[53], c.slotAfter) << c.font << " " << c.selector;
+        float plane[12];
+        std::memcpy(plane, &back[30], sizeof plane);
+        EXPECT_EQ(plane[0], 1);
+        EXPECT_EQ(plane[4], 1);
+        EXPECT_EQ(plane[8], 1);
+        // First glyph: the box 0.1-0.5 of its cell scaled by the height.
+        EXPECT_FLOAT_EQ(strokes[0][0], 1 + 0.1f * c.h);
+        EXPECT_FLOAT_EQ(strokes[1][0], 1 + 0.5f * c.h);
+        EXPECT_FLOAT_EQ(strokes[2][1], 0.0f);
+        EXPECT_FLOAT_EQ(strokes[3][1], c.h);
+        EXPECT_FLOAT_EQ(strokes[0][2], 5.0f);
+        // The blank advances; the third character starts at 2 * 0.6 h.
+        EXPECT_FLOAT_EQ(strokes[8][0], 1 + 1.3f * c.h);
+
+        text_polyline lines;
+        ASSERT_EQ(ydlBreakText(lines), 0);
+        EXPECT_EQ(lines.counts, (std::vector<int>{5, 5}));
+        ASSERT_EQ(lines.points.size(), 30u);
+        EXPECT_FLOAT_EQ(lines.points[0], lines.points[12]); // closed outline
+        EXPECT_FLOAT_EQ(lines.points[15], 1 + 1.3f * c.h);
+    }
+    // Not a text element.
+    const std::vector<float> p = line(2);
+    ASSERT_EQ(ydl_add_polyline(2, pts(p)), 0);
+    text_polyline none;
+    EXPECT_EQ(ydlBreakText(none), YDL_ERR_TYPE);
+}
+
+TEST_F(DisplayList, CharactersComeFromTheFontOfALoadedSlot)
+{
+    begin();
+    short slot = 2;
+    int status = -1;
+    ASSERT_EQ(ydl_load_font("plain", 12, &slot, &status), 0);
+    struct Case {
+        int slot, character, status, outlines;
+    };
+    for (const Case c : {Case{0, 'A', YDL_ERR_INDEX, -1}, Case{17, 'A', YDL_ERR_INDEX, -1},
+                         Case{5, 'A', YDL_ERR_INDEX, -1}, Case{2, 'A', 0, 1}, Case{2, ' ', 0, 0},
+                         Case{2, 1, YDL_TEXT_LAYOUT_ERROR, -1}}) {
+        int outlines = -1, handle = 0;
+        EXPECT_EQ(ydl_get_char(c.slot, c.character, &outlines, &handle), c.status) << c.slot << " " << c.character;
+        EXPECT_EQ(outlines, c.outlines);
+    }
+    int outlines = 0, handle = 0;
+    ASSERT_EQ(ydl_get_char(2, 'W', &outlines, &handle), 0);
+    float out[5][3];
+    int n = 0;
+    EXPECT_EQ(ydl_font_get_polyline(handle, 0, 4, &n, out), YDL_TEXT_CAPACITY);
+    ASSERT_EQ(ydl_font_get_polyline(handle, 0, 5, &n, out), 0);
+    EXPECT_EQ(n, 5);
+    EXPECT_FLOAT_EQ(out[2][0], 0.5f);
+    EXPECT_FLOAT_EQ(out[2][1], 1.0f);
+    EXPECT_EQ(ydl_font_get_polyline(handle, 1, 5, &n, out), YDL_FONT_NONE);
 }
 
 TEST_F(DisplayList, InstancesMakeTheTargetStructureAndReadBack)

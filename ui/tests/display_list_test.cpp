@@ -8,6 +8,7 @@
 #include "ui/graphics/ydl_builders.h"
 #include "ui/graphics/ydl_cursor.h"
 #include "ui/graphics/ydl_proxy.h"
+#include "ui/seams/document_display.h"
 
 #include <cstring>
 #include <limits>
@@ -387,6 +388,41 @@ TEST_F(DisplayList, PostingKeepsOneEntryAndTheInfoRecordMarksSolids)
     ASSERT_EQ(edb_str_unlink(a), 0);
     EXPECT_EQ(scene->count(), 0);
     EXPECT_EQ(scene->getStruct()->count(), 0);
+}
+
+// The active document's auxiliary display structure.
+YdlStruct* g_docDisplay = nullptr;
+int holdDocDisplay(YdlStruct* s)
+{
+    s->AddRef();
+    if (g_docDisplay)
+        g_docDisplay->Release();
+    g_docDisplay = s;
+    return 0;
+}
+
+TEST_F(DisplayList, TheDocumentDisplayRootHoldsTheEntityAndTheScene)
+{
+    const int a = make(41);
+    // No active document: nothing is kept (the new structure goes again).
+    EXPECT_EQ(edb_build_document_display_root(a, 0), YDL_DOC_NO_ACTIVE);
+    yrActiveDocumentSetAuxDisplayHook = holdDocDisplay;
+    EXPECT_EQ(edb_build_document_display_root(999, 0), EDB_ERR_HANDLE);
+    EXPECT_EQ(edb_build_document_display_root(a, 77), EDB_ERR_HANDLE);
+    EXPECT_EQ(g_docDisplay, nullptr);
+    YdlFactory::failNext(1);
+    EXPECT_EQ(edb_build_document_display_root(a, 0), 274);
+    YdlFactory::failNext(0);
+    for (int index : {0, edb_handle_index(a)}) {
+        ASSERT_EQ(edb_build_document_display_root(a, index), 0);
+        ASSERT_NE(g_docDisplay, nullptr);
+        ASSERT_EQ(g_docDisplay->count(), 2);
+        EXPECT_EQ(g_docDisplay->element(0), edbRecordStruct(edb_str_find(a)));
+        EXPECT_EQ(g_docDisplay->element(1), edbSceneContainer()->getStruct());
+    }
+    g_docDisplay->Release();
+    g_docDisplay = nullptr;
+    yrActiveDocumentSetAuxDisplayHook = nullptr;
 }
 
 TEST_F(DisplayList, TraversalSwitchesAreasAndRefusesAThirdNesting)

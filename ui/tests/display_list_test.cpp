@@ -9,6 +9,7 @@
 #include "ui/graphics/ydl_cursor.h"
 #include "ui/graphics/ydl_proxy.h"
 #include "ui/seams/document_display.h"
+#include "ui/seams/graphics_neighbours.h"
 
 #include <cstring>
 #include <limits>
@@ -315,6 +316,43 @@ struct Kind2 : YdlElement {
 int plusHundred(int handle, void*)
 {
     return handle + 100;
+}
+
+YdlStruct* g_pathTarget = nullptr;
+YdlStruct* pathTarget(const int*, int count)
+{
+    return count == 2 ? g_pathTarget : nullptr;
+}
+
+TEST_F(DisplayList, ComponentInstancesReportEveryFailedAdd)
+{
+    const int target = make(81);
+    ASSERT_EQ(edbEnsureDisplay(edb_str_find(target)), 0);
+    g_pathTarget = edbRecordStruct(edb_str_find(target));
+    ydlComponentPathStructHook = pathTarget;
+    const int path[2] = {5, target};
+    const float m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 4, 5, 6};
+    begin();
+    EXPECT_EQ(ydl_add_component_instance(path, 1, nullptr), 1); // reaches nothing
+    ASSERT_EQ(ydl_add_component_instance(path, 2, m), 0);
+    ASSERT_EQ(ydl_add_component_instance(path, 2, nullptr), 0);
+    YdlFactory::failNext(1);
+    EXPECT_EQ(ydl_add_component_instance(path, 2, nullptr), YDL_ERR_NULL);
+    YdlFactory::failNext(0);
+    ASSERT_EQ(ydlCursor()->openStruct->count(), 2);
+    int type = 0;
+    ASSERT_EQ(ydl_element_set_index(1), 0);
+    ydl_element_get_type(&type);
+    EXPECT_EQ(type, YDL_INSTANCE);
+    ASSERT_EQ(ydl_element_set_index(2), 0);
+    ydl_element_get_type(&type);
+    EXPECT_EQ(type, YDL_D_INSTANCE);
+    ASSERT_EQ(edb_str_close(), 0);
+    // Nothing open: both forms say the add failed.
+    EXPECT_EQ(ydl_add_component_instance(path, 2, nullptr), YDL_ERR_NULL);
+    EXPECT_EQ(ydl_add_component_instance(path, 2, m), YDL_ERR_NULL);
+    ydlComponentPathStructHook = nullptr;
+    g_pathTarget = nullptr;
 }
 
 TEST_F(DisplayList, CopyBetweenWorkAreas)

@@ -7,6 +7,7 @@
 
 #include "core/seams/application_neighbours.h"
 #include "variables/measure_units.h"
+#include "variables/slot_list.h"
 #include "variables/seams/variable_history.h"
 #include "variables/seams/variable_neighbours.h"
 #include "variables/var_internal.h"
@@ -52,6 +53,40 @@ std::vector<int> withUsedVariables(int index)
                 todo.push_back(r->usedVars[k].key);
     }
     return all;
+}
+
+// The variables that use the variable, directly or through others, in the
+// current work area, each after the variables it uses; the variable itself
+// is not among them.
+std::vector<int> usingVariables(int index)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    const std::int32_t here = var_area_handle(area);
+    std::set<int> seen{index};
+    std::vector<int> todo{index};
+    SlotList order{};
+    while (!todo.empty()) {
+        const VarRecord* r = record(area, todo.back());
+        todo.pop_back();
+        if (!r) continue;
+        for (int k = 0; k < r->usingVars.length(); ++k) {
+            const VarRefEntry& e = r->usingVars[k];
+            if (e.key > 0 && e.aux == here && seen.insert(e.key).second) {
+                todo.push_back(e.key);
+                slot_list_add(&order, e.key);
+            }
+        }
+    }
+    var_order_by_use(&order);
+    std::vector<int> all(order.slots, order.slots + order.len);
+    slot_list_free(&order);
+    return all;
+}
+
+// 1 when the magnitude counts as switched off.
+bool switchedOff(double value)
+{
+    return std::fabs(value) < 0.001;
 }
 
 // Unbinds the current variable of a dimension; an anonymous one is deleted
@@ -258,9 +293,18 @@ int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double old
     }
     case 2:
         return throughDimension(key, aux);
-    case 3:
+    case 3: {
         if (fromSource) h.queueUpdate(key);
+        // A variable that drives an assembly archetype switches its first
+        // component off when it falls to zero and on when it leaves zero.
+        int type = 0, component = 0;
+        if (h.eventType(key, &type) != 0 || type != 500 || !h.assemblyOption(13) ||
+            h.archetypeFirstComponent(key, &component) != 0)
+            return 0;
+        if (switchedOff(newValue) && !switchedOff(oldValue)) return h.switchComponent(component, 1);
+        if (!switchedOff(newValue) && switchedOff(oldValue)) return h.switchComponent(component, 0);
         return 0;
+    }
     case 4: {
         VarDimParam p;
         if (h.readAttribute(key, aux, &p) != 0) return -1;
@@ -343,7 +387,25 @@ int var_set_dimension_text(int entity, const char* text, int rebind)
 
 // ---- events ----------------------------------------------------------------------------------
 
-int var_bind_item(int index, int event)
+namespace {
+
+// The event a variable binds: a component event stands for its
+// definition's event. component receives the component event, else 0.
+int boundEvent(int event, int* component)
+{
+    const VarHistoryServices& h = var_history();
+    *component = 0;
+    int type = 0, definition = 0;
+    if (h.eventType(event, &type) == 0 && type == 501 && h.componentDefinition(event, &definition) == 0) {
+        *component = event;
+        return definition;
+    }
+    return event;
+}
+
+} // namespace
+
+int var_bind_item(int index, int given)
 {
     const VarHistoryServices& h = var_history();
     VarRecord* r = var_get_data(index);
@@ -352,17 +414,22 @@ int var_bind_item(int index, int event)
         var_warn(1739);
         return -1;
     }
+    int component = 0;
+    const int event = boundEvent(given, &component);
     int bound = 0;
     if (h.readEventVariable(event, &bound) != 0) return -1;
     if (bound > 0 && bound != index) var_unbind_item(event);
     if (h.writeEventVariable(event, index, 0) != 0) return -1;
     if ((r = var_get_data(index))) r->usingObjects.addUnique(event, 0, 3);
+    if (component && r && h.assemblyOption(13)) h.switchComponent(component, switchedOff(r->value) ? 1 : 0);
     return 0;
 }
 
-int var_unbind_item(int event)
+int var_unbind_item(int given)
 {
     const VarHistoryServices& h = var_history();
+    int component = 0;
+    const int event = boundEvent(given, &component);
     int bound = 0;
     if (h.readEventVariable(event, &bound) != 0) return -1;
     if (bound <= 0) return 0;
@@ -396,6 +463,84 @@ void var_unbind_all(int index, yrw_area_s* area, int undo)
         }
         // An entry the model side did not name any more goes as well.
         if (VarRecord* still = record(area, index)) still->usingObjects.remove(e.key, e.aux, e.kind);
+    }
+}
+
+// ---- measure and dependent variables ----------------------------------------------------
+
+int var_make_dependent(int index, const VarDimParam& measure, int undo)
+{
+    const VarHistoryServices& h = var_history();
+    VarRecord* r = var_get_data(index);
+    if (!r || measure.measure == 0) return -1;
+    if (r->type != VAR_STANDARD && r->type != VAR_MEASURE) return 0;
+    // The item is made first: a refusal changes nothing.
+    VarDimParam copy = measure;
+    copy.varIndex = index;
+    int item = 0;
+    if (h.newMeasureItem(copy, &item) != 0 || item <= 0) return -1;
+    if (undo) {
+        var_undo_record(85, index);
+        var_undo_record(86, index);
+    }
+    h.recordItemUndo(24, item);
+    r = var_get_data(index);
+    const int category = measure.kind == 2   ? categoryOf("Q8MeasureUnit.Linear")
+                         : measure.kind == 3 ? categoryOf("Q8MeasureUnit.Angle")
+                                             : 0;
+    short unit = 0;
+    if (category > 0) muCurrentDisplayUnit(static_cast<short>(category), &unit);
+    r->type = VAR_DEPENDENT;
+    r->category = static_cast<std::int16_t>(category);
+    r->unit = unit;
+    r->dependentItem = item;
+    r->value = std::fabs(measure.value);
+    r->expression = printNumber(toDisplay(r->value, category, unit));
+    // The measure is recomputed before everything the variable drives.
+    std::vector<int> drivers = usingVariables(index);
+    drivers.push_back(index);
+    for (int v : drivers) {
+        const VarRecord* d = var_get_data(v);
+        for (int k = 0; d && k < d->usingObjects.length(); ++k)
+            if (d->usingObjects[k].key > 0) h.addChild(item, d->usingObjects[k].key);
+    }
+    markModified();
+    return 0;
+}
+
+void var_detach_dependent(int index, yrw_area_s* area, int undo)
+{
+    AreaScope scope(area);
+    VarRecord* r = record(area, index);
+    if (!r || r->type != VAR_DEPENDENT) return;
+    if (undo) var_history().recordItemUndo(26, r->dependentItem);
+    if (r->dependentItem > 0) var_item_set_deleted(r->dependentItem, 1);
+    if (undo) var_undo_record(85, index);
+    r = record(area, index);
+    r->type = VAR_STANDARD;
+    r->dependentItem = 0;
+    markModified();
+}
+
+void var_refresh_item_states(int index)
+{
+    const VarHistoryServices& h = var_history();
+    std::vector<int> order = usingVariables(index);
+    order.push_back(index);
+    for (int v : order) {
+        const VarRecord* r = var_get_data(v);
+        if (!r) continue;
+        const int inactive = switchedOff(r->value) ? 1 : 0;
+        std::vector<int> events;
+        for (int k = 0; k < r->usingObjects.length(); ++k)
+            if (r->usingObjects[k].key > 0 && r->usingObjects[k].kind == 3) events.push_back(r->usingObjects[k].key);
+        for (int event : events) {
+            int bound = 0, type = 0;
+            const bool switched = h.readEventVariable(event, &bound) == 0 && bound > 0;
+            if (!switched && !(h.eventType(event, &type) == 0 && type == 420)) continue;
+            h.setInactive(event, inactive);
+            h.queueUpdate(event);
+        }
     }
 }
 

@@ -45,6 +45,21 @@ int var_unbind_item(int event);
 // Unbinds every object the variable drives, by kind.
 void var_unbind_all(int index, yrw_area_s* area, int undo);
 
+// Makes a standard or measure variable dependent on a measure parameter: a
+// new measure item holds a copy of the parameter naming the variable, the
+// variable takes its kind, unit and magnitude, and everything the variable
+// (or a variable using it) drives becomes a child of the item. 0, also for
+// a variable of another type (unchanged); -1 when the parameter is no
+// measure or the item cannot be made (nothing changed).
+struct VarDimParam;
+int var_make_dependent(int index, const VarDimParam& measure, int undo);
+// A dependent variable becomes standard; its measure item is marked deleted.
+void var_detach_dependent(int index, yrw_area_s* area, int undo);
+// The events the variable and the variables using it switch become
+// inactive when the value is zero (below 0.001) and active otherwise, and
+// are queued for update.
+void var_refresh_item_states(int index);
+
 // Clean-ups. Deletes the variable when it is anonymous (flag set) or named
 // (flag clear) and nothing needs it, without undo: 1 when deleted.
 int var_delete_if_deletable(int index, int anonymous);

@@ -1,6 +1,8 @@
 // The history is not built: no item has a created structure or dimension
 // parameter, no entity can be read, the regeneration list is empty, there
-// are no smart features and no dimension carries a parameter.
+// are no smart features and no dimension carries a parameter; no measure
+// item can be made and no event has a type; the assembly options are off
+// and no archetype has components.
 #include "variables/seams/variable_history.h"
 
 namespace {
@@ -58,9 +60,37 @@ int noEventToWrite(int, int, int)
     return 1040;
 }
 
+int noMeasureItem(const VarDimParam&, int*)
+{
+    return 1040;
+}
+int noChild(int, int)
+{
+    return 1040;
+}
+void noItemUndo(int, int) {}
+int noEventState(int, int)
+{
+    return 1040;
+}
+bool optionOff(int)
+{
+    return false;
+}
+int noComponent(int, int*)
+{
+    return 1040;
+}
+int noSwitch(int, int)
+{
+    return 1040;
+}
+
 constexpr VarHistoryServices kDefaults = {
     noStructure,    noEntity,    noIdentifier, noType,      emptyList,   keepList,    noSmartFeatures, noEvent,
-    noParameter,    nowhereToWrite, noParameter, nowhereToWrite, noList, independent, noEventVariable, noEventToWrite};
+    noParameter,    nowhereToWrite, noParameter, nowhereToWrite, noList, independent, noEventVariable, noEventToWrite,
+    noMeasureItem,  noChild,     noItemUndo,   noType,      noEventState, optionOff,  noComponent,     noComponent,
+    noSwitch};
 
 } // namespace
 

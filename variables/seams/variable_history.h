@@ -51,6 +51,35 @@ struct VarHistoryServices {
     // the event has no such attributes.
     int (*readEventVariable)(int event, int* index);
     int (*writeEventVariable)(int event, int index, int sheet);
+
+    // ---- measure items and event states ----
+    // A new MEASURE history item holding the measure parameter in its
+    // attribute 7800: 0 with the item, 1040 when none can be made.
+    int (*newMeasureItem)(const VarDimParam& measure, int* item);
+    // Makes child a child of item, so that item is recomputed first.
+    int (*addChild)(int item, int child);
+    // Records a history-item undo step (24 a new item, 26 a changed one).
+    void (*recordItemUndo)(int step, int item);
+    // The history type of an event (420 a smart feature, 500 an assembly
+    // archetype, 501 an assembly component): 0, or 1040.
+    int (*eventType)(int event, int* type);
+    // Makes an event inactive (1) or active (0) and refreshes its row in
+    // the history tree.
+    int (*setInactive)(int event, int inactive);
+
+    // ---- assembly components ----
+    // True while the assembly option is on (13: variables switch
+    // components).
+    bool (*assemblyOption)(int option);
+    // The event of the first component of an archetype event's structure:
+    // 0, or 1040 when it has none.
+    int (*archetypeFirstComponent)(int event, int* component);
+    // The definition event of a component event: 0, or 1040.
+    int (*componentDefinition)(int component, int* definition);
+    // The component switch (state 1 or 0) of a component event, run with
+    // the event's work area current and the current-component chain put
+    // back afterwards: 0, or the assembly's error.
+    int (*switchComponent)(int component, int state);
 };
 
 // The services in use (the defaults until a test replaces them).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/seams/application_neighbours.h"
+#include "model/params/yrp_store.h"
 #include "variables/measure_units.h"
 #include "variables/slot_list.h"
 #include "variables/seams/variable_history.h"
@@ -216,11 +217,12 @@ int var_bind_dimension(int index, int entity, int type, int undo, int)
     bound.value = r->expression.empty() ? r->value : signedValue(p.value, r->value, r->value);
     if (h.writeDimension(event, entity, bound) != 0) return 0;
     r->usingObjects.addUnique(event, entity, 2);
+    var_update_dimension_text(1, index, entity, type, r->type != VAR_MEASURE);
     h.queueUpdate(event);
     return event;
 }
 
-int var_unbind_dimension(int entity, int, int)
+int var_unbind_dimension(int entity, int type, int)
 {
     const VarHistoryServices& h = var_history();
     int event = 0;
@@ -234,7 +236,19 @@ int var_unbind_dimension(int entity, int, int)
     plain.varIndex = 0;
     if (h.writeDimension(event, entity, plain) != 0) return -1;
     r->usingObjects.remove(event, entity, 2);
+    var_update_dimension_text(0, index, entity, type, 1);
     return index;
+}
+
+int var_update_dimension_text(int bound, int index, int entity, int type, int useSetting)
+{
+    const VarHistoryServices& h = var_history();
+    const VarRecord* r = var_get_data(index);
+    if (!r) return -1;
+    if (!bound) return h.showValue(entity, std::fabs(r->value));
+    const std::string& name = r->name.empty() ? r->expression : r->name;
+    if (type == 176 || type == 189) return h.showName(entity, name.c_str());
+    return h.showValueAndName(entity, r->value, name.c_str(), useSetting ? dimtext_get_mode() : 0);
 }
 
 int var_bind_attribute(int index, int item, int attribute)
@@ -318,12 +332,36 @@ int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double old
     }
 }
 
+namespace {
+
+constexpr yrParameterCode kConfirmAnswered = 5649;
+constexpr yrParameterCode kConfirmChoice = 5650;
+
+// Asks once whether dimension values may change while the history state
+// asks for it; the answer is kept in the parameters. True when the change
+// may go on.
+bool valueChangeConfirmed()
+{
+    if (var_history().stateCheck() != 0) return true;
+    int answered = 0, choice = 0;
+    if (yrp_get_giv(kConfirmAnswered, &answered) == 0 && answered)
+        return yrp_get_giv(kConfirmChoice, &choice) == 0 && choice != 0;
+    const char* text = msgText("_YR_ALL_", 1747);
+    choice = yr_ask_msg(text ? text : "", 2, nullptr) == 1 ? 1 : 0;
+    yrp_set_giv(kConfirmAnswered, 1);
+    yrp_set_giv(kConfirmChoice, choice);
+    return choice != 0;
+}
+
+} // namespace
+
 int var_set_dimension_value(int entity, double value)
 {
     const VarHistoryServices& h = var_history();
     int event = 0;
     VarDimParam p;
     if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return -1;
+    if (!valueChangeConfirmed()) return 0; // refused: the dimension stays
     p.value = p.value < 0 ? -std::fabs(value) : value;
     if (h.writeDimension(event, entity, p) != 0) return -1;
     h.queueUpdate(event);
@@ -464,6 +502,89 @@ void var_unbind_all(int index, yrw_area_s* area, int undo)
         // An entry the model side did not name any more goes as well.
         if (VarRecord* still = record(area, index)) still->usingObjects.remove(e.key, e.aux, e.kind);
     }
+}
+
+// ---- binding by name ---------------------------------------------------------------------------
+
+namespace {
+
+// The named variable for a binding by text: 0 for an empty text, -1 for an
+// unknown name or a measure or dependent variable (warning 1721).
+int namedForBinding(const char* text)
+{
+    if (!text || !*text) return 0;
+    const int index = var_find(text);
+    const VarRecord* r = index > 0 ? var_get_data(index) : nullptr;
+    if (!r) return -1;
+    if (r->type == VAR_MEASURE || r->type == VAR_DEPENDENT) {
+        var_warn(1721);
+        return -1;
+    }
+    return index;
+}
+
+// The thread attributes a variable binds, by form (1 to 4): the first one
+// of the pair the item holds.
+constexpr int kThreadPairs[4][2] = {{7405, 7408}, {7408, 7405}, {7421, 7416}, {7416, 7421}};
+
+} // namespace
+
+int var_bind_item_by_text(int event, const char* text)
+{
+    const int index = namedForBinding(text);
+    if (index < 0) return -1;
+    if (var_unbind_item(event) < 0) return -1;
+    return index == 0 ? 0 : var_bind_item(index, event);
+}
+
+int var_bind_attribute_by_text(int item, int attribute, const char* text)
+{
+    int type = 0;
+    if (var_history().eventType(item, &type) != 0 || type != 1060) return -1;
+    const int index = namedForBinding(text);
+    if (index < 0) return -1;
+    const int was = var_unbind_attribute(item, attribute);
+    if (was != 0) return -1; // a binding was there: it goes, no new one is made
+    return index == 0 ? 0 : var_bind_attribute(index, item, attribute);
+}
+
+int var_bind_thread_by_text(int form, int event, const char* text)
+{
+    if (form < 1 || form > 4) return -1;
+    const VarHistoryServices& h = var_history();
+    int attribute = 0;
+    VarDimParam p;
+    for (int a : kThreadPairs[form - 1])
+        if (!attribute && h.readAttribute(event, a, &p) == 0) attribute = a;
+    if (!attribute) return -1;
+    const int index = namedForBinding(text);
+    if (index < 0) return -1;
+    if (var_unbind_attribute(event, attribute) < 0) return -1;
+    return index == 0 ? 0 : var_bind_attribute(index, event, attribute);
+}
+
+int var_assign_by_text(int event, const char* text, int, int itemFlag)
+{
+    const VarHistoryServices& h = var_history();
+    const int state = h.variableState(event);
+    if (state == 1 || state == 2) {
+        for (int number : state == 1 ? std::vector<int>{26, 27} : std::vector<int>{37}) {
+            const char* m = msgText("_SF_PROMPT_", number);
+            yr_warn_msg(m ? m : "");
+        }
+        return 1;
+    }
+    const bool empty = !text || !*text;
+    var_undo_record(empty ? 89 : 88, 0);
+    int form = 0;
+    if (!itemFlag && yrp_get_giv(5245, &form) != 0) form = 0;
+    int result = 0;
+    if (itemFlag || form == 0)
+        result = var_bind_item_by_text(event, text);
+    else if (form >= 1 && form <= 4)
+        result = var_bind_thread_by_text(form, event, text);
+    h.refreshRow(event);
+    return result;
 }
 
 // ---- measure and dependent variables ----------------------------------------------------

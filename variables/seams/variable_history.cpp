@@ -2,8 +2,12 @@
 // parameter, no entity can be read, the regeneration list is empty, there
 // are no smart features and no dimension carries a parameter; no measure
 // item can be made and no event has a type; the assembly options are off
-// and no archetype has components.
+// and no archetype has components; no change needs a confirmation, every
+// item takes a variable, and dimensions show values and names through
+// their entity parameters (the drafting update is not built).
 #include "variables/seams/variable_history.h"
+
+#include "model/entparams/yrp_entity.h"
 
 namespace {
 
@@ -86,11 +90,35 @@ int noSwitch(int, int)
     return 1040;
 }
 
+int noCheck()
+{
+    return 1;
+}
+int anyState(int)
+{
+    return 0;
+}
+void noRow(int) {}
+int valueParameter(int entity, double value)
+{
+    return yrp_set_edv(entity, 8246, value);
+}
+int nameParameters(int entity, const char* name)
+{
+    if (const int rc = yrp_set_ecv(entity, 28675, name)) return rc;
+    if (const int rc = yrp_set_ecv(entity, 28678, "")) return rc;
+    return yrp_set_ecv(entity, 28679, "");
+}
+int noDraftingUpdate(int, double, const char*, int)
+{
+    return 1040;
+}
+
 constexpr VarHistoryServices kDefaults = {
     noStructure,    noEntity,    noIdentifier, noType,      emptyList,   keepList,    noSmartFeatures, noEvent,
     noParameter,    nowhereToWrite, noParameter, nowhereToWrite, noList, independent, noEventVariable, noEventToWrite,
     noMeasureItem,  noChild,     noItemUndo,   noType,      noEventState, optionOff,  noComponent,     noComponent,
-    noSwitch};
+    noSwitch,       noCheck,     anyState,     noRow,       valueParameter, nameParameters, noDraftingUpdate};
 
 } // namespace
 

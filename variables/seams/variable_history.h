@@ -80,6 +80,27 @@ struct VarHistoryServices {
     // the event's work area current and the current-component chain put
     // back afterwards: 0, or the assembly's error.
     int (*switchComponent)(int component, int state);
+
+    // ---- confirmation, item states and the history tree ----
+    // The history state check before a dimension value changes: 0 when the
+    // user must confirm the change.
+    int (*stateCheck)();
+    // Whether an item can take a variable now: 0 yes, 1 or 2 the state
+    // that prevents it.
+    int (*variableState)(int item);
+    // Refreshes the item's row in the history tree.
+    void (*refreshRow)(int item);
+
+    // ---- dimension display ----
+    // Shows a value on a dimension that no variable drives (its value
+    // parameter 8246).
+    int (*showValue)(int entity, double value);
+    // Shows a name as the whole text of a dimension (text parameter 28675,
+    // texts 28678 and 28679 emptied).
+    int (*showName)(int entity, const char* name);
+    // The drafting update of a dimension with a value and a name, in a
+    // display mode.
+    int (*showValueAndName)(int entity, double value, const char* name, int mode);
 };
 
 // The services in use (the defaults until a test replaces them).

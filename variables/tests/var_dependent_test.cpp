@@ -10,7 +10,11 @@
 #include "variables/seams/variable_neighbours.h"
 #include "variables/variables.h"
 
+#include "model/params/yrp_store.h"
+#include "win32/message_box.h"
+
 #include <cmath>
+#include <string>
 #include <map>
 #include <utility>
 #include <vector>
@@ -25,6 +29,38 @@ VarDimParam gMeasureHeld;
 std::vector<std::pair<int, int>> gChildren, gItemUndo, gStates, gSwitches;
 std::map<int, int> gEventTypes;
 bool gOption13 = true;
+int gStateCheck = 1;
+std::map<int, int> gItemStates;
+std::vector<int> gRows;
+std::vector<std::string> gShown; // what the dimensions were made to show
+
+int stateCheck()
+{
+    return gStateCheck;
+}
+int variableState(int item)
+{
+    return gItemStates.count(item) ? gItemStates[item] : 0;
+}
+void refreshRow(int item)
+{
+    gRows.push_back(item);
+}
+int showValue(int entity, double value)
+{
+    gShown.push_back(std::to_string(entity) + " value " + std::to_string(value));
+    return 0;
+}
+int showName(int entity, const char* name)
+{
+    gShown.push_back(std::to_string(entity) + " name " + name);
+    return 0;
+}
+int showValueAndName(int entity, double value, const char* name, int)
+{
+    gShown.push_back(std::to_string(entity) + " both " + std::to_string(value) + " " + name);
+    return 0;
+}
 
 int newMeasureItem(const VarDimParam& p, int* item)
 {
@@ -100,6 +136,21 @@ struct Dependent : VariableFixture {
         h.archetypeFirstComponent = firstComponent;
         h.componentDefinition = definition;
         h.switchComponent = switchComponent;
+        gStateCheck = 1;
+        gItemStates.clear();
+        gRows.clear();
+        gShown.clear();
+        h.stateCheck = stateCheck;
+        h.variableState = variableState;
+        h.refreshRow = refreshRow;
+        h.showValue = showValue;
+        h.showName = showName;
+        h.showValueAndName = showValueAndName;
+    }
+    ~Dependent() override
+    {
+        kvMessageBoxClearAnswers();
+        yrp_reset_store();
     }
 };
 
@@ -204,6 +255,92 @@ TEST_F(Dependent, ArchetypeVariablesSwitchTheFirstComponent)
     EXPECT_EQ(gSwitches, (std::vector<std::pair<int, int>>{{95, 1}}));
     EXPECT_EQ(var_unbind_item(95), off);
     EXPECT_EQ(gEventVariables[96].first, 0);
+}
+
+TEST_F(Dependent, AValueChangeIsConfirmedOnceWhenTheHistoryAsks)
+{
+    gStateCheck = 0;
+    const bool remembered = yrp_set_giv(5649, 0) == 0;
+    kvMessageBoxQueueAnswer(IDNO);
+    EXPECT_EQ(var_set_dimension_value(502, 40), 0);
+    EXPECT_EQ(gDims[502].param.value, 15); // refused: unchanged
+    if (remembered) {
+        // The refusal is remembered: no question, no change.
+        kvMessageBoxQueueAnswer(IDYES);
+        EXPECT_EQ(var_set_dimension_value(502, 40), 0);
+        EXPECT_EQ(gDims[502].param.value, 15);
+        kvMessageBoxClearAnswers();
+        ASSERT_EQ(yrp_set_giv(5649, 0), 0);
+    }
+    kvMessageBoxQueueAnswer(IDYES);
+    EXPECT_EQ(var_set_dimension_value(502, 40), 0);
+    EXPECT_EQ(gDims[502].param.value, 40);
+    // Without the history asking there is no question.
+    gStateCheck = 1;
+    kvMessageBoxQueueAnswer(IDNO);
+    EXPECT_EQ(var_set_dimension_value(502, 41), 0);
+    EXPECT_EQ(gDims[502].param.value, 41);
+}
+
+TEST_F(Dependent, DimensionsShowWhatBindsThem)
+{
+    const int len = make("len", "-5", kLinear);
+    const int anon = make(nullptr, "len*2", kLinear);
+    gTypes[502] = 170;
+    gTypes[504] = 176;
+    ASSERT_NE(var_bind(len, 502, 170, nullptr, 0, 1), 0);
+    ASSERT_NE(var_bind(anon, 504, 176, nullptr, 0, 1), 0);
+    ASSERT_EQ(var_unbind_dimension(502, 170, 1), len);
+    EXPECT_EQ(gShown, (std::vector<std::string>{"502 both -5.000000 len", "504 name len*2", "502 value 5.000000"}));
+}
+
+int attr7405()
+{
+    return gAttributes[std::make_pair(70, 7405)].varIndex;
+}
+
+TEST_F(Dependent, BindingByNameChoosesTheFormAndRefusesWhatCannotBind)
+{
+    const int on = make("on", "1");
+    const int measured = make("measured", "2");
+    var_get_data(measured)->type = VAR_MEASURE;
+    // Events by name.
+    EXPECT_EQ(var_bind_item_by_text(80, "on"), 0);
+    EXPECT_EQ(gEventVariables[80].first, on);
+    EXPECT_EQ(var_bind_item_by_text(80, "measured"), -1);
+    EXPECT_EQ(var_last_warning(), 1721);
+    EXPECT_EQ(var_bind_item_by_text(80, "nothing"), -1);
+    EXPECT_EQ(gEventVariables[80].first, on); // refusals change nothing
+    EXPECT_EQ(var_bind_item_by_text(80, ""), 0);
+    EXPECT_EQ(gEventVariables[80].first, 0);
+
+    // Sheet-metal attributes: a binding that was there goes, none is made.
+    gEventTypes[70] = 1060;
+    const int w = make("w", "3", kLinear);
+    EXPECT_EQ(var_bind_attribute_by_text(80, 7405, "w"), -1); // not sheet metal
+    ASSERT_EQ(var_bind_attribute_by_text(70, 7405, "w"), 0);
+    EXPECT_EQ(attr7405(), w);
+    EXPECT_EQ(var_bind_attribute_by_text(70, 7405, "w"), -1);
+    EXPECT_EQ(attr7405(), 0);
+
+    // The command form: prompts for an item in a state that cannot take a
+    // variable, else by parameter 5245 (the thread forms take the first
+    // attribute of their pair the item holds).
+    gItemStates[81] = 2;
+    EXPECT_EQ(var_assign_by_text(81, "on", 1, 0), 1);
+    EXPECT_EQ(gEventVariables[81].first, 0);
+    EXPECT_TRUE(gRows.empty());
+    var_undo_requests().clear();
+    EXPECT_EQ(var_assign_by_text(80, "on", 1, 0), 0);
+    EXPECT_EQ(gEventVariables[80].first, on);
+    EXPECT_EQ(var_undo_requests().front().first, 88);
+    EXPECT_EQ(gRows, (std::vector<int>{80}));
+    if (yrp_set_giv(5245, 2) == 0) {
+        EXPECT_EQ(var_assign_by_text(70, "w", 1, 0), 0);
+        EXPECT_EQ(attr7405(), w); // 7408 is not held
+        EXPECT_EQ(var_assign_by_text(80, "", 1, 1), 0); // the item flag binds the event
+        EXPECT_EQ(gEventVariables[80].first, 0);
+    }
 }
 
 } // namespace

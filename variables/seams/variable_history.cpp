@@ -32,7 +32,23 @@ int emptyList()
     return 0;
 }
 void keepList(int) {}
-int noSmartFeatures()
+void noSmartFeatures(std::vector<int>& events)
+{
+    events.clear();
+}
+int noLocals(int, std::vector<VarSmartLocal>&)
+{
+    return 1040;
+}
+int nowhereToStore(int, const std::vector<VarSmartLocal>&)
+{
+    return 1040;
+}
+int noRefs(int, std::vector<VarSmartRef>&)
+{
+    return 1040;
+}
+int noEvaluationMode(int)
 {
     return 0;
 }
@@ -115,10 +131,42 @@ int noDraftingUpdate(int, double, const char*, int)
 }
 
 constexpr VarHistoryServices kDefaults = {
-    noStructure,    noEntity,    noIdentifier, noType,      emptyList,   keepList,    noSmartFeatures, noEvent,
-    noParameter,    nowhereToWrite, noParameter, nowhereToWrite, noList, independent, noEventVariable, noEventToWrite,
-    noMeasureItem,  noChild,     noItemUndo,   noType,      noEventState, optionOff,  noComponent,     noComponent,
-    noSwitch,       noCheck,     anyState,     noRow,       valueParameter, nameParameters, noDraftingUpdate};
+    .createdStructure = noStructure,
+    .profileDimensionEntity = noEntity,
+    .dimensionKind = noIdentifier,
+    .entityType = noType,
+    .updateListCount = emptyList,
+    .setUpdateListCount = keepList,
+    .liveSmartFeatures = noSmartFeatures,
+    .readSmartLocals = noLocals,
+    .writeSmartLocals = nowhereToStore,
+    .readSmartRefs = noRefs,
+    .swapEvaluationMode = noEvaluationMode,
+    .dimensionEvent = noEvent,
+    .readDimension = noParameter,
+    .writeDimension = nowhereToWrite,
+    .readAttribute = noParameter,
+    .writeAttribute = nowhereToWrite,
+    .queueUpdate = noList,
+    .dependsOnObject = independent,
+    .readEventVariable = noEventVariable,
+    .writeEventVariable = noEventToWrite,
+    .newMeasureItem = noMeasureItem,
+    .addChild = noChild,
+    .recordItemUndo = noItemUndo,
+    .eventType = noType,
+    .setInactive = noEventState,
+    .assemblyOption = optionOff,
+    .archetypeFirstComponent = noComponent,
+    .componentDefinition = noComponent,
+    .switchComponent = noSwitch,
+    .stateCheck = noCheck,
+    .variableState = anyState,
+    .refreshRow = noRow,
+    .showValue = valueParameter,
+    .showName = nameParameters,
+    .showValueAndName = noDraftingUpdate,
+};
 
 } // namespace
 

@@ -4,6 +4,9 @@
 // built: the default answers say "absent", and tests install doubles.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The dimension parameter a dimension entity shows inside its history
 // event, or that an attribute of an item holds.
 struct VarDimParam {
@@ -11,6 +14,21 @@ struct VarDimParam {
     double value = 0;  // in internal units, with its sign
     int varIndex = 0;  // the variable it is bound to; 0: a plain parameter
     int measure = 0;   // 0 a driving dimension, 1 a measure, 2 a measure taken from a measure
+};
+
+// A local variable of a smart feature: its expression text, measure
+// category and unit (indices of the measure-unit service) and value.
+struct VarSmartLocal {
+    std::string text;
+    int category = 0;
+    int unit = 0;
+    double value = 0;
+};
+// A reference of a smart feature naming its local variable local (0-based)
+// through a dimension parameter of the measure kind (2 length, 3 angle).
+struct VarSmartRef {
+    int local = 0;
+    int kind = 0;
 };
 
 struct VarHistoryServices {
@@ -29,9 +47,18 @@ struct VarHistoryServices {
     // The count of the history's regeneration list, and putting it back.
     int (*updateListCount)();
     void (*setUpdateListCount)(int count);
-    // Sets the local variables of the live smart features again from
-    // their texts; the number of features that could not be read.
-    int (*resetSmartLocals)();
+    // The live smart-feature events of the current work area (type 420,
+    // not inactive, deleted or undone), in history order.
+    void (*liveSmartFeatures)(std::vector<int>& events);
+    // A smart feature's local-variable list (attribute 4206): read (0, or
+    // 1040 when it cannot be read) and stored back.
+    int (*readSmartLocals)(int event, std::vector<VarSmartLocal>& locals);
+    int (*writeSmartLocals)(int event, const std::vector<VarSmartLocal>& locals);
+    // The references of a smart feature's container (attribute 4203) that
+    // name a local variable: 0, or 1040.
+    int (*readSmartRefs)(int event, std::vector<VarSmartRef>& refs);
+    // Sets the work area's evaluation mode word; the previous one.
+    int (*swapEvaluationMode)(int mode);
     // The history event holding the entity's dimension parameter: 0 with
     // the event, 1040 when the entity carries none.
     int (*dimensionEvent)(int entity, int* event);

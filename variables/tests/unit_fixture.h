@@ -32,6 +32,7 @@ struct UnitFixture : ::testing::Test {
     ~UnitFixture() override
     {
         muPinDocumentUnitCode(-1);
+        muPinUserUnit(nullptr);
         muResetState();
         muSetManager(nullptr);
     }

@@ -201,10 +201,21 @@ int var_bind_dimension(int index, int entity, int type, int undo, int)
     VarDimParam p;
     if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return 0;
     if (p.measure != 0) {
-        // A measured dimension makes its variable dependent on a measure
-        // item of the history, which cannot be made yet.
-        var_warn(1722);
-        return 0;
+        // A measured dimension: the variable takes its value from a measure
+        // item of the dimension, when it uses nothing and drives nothing yet
+        // (or already depends on such a measure).
+        const VarRecord* r = var_get_data(index);
+        const bool free = r && r->usedVars.empty() && r->usingObjects.empty() &&
+                          (r->type == VAR_STANDARD || r->type == VAR_MEASURE);
+        if (!r || !(free || r->type == VAR_DEPENDENT)) {
+            var_warn(1722);
+            return 0;
+        }
+        VarDimParam measure = p;
+        measure.varIndex = 0;
+        if (var_make_dependent(index, measure, undo) != 0) return 0;
+        var_update_dimension_text(1, index, entity, type, 1);
+        return event;
     }
     if (p.varIndex != 0) {
         var_unbind_dimension(entity, type, undo);
@@ -222,13 +233,27 @@ int var_bind_dimension(int index, int entity, int type, int undo, int)
     return event;
 }
 
-int var_unbind_dimension(int entity, int type, int)
+int var_unbind_dimension(int entity, int type, int undo)
 {
     const VarHistoryServices& h = var_history();
     int event = 0;
     VarDimParam p;
-    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0 || p.varIndex == 0)
-        return 0;
+    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return 0;
+    if (p.measure != 0) {
+        // The variables of the measure items on the dimension's event go
+        // back to standard ones.
+        std::vector<int> measured;
+        h.measureVariablesOf(event, measured);
+        int first = 0;
+        for (int v : measured) {
+            if (!var_get_data(v)) continue;
+            var_detach_dependent(v, yrw_area_inquire(), undo);
+            var_update_dimension_text(0, v, entity, type, 1);
+            if (!first) first = v;
+        }
+        return first;
+    }
+    if (p.varIndex == 0) return 0;
     const int index = p.varIndex;
     VarRecord* r = var_get_data(index);
     if (!r) return -1;

@@ -84,6 +84,10 @@ int noMeasureItem(const VarDimParam&, int*)
 {
     return 1040;
 }
+void noMeasureVariables(int, std::vector<int>& indices)
+{
+    indices.clear();
+}
 int noChild(int, int)
 {
     return 1040;
@@ -152,6 +156,7 @@ constexpr VarHistoryServices kDefaults = {
     .readEventVariable = noEventVariable,
     .writeEventVariable = noEventToWrite,
     .newMeasureItem = noMeasureItem,
+    .measureVariablesOf = noMeasureVariables,
     .addChild = noChild,
     .recordItemUndo = noItemUndo,
     .eventType = noType,

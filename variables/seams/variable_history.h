@@ -83,6 +83,9 @@ struct VarHistoryServices {
     // A new MEASURE history item holding the measure parameter in its
     // attribute 7800: 0 with the item, 1040 when none can be made.
     int (*newMeasureItem)(const VarDimParam& measure, int* item);
+    // The variables named by the measure parameters of the MEASURE items
+    // that reference an event (a measured dimension's own event).
+    void (*measureVariablesOf)(int event, std::vector<int>& indices);
     // Makes child a child of item, so that item is recomputed first.
     int (*addChild)(int item, int child);
     // Records a history-item undo step (24 a new item, 26 a changed one).

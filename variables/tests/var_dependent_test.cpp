@@ -69,6 +69,11 @@ int newMeasureItem(const VarDimParam& p, int* item)
     *item = gNextItem++;
     return 0;
 }
+std::vector<int> gMeasuredVariables; // of event 55
+void measureVariablesOf(int event, std::vector<int>& out)
+{
+    out = event == 55 ? gMeasuredVariables : std::vector<int>{};
+}
 int addChild(int item, int child)
 {
     gChildren.emplace_back(item, child);
@@ -129,6 +134,8 @@ struct Dependent : VariableFixture {
         VarHistoryServices& h = var_history();
         h.newMeasureItem = newMeasureItem;
         h.addChild = addChild;
+        h.measureVariablesOf = measureVariablesOf;
+        gMeasuredVariables.clear();
         h.recordItemUndo = itemUndo;
         h.eventType = eventType;
         h.setInactive = setInactive;
@@ -341,6 +348,29 @@ TEST_F(Dependent, BindingByNameChoosesTheFormAndRefusesWhatCannotBind)
         EXPECT_EQ(var_assign_by_text(80, "", 1, 1), 0); // the item flag binds the event
         EXPECT_EQ(gEventVariables[80].first, 0);
     }
+}
+
+TEST_F(Dependent, AMeasuredDimensionMakesItsVariableDependentAndBack)
+{
+    // 505 is a measured dimension of 3 on event 55.
+    const int busy = make("busy", "2", kLinear);
+    ASSERT_NE(var_bind(busy, 502, 170, nullptr, 0, 1), 0);
+    EXPECT_EQ(var_bind_dimension(busy, 505, 170, 1, 0), 0); // it drives something already
+    EXPECT_EQ(var_last_warning(), 1722);
+    EXPECT_EQ(var_get_data(busy)->type, VAR_STANDARD);
+
+    const int d = make("d", "1", kLinear);
+    gShown.clear();
+    ASSERT_EQ(var_bind(d, 505, 170, nullptr, 0, 1), 55);
+    EXPECT_EQ(var_get_data(d)->type, VAR_DEPENDENT);
+    EXPECT_EQ(var_get_value(d), 3);
+    EXPECT_EQ(gMeasureHeld.varIndex, d);
+    EXPECT_EQ(gDims[505].param.varIndex, 0); // the measure itself is not bound
+    gMeasuredVariables = {d};
+    EXPECT_EQ(var_unbind_dimension(505, 170, 1), d);
+    EXPECT_EQ(var_get_data(d)->type, VAR_STANDARD);
+    EXPECT_EQ(var_get_data(d)->dependentItem, 0);
+    EXPECT_EQ(gShown, (std::vector<std::string>{"505 both 3.000000 d", "505 value 3.000000"}));
 }
 
 } // namespace

@@ -29,6 +29,8 @@ LAYERS = [
     ["kernel/construct"],
     ["kernel/seams"],
     ["kernel/init"],
+    # The geometry-stream stand-in writes kernel objects.
+    ["platform/xchglib"],
     ["model"],
     ["history"],
     ["core/seams"],

@@ -1,6 +1,7 @@
 // The plug-in application interface of the application object (slots 3 to
 // 17 of YrApplication).
 
+#include "kernel/curves/user_defined.h"
 #include "core/app/plugin_application.h"
 
 #include "baselib/baselib.h"
@@ -93,7 +94,11 @@ void CApplication::defineUserCurveKind(int kind, void* evaluator, void* d1, void
                                        YrStatus* status)
 {
     reset(status);
-    if (const int st = gkDefUDCv(kind, evaluator, d1, d2, d3, d4))
+    // The plug-in hands its callbacks over as untyped addresses: evaluator,
+    // save, load, clone and destroy, in the kernel's order.
+    if (const int st = gkDefUDCv(kind, reinterpret_cast<UDCvEvalFn>(evaluator), reinterpret_cast<UDSaveFn>(d1),
+                                 reinterpret_cast<UDLoadFn>(d2), reinterpret_cast<UDCloneFn>(d3),
+                                 reinterpret_cast<UDDestFn>(d4)))
         fail(status, YR_LOWER_LAYER, st);
 }
 
@@ -101,7 +106,9 @@ void CApplication::defineUserSurfaceKind(int kind, void* evaluator, void* d1, vo
                                          YrStatus* status)
 {
     reset(status);
-    if (const int st = gkDefUDSrf(kind, evaluator, d1, d2, d3, d4))
+    if (const int st = gkDefUDSrf(kind, reinterpret_cast<UDSrfEvalFn>(evaluator), reinterpret_cast<UDSaveFn>(d1),
+                                  reinterpret_cast<UDLoadFn>(d2), reinterpret_cast<UDCloneFn>(d3),
+                                  reinterpret_cast<UDDestFn>(d4)))
         fail(status, YR_LOWER_LAYER, st);
 }
 

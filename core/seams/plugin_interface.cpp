@@ -4,18 +4,6 @@
 
 #include <new>
 
-// The kernel keeps no user-defined kinds yet: the definition is refused
-// with the kernel's "not available" status.
-int gkDefUDCv(int, void*, void*, void*, void*, void*)
-{
-    return 1;
-}
-
-int gkDefUDSrf(int, void*, void*, void*, void*, void*)
-{
-    return 1;
-}
-
 MessageLineDialogs& messageLineDialogs()
 {
     static MessageLineDialogs dialogs;

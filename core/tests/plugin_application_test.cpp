@@ -139,7 +139,12 @@ TEST_F(PlugInApplication, WaitDialogAndPrint)
 
     yr_->loadPlugInModule("lib.so", 0, &st);
     EXPECT_NE(st.value(), YR_OK);
+    // Kind 1 without callbacks clears it; the kernel refuses kind 8.
     yr_->defineUserCurveKind(1, nullptr, nullptr, nullptr, nullptr, nullptr, &st);
+    EXPECT_EQ(st.value(), YR_OK);
+    yr_->defineUserCurveKind(8, nullptr, nullptr, nullptr, nullptr, nullptr, &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);
+    yr_->defineUserSurfaceKind(8, nullptr, nullptr, nullptr, nullptr, nullptr, &st);
     EXPECT_EQ(st.value(), YR_LOWER_LAYER);
 }
 

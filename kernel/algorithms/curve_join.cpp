@@ -1,4 +1,5 @@
 #include "kernel/algorithms/curve_join.h"
+#include "kernel/algorithms/offset_curve.h"
 
 #include <cmath>
 
@@ -75,9 +76,9 @@ Status sideOffsets(const ParamCv3d& C1, const ParamCv3d& C2, const Pt3d& P, cons
     if (st == stOk)
         st = sideOf(C2, P, N, s2, t, F);
     if (st == stOk)
-        st = gkOffsetCurve(C1, N, s1 * d1, O1.p, mode);
+        st = gkOffsetCurve(&C1, N, s1 * d1, O1.p, mode);
     if (st == stOk)
-        st = gkOffsetCurve(C2, N, s2 * d2, O2.p, mode);
+        st = gkOffsetCurve(&C2, N, s2 * d2, O2.p, mode);
     if (st == stOk && (!O1.p || !O2.p))
         st = stFailure;
     return st;

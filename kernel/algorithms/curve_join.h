@@ -31,7 +31,3 @@ Status gkCurvesChamfer(const ParamCv3d* C1, const ParamCv3d* C2, Pt3d& P, double
 // st 30008 when two pieces do not touch, or the failing conversion's
 // status; a chain of one curve gives that curve.
 ParamCv3d* gkCvsJoin(PList<ParamCv3d*> cvs, Status& st, int& contacts, double tol);
-
-// The offset of a planar curve by d in its plane (normal N): new, the
-// caller's.
-Status gkOffsetCurve(const ParamCv3d& c, const Vers3d& N, double d, ParamCv3d*& out, int mode);

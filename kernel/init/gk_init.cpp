@@ -14,6 +14,9 @@
 #include "kernel/intersect/cv_inters_entry.h"
 #include "kernel/intersect/ln_cyl_inters.h"
 #include "kernel/intersect/ss_inters.h"
+#include "kernel/algorithms/curve_queries.h"
+#include "kernel/surfaces/mono_driven_srf.h"
+#include "containers/list.h"
 
 namespace {
 
@@ -46,5 +49,6 @@ extern "C" __attribute__((visibility("default"))) void gkInit()
     lnCylIntersRegister();
     gkCv2dFrom3dFun = &cv2dFrom3d;
     gkCheckCvsOnPlaneFun = [](const PArray<const ParamCv3d*>& cvs, PlaneData& pl) { return checkCvsOnPlane(cvs, pl); };
+    gkFindFlxFun = [](const ParamCv3d* c, List<double>& pars) { gkFindFlx(c, pars, nullptr, nullptr); };
     initDone = true;
 }

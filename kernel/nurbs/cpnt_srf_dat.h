@@ -87,6 +87,11 @@ public:
                               double& vlo) const;
     // Coefficients of patch (su, sv) into block.
     void fillPatchTaylor(int su, int sv, double* block) const;
+    // A box holding polynomial patch (su, sv): its power form about the
+    // lower corner, each term between 0 and its value at the far corner.
+    // Kept with the surface's patch cells once computed; false for rational
+    // surfaces or degrees of 10 and above.
+    bool patchPowerBox(int su, int sv, double lo[3], double hi[3]) const;
     // Point (order 0), Su and Sv (3), second partials too (4) from a block.
     // 0, or -1 when the homogeneous weight vanishes.
     int evalPatchTaylor(const double* block, double s, double t, double pt[3], double su[3], double sv[3],

@@ -12,13 +12,6 @@ Status gkProjCvOnSrfUV(const ParamCv3d&, const ParamSrf&, double, int, ParamCvUV
     return stFailure;
 }
 
-// The offset of planar curves is still to come.
-Status gkOffsetCurve(const ParamCv3d&, const Vers3d&, double, ParamCv3d*& out, int)
-{
-    out = nullptr;
-    return stFailure;
-}
-
 // The projection of curves onto surfaces and the surface/surface
 // intersection under the trimming entry points are still to come: no UV
 // curve is obtained.

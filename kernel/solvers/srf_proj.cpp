@@ -515,29 +515,8 @@ struct SampleGrid {
         const double p[3] = {P.x, P.y, P.z};
         for (int a = 0; a < nPu; ++a)
             for (int b = 0; b < nPv; ++b) {
-                if (!w && pu <= 9 && pv <= 9) {
-                    // A polynomial patch in power form about its corner:
-                    // on the patch each term lies between 0 and its value
-                    // at the far corner, which bounds the patch by a box.
-                    const double u0 = dat->knots_u[lastU[a] - 1], u1 = dat->knots_u[lastU[a]];
-                    const double v0 = dat->knots_v[lastV[b] - 1], v1 = dat->knots_v[lastV[b]];
-                    double ulo, vlo;
-                    const double* blk = dat->patchTaylor(0.5 * (u0 + u1), 0.5 * (v0 + v1), nullptr, nullptr, ulo, vlo);
-                    const double hu = u1 - u0, hv = v1 - v0;
-                    double lo[3] = {blk[0], blk[1], blk[2]}, hi[3] = {blk[0], blk[1], blk[2]};
-                    double pvj = 1.0;
-                    for (int j = 0; j <= pv; ++j, pvj *= hv) {
-                        double f = pvj;
-                        for (int i = 0; i <= pu; ++i, f *= hu) {
-                            if (i == 0 && j == 0)
-                                continue;
-                            const double* c = blk + (j * (pu + 1) + i) * 3;
-                            for (int e = 0; e < 3; ++e) {
-                                const double t = c[e] * f;
-                                (t < 0.0 ? lo[e] : hi[e]) += t;
-                            }
-                        }
-                    }
+                // A polynomial patch lies in the box of its power form.
+                if (double lo[3], hi[3]; !w && dat->patchPowerBox(lastU[a] - pu, lastV[b] - pv, lo, hi)) {
                     double d2 = 0.0;
                     for (int e = 0; e < 3; ++e) {
                         const double x = p[e] < lo[e] ? lo[e] - p[e] : (p[e] > hi[e] ? p[e] - hi[e] : 0.0);

@@ -1,6 +1,7 @@
 // Plug-in loading, the path table, the plug-in commands and dialogs, and the
 // command tables plug-ins build.
 
+#include "kernel/curves/user_defined.h"
 #include "model/plugin/plugin_loader.h"
 
 #include "baselib/baselib.h"
@@ -556,9 +557,11 @@ void unloadAllPlugins()
             cpclose(*list);
         }
     }
+    // The user-defined curve and surface kinds a plug-in may have defined
+    // are cleared with it.
     for (int i = 0; i < 8; ++i) {
-        gkDefUDCv(i, nullptr, nullptr, nullptr, nullptr, nullptr);
-        gkDefUDSrf(i, nullptr, nullptr, nullptr, nullptr, nullptr);
+        (void)gkDefUDCv(i, nullptr, nullptr, nullptr, nullptr, nullptr);
+        (void)gkDefUDSrf(i, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 }
 

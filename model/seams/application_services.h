@@ -41,7 +41,3 @@ bool isDrawingWarea();
 // cannot be allocated.
 char* yr_reg_user_key_path(const char* subKey);
 
-// Kernel registration of user-defined curve and surface evaluators: 0 on
-// success, else the kernel's status.
-int gkDefUDCv(int kind, void* evaluator, void* d1, void* d2, void* d3, void* d4);
-int gkDefUDSrf(int kind, void* evaluator, void* d1, void* d2, void* d3, void* d4);

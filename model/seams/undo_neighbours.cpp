@@ -148,17 +148,6 @@ int entRelationRefClearBit(int, int, int)
 }
 
 // ---- groups ----------------------------------------------------------------------------------
-int yr_group_get_kind(int, int* kind, int* status, int* flag)
-{
-    if (kind)
-        *kind = 0;
-    if (status)
-        *status = 0;
-    if (flag)
-        *flag = 0;
-    return 1;
-}
-
 int yr_group_restore(int)
 {
     return 1;

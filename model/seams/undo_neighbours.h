@@ -62,8 +62,7 @@ int entRelationRefSetBit(int entity, int type, int bit);
 int entRelationRefClearBit(int entity, int type, int bit);
 
 // ---- groups -------------------------------------------------------------------------------
-// The group kind of a group entity; 1 (no group) while there is no group
-// layer.
+// The group kind of a group entity (settings_neighbours.h).
 int yr_group_get_kind(int group, int* kind, int* status, int* flag);
 int yr_group_restore(int group);
 // Puts the members back into the group, in the order given; 1 while there

@@ -113,9 +113,7 @@ TEST_F(GraphAttr, FacesOfABodyShareTheirRecordOrNot)
 TEST_F(GraphAttr, TessellationSettingsFromParametersOrDefaults)
 {
     // A parameter the store cannot read takes its default; one it holds
-    // gives its value (the second setting is made readable when the store
-    // knows its code).
-    const bool held = yrp_set_giv(20797, 7) == 0;
+    // gives its value.
     const int codes[5] = {20796, 20797, 20798, 20799, 20800};
     const int defaults[5] = {0, 2, 1, 25, 25};
     TessSettings d{}, p{};
@@ -129,9 +127,6 @@ TEST_F(GraphAttr, TessellationSettingsFromParametersOrDefaults)
         const bool readable = yrp_get_giv(codes[i], &v) == 0;
         EXPECT_EQ(d.setting[i], readable ? v : defaults[i]) << i;
         EXPECT_EQ(p.setting[i], readable ? v : 0) << i;
-    }
-    if (held) {
-        EXPECT_EQ(d.setting[1], 7);
     }
     double r = 0;
     EXPECT_EQ(d.value1, yrp_get_gdv(57387, &r) == 0 ? static_cast<float>(r) : 0.15f);

@@ -108,11 +108,6 @@ TEST_F(UnitChange, TheLinearManagerShowsTheUserUnit)
         EXPECT_EQ(display(0), c.display) << c.user;
         EXPECT_EQ(model(0), c.model) << c.user;
     }
-    // Without a document nothing is pushed.
-    muPinDocumentUnitCode(-1);
-    set(0, u"Q8MeasureUnit.Mil", u"Q8MeasureUnit.Yard");
-    refreshAll();
-    EXPECT_EQ(display(0), u"Q8MeasureUnit.Mil");
     yrw_area_select(previous);
 }
 

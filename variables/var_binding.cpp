@@ -429,7 +429,10 @@ int var_set_dimension_text(int entity, const char* text, int rebind)
     } else {
         const VarRecord* current = mode == 2 ? var_get_data(bound) : nullptr;
         if (current && current->usingObjects.liveCount() < 2) {
-            if (var_set_expression_simple(bound, 0, text) != 0) result = -1;
+            if (var_set_expression_simple(bound, 0, text) != 0)
+                result = -1;
+            else
+                var_update_dimension_text(1, bound, entity, type, 1);
         } else {
             if (mode != 0) dropBinding(entity, type, bound, mode);
             int status = 0;

@@ -298,7 +298,12 @@ TEST_F(Dependent, DimensionsShowWhatBindsThem)
     ASSERT_NE(var_bind(len, 502, 170, nullptr, 0, 1), 0);
     ASSERT_NE(var_bind(anon, 504, 176, nullptr, 0, 1), 0);
     ASSERT_EQ(var_unbind_dimension(502, 170, 1), len);
-    EXPECT_EQ(gShown, (std::vector<std::string>{"502 both -5.000000 len", "504 name len*2", "502 value 5.000000"}));
+    // A new expression typed into the dimension of an anonymous variable
+    // that drives only it changes that variable and shows it again.
+    ASSERT_EQ(var_set_dimension_text(504, "len*3", 0), 0);
+    EXPECT_EQ(var_of_dimension(504, nullptr), 2);
+    EXPECT_EQ(gShown, (std::vector<std::string>{"502 both -5.000000 len", "504 name len*2", "502 value 5.000000",
+                                                "504 name len*3"}));
 }
 
 int attr7405()

@@ -11,7 +11,7 @@ namespace {
 
 // A curve interface that counts its references; it is never deleted by
 // Release, so that the counts stay readable after the last release.
-struct CountedCurve : NullEntity<YrCurve> {
+struct CountedCurve : NullCurve {
     int refs = 0;
     HRESULT QueryInterface(REFIID, void** out) override
     {

@@ -1,0 +1,734 @@
+#include "model/plugin/kv_curve.h"
+
+#include "automation/document_model/kv_document.h"
+#include "exchange/geometry/entity_add.h"
+#include "kernel/base/knots.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/base/transf3d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/curves/arc3d.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/nurbs_cont.h"
+#include "model/edb/edb.h"
+#include "model/params/yrp_store.h"
+#include "model/plugin/doc_context_switch.h"
+#include "model/undo/undo_record.h"
+
+#include <cmath>
+
+extern "C" int mapUV01 = 1;
+
+namespace {
+constexpr int kUndoCurveKind = 9;
+constexpr int kConversionTolerance = 90240;
+constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kRadPerDeg = 0.017453292519943295;
+
+double conversionTolerance()
+{
+    double tol = 0.001;
+    if (yrp_get_gdv(static_cast<yrParameterCode>(kConversionTolerance), &tol) != 0 || !(tol > 0))
+        tol = 0.001;
+    return tol;
+}
+
+double paramFromNorm(const ParamCv3d& c, double s)
+{
+    return c.t0() * (1.0 - s) + c.t1() * s;
+}
+
+double normParam(const ParamCv3d& c, double t)
+{
+    const double span = c.t1() - c.t0();
+    return span != 0.0 ? (t - c.t0()) / span : 0.0;
+}
+
+Gpoint outPoint(const Pt3d& p)
+{
+    return Gpoint(p.x, p.y, p.z, p.error());
+}
+
+Gvector outVector(const Vect3d& v)
+{
+    return Gvector(v.x, v.y, v.z, Geom::tol());
+}
+
+Gvector noVector()
+{
+    return Gvector(0, 0, 0, Geom::tol());
+}
+
+// The full clamped knot vector of a compact one: the first and the last
+// value once more at each end.
+void fullKnots(const Array<double>& compact, YrArray<double>& out)
+{
+    const int n = compact.length();
+    out.resize(n > 0 ? n + 2 : 0);
+    for (int i = 0; i < n; ++i)
+        out[i + 1] = compact[i];
+    if (n > 0) {
+        out[0] = compact[0];
+        out[n + 1] = compact[n - 1];
+    }
+}
+
+// The compact vector of knotCount given knots: a full clamped vector
+// (count + degree + 1 values) loses its end values; a compact one (count +
+// degree - 1 values) is taken as it is. Any other length is refused.
+bool compactKnots(int degree, int count, int knotCount, const YrArray<double>& knots, Array<double>& out)
+{
+    int first = 0;
+    int n = knotCount;
+    if (knotCount == count + degree + 1) {
+        first = 1;
+        n = knotCount - 2;
+    } else if (knotCount != count + degree - 1) {
+        return false;
+    }
+    out.resize(n);
+    for (int i = 0; i < n; ++i)
+        out[i] = knots[first + i];
+    return true;
+}
+
+} // namespace
+
+// ---- type and access -------------------------------------------------------------------------
+int KvCurve::isA(objType type, YrStatus* status)
+{
+    yrStatusClear(status);
+    return type == KV_CURVE || KvGeomEntity::isA(type, status);
+}
+
+objType KvCurve::getDesc(YrStatus* status)
+{
+    yrStatusClear(status);
+    return KV_CURVE;
+}
+
+ParamCv3d* KvCurve::curve3d(YrStatus* status) const
+{
+    What* w = geometry();
+    if (w && w->isA(clParamCvUV)) {
+        // Curves on surfaces reach these operations through their own
+        // paths, which are not built here.
+        yrStatusSet(status, YR_PLACEHOLDER);
+        return nullptr;
+    }
+    if (!w || !w->isA(clParamCv3d)) {
+        yrStatusSet(status, YR_FAILED);
+        return nullptr;
+    }
+    return static_cast<ParamCv3d*>(w);
+}
+
+int KvCurve::curveType(YrStatus* status) const
+{
+    What* w = geometry();
+    if (!w) {
+        yrStatusSet(status, YR_FAILED);
+        return 1;
+    }
+    if (w->isA(clParamCvUV))
+        return 6; // without its 2D curve's class at hand: a curve on a surface
+    switch (w->getDesc()) {
+    case clLine3d:
+    case clLine2d:
+        return 1;
+    case clArc3d:
+    case clArc2d:
+        return 2;
+    case clEllipse3d:
+    case clEllipse2d:
+        return 3;
+    case clCPntCv3d:
+    case clCPntCv2d:
+        return 4;
+    case clOffsCv3d:
+        return 5;
+    case clCvOnSrf:
+        return 6;
+    case clUDCv:
+        return 100;
+    default:
+        return 0;
+    }
+}
+
+int KvCurve::getCurveType(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 1;
+    return curveType(status);
+}
+
+bool KvCurve::store(ParamCv3d* copy, YrStatus* status)
+{
+    const int flag = displayFlag();
+    const int h = handle();
+    return commitEdit(kUndoCurveKind, true, copy, status,
+                      [&](What* c) { return entReplaceCv3d(static_cast<ParamCv3d*>(c), flag, h); });
+}
+
+// ---- queries ---------------------------------------------------------------------------------
+void KvCurve::getEndPoints(Gpoint& start, Gpoint& end, YrStatus* status)
+{
+    yrStatusClear(status);
+    start = Gpoint(0, 0, 0, Geom::tol());
+    end = start;
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    Pt3d p0, p1;
+    if (const int st = c->eval(c->t0(), p0); st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    if (const int st = c->eval(c->t1(), p1); st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    start = outPoint(p0);
+    end = outPoint(p1);
+}
+
+double KvCurve::getLength(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0.0;
+    const ParamCv3d* c = curve3d(status);
+    return c ? c->length() : 0.0;
+}
+
+double KvCurve::getLengthBetween(double s1, double s2, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0.0;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return 0.0;
+    if (s1 > s2)
+        std::swap(s1, s2);
+    return c->length(paramFromNorm(*c, s1), paramFromNorm(*c, s2));
+}
+
+void KvCurve::evaluate(double s, Gpoint* point, Gvector* first, Gvector* second, YrStatus* status)
+{
+    yrStatusClear(status);
+    if (point)
+        *point = Gpoint(0, 0, 0, Geom::tol());
+    if (first)
+        *first = noVector();
+    if (second)
+        *second = noVector();
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    Pt3d p;
+    Vect3d d1, d2;
+    if (const int st = c->evalCore(paramFromNorm(*c, s), &p, &d1, &d2); st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    const double k = c->t1() - c->t0();
+    if (point)
+        *point = outPoint(p);
+    if (first)
+        *first = outVector(d1 * k);
+    if (second)
+        *second = outVector(d2 * (k * k));
+}
+
+Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
+{
+    yrStatusClear(status);
+    if (order <= 0) {
+        yrStatusSet(status, YR_NOT_AVAILABLE);
+        return noVector();
+    }
+    if (order <= 2) {
+        Gvector d1 = noVector(), d2 = noVector();
+        evaluate(s, nullptr, &d1, &d2, status);
+        return order == 1 ? d1 : d2;
+    }
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return noVector();
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return noVector();
+    // Highest meaningful order: a line 1, a NURBS curve its degree.
+    int highest = 1000000;
+    if (c->isA(clLine3d))
+        highest = 1;
+    else if (c->isA(clCPntCv3d))
+        highest = static_cast<const CPntCv3d*>(c)->n();
+    if (highest < order)
+        return noVector();
+    if (order > 4) {
+        yrStatusSet(status, YR_NOT_SUPPORTED);
+        return noVector();
+    }
+    Pt3d p;
+    Vect3d d1, d2, d3, d4;
+    if (const int st = c->evalPtDers(paramFromNorm(*c, s), &p, &d1, &d2, &d3, order == 4 ? &d4 : nullptr); st != 0) {
+        yrStatusSet(status, YR_LOWER_LAYER, st);
+        return noVector();
+    }
+    const double k = std::pow(c->t1() - c->t0(), order);
+    return outVector((order == 3 ? d3 : d4) * k);
+}
+
+int KvCurve::isLinear(Gvector* direction, YrStatus* status)
+{
+    yrStatusClear(status);
+    int line = 0;
+    {
+        DocContextSwitch sw(*this, 0);
+        if (!sw.entered(status))
+            return 0;
+        const ParamCv3d* c = curve3d(status);
+        if (!c)
+            return 0;
+        line = c->isLine();
+    }
+    if (line && direction)
+        evaluate(0.5, nullptr, direction, nullptr, status);
+    return line;
+}
+
+int KvCurve::isClosed(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0;
+    const ParamCv3d* c = curve3d(status);
+    return c ? c->isClosed() : 0;
+}
+
+int KvCurve::isOnSurface(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0;
+    What* w = geometry();
+    if (!w) {
+        yrStatusSet(status, YR_FAILED);
+        return 0;
+    }
+    return w->isA(clParamCvUV) ? 1 : 0;
+}
+
+void KvCurve::project(const Gpoint& point, Gpoint& foot, double& s, int mode, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    double t = 0.0;
+    Pt3d q;
+    if (const int st = c->proj(Pt3d(point.x, point.y, point.z, point.error()), t, q, mode, 0); st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    s = normParam(*c, t);
+    foot = outPoint(q);
+}
+
+// ---- properties --------------------------------------------------------------------------
+int KvCurve::getInt(int id, YrStatus* status)
+{
+    if (id != kPropCurveCont)
+        return KvGeomEntity::getInt(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0;
+    const int type = curveType(status);
+    if (status && status->value())
+        return 0;
+    if (type != 4) {
+        yrStatusSet(status, YR_NOT_AVAILABLE);
+        return 0;
+    }
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return 0;
+    int cont = 0;
+    if (const int st = static_cast<const CPntCv3d*>(c)->getCont(cont, 1); st != 0)
+        yrStatusSet(status, YR_LOWER_LAYER, st);
+    return cont;
+}
+
+void KvCurve::setInt(int id, int value, YrStatus* status)
+{
+    if (id != kPropCurveCont)
+        return KvGeomEntity::setInt(id, value, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const int type = curveType(status);
+    if (status && status->value())
+        return;
+    if (type != 4)
+        return yrStatusSet(status, YR_NOT_APPLICABLE);
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    int cont = 0;
+    if (const int st = static_cast<const CPntCv3d*>(c)->getCont(cont, 1); st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    if (cont < value)
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    if (cont == value)
+        return;
+    // Lowered on a copy, so that the change is one undoable store.
+    auto* copy = static_cast<CPntCv3d*>(c->clone(0));
+    for (int k = cont; k > value; --k)
+        if (const int st = copy->lowerCont(); st != 0) {
+            What::delIfUnusd(copy);
+            return yrStatusSet(status, YR_LOWER_LAYER, st);
+        }
+    store(copy, status);
+}
+
+double KvCurve::getDouble(int id, YrStatus* status)
+{
+    if (id != kPropCurveRadius && id != kPropCurveStart && id != kPropCurveEnd)
+        return KvGeomEntity::getDouble(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0.0;
+    const int type = curveType(status);
+    if (status && status->value())
+        return 0.0;
+    if (type != 2 && !(type == 3 && id != kPropCurveRadius)) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return 0.0;
+    }
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return 0.0;
+    if (id == kPropCurveRadius) {
+        if (!c->isA(clArc3d)) {
+            yrStatusSet(status, YR_NOT_SUPPORTED);
+            return 0.0;
+        }
+        return static_cast<const Arc3d*>(c)->radius();
+    }
+    return (id == kPropCurveStart ? c->t0() : c->t1()) * kDegPerRad;
+}
+
+void KvCurve::setDouble(int id, double value, YrStatus* status)
+{
+    if (id != kPropCurveRadius && id != kPropCurveStart && id != kPropCurveEnd)
+        return KvGeomEntity::setDouble(id, value, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const int type = curveType(status);
+    if (status && status->value())
+        return;
+    if (type != 2 && !(type == 3 && id != kPropCurveRadius))
+        return yrStatusSet(status, YR_NOT_APPLICABLE);
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    if (!c->isA(clArc3d))
+        return yrStatusSet(status, YR_NOT_SUPPORTED);
+    auto* copy = static_cast<Arc3d*>(c->clone(0));
+    if (id == kPropCurveRadius)
+        copy->radius(value);
+    else if (id == kPropCurveStart)
+        copy->setArcSpan(value * kRadPerDeg, c->t1());
+    else
+        copy->setArcSpan(c->t0(), value * kRadPerDeg);
+    store(copy, status);
+}
+
+// ---- edits -------------------------------------------------------------------------------
+void KvCurve::reverse(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    auto* copy = static_cast<ParamCv3d*>(c->clone(0));
+    copy->reverse();
+    store(copy, status);
+}
+
+void KvCurve::changeInterval(double s1, double s2, YrStatus* status)
+{
+    if (s1 > s2)
+        std::swap(s1, s2);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    const double a = paramFromNorm(*c, s1);
+    const double b = paramFromNorm(*c, s2);
+    auto* copy = static_cast<ParamCv3d*>(c->clone(0));
+    const int st = copy->isA(clCPntCv3d) ? static_cast<CPntCv3d*>(copy)->trimCPnts(a, b) : copy->trim(a, b);
+    if (st != 0) {
+        What::delIfUnusd(copy);
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    }
+    store(copy, status);
+}
+
+void KvCurve::trim(double s1, double s2, YrStatus* status)
+{
+    yrStatusClear(status);
+    if (!(s1 >= 0.0 && s1 <= 1.0 && s2 >= 0.0 && s2 <= 1.0))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    changeInterval(s1, s2, status);
+}
+
+void KvCurve::extend(double s1, double s2, YrStatus* status)
+{
+    yrStatusClear(status);
+    const auto outside = [](double s) { return s <= 0.0 || s >= 1.0; };
+    if (!outside(s1) || !outside(s2))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    changeInterval(s1, s2, status);
+}
+
+void KvCurve::setMove(const Gmatrix& move, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    if (isReferenced(status)) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return;
+    }
+    if (status && status->value())
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    const Transf3d t(Vect3d(move[0], move[1], move[2]), Vect3d(move[3], move[4], move[5]),
+                     Vect3d(move[6], move[7], move[8]), Pt3d(move[9], move[10], move[11]));
+    auto* copy = static_cast<ParamCv3d*>(c->clone(0));
+    copy->transf(t);
+    store(copy, status);
+}
+
+void KvCurve::raiseDegree(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const int type = curveType(status);
+    if (status && status->value())
+        return;
+    if (type != 4)
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    auto* copy = static_cast<CPntCv3d*>(c->clone(0));
+    copy->enhDeg();
+    store(copy, status);
+}
+
+void KvCurve::getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status)
+{
+    out.resize(0);
+    yrStatusSet(status, YR_PLACEHOLDER);
+}
+
+KvObj* KvCurve::clone(YrDocument* target, YrStatus* status)
+{
+    yrStatusClear(status);
+    What* copy = nullptr;
+    {
+        DocContextSwitch sw(*this, displayFlag());
+        if (!sw.entered(status))
+            return nullptr;
+        const ParamCv3d* c = curve3d(status);
+        if (!c)
+            return nullptr;
+        copy = c->clone(0);
+    }
+    KvDocument* doc = kvDocumentOf(target);
+    const int flag = doc ? target->displayFlag() : 0;
+    DocContextSwitch sw(target, flag);
+    if (!sw.entered(status)) {
+        What::delIfUnusd(copy);
+        return nullptr;
+    }
+    int h = 0;
+    if (const int rc = yrAddCv3d(static_cast<ParamCv3d*>(copy), flag, h)) {
+        yrStatusSet(status, YR_LOWER_LAYER, rc);
+        return nullptr;
+    }
+    if (doc) {
+        YrStatus ignored;
+        doc->beginUndoStep(1, kUndoCurveKind, &ignored);
+        yr_undo_rec_ids(1, 1, &h);
+    }
+    auto* made = new KvCurve;
+    made->init(target, h);
+    return made;
+}
+
+// ---- NURBS data --------------------------------------------------------------------------
+void KvCurve::setNurbsData(int degree, int count, const YrArray<double>& coordinates, int knotCount,
+                           const YrArray<double>& knots, const YrArray<double>& weights, YrStatus* status)
+{
+    yrStatusClear(status);
+    if (count < 2 || degree < 0 || knotCount < 2 || coordinates.size() < 3 * count || knots.size() < knotCount ||
+        (weights.size() != 0 && weights.size() < count))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    for (int i = 0; i < weights.size() && i < count; ++i)
+        if (!(weights[i] > 0.0))
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const int type = curveType(status);
+    if (status && status->value())
+        return;
+    if (type != 4)
+        return yrStatusSet(status, YR_NOT_APPLICABLE);
+    if (!curve3d(status))
+        return;
+    Array<double> k;
+    if (!compactKnots(degree, count, knotCount, knots, k) || !knotsOK(degree, gkCPntCalcNArc(degree, k), k))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    Array<Pt3d> pts(count);
+    for (int i = 0; i < count; ++i)
+        pts[i] = Pt3d(coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]);
+    Array<double> w;
+    if (weights.size() != 0) {
+        w.resize(count);
+        for (int i = 0; i < count; ++i)
+            w[i] = weights[i];
+    }
+    auto* made = new CPntCv3d(static_cast<short>(degree), pts, k, weights.size() != 0 ? &w : nullptr);
+    store(made, status);
+}
+
+CPntCv3d* KvCurve::workingNurbs(YrStatus* status) const
+{
+    const int type = curveType(status);
+    if (status && status->value())
+        return nullptr;
+    if (type != 4) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return nullptr;
+    }
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return nullptr;
+    // A query never changes the stored curve: the cut works on a copy.
+    auto* work = static_cast<CPntCv3d*>(c->clone(0));
+    if (work->isTrimmed())
+        if (const int st = work->trimCPnts(work->t0(), work->t1()); st != 0) {
+            What::delIfUnusd(work);
+            yrStatusSet(status, YR_LOWER_LAYER, st);
+            return nullptr;
+        }
+    return work;
+}
+
+void KvCurve::getNurbsData(int& degree, int& count, YrArray<double>& coordinates, int& knotCount,
+                           YrArray<double>& knots, YrArray<double>& weights, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    CPntCv3d* work = workingNurbs(status);
+    if (!work)
+        return;
+    degree = work->n();
+    count = work->np();
+    Array<Pt3d> pts;
+    work->getCtrlPts(pts);
+    coordinates.resize(3 * count);
+    for (int i = 0; i < count; ++i) {
+        coordinates[3 * i] = pts[i].x;
+        coordinates[3 * i + 1] = pts[i].y;
+        coordinates[3 * i + 2] = pts[i].z;
+    }
+    Array<double> k;
+    work->getKnots(k);
+    fullKnots(k, knots);
+    knotCount = knots.size();
+    Array<double> w;
+    if (work->isRational() && work->getWeights(w)) {
+        weights.resize(w.length());
+        for (int i = 0; i < w.length(); ++i)
+            weights[i] = w[i];
+    } else {
+        weights.resize(0);
+    }
+    What::delIfUnusd(work);
+}
+
+void KvCurve::getBezierSegments(int& segmentCount, int& pointCount, YrArray<double>& coordinates, int degree,
+                                YrStatus* status)
+{
+    yrStatusClear(status);
+    CPntCv3d* work = workingNurbs(status);
+    if (!work)
+        return;
+    if (degree < work->n()) {
+        Status st{};
+        CPntCv3d* converted = work->convToNurbs(conversionTolerance(), st, 0, 1024, nullptr);
+        if (converted && (static_cast<int>(st) == 0 || static_cast<int>(st) == 20044)) {
+            What::delIfUnusd(work);
+            work = converted;
+        } else if (converted) {
+            What::delIfUnusd(converted);
+        }
+    }
+    while (work->n() < degree)
+        work->enhDeg();
+    CPCvToBez bez(*work);
+    segmentCount = work->na();
+    pointCount = 0;
+    int written = 0;
+    for (int i = 0; i < segmentCount; ++i) {
+        Array<Pt3d> pts;
+        if (const int st = bez.getBezCPnts(i, pts); st != 0) {
+            yrStatusSet(status, YR_LOWER_LAYER, st);
+            break;
+        }
+        const int p = pts.length();
+        pointCount = p;
+        if (coordinates.size() < segmentCount * p * 3)
+            coordinates.resize(segmentCount * p * 3);
+        for (int j = 0; j < p; ++j) {
+            coordinates[(i * p + j) * 3] = pts[j].x;
+            coordinates[(i * p + j) * 3 + 1] = pts[j].y;
+            coordinates[(i * p + j) * 3 + 2] = pts[j].z;
+            written += 3;
+        }
+    }
+    (void)written;
+    What::delIfUnusd(work);
+}

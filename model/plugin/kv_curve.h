@@ -1,0 +1,70 @@
+// The internal object of a curve entity: one view of 3D curves and curves
+// on surfaces with parameters normalised to [0, 1] of the curve's
+// interval, properties by id, evaluation, lengths, projection, edits that
+// each make one undo step, and the NURBS form of the curve.
+#pragma once
+
+#include "model/plugin/kv_geom_entity.h"
+
+class ParamCv3d;
+class CPntCv3d;
+
+// Whether parameter-plane values of curves on surfaces are given out
+// normalised to the unit square of the surface's domain (initially 1).
+extern "C" int mapUV01;
+
+// Curve property ids.
+constexpr int kPropCurveRadius = 100117;
+constexpr int kPropCurveStart = 100121;
+constexpr int kPropCurveEnd = 100122;
+constexpr int kPropCurveCont = 100128;
+
+class KvCurve : public KvGeomEntity {
+public:
+    // ---- KvObj and KvEntity slots ----
+    int isA(objType type, YrStatus* status) override;
+    objType getDesc(YrStatus* status) override;
+    int getInt(int id, YrStatus* status) override;
+    void setInt(int id, int value, YrStatus* status) override;
+    double getDouble(int id, YrStatus* status) override;
+    void setDouble(int id, double value, YrStatus* status) override;
+    KvObj* clone(YrDocument* target, YrStatus* status) override;
+    void getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status) override;
+    void setMove(const Gmatrix& move, YrStatus* status) override;
+
+    // ---- curve operations ----
+    int getCurveType(YrStatus* status);
+    void getEndPoints(Gpoint& start, Gpoint& end, YrStatus* status);
+    double getLengthBetween(double s1, double s2, YrStatus* status);
+    double getLength(YrStatus* status);
+    void evaluate(double s, Gpoint* point, Gvector* first, Gvector* second, YrStatus* status);
+    Gvector evaluateDerivative(double s, int order, YrStatus* status);
+    int isLinear(Gvector* direction, YrStatus* status);
+    int isClosed(YrStatus* status);
+    int isOnSurface(YrStatus* status);
+    void reverse(YrStatus* status);
+    void trim(double s1, double s2, YrStatus* status);
+    void extend(double s1, double s2, YrStatus* status);
+    void project(const Gpoint& point, Gpoint& foot, double& s, int mode, YrStatus* status);
+    void setNurbsData(int degree, int count, const YrArray<double>& coordinates, int knotCount,
+                      const YrArray<double>& knots, const YrArray<double>& weights, YrStatus* status);
+    void getNurbsData(int& degree, int& count, YrArray<double>& coordinates, int& knotCount, YrArray<double>& knots,
+                      YrArray<double>& weights, YrStatus* status);
+    void getBezierSegments(int& segmentCount, int& pointCount, YrArray<double>& coordinates, int degree,
+                           YrStatus* status);
+    void raiseDegree(YrStatus* status);
+
+private:
+    // The 3D curve of the entity; null (status 1000, or -1 for a curve on
+    // a surface when onSurface is given) otherwise.
+    ParamCv3d* curve3d(YrStatus* status) const;
+    // The type without a context switch.
+    int curveType(YrStatus* status) const;
+    // The NURBS curve of the entity, cut to its interval, as a new working
+    // copy the caller deletes; null with the status set.
+    CPntCv3d* workingNurbs(YrStatus* status) const;
+    // Trims or extends a copy to the normalised interval and stores it.
+    void changeInterval(double s1, double s2, YrStatus* status);
+    // Stores a changed copy as one undo step (entity kind 9).
+    bool store(ParamCv3d* copy, YrStatus* status);
+};

@@ -1,0 +1,735 @@
+#include "model/plugin/kv_surface.h"
+
+#include "automation/document_model/kv_document.h"
+#include "exchange/geometry/entity_add.h"
+#include "kernel/base/box.h"
+#include "kernel/base/geom.h"
+#include "kernel/base/knots.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt3d.h"
+#include "kernel/base/transf3d.h"
+#include "kernel/base/vect3d.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/nurbs/nurbs_cont.h"
+#include "kernel/surfaces/srf_utils.h"
+#include "model/edb/edb.h"
+#include "ui/display/entity_handles.h"
+#include "model/plugin/doc_context_switch.h"
+#include "model/plugin/kv_curve.h"
+#include "model/seams/geom_object_services.h"
+#include "model/undo/undo.h"
+#include "model/undo/undo_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr int kUndoSurfaceKind = 26;
+
+Gvector outVector(const Vect3d& v)
+{
+    return Gvector(v.x, v.y, v.z, Geom::tol());
+}
+
+Gvector noVector()
+{
+    return Gvector(0, 0, 0, Geom::tol());
+}
+
+void fullKnots(const Array<double>& compact, YrArray<double>& out)
+{
+    const int n = compact.length();
+    out.resize(n > 0 ? n + 2 : 0);
+    for (int i = 0; i < n; ++i)
+        out[i + 1] = compact[i];
+    if (n > 0) {
+        out[0] = compact[0];
+        out[n + 1] = compact[n - 1];
+    }
+}
+
+// The compact vector of a full clamped (np + order values) or compact
+// (np + order - 2 values) knot vector; false for any other length.
+bool compactKnots(int order, int np, int nk, const YrArray<double>& knots, Array<double>& out)
+{
+    int first = 0;
+    int n = nk;
+    if (nk == np + order) {
+        first = 1;
+        n = nk - 2;
+    } else if (nk != np + order - 2) {
+        return false;
+    }
+    out.resize(n);
+    for (int i = 0; i < n; ++i)
+        out[i] = knots[first + i];
+    return true;
+}
+
+} // namespace
+
+int KvSurface::isA(objType type, YrStatus* status)
+{
+    yrStatusClear(status);
+    return type == KV_SURFACE || KvGeomEntity::isA(type, status);
+}
+
+objType KvSurface::getDesc(YrStatus* status)
+{
+    yrStatusClear(status);
+    return KV_SURFACE;
+}
+
+void KvSurface::getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status)
+{
+    out.resize(0);
+    yrStatusSet(status, YR_PLACEHOLDER);
+}
+
+ParamSrf* KvSurface::surface(YrStatus* status) const
+{
+    What* w = geometry();
+    if (!w || !w->isA(clParamSrf)) {
+        yrStatusSet(status, YR_FAILED);
+        return nullptr;
+    }
+    return static_cast<ParamSrf*>(w);
+}
+
+int KvSurface::kind(YrStatus* status) const
+{
+    const ParamSrf* s = surface(status);
+    if (!s)
+        return 0;
+    switch (s->getDesc()) {
+    case clPlaneSrf:
+        return 1;
+    case clCylSrf:
+        return 2;
+    case clCPntSrf:
+        return 3;
+    case clTabCylSrf:
+        return 4;
+    case clRevSrf:
+        return 5;
+    case clRulSrf:
+        return 6;
+    case clOffsSrf:
+        return 7;
+    case clBlendSrf:
+        return 8;
+    case clCoonsSrf:
+        return 9;
+    case clMonoDrivenSrf:
+    case clBiDrivenSrf:
+        return 10;
+    case clUDSrf:
+        return 100;
+    default:
+        return 0;
+    }
+}
+
+#define KV_SURFACE_FRAME(neutral)      \
+    yrStatusClear(status);             \
+    DocContextSwitch sw(*this, 0);     \
+    if (!sw.entered(status))           \
+        return neutral;                \
+    const ParamSrf* s = surface(status); \
+    if (!s)                            \
+        return neutral
+
+int KvSurface::getSurfaceType(YrStatus* status)
+{
+    KV_SURFACE_FRAME(0);
+    return kind(status);
+}
+
+bool KvSurface::isTrimmed(YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    return s->isPlim() != 0;
+}
+
+bool KvSurface::isClosedU(YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    return s->isClosedU() != 0;
+}
+
+bool KvSurface::isClosedV(YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    return s->isClosedV() != 0;
+}
+
+void KvSurface::evaluate(double u, double v, Gpoint* point, Gvector* du, Gvector* dv, Gvector* normal,
+                         YrStatus* status)
+{
+    for (Gvector* out : {du, dv, normal})
+        if (out)
+            *out = noVector();
+    if (point)
+        *point = Gpoint(0, 0, 0, Geom::tol());
+    KV_SURFACE_FRAME();
+    const Box2d d = s->domain();
+    Pt3d p;
+    Vers3d n;
+    Vect3d su, sv;
+    const Status st = s->evalCore(map01(*s, Pt2d(u, v)), point ? &p : nullptr, normal ? &n : nullptr,
+                                  du ? &su : nullptr, dv ? &sv : nullptr, nullptr, nullptr, nullptr);
+    if (st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    if (point)
+        *point = Gpoint(p.x, p.y, p.z, p.error());
+    if (du)
+        *du = outVector(su * (d.u1() - d.u0()));
+    if (dv)
+        *dv = outVector(sv * (d.v1() - d.v0()));
+    if (normal)
+        *normal = outVector(n);
+}
+
+Gvector KvSurface::derivative(double u, double v, int order, bool inU, YrStatus* status)
+{
+    if (order <= 0) {
+        yrStatusClear(status);
+        yrStatusSet(status, YR_NOT_AVAILABLE);
+        return noVector();
+    }
+    if (order == 1) {
+        Gvector d = noVector();
+        evaluate(u, v, nullptr, inU ? &d : nullptr, inU ? nullptr : &d, nullptr, status);
+        return d;
+    }
+    KV_SURFACE_FRAME(noVector());
+    const Box2d d = s->domain();
+    const double k = std::pow(inU ? d.u1() - d.u0() : d.v1() - d.v0(), order);
+    Pt3d p;
+    Vect3d d1[2], d2[3], d3[4];
+    if (order > 3) {
+        yrStatusSet(status, YR_NOT_SUPPORTED);
+        return noVector();
+    }
+    if (const Status st = s->evalPtDers(map01(*s, Pt2d(u, v)), p, d1, d2, order == 3 ? d3 : nullptr, nullptr);
+        st != 0) {
+        yrStatusSet(status, YR_LOWER_LAYER, st);
+        return noVector();
+    }
+    if (order == 2)
+        return outVector((inU ? d2[0] : d2[2]) * k);
+    return outVector((inU ? d3[0] : d3[3]) * k);
+}
+
+Gvector KvSurface::getDerivativeU(double u, double v, int order, YrStatus* status)
+{
+    return derivative(u, v, order, true, status);
+}
+
+Gvector KvSurface::getDerivativeV(double u, double v, int order, YrStatus* status)
+{
+    return derivative(u, v, order, false, status);
+}
+
+// ---- edits -------------------------------------------------------------------------------
+bool KvSurface::store(ParamSrf* copy, bool touchHistory, YrStatus* status)
+{
+    const int flag = displayFlag();
+    const int h = handle();
+    return commitEdit(kUndoSurfaceKind, touchHistory, copy, status,
+                      [&](What* c) { return entReplaceSrf(static_cast<ParamSrf*>(c), flag, h, 0); });
+}
+
+void KvSurface::reverseU(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const int k = kind(status);
+    if (status && status->value())
+        return;
+    if (k != 3)
+        return yrStatusSet(status, YR_NOT_APPLICABLE);
+    auto* copy = static_cast<ParamSrf*>(surface(status)->clone(0));
+    if (const Status st = copy->reverseUOrV(0); st != 0) {
+        What::delIfUnusd(copy);
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    }
+    store(copy, true, status);
+}
+
+void KvSurface::reverseV(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const int k = kind(status);
+    if (status && status->value())
+        return;
+    if (k != 3)
+        return yrStatusSet(status, YR_NOT_APPLICABLE);
+    auto* copy = static_cast<ParamSrf*>(surface(status)->clone(0));
+    if (const Status st = copy->reverseUOrV(1); st != 0) {
+        What::delIfUnusd(copy);
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    }
+    store(copy, true, status);
+}
+
+void KvSurface::changeBox(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status)
+{
+    if (uFrom > uTo)
+        std::swap(uFrom, uTo);
+    if (vFrom > vTo)
+        std::swap(vFrom, vTo);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamSrf* s = surface(status);
+    if (!s)
+        return;
+    const Box2d d = s->domain();
+    const double du = d.u1() - d.u0(), dv = d.v1() - d.v0();
+    const Box2d box(d.u0() + du * uFrom, d.u0() + du * uTo, d.v0() + dv * vFrom, d.v0() + dv * vTo);
+    auto* copy = static_cast<ParamSrf*>(s->clone(0));
+    const Status st =
+        copy->isA(clCPntSrf) ? static_cast<CPntSrf*>(copy)->trimCPnts(box, 0) : copy->trimOrExt(box, 0);
+    if (st != 0) {
+        What::delIfUnusd(copy);
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    }
+    store(copy, true, status);
+}
+
+void KvSurface::trim(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status)
+{
+    yrStatusClear(status);
+    for (double x : {uFrom, uTo, vFrom, vTo})
+        if (!(x >= 0.0 && x <= 1.0))
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+    changeBox(uFrom, uTo, vFrom, vTo, status);
+}
+
+void KvSurface::extend(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status)
+{
+    yrStatusClear(status);
+    for (double x : {uFrom, uTo, vFrom, vTo})
+        if (x > 0.0 && x < 1.0)
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+    changeBox(uFrom, uTo, vFrom, vTo, status);
+}
+
+void KvSurface::setMove(const Gmatrix& move, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamSrf* s = surface(status);
+    if (!s)
+        return;
+    if (isReferenced(status))
+        return yrStatusSet(status, YR_NOT_APPLICABLE);
+    if (status && status->value())
+        return;
+    // Moved on a copy: the undo step records the surface before the move.
+    const Transf3d t(Vect3d(move[0], move[1], move[2]), Vect3d(move[3], move[4], move[5]),
+                     Vect3d(move[6], move[7], move[8]), Pt3d(move[9], move[10], move[11]));
+    auto* copy = static_cast<ParamSrf*>(s->clone(0));
+    copy->transf(t);
+    store(copy, true, status);
+}
+
+KvObj* KvSurface::clone(YrDocument* target, YrStatus* status)
+{
+    yrStatusClear(status);
+    What* copy = nullptr;
+    {
+        DocContextSwitch sw(*this, displayFlag());
+        if (!sw.entered(status))
+            return nullptr;
+        const ParamSrf* s = surface(status);
+        if (!s)
+            return nullptr;
+        copy = s->clone(0);
+    }
+    KvDocument* doc = kvDocumentOf(target);
+    const int flag = doc ? target->displayFlag() : 0;
+    DocContextSwitch sw(target, flag);
+    if (!sw.entered(status)) {
+        What::delIfUnusd(copy);
+        return nullptr;
+    }
+    int h = 0;
+    if (const int rc = yrAddSrf(static_cast<ParamSrf*>(copy), flag, h)) {
+        yrStatusSet(status, YR_LOWER_LAYER, rc);
+        return nullptr;
+    }
+    auto* made = new KvSurface;
+    made->init(target, h);
+    if (doc) {
+        YrStatus ignored;
+        doc->beginUndoStep(1, kUndoSurfaceKind, &ignored);
+        yr_undo_rec_ids(1, 1, &h);
+    }
+    return made;
+}
+
+// ---- NURBS data --------------------------------------------------------------------------
+CPntSrf* KvSurface::workingNurbs(YrStatus* status) const
+{
+    const int k = kind(status);
+    if (status && status->value())
+        return nullptr;
+    if (k != 3) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return nullptr;
+    }
+    // A query never changes the stored surface: restrictions work on a copy.
+    auto* work = static_cast<CPntSrf*>(surface(status)->clone(0));
+    const Box2d d = work->domain();
+    if (boxCompare(d, work->knotsBox()) != 7) {
+        work->unPlim();
+        if (const Status st = work->trimCPnts(d, 1); st != 0) {
+            What::delIfUnusd(work);
+            yrStatusSet(status, YR_LOWER_LAYER, st);
+            return nullptr;
+        }
+    }
+    return work;
+}
+
+void KvSurface::getNurbsData(int& orderV, int& orderU, int& npV, int& npU, YrArray<double>& poles, int& nkV,
+                             YrArray<double>& knotsV, int& nkU, YrArray<double>& knotsU, YrArray<double>& weights,
+                             YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    CPntSrf* work = workingNurbs(status);
+    if (!work)
+        return;
+    orderU = work->nU() + 1;
+    orderV = work->nV() + 1;
+    npU = work->npU();
+    npV = work->npV();
+    BiArray<Pt3d>* net = work->ctrlPts();
+    poles.resize(npU * npV * 3);
+    for (int r = 0; r < npV; ++r)
+        for (int c = 0; c < npU; ++c) {
+            const Pt3d& p = (*net)(r, c);
+            poles[(r * npU + c) * 3] = p.x;
+            poles[(r * npU + c) * 3 + 1] = p.y;
+            poles[(r * npU + c) * 3 + 2] = p.z;
+        }
+    delete net;
+    Array<double>* ku = work->knotsU();
+    Array<double>* kv = work->knotsV();
+    fullKnots(*ku, knotsU);
+    fullKnots(*kv, knotsV);
+    delete ku;
+    delete kv;
+    nkU = knotsU.size();
+    nkV = knotsV.size();
+    weights.resize(0);
+    if (work->isRational()) {
+        BiArray<double>* w = work->weights();
+        weights.resize(npU * npV);
+        for (int r = 0; r < npV; ++r)
+            for (int c = 0; c < npU; ++c)
+                weights[r * npU + c] = (*w)(r, c);
+        delete w;
+    }
+    What::delIfUnusd(work);
+}
+
+void KvSurface::setNurbsData(int orderV, int orderU, int npV, int npU, const YrArray<double>& poles, int nkV,
+                             const YrArray<double>& knotsV, int nkU, const YrArray<double>& knotsU,
+                             const YrArray<double>& weights, YrStatus* status)
+{
+    yrStatusClear(status);
+    const int n = npU * npV;
+    if (npU <= 1 || npV <= 1 || orderU < 0 || orderV < 0 || nkU <= 1 || nkV <= 1 || poles.size() < n * 3 ||
+        knotsU.size() < nkU || knotsV.size() < nkV || (weights.size() != 0 && weights.size() < n))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    for (int i = 0; i < weights.size() && i < n; ++i)
+        if (!(weights[i] > 0.0))
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const int k = kind(status);
+    if (status && status->value())
+        return;
+    if (k != 3)
+        return yrStatusSet(status, YR_NOT_APPLICABLE);
+    const int degU = orderU - 1, degV = orderV - 1;
+    Array<double> ku, kv;
+    if (degU < 1 || degV < 1 || !compactKnots(orderU, npU, nkU, knotsU, ku) ||
+        !compactKnots(orderV, npV, nkV, knotsV, kv) || !knotsOK(degU, gkCPntCalcNArc(degU, ku), ku) ||
+        !knotsOK(degV, gkCPntCalcNArc(degV, kv), kv))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    BiArray<Pt3d> net(npV, npU);
+    BiArray<double> w(npV, npU);
+    for (int r = 0; r < npV; ++r)
+        for (int c = 0; c < npU; ++c) {
+            const int i = r * npU + c;
+            net(r, c) = Pt3d(poles[3 * i], poles[3 * i + 1], poles[3 * i + 2]);
+            if (weights.size() != 0)
+                w(r, c) = weights[i];
+        }
+    auto* made = new CPntSrf(static_cast<short>(degU), static_cast<short>(degV), net, ku, kv,
+                             weights.size() != 0 ? &w : nullptr, Zoda::eps());
+    store(made, true, status);
+}
+
+void KvSurface::getBezierPatches(int& naU, int& naV, int& columns, int& rows, YrArray<double>& poles, int orderU,
+                                 int orderV, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    CPntSrf* work = workingNurbs(status);
+    if (!work)
+        return;
+    while (orderU > 0 && work->nU() + 1 < orderU)
+        work->enhDegU();
+    while (orderV > 0 && work->nV() + 1 < orderV)
+        work->enhDegV();
+    naU = work->naU();
+    naV = work->naV();
+    CPSrfToBez bez(*work);
+    int written = 0;
+    poles.resize(100);
+    for (int i = 0; i < naU; ++i)
+        for (int j = 0; j < naV; ++j) {
+            BiArray<Pt3d> net;
+            if (const Status st = bez.getBezCPnts(i, j, net); st != 0) {
+                yrStatusSet(status, YR_LOWER_LAYER, st);
+                poles.resize(written);
+                What::delIfUnusd(work);
+                return;
+            }
+            rows = net.nrows;
+            columns = net.ncols;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c)
+                    for (const double x : {net(r, c).x, net(r, c).y, net(r, c).z}) {
+                        if (written == poles.size())
+                            poles.resize(written + 100);
+                        poles[written++] = x;
+                    }
+        }
+    poles.resize(written);
+    What::delIfUnusd(work);
+}
+
+void KvSurface::getDiscontinuities(YrArray<int>& kindsU, YrArray<double>& paramsU, YrArray<int>& kindsV,
+                                   YrArray<double>& paramsV, YrStatus* status)
+{
+    KV_SURFACE_FRAME();
+    if (kind(status) != 3)
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    List<double> us, vs;
+    s->discont(us, vs, shTangent);
+    kindsU.resize(us.length());
+    paramsU.resize(us.length());
+    for (int i = 0; i < us.length(); ++i) {
+        kindsU[i] = 1;
+        paramsU[i] = mapTo01(*s, Pt2d(us[i], s->domain().v0())).x;
+    }
+    kindsV.resize(vs.length());
+    paramsV.resize(vs.length());
+    for (int i = 0; i < vs.length(); ++i) {
+        kindsV[i] = 1;
+        paramsV[i] = mapTo01(*s, Pt2d(s->domain().u0(), vs[i])).y;
+    }
+}
+
+void KvSurface::tessellate(int& triangles, YrArray<Gpoint>& points, YrArray<Gvector>& normals,
+                           YrArray<Gpoint>& parameters, YrStatus* status)
+{
+    triangles = 0;
+    points.resize(0);
+    normals.resize(0);
+    parameters.resize(0);
+    KV_SURFACE_FRAME();
+    std::vector<float> p, n, uv;
+    if (const int rc = srfTessellate(s, handle(), triangles, p, n, uv)) {
+        triangles = 0;
+        return yrStatusSet(status, YR_LOWER_LAYER, rc);
+    }
+    const int count = 3 * triangles;
+    points.resize(count);
+    normals.resize(count);
+    parameters.resize(count);
+    for (int i = 0; i < count; ++i) {
+        points[i] = Gpoint(p[3 * i], p[3 * i + 1], p[3 * i + 2], Geom::tol());
+        normals[i] = Gvector(n[3 * i], n[3 * i + 1], n[3 * i + 2], Geom::tol());
+        const Pt2d st = mapTo01(*s, Pt2d(uv[2 * i], uv[2 * i + 1]));
+        parameters[i] = Gpoint(st.x, st.y, 0, Geom::tol());
+    }
+}
+
+#undef KV_SURFACE_FRAME
+
+// ---- surfaces from curves ------------------------------------------------------------------
+namespace {
+// The entity handle behind a plug-in curve; 0 when missing.
+int curveHandle(const YrCurveP& curve)
+{
+    return curve ? curve->getId(nullptr) : 0;
+}
+}
+
+void KvSurface::runLoft(YrDocument* document, LoftedOp& op, YrStatus* status)
+{
+    const int depth = kvUndoDepth();
+    int created = 0;
+    if (const int rc = op.run(1, 0, 1, &created)) {
+        // A failing operation leaves nothing behind: what it recorded and
+        // created goes with its undo step.
+        if (const int extra = kvUndoDepth() - depth; extra > 0) {
+            yr_undo_n(extra);
+            yr_redo_clear();
+        }
+        return yrStatusSet(status, YR_LOWER_LAYER, rc);
+    }
+    if (!created)
+        return yrStatusSet(status, YR_FAILED);
+    rebind(document, status);
+    if (!status || status->value() == 0)
+        setId(created, status);
+}
+
+void KvSurface::initLoft(YrDocument* document, const YrArray<YrCurveP>& curves, YrStatus* status)
+{
+    yrStatusClear(status);
+    KvDocument* doc = kvDocumentOf(document);
+    DocContextSwitch sw(document, doc ? document->displayFlag() : 0);
+    if (!sw.entered(status))
+        return;
+    bind(nullptr);
+    setHandle(0);
+    if (curves.size() != 3 && curves.size() != 4)
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    LoftedOp op(4);
+    for (int i = 0; i < curves.size(); ++i) {
+        const int h = curveHandle(curves[i]);
+        if (!h)
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+        if (const int rc = op.addCurve(0, h))
+            return yrStatusSet(status, YR_LOWER_LAYER, rc);
+        op.setFlag(0, i, 1);
+    }
+    runLoft(document, op, status);
+}
+
+void KvSurface::initLoftNetwork(YrDocument* document, const YrArray<YrCurveP>& first,
+                                const YrArray<YrCurveP>& second, int mode, YrSurfaceP support, double value,
+                                const YrArray<double>& weights, int secondFlag2, int secondFlag1, YrStatus* status)
+{
+    yrStatusClear(status);
+    KvDocument* doc = kvDocumentOf(document);
+    DocContextSwitch sw(document, doc ? document->displayFlag() : 0);
+    if (!sw.entered(status))
+        return;
+    bind(nullptr);
+    setHandle(0);
+    const auto oneOrTwo = [](int n) { return n == 1 || n == 2; };
+    if (!oneOrTwo(first.size()) || !oneOrTwo(second.size()))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    if (mode < 0 || mode > 4)
+        return yrStatusSet(status, YR_NOT_SUPPORTED);
+    LoftedOp op(2);
+    op.setWeights(weights.size() > 0 ? weights[0] : 1.0, weights.size() > 1 ? weights[1] : 1.0);
+    op.setValue(value);
+    op.setMode(mode);
+    if (mode == 3 || mode == 4) {
+        if (!support || !support->isA(KV_SURFACE, nullptr))
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+        const int h = support->getId(nullptr);
+        if (!h)
+            return yrStatusSet(status, YR_LOWER_LAYER, 65891);
+        op.setSupport(h);
+    }
+    const YrArray<YrCurveP>* sets[2] = {&first, &second};
+    const int flags[2] = {secondFlag1, secondFlag2};
+    for (int set = 0; set < 2; ++set)
+        for (int i = 0; i < sets[set]->size(); ++i) {
+            const int h = curveHandle((*sets[set])[i]);
+            if (!h)
+                return yrStatusSet(status, YR_NOT_AVAILABLE);
+            if (const int rc = op.addCurve(set, h))
+                return yrStatusSet(status, YR_LOWER_LAYER, rc);
+            if (i == 1 && flags[set])
+                op.setFlag(set, 1, 1);
+        }
+    runLoft(document, op, status);
+}
+
+void KvSurface::initBoundary(YrDocument* document, const YrArray<YrCurveP>& curves, const YrArray<int>& sideFlags,
+                             YrStatus* status)
+{
+    yrStatusClear(status);
+    KvDocument* doc = kvDocumentOf(document);
+    DocContextSwitch sw(document, doc ? document->displayFlag() : 0);
+    if (!sw.entered(status))
+        return;
+    bind(nullptr);
+    setHandle(0);
+    const int n = curves.size();
+    if (n != 3 && n != 4)
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    int senses[4] = {1, 1, 1, 1};
+    for (int i = 0; i < 4 && i < sideFlags.size(); ++i)
+        senses[i] = sideFlags[i] == 1 ? -1 : 1;
+    ParamCv3d* sides[4] = {nullptr, nullptr, nullptr, nullptr};
+    int supports[4] = {0, 0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        const int h = curveHandle(curves[i]);
+        if (!h)
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+        if (curves[i]->isOnSurface(nullptr))
+            return yrStatusSet(status, YR_PLACEHOLDER); // sides on supports are not handled here
+        sides[i] = cv3dPtr(h);
+        if (!sides[i])
+            return yrStatusSet(status, YR_FAILED);
+    }
+    int result = 0;
+    if (n == 3) {
+        // The surface collapses at a corner where two sides meet.
+        Gpoint ends[3][2];
+        for (int i = 0; i < 3; ++i)
+            curves[i]->getEndPoints(ends[i][0], ends[i][1], nullptr);
+        bool meet = false;
+        for (int a : {0, 1})
+            for (int b : {0, 1}) {
+                const Gpoint& p = ends[0][a];
+                const Gpoint& q = ends[2][b];
+                if (p.distance(q) < std::max(p.error(), q.error()))
+                    meet = true;
+            }
+        if (!meet)
+            result = 10005;
+    }
+    if (result)
+        return yrStatusSet(status, YR_LOWER_LAYER, result);
+    const int created = coonsFromBoundary(n, sides, supports, senses);
+    if (!created)
+        return yrStatusSet(status, YR_FAILED);
+    if (doc) {
+        doc->beginUndoStep(1, 34, status);
+        int h = created;
+        yr_undo_rec_ids(1, 1, &h);
+    }
+    rebind(document, status);
+    if (!status || status->value() == 0)
+        setId(created, status);
+}

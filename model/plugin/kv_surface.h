@@ -1,0 +1,68 @@
+// The internal object of a surface entity: its kind, evaluation with
+// parameters normalised to the unit square of its domain, edits that each
+// make one undo step, its NURBS net and Bezier patches, and the creation of
+// surfaces from curves.
+#pragma once
+
+#include "model/plugin/kv_geom_entity.h"
+
+class ParamSrf;
+class CPntSrf;
+
+class KvSurface : public KvGeomEntity {
+public:
+    // ---- KvObj and KvEntity slots ----
+    int isA(objType type, YrStatus* status) override;
+    objType getDesc(YrStatus* status) override;
+    KvObj* clone(YrDocument* target, YrStatus* status) override;
+    void getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status) override;
+    void setMove(const Gmatrix& move, YrStatus* status) override;
+
+    // ---- queries ----
+    int getSurfaceType(YrStatus* status);
+    bool isTrimmed(YrStatus* status);
+    bool isClosedU(YrStatus* status);
+    bool isClosedV(YrStatus* status);
+    void evaluate(double u, double v, Gpoint* point, Gvector* du, Gvector* dv, Gvector* normal, YrStatus* status);
+    Gvector getDerivativeU(double u, double v, int order, YrStatus* status);
+    Gvector getDerivativeV(double u, double v, int order, YrStatus* status);
+
+    // ---- edits ----
+    void reverseU(YrStatus* status);
+    void reverseV(YrStatus* status);
+    void trim(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
+    void extend(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
+
+    // ---- NURBS data and meshes ----
+    void setNurbsData(int orderV, int orderU, int npV, int npU, const YrArray<double>& poles, int nkV,
+                      const YrArray<double>& knotsV, int nkU, const YrArray<double>& knotsU,
+                      const YrArray<double>& weights, YrStatus* status);
+    void getNurbsData(int& orderV, int& orderU, int& npV, int& npU, YrArray<double>& poles, int& nkV,
+                      YrArray<double>& knotsV, int& nkU, YrArray<double>& knotsU, YrArray<double>& weights,
+                      YrStatus* status);
+    void getBezierPatches(int& naU, int& naV, int& columns, int& rows, YrArray<double>& poles, int orderU,
+                          int orderV, YrStatus* status);
+    void getDiscontinuities(YrArray<int>& kindsU, YrArray<double>& paramsU, YrArray<int>& kindsV,
+                            YrArray<double>& paramsV, YrStatus* status);
+    void tessellate(int& triangles, YrArray<Gpoint>& points, YrArray<Gvector>& normals, YrArray<Gpoint>& parameters,
+                    YrStatus* status);
+
+    // ---- surfaces from curves (the object is fresh and unbound) ----
+    void initLoft(YrDocument* document, const YrArray<YrCurveP>& curves, YrStatus* status);
+    void initLoftNetwork(YrDocument* document, const YrArray<YrCurveP>& first, const YrArray<YrCurveP>& second,
+                         int mode, YrSurfaceP support, double value, const YrArray<double>& weights,
+                         int secondFlag2, int secondFlag1, YrStatus* status);
+    void initBoundary(YrDocument* document, const YrArray<YrCurveP>& curves, const YrArray<int>& sideFlags,
+                      YrStatus* status);
+
+private:
+    ParamSrf* surface(YrStatus* status) const;
+    int kind(YrStatus* status) const;
+    // The NURBS surface cut to its domain, as a working copy.
+    CPntSrf* workingNurbs(YrStatus* status) const;
+    bool store(ParamSrf* copy, bool touchHistory, YrStatus* status);
+    void changeBox(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
+    Gvector derivative(double u, double v, int order, bool inU, YrStatus* status);
+    // Runs a lofting operation and binds the object to what it created.
+    void runLoft(YrDocument* document, class LoftedOp& op, YrStatus* status);
+};

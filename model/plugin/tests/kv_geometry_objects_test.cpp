@@ -1,0 +1,488 @@
+// Curve, surface and point entity objects on entities made through the
+// geometry entity handles: queries against closed forms and OpenCASCADE,
+// edits that make exactly one undo step, and the creators over their seams.
+#include "kernel/base/box.h"
+#include "kernel/curves/arc3d.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/plane_srf.h"
+#include "model/edb/edb.h"
+#include "model/plugin/kv_curve.h"
+#include "model/plugin/kv_point.h"
+#include "model/plugin/kv_surface.h"
+#include "model/seams/geom_object_services.h"
+#include "object_test_support.h"
+#include "ui/display/entity_handles.h"
+
+#include <GeomConvert_BSplineCurveToBezierCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <GeomConvert_BSplineSurfaceToBezierSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include <cmath>
+
+namespace {
+
+struct GeometryObjects : ObjectFixture {
+    void TearDown() override
+    {
+        for (int i = 1; i <= edb_inq_n_ptabind(); ++i)
+            if (What* w = edb_str_at(i)->what)
+                What::deleteObj(w);
+        ObjectFixture::TearDown();
+    }
+    KvCurve& curve(ParamCv3d* cv)
+    {
+        int h = 0;
+        EXPECT_EQ(yrAddCv3d(cv, 0, h), 0);
+        curves.emplace_back(new KvCurve);
+        curves.back()->init(&docA, h);
+        return *curves.back();
+    }
+    KvSurface& surface(ParamSrf* s)
+    {
+        int h = 0;
+        EXPECT_EQ(yrAddSrf(s, 0, h), 0);
+        surfaces.emplace_back(new KvSurface);
+        surfaces.back()->init(&docA, h);
+        return *surfaces.back();
+    }
+    // A rational cubic with two spans.
+    static CPntCv3d* rationalCubic()
+    {
+        Array<Pt3d> pts(5);
+        const double xyz[5][3] = {{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {5, 1, 2}, {6, 0, 0}};
+        for (int i = 0; i < 5; ++i)
+            pts[i] = Pt3d(xyz[i][0], xyz[i][1], xyz[i][2]);
+        Array<double> k(7);
+        const double kv[7] = {0, 0, 0, 1, 2, 2, 2};
+        for (int i = 0; i < 7; ++i)
+            k[i] = kv[i];
+        Array<double> w(5);
+        const double wv[5] = {1, 2, 0.5, 1.5, 1};
+        for (int i = 0; i < 5; ++i)
+            w[i] = wv[i];
+        return new CPntCv3d(3, pts, k, &w);
+    }
+    static Handle(Geom_BSplineCurve) occ(const CPntCv3d& c)
+    {
+        Array<Pt3d> pts;
+        c.getCtrlPts(pts);
+        Array<double> w;
+        c.getWeights(w);
+        TColgp_Array1OfPnt poles(1, pts.length());
+        TColStd_Array1OfReal weights(1, pts.length());
+        for (int i = 0; i < pts.length(); ++i) {
+            poles.SetValue(i + 1, gp_Pnt(pts[i].x, pts[i].y, pts[i].z));
+            weights.SetValue(i + 1, w.length() ? w[i] : 1.0);
+        }
+        TColStd_Array1OfReal knots(1, 3);
+        TColStd_Array1OfInteger mults(1, 3);
+        knots.SetValue(1, 0), knots.SetValue(2, 1), knots.SetValue(3, 2);
+        mults.SetValue(1, 4), mults.SetValue(2, 1), mults.SetValue(3, 4);
+        return new Geom_BSplineCurve(poles, weights, knots, mults, 3);
+    }
+    // A bicubic surface of naU x naV spans.
+    static CPntSrf* bicubic(int naU, int naV)
+    {
+        const int npU = naU + 3, npV = naV + 3;
+        BiArray<Pt3d> net(npV, npU);
+        for (int r = 0; r < npV; ++r)
+            for (int c = 0; c < npU; ++c)
+                net(r, c) = Pt3d(c, r, std::sin(c + 0.5 * r));
+        const auto knots = [](int na) {
+            Array<double> k(na + 5);
+            for (int i = 0; i < na + 5; ++i)
+                k[i] = std::min(std::max(i - 2, 0), na);
+            return k;
+        };
+        return new CPntSrf(3, 3, net, knots(naU), knots(naV), nullptr, 1e-9);
+    }
+    std::vector<std::unique_ptr<KvCurve>> curves;
+    std::vector<std::unique_ptr<KvSurface>> surfaces;
+};
+
+TEST_F(GeometryObjects, CurveQueriesAgainstClosedFormsAndOpenCascade)
+{
+    YrStatus st;
+    KvCurve& arc = curve(new Arc3d(Pt3d(0, 0, 0), 10, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, M_PI / 2, 1e-9));
+    EXPECT_NEAR(arc.getLength(&st), 5 * M_PI, 1e-12);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_DOUBLE_EQ(arc.getLengthBetween(0.8, 0.2, &st), arc.getLengthBetween(0.2, 0.8, &st));
+
+    CPntCv3d* cubic = rationalCubic();
+    Handle(Geom_BSplineCurve) oc = occ(*cubic);
+    KvCurve& nurbs = curve(cubic);
+    for (int i = 0; i < 20; ++i) {
+        const double s = (i + 0.5) / 20.0;
+        gp_Pnt p;
+        gp_Vec d1, d2;
+        oc->D2(2.0 * s, p, d1, d2);
+        Gpoint q;
+        Gvector f, g;
+        nurbs.evaluate(s, &q, &f, &g, &st);
+        ASSERT_EQ(st.value(), 0);
+        EXPECT_NEAR(q.x, p.X(), 1e-12);
+        EXPECT_NEAR(q.z, p.Z(), 1e-12);
+        EXPECT_NEAR(f.y, 2.0 * d1.Y(), 1e-11);
+        const Gvector h = nurbs.evaluateDerivative(s, 2, &st);
+        EXPECT_NEAR(h.x, 4.0 * d2.X(), 1e-10);
+        EXPECT_NEAR(g.z, 4.0 * d2.Z(), 1e-10);
+    }
+    nurbs.evaluateDerivative(0.5, 0, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    const Gvector zero = nurbs.evaluateDerivative(0.5, 4, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(zero.length(), 0.0);
+
+    KvCurve& line = curve(new Line3d(Pt3d(0, 0, 0), Vect3d(1, 0, 0)));
+    EXPECT_EQ(line.getDouble(kPropCurveRadius, &st), 0.0);
+    EXPECT_EQ(st.value(), YR_NOT_APPLICABLE);
+}
+
+TEST_F(GeometryObjects, ArcStartAngleIsOneUndoableStep)
+{
+    YrStatus st;
+    KvCurve& arc = curve(new Arc3d(Pt3d(0, 0, 0), 2, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, M_PI, 1e-9));
+    const int steps = yr_undo_count();
+    arc.setDouble(kPropCurveStart, 90, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(arc.getDouble(kPropCurveStart, &st), 90, 1e-12);
+    EXPECT_NEAR(arc.getDouble(kPropCurveEnd, &st), 180, 1e-12);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    yr_undo_n(1);
+    EXPECT_EQ(arc.getDouble(kPropCurveStart, &st), 0.0);
+}
+
+TEST_F(GeometryObjects, TrimAndExtendRangesUndoAndRedo)
+{
+    YrStatus st;
+    KvCurve& c = curve(rationalCubic());
+    const int id = c.getId(&st);
+    struct Case {
+        bool extend;
+        double s1, s2;
+        int status;
+    };
+    const Case refused[] = {{false, -0.1, 0.5, YR_NOT_AVAILABLE}, {true, 0.3, 1.2, YR_NOT_AVAILABLE},
+                            {false, 0.5, 1.01, YR_NOT_AVAILABLE}};
+    const int steps = yr_undo_count();
+    for (const Case& k : refused) {
+        k.extend ? c.extend(k.s1, k.s2, &st) : c.trim(k.s1, k.s2, &st);
+        EXPECT_EQ(st.value(), k.status);
+        EXPECT_EQ(yr_undo_count(), steps);
+    }
+    const auto* before = static_cast<CPntCv3d*>(cv3dPtr(id));
+    Array<Pt3d> pts0;
+    before->getCtrlPts(pts0);
+    Array<double> k0;
+    before->getKnots(k0);
+
+    c.trim(0.7, 0.2, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    EXPECT_NEAR(cv3dPtr(id)->t0(), 0.4, 1e-15);
+    EXPECT_NEAR(cv3dPtr(id)->t1(), 1.4, 1e-15);
+
+    yr_undo_n(1);
+    const auto* back = static_cast<CPntCv3d*>(cv3dPtr(id));
+    Array<Pt3d> pts1;
+    back->getCtrlPts(pts1);
+    Array<double> k1;
+    back->getKnots(k1);
+    ASSERT_EQ(pts1.length(), pts0.length());
+    for (int i = 0; i < pts0.length(); ++i) {
+        EXPECT_EQ(pts1[i].x, pts0[i].x);
+        EXPECT_EQ(pts1[i].y, pts0[i].y);
+        EXPECT_EQ(pts1[i].z, pts0[i].z);
+    }
+    for (int i = 0; i < k0.length(); ++i)
+        EXPECT_EQ(k1[i], k0[i]);
+    yr_redo_n(1);
+    EXPECT_NEAR(cv3dPtr(id)->t0(), 0.4, 1e-15);
+
+    c.extend(-0.5, 1.5, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(cv3dPtr(id)->t0(), 0.4 - 0.5, 1e-12);
+    EXPECT_NEAR(cv3dPtr(id)->t1(), 1.4 + 0.5, 1e-12);
+}
+
+TEST_F(GeometryObjects, ReferencedCurveIsNotMoved)
+{
+    YrStatus st;
+    KvCurve& c = curve(new Line3d(Pt3d(0, 0, 0), Vect3d(1, 0, 0)));
+    const int id = c.getId(&st);
+    int other = EdbFixture::make(41, 0);
+    ASSERT_EQ(edb_relationt_add(id, other, 4), 0);
+    ASSERT_EQ(edb_relationt_add(id, other, 7), 0);
+    const int steps = yr_undo_count();
+    c.setMove(Gmatrix(1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0, 1e-9), &st);
+    EXPECT_EQ(st.value(), YR_NOT_APPLICABLE);
+    EXPECT_EQ(yr_undo_count(), steps);
+    Gpoint a, b;
+    c.getEndPoints(a, b, &st);
+    EXPECT_EQ(a.x, 0.0);
+}
+
+TEST_F(GeometryObjects, NurbsDataOfCurves)
+{
+    YrStatus st;
+    KvCurve& c = curve(rationalCubic());
+    const int id = c.getId(&st);
+    const int steps = yr_undo_count();
+    YrArray<double> xyz(12), knots(8), weights(4);
+    for (int i = 0; i < 12; ++i)
+        xyz[i] = i;
+    const double kv[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    for (int i = 0; i < 8; ++i)
+        knots[i] = kv[i];
+    for (int i = 0; i < 4; ++i)
+        weights[i] = i == 2 ? 0.0 : 1.0;
+    c.setNurbsData(3, 4, xyz, 8, knots, weights, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    EXPECT_EQ(yr_undo_count(), steps);
+    EXPECT_EQ(static_cast<CPntCv3d*>(cv3dPtr(id))->np(), 5);
+
+    c.setNurbsData(3, 4, xyz, 8, knots, YrArray<double>(), &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_FALSE(static_cast<CPntCv3d*>(cv3dPtr(id))->isRational());
+
+    // A setting of continuity 0 lowers a C2 cubic twice, as one step.
+    KvCurve& d = curve(rationalCubic());
+    EXPECT_EQ(d.getInt(kPropCurveCont, &st), 2);
+    d.setInt(kPropCurveCont, 3, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    const int before = yr_undo_count();
+    d.setInt(kPropCurveCont, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(d.getInt(kPropCurveCont, &st), 0);
+    EXPECT_EQ(yr_undo_count(), before + 1);
+    yr_undo_n(1);
+    EXPECT_EQ(d.getInt(kPropCurveCont, &st), 2);
+}
+
+TEST_F(GeometryObjects, QueriesOfATrimmedNurbsCurveWorkOnACopy)
+{
+    YrStatus st;
+    CPntCv3d* cubic = rationalCubic();
+    Handle(Geom_BSplineCurve) oc = occ(*cubic);
+    ASSERT_EQ(static_cast<ParamCv3d*>(cubic)->trim(0.5, 1.5), 0);
+    KvCurve& c = curve(cubic);
+    int degree = 0, count = 0, nk = 0;
+    YrArray<double> xyz, k, w;
+    c.getNurbsData(degree, count, xyz, nk, k, w, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(degree, 3);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(nk, 9);
+    EXPECT_EQ(k[0], 0.5);
+    EXPECT_EQ(k[8], 1.5);
+    EXPECT_EQ(w.size(), 5);
+    EXPECT_EQ(cubic->knotsInterval().t0(), 0.0);
+    EXPECT_EQ(cubic->np(), 5);
+
+    // Bezier pieces of the cut net equal OpenCASCADE's split of the same
+    // stretch.
+    int segments = 0, points = 0;
+    YrArray<double> bez;
+    c.getBezierSegments(segments, points, bez, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    ASSERT_EQ(segments, 2);
+    ASSERT_EQ(points, 4);
+    GeomConvert_BSplineCurveToBezierCurve split(oc, 0.5, 1.5, 1e-12);
+    ASSERT_EQ(split.NbArcs(), 2);
+    for (int i = 0; i < 2; ++i) {
+        Handle(Geom_BezierCurve) arc = split.Arc(i + 1);
+        for (int j = 0; j < 4; ++j) {
+            const gp_Pnt p = arc->Pole(j + 1);
+            EXPECT_NEAR(bez[(i * 4 + j) * 3], p.X(), 1e-12);
+            EXPECT_NEAR(bez[(i * 4 + j) * 3 + 1], p.Y(), 1e-12);
+            EXPECT_NEAR(bez[(i * 4 + j) * 3 + 2], p.Z(), 1e-12);
+        }
+    }
+    EXPECT_EQ(cubic->knotsInterval().t1(), 2.0);
+}
+
+TEST_F(GeometryObjects, SurfaceNetsPatchesAndRefusals)
+{
+    YrStatus st;
+    KvSurface& s = surface(bicubic(1, 1));
+    int oV = 0, oU = 0, npV = 0, npU = 0, nkV = 0, nkU = 0;
+    YrArray<double> poles, kV, kU, w;
+    s.getNurbsData(oV, oU, npV, npU, poles, nkV, kV, nkU, kU, w, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(oU, 4);
+    EXPECT_EQ(oV, 4);
+    EXPECT_EQ(nkU, 8);
+    EXPECT_EQ(nkV, 8);
+    EXPECT_EQ(poles.size(), 48);
+    EXPECT_EQ(w.size(), 0);
+
+    CPntSrf* six = bicubic(3, 2);
+    KvSurface& t = surface(six);
+    int naU = 0, naV = 0, cols = 0, rows = 0;
+    t.getBezierPatches(naU, naV, cols, rows, poles, 0, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(naU, 3);
+    EXPECT_EQ(naV, 2);
+    ASSERT_EQ(poles.size(), 288);
+    // Each patch equals OpenCASCADE's split of the same surface.
+    TColgp_Array2OfPnt net(1, 6, 1, 5);
+    BiArray<Pt3d>* cp = six->ctrlPts();
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 6; ++c)
+            net.SetValue(c + 1, r + 1, gp_Pnt((*cp)(r, c).x, (*cp)(r, c).y, (*cp)(r, c).z));
+    delete cp;
+    const auto occKnots = [](int na, TColStd_Array1OfReal& k, TColStd_Array1OfInteger& m) {
+        for (int i = 0; i <= na; ++i) {
+            k.SetValue(i + 1, i);
+            m.SetValue(i + 1, i == 0 || i == na ? 4 : 1);
+        }
+    };
+    TColStd_Array1OfReal ku(1, 4), kv(1, 3);
+    TColStd_Array1OfInteger mu(1, 4), mv(1, 3);
+    occKnots(3, ku, mu);
+    occKnots(2, kv, mv);
+    Handle(Geom_BSplineSurface) oc = new Geom_BSplineSurface(net, ku, kv, mu, mv, 3, 3);
+    GeomConvert_BSplineSurfaceToBezierSurface split(oc);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) {
+            Handle(Geom_BezierSurface) patch = split.Patch(i + 1, j + 1);
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c) {
+                    const gp_Pnt p = patch->Pole(c + 1, r + 1);
+                    const int at = (((2 * i + j) * 4 + r) * 4 + c) * 3;
+                    EXPECT_NEAR(poles[at], p.X(), 1e-12);
+                    EXPECT_NEAR(poles[at + 2], p.Z(), 1e-12);
+                }
+        }
+
+    KvSurface& plane = surface(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0)));
+    YrArray<double> p48(48), k8(8);
+    for (int i = 0; i < 8; ++i)
+        k8[i] = i < 4 ? 0 : 1;
+    plane.setNurbsData(4, 4, 4, 4, p48, 8, k8, 8, k8, YrArray<double>(), &st);
+    EXPECT_EQ(st.value(), YR_NOT_APPLICABLE);
+    YrArray<int> ku1, kv1;
+    YrArray<double> pu, pv;
+    plane.getDiscontinuities(ku1, pu, kv1, pv, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    int tri = 5;
+    YrArray<Gpoint> pts, uv;
+    YrArray<Gvector> nrm;
+    plane.tessellate(tri, pts, nrm, uv, &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);
+    EXPECT_EQ(tri, 0);
+}
+
+TEST_F(GeometryObjects, SurfaceMoveIsRecordedBeforeTheChange)
+{
+    YrStatus st;
+    KvSurface& s = surface(bicubic(1, 1));
+    Gpoint before;
+    s.evaluate(0.3, 0.6, &before, nullptr, nullptr, nullptr, &st);
+    s.setMove(Gmatrix(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 7, 1e-9), &st);
+    ASSERT_EQ(st.value(), 0);
+    Gpoint moved;
+    s.evaluate(0.3, 0.6, &moved, nullptr, nullptr, nullptr, &st);
+    EXPECT_NEAR(moved.z, before.z + 7, 1e-12);
+    yr_undo_n(1);
+    Gpoint back;
+    s.evaluate(0.3, 0.6, &back, nullptr, nullptr, nullptr, &st);
+    EXPECT_EQ(back.z, before.z);
+}
+
+TEST_F(GeometryObjects, PointCoordinatesAndMissingGeometry)
+{
+    YrStatus st;
+    int h = 0;
+    ASSERT_EQ(yrAddPt(Pt3d(1, 2, 3, 1e-6), 0, h), 0);
+    KvPoint p;
+    p.init(&docA, h);
+    Gpoint q = p.getCoord(&st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(q.x, 1.0);
+    EXPECT_EQ(q.z, 3.0);
+    EXPECT_EQ(q.error(), static_cast<double>(1e-6f));
+    p.setCoord(Gpoint(4, 5, 6, 0.5), &st);
+    ASSERT_EQ(st.value(), 0);
+    q = p.getCoord(&st);
+    EXPECT_EQ(q.y, 5.0);
+    EXPECT_EQ(q.error(), static_cast<double>(1e-6f));
+    yr_undo_n(1);
+    EXPECT_EQ(p.getCoord(&st).y, 2.0);
+
+    KvPoint empty;
+    empty.init(&docA, EdbFixture::make(1, 0));
+    q = empty.getCoord(&st);
+    EXPECT_EQ(st.value(), YR_FAILED);
+    EXPECT_EQ(q.x, 0.0);
+}
+
+struct EndsCurve : Counted<NullCurve> {
+    int handle = 0;
+    Gpoint a, b;
+    int getId(YrStatus* s) override { return nullClear(s), handle; }
+    void getEndPoints(Gpoint& x, Gpoint& y, YrStatus* s) override { nullClear(s), x = a, y = b; }
+};
+
+TEST_F(GeometryObjects, SurfacesFromCurvesFailWithoutLeavingAnything)
+{
+    EndsCurve c[5];
+    YrArray<YrCurveP> curves(5);
+    for (int i = 0; i < 5; ++i) {
+        c[i].handle = EdbFixture::make(41, 0);
+        curves[i] = &c[i];
+    }
+    const int entities = edb_inq_n_ptabind();
+    const int steps = yr_undo_count();
+    YrStatus st;
+    KvSurface s;
+    for (int n : {2, 5}) {
+        curves.resize(n);
+        for (int i = 0; i < n; ++i)
+            curves[i] = &c[i];
+        s.initLoft(&docA, curves, &st);
+        EXPECT_EQ(st.value(), YR_NOT_AVAILABLE) << n;
+    }
+    curves.resize(3);
+    s.initLoft(&docA, curves, &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);
+    EXPECT_EQ(st.yrError(), kGeomServiceAbsent);
+
+    YrArray<YrCurveP> one(1);
+    one[0] = &c[0];
+    s.initLoftNetwork(&docA, one, one, 5, YrSurfaceP(), 0, YrArray<double>(), 0, 0, &st);
+    EXPECT_EQ(st.value(), YR_NOT_SUPPORTED);
+    s.initLoftNetwork(&docA, one, one, 3, YrSurfaceP(), 0, YrArray<double>(), 0, 0, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+
+    // Three sides whose ends never meet.
+    for (int i = 0; i < 3; ++i) {
+        c[i].handle = 0;
+        int h = 0;
+        ASSERT_EQ(yrAddCv3d(new Line3d(Pt3d(i * 10, 0, 0), Vect3d(1, 0, 0)), 0, h), 0);
+        c[i].handle = h;
+        c[i].a = Gpoint(i * 10, 0, 0, 1e-9);
+        c[i].b = Gpoint(i * 10 + 1, 0, 0, 1e-9);
+    }
+    const int before = edb_inq_n_ptabind();
+    s.initBoundary(&docA, curves, YrArray<int>(), &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);
+    EXPECT_EQ(st.yrError(), 10005);
+    EXPECT_EQ(edb_inq_n_ptabind(), before);
+    EXPECT_EQ(yr_undo_count(), steps);
+    EXPECT_EQ(s.getId(&st), 0);
+    (void)entities;
+}
+
+} // namespace

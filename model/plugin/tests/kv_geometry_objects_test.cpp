@@ -16,6 +16,7 @@
 #include "ui/display/entity_handles.h"
 
 #include <GeomConvert_BSplineCurveToBezierCurve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -382,6 +383,61 @@ TEST_F(GeometryObjects, SurfaceNetsPatchesAndRefusals)
     plane.tessellate(tri, pts, nrm, uv, &st);
     EXPECT_EQ(st.value(), YR_LOWER_LAYER);
     EXPECT_EQ(tri, 0);
+}
+
+TEST_F(GeometryObjects, ProjectionAndSurfaceEvaluationAgainstOpenCascade)
+{
+    YrStatus st;
+    CPntCv3d* cubic = rationalCubic();
+    Handle(Geom_BSplineCurve) oc = occ(*cubic);
+    KvCurve& c = curve(cubic);
+    const double probes[][3] = {{1.5, 2.2, 0.3}, {3.5, 2.5, 1.2}, {5, 1.2, 1.5}};
+    for (const auto& q : probes) {
+        Gpoint foot;
+        double s = -1;
+        c.project(Gpoint(q[0], q[1], q[2], 1e-9), foot, s, 0, &st);
+        ASSERT_EQ(st.value(), 0);
+        GeomAPI_ProjectPointOnCurve peer(gp_Pnt(q[0], q[1], q[2]), oc);
+        ASSERT_GT(peer.NbPoints(), 0);
+        EXPECT_NEAR(2.0 * s, peer.LowerDistanceParameter(), 1e-9);
+        EXPECT_NEAR(foot.distance(Gpoint(peer.NearestPoint().X(), peer.NearestPoint().Y(), peer.NearestPoint().Z(), 0)),
+                    0.0, 1e-9);
+    }
+
+    CPntSrf* srf = bicubic(3, 2);
+    BiArray<Pt3d>* cp = srf->ctrlPts();
+    TColgp_Array2OfPnt net(1, 6, 1, 5);
+    for (int r = 0; r < 5; ++r)
+        for (int k = 0; k < 6; ++k)
+            net.SetValue(k + 1, r + 1, gp_Pnt((*cp)(r, k).x, (*cp)(r, k).y, (*cp)(r, k).z));
+    delete cp;
+    TColStd_Array1OfReal ku(1, 4), kv(1, 3);
+    TColStd_Array1OfInteger mu(1, 4), mv(1, 3);
+    for (int i = 0; i <= 3; ++i)
+        ku.SetValue(i + 1, i), mu.SetValue(i + 1, i == 0 || i == 3 ? 4 : 1);
+    for (int i = 0; i <= 2; ++i)
+        kv.SetValue(i + 1, i), mv.SetValue(i + 1, i == 0 || i == 2 ? 4 : 1);
+    Handle(Geom_BSplineSurface) os = new Geom_BSplineSurface(net, ku, kv, mu, mv, 3, 3);
+    KvSurface& s = surface(srf);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const double u = (i + 0.3) / 5, v = (j + 0.6) / 5;
+            gp_Pnt p;
+            gp_Vec du, dv;
+            os->D1(3 * u, 2 * v, p, du, dv);
+            Gpoint q;
+            Gvector a, b, n;
+            s.evaluate(u, v, &q, &a, &b, &n, &st);
+            ASSERT_EQ(st.value(), 0);
+            EXPECT_NEAR(q.z, p.Z(), 1e-12);
+            EXPECT_NEAR(a.z, 3 * du.Z(), 1e-12);
+            EXPECT_NEAR(b.z, 2 * dv.Z(), 1e-12);
+            const gp_Vec normal = du.Crossed(dv).Normalized();
+            EXPECT_NEAR(n.x, normal.X(), 1e-12);
+            EXPECT_NEAR(n.z, normal.Z(), 1e-12);
+        }
+    s.getDerivativeU(0.5, 0.5, 0, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
 }
 
 TEST_F(GeometryObjects, SurfaceMoveIsRecordedBeforeTheChange)

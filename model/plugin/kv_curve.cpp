@@ -2,22 +2,29 @@
 
 #include "automation/document_model/kv_document.h"
 #include "exchange/geometry/entity_add.h"
+#include "kernel/algorithms/spline_fit.h"
 #include "kernel/base/knots.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_cont.h"
 #include "model/edb/edb.h"
 #include "model/params/yrp_store.h"
 #include "model/plugin/doc_context_switch.h"
+#include "model/seams/geom_object_services.h"
+#include "model/seams/object_model_neighbours.h"
+#include "topology/seams/entity_cells.h"
+#include "ui/seams/entity_handle_neighbours.h"
 #include "model/undo/undo_record.h"
 
 #include <cmath>
 
-extern "C" int mapUV01 = 1;
+int mapUV01 = 1;
 
 namespace {
 constexpr int kUndoCurveKind = 9;
@@ -731,4 +738,315 @@ void KvCurve::getBezierSegments(int& segmentCount, int& pointCount, YrArray<doub
     }
     (void)written;
     What::delIfUnusd(work);
+}
+
+// ---- further queries and conversions ---------------------------------------------------------
+void KvCurve::projectAlong(const Gpoint& point, const Gvector& direction, Gpoint& foot, double& s, int mode,
+                           YrStatus* status)
+{
+    yrStatusClear(status);
+    if (direction.x == 0.0 && direction.y == 0.0 && direction.z == 0.0)
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    double t = 0.0;
+    Pt3d q;
+    const Vers3d dir(direction.x, direction.y, direction.z);
+    if (const int st = c->projDir(Pt3d(point.x, point.y, point.z, point.error()), dir, q, t, mode); st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    s = normParam(*c, t);
+    foot = outPoint(q);
+}
+
+int KvCurve::isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return 0;
+    PlaneData plane;
+    const int answer = c->isPlanarWithCoef(plane);
+    if (answer == ptNotPlanar)
+        return 0;
+    if (answer != ptPlanar && answer != ptStraight) {
+        yrStatusSet(status, YR_LOWER_LAYER, answer);
+        return 0;
+    }
+    if (origin)
+        *origin = outPoint(plane.orig());
+    if (normal)
+        *normal = outVector(plane.normal());
+    return 1;
+}
+
+int KvCurve::isIsoparametric(int& inU, double& value, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0;
+    What* w = geometry();
+    if (!w) {
+        yrStatusSet(status, YR_FAILED);
+        return 0;
+    }
+    if (!w->isA(clParamCvUV)) {
+        yrStatusSet(status, YR_NOT_AVAILABLE);
+        return 0;
+    }
+    yrStatusSet(status, YR_PLACEHOLDER);
+    (void)inU;
+    (void)value;
+    return 0;
+}
+
+void KvCurve::convertToNurbs(int count, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    curveType(status);
+    if (status && status->value())
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    if (c->isA(clCPntCv3d) && (count == 0 || count == static_cast<const CPntCv3d*>(c)->np()))
+        return;
+    Status st{};
+    CPntCv3d* made = c->convToNurbs(conversionTolerance(), st, 0, count, nullptr);
+    if (!made || (static_cast<int>(st) != 0 && static_cast<int>(st) != 20044)) {
+        if (made)
+            What::delIfUnusd(made);
+        return yrStatusSet(status, YR_LOWER_LAYER, made ? static_cast<int>(st) : (st ? static_cast<int>(st) : 1));
+    }
+    store(made, status);
+}
+
+void KvCurve::convertToNurbs(YrStatus* status)
+{
+    convertToNurbs(1024, status);
+}
+
+void KvCurve::fitSpline(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    Status st{};
+    ParamCv3d* fitted = fitCvBySpline(*c, st, conversionTolerance(), 10000, 0, nullptr, 0, 0);
+    if (!fitted || static_cast<int>(st) != 0) {
+        if (fitted)
+            What::delIfUnusd(fitted);
+        return yrStatusSet(status, YR_LOWER_LAYER, static_cast<int>(st) ? static_cast<int>(st) : 1);
+    }
+    store(fitted, status);
+}
+
+void KvCurve::getBezierSegment(int index, int& pointCount, YrArray<double>& coordinates, int degree,
+                               YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    CPntCv3d* work = workingNurbs(status);
+    if (!work)
+        return;
+    if (degree > 0 && degree < work->n()) {
+        Status st{};
+        CPntCv3d* converted = work->convToNurbs(conversionTolerance(), st, 0, 1024, nullptr);
+        if (converted && static_cast<int>(st) == 0) {
+            What::delIfUnusd(work);
+            work = converted;
+        } else if (converted) {
+            What::delIfUnusd(converted);
+        }
+    }
+    while (work->n() < degree)
+        work->enhDeg();
+    if (index < 0 || index >= work->na()) {
+        What::delIfUnusd(work);
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    }
+    CPCvToBez bez(*work);
+    Array<Pt3d> pts;
+    if (const int st = bez.getBezCPnts(index, pts); st != 0) {
+        What::delIfUnusd(work);
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    }
+    pointCount = pts.length();
+    coordinates.resize(3 * pointCount);
+    for (int j = 0; j < pointCount; ++j) {
+        coordinates[3 * j] = pts[j].x;
+        coordinates[3 * j + 1] = pts[j].y;
+        coordinates[3 * j + 2] = pts[j].z;
+    }
+    What::delIfUnusd(work);
+}
+
+void KvCurve::getSharpJoints(YrArray<int>& indices, YrArray<double>& parameters, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    const int type = curveType(status);
+    if (status && status->value())
+        return;
+    if (type != 4)
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    CPntCv3d* work = workingNurbs(status);
+    if (!work)
+        return;
+    List<int> joints;
+    List<double> params;
+    if (const int st = work->sharpJnts(joints, params, shTangent); st != 0)
+        yrStatusSet(status, YR_LOWER_LAYER, st);
+    indices.resize(joints.length());
+    parameters.resize(params.length());
+    for (int i = 0; i < joints.length(); ++i)
+        indices[i] = joints[i];
+    for (int i = 0; i < params.length(); ++i)
+        parameters[i] = normParam(*work, params[i]);
+    What::delIfUnusd(work);
+}
+
+void KvCurve::insertKnots(const YrArray<double>& parameters, YrStatus* status)
+{
+    yrStatusClear(status);
+    {
+        DocContextSwitch probe(*this, 0);
+        if (!probe.entered(status))
+            return;
+        const int type = curveType(status);
+        if (status && status->value())
+            return;
+        if (type != 4)
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+    }
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    const auto* cv = static_cast<const CPntCv3d*>(c);
+    Array<double> knots;
+    cv->getKnots(knots);
+    Array<Pt3d> pts3;
+    cv->getCtrlPts(pts3);
+    Array<LtPt3d> pts(pts3.length());
+    for (int i = 0; i < pts3.length(); ++i)
+        pts[i] = LtPt3d(pts3[i].x, pts3[i].y, pts3[i].z);
+    Array<double> w;
+    const bool rational = cv->getWeights(w) && cv->isRational();
+    List<double> values;
+    for (int i = 0; i < parameters.size(); ++i)
+        values.append(parameters[i]);
+    rcinsert(knots, values, cv->n(), pts, rational ? &w : nullptr);
+    Array<Pt3d> out(pts.length());
+    for (int i = 0; i < pts.length(); ++i)
+        out[i] = Pt3d(pts[i].x, pts[i].y, pts[i].z);
+    // Stored as one undoable change like every other edit.
+    store(new CPntCv3d(cv->n(), out, knots, rational ? &w : nullptr), status);
+}
+
+YrObjP KvCurve::getReferencingEntity(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return YrObjP();
+    int n = 0;
+    int* related = nullptr;
+    char* types = nullptr;
+    if (const int rc = edb_relationt_read(handle(), &n, &related, &types)) {
+        if (rc != EDB_ERR_NO_RELATION)
+            yrStatusSet(status, YR_LOWER_LAYER, rc);
+        return YrObjP();
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        if (types[i] != 4)
+            continue;
+        int created = 0;
+        if (const int rc = objectModelNeighbours().HistGetValue(related[i], 100, &created)) {
+            yrStatusSet(status, YR_LOWER_LAYER, rc);
+            return YrObjP();
+        }
+        YrObjP object = kvInterfaceOf<YrObjP>(kvObjectForEntity(getDocument(), created));
+        if (!object)
+            yrStatusSet(status, YR_FAILED);
+        return object;
+    }
+    return YrObjP();
+}
+
+void KvCurve::getPolyline(double tolerance, YrArray<Gpoint>& points, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    const ParamCv3d* c = curve3d(status);
+    if (!c)
+        return;
+    if (tolerance <= 0.0)
+        tolerance = yrDisplaySettings().tolerance;
+    int n = 0;
+    Array<Pt3d> pts;
+    if (const int st = c->fitByPolyl(1024, n, pts, nullptr, tolerance); st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    points.resize(n);
+    for (int i = 0; i < n; ++i)
+        points[i] = outPoint(pts[i]);
+}
+
+void KvCurve::getVertexParameters(YrEntityP vertex, YrArray<double>& parameters, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    What* w = geometry();
+    if (w && w->isA(clParamCvUV))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    if (!curve3d(status))
+        return;
+    const int edge = sget_rel_cell(handle());
+    const int v = vertex ? sget_rel_cell(vertex->getId(nullptr)) : 0;
+    parameters.resize(0);
+    if (!edge || !v)
+        return yrStatusSet(status, YR_FAILED);
+    // Cells exist only with the topology store, whose branch lists are not
+    // readable yet.
+    yrStatusSet(status, YR_LOWER_LAYER, kGeomServiceAbsent);
+}
+
+void KvCurve::getLoopPosition(int& loop, int& index, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    What* w = geometry();
+    if (!w)
+        return yrStatusSet(status, YR_FAILED);
+    if (!w->isA(clParamCvUV))
+        return yrStatusSet(status, YR_LOWER_LAYER, 0);
+    (void)loop;
+    (void)index;
+    yrStatusSet(status, YR_PLACEHOLDER);
 }

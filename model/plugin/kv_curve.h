@@ -53,6 +53,20 @@ public:
     void getBezierSegments(int& segmentCount, int& pointCount, YrArray<double>& coordinates, int degree,
                            YrStatus* status);
     void raiseDegree(YrStatus* status);
+    void projectAlong(const Gpoint& point, const Gvector& direction, Gpoint& foot, double& s, int mode,
+                      YrStatus* status);
+    int isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status);
+    int isIsoparametric(int& inU, double& value, YrStatus* status);
+    void convertToNurbs(int count, YrStatus* status);
+    void convertToNurbs(YrStatus* status);
+    void fitSpline(YrStatus* status);
+    void getBezierSegment(int index, int& pointCount, YrArray<double>& coordinates, int degree, YrStatus* status);
+    void getSharpJoints(YrArray<int>& indices, YrArray<double>& parameters, YrStatus* status);
+    void insertKnots(const YrArray<double>& parameters, YrStatus* status);
+    YrObjP getReferencingEntity(YrStatus* status);
+    void getPolyline(double tolerance, YrArray<Gpoint>& points, YrStatus* status);
+    void getVertexParameters(YrEntityP vertex, YrArray<double>& parameters, YrStatus* status);
+    void getLoopPosition(int& loop, int& index, YrStatus* status);
 
 private:
     // The 3D curve of the entity; null (status 1000, or -1 for a curve on

@@ -5,6 +5,11 @@
 #include "kernel/base/box.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/knots.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/ps_pt.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/base/vect2d.h"
+#include "kernel/curves/line3d.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
@@ -15,6 +20,7 @@
 #include "kernel/surfaces/srf_utils.h"
 #include "model/edb/edb.h"
 #include "ui/display/entity_handles.h"
+#include "model/params/yrp_store.h"
 #include "model/plugin/doc_context_switch.h"
 #include "model/plugin/kv_curve.h"
 #include "model/seams/geom_object_services.h"
@@ -233,6 +239,133 @@ Gvector KvSurface::getDerivativeV(double u, double v, int order, YrStatus* statu
     return derivative(u, v, order, false, status);
 }
 
+bool KvSurface::isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    PlaneData plane;
+    if (s->isPlanarWithCoef(plane) != ptPlanar)
+        return false;
+    if (origin) {
+        const Pt3d o = plane.orig();
+        *origin = Gpoint(o.x, o.y, o.z, o.error());
+    }
+    if (normal)
+        *normal = outVector(plane.normal());
+    return true;
+}
+
+bool KvSurface::isDegenU0(YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    return s->isDegenU0() != 0;
+}
+
+bool KvSurface::isDegenV0(YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    return s->isDegenV0() != 0;
+}
+
+bool KvSurface::isDegenU1(YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    return s->isDegenU1() != 0;
+}
+
+bool KvSurface::isDegenV1(YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    return s->isDegenV1() != 0;
+}
+
+bool KvSurface::getAxis(Gvector* direction, YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    Line3d axis;
+    Vers3d ref;
+    double radius = 0, length = 0;
+    if (!(s->computeSrfAxis(axis, ref, radius, length, nullptr) & 1))
+        return false;
+    if (direction) {
+        Pt3d p;
+        Vect3d d;
+        axis.eval(axis.t0(), p, d);
+        const double n = d.norm();
+        *direction = n > 0 ? outVector(d / n) : noVector();
+    }
+    return true;
+}
+
+void KvSurface::getCurvature(double u, double v, double& k1, Gvector* dir1, double& k2, Gvector* dir2,
+                             double* gaussian, double& kU, double& kV, YrStatus* status)
+{
+    k1 = k2 = kU = kV = 0.0;
+    KV_SURFACE_FRAME();
+    const Pt2d uv = map01(*s, Pt2d(u, v));
+    Vers3d a, b;
+    const Status st = s->kurv(uv, k1, k2, nullptr, gaussian, nullptr, nullptr, &a, &b);
+    const int code = static_cast<int>(st);
+    if (code == 20017 || code == -1 || s->dirKurv(uv, Vect2d(1, 0), kU) != 0 ||
+        s->dirKurv(uv, Vect2d(0, 1), kV) != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, code);
+    if (dir1)
+        *dir1 = outVector(a);
+    if (dir2)
+        *dir2 = outVector(b);
+}
+
+void KvSurface::projectWith(const Pt3d& p, const Vers3d* dir, Gpoint& foot, double& u, double& v,
+                            int onSurfaceOnly, YrStatus* status)
+{
+    KV_SURFACE_FRAME();
+    PSPt res(s);
+    const PSMode mode = onSurfaceOnly ? psmDomain : psmExtended;
+    const Status st = dir ? s->projDir(p, *dir, res, nullptr, mode) : s->proj(p, res, nullptr, mode, p.error());
+    const int code = static_cast<int>(st);
+    if (code != 0 && !(code == 9002 && !onSurfaceOnly))
+        return yrStatusSet(status, YR_LOWER_LAYER, code);
+    const Pt2d st01 = mapTo01(*s, Pt2d(res.uv.u(), res.uv.v()));
+    u = st01.x;
+    v = st01.y;
+    foot = Gpoint(res.pt.x, res.pt.y, res.pt.z, res.pt.error());
+}
+
+void KvSurface::projectPoint(double x, double y, double z, double error, Gpoint& foot, double& u, double& v,
+                             int onSurfaceOnly, YrStatus* status)
+{
+    projectWith(Pt3d(x, y, z, error), nullptr, foot, u, v, onSurfaceOnly, status);
+}
+
+void KvSurface::projectPointAlong(double x, double y, double z, double error, double dx, double dy, double dz,
+                                  Gpoint& foot, double& u, double& v, int onSurfaceOnly, YrStatus* status)
+{
+    if (dx == 0.0 && dy == 0.0 && dz == 0.0) {
+        yrStatusClear(status);
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    }
+    const Vers3d dir(dx, dy, dz);
+    projectWith(Pt3d(x, y, z, error), &dir, foot, u, v, onSurfaceOnly, status);
+}
+
+void KvSurface::getCornerPoints(YrArray<Gpoint>& points, YrStatus* status)
+{
+    points.resize(0);
+    KV_SURFACE_FRAME();
+    if (s->isPlim())
+        return yrStatusSet(status, YR_PLACEHOLDER); // loops of trimmed domains are not walked here
+    Pt2d corners[4];
+    boxVertexes(s->domain(), corners);
+    points.resize(4);
+    for (int i = 0; i < 4; ++i) {
+        Pt3d p;
+        if (const Status st = s->eval(corners[i], p); st != 0) {
+            points.resize(0);
+            return yrStatusSet(status, YR_LOWER_LAYER, st);
+        }
+        points[i] = Gpoint(p.x, p.y, p.z, p.error());
+    }
+}
+
 // ---- edits -------------------------------------------------------------------------------
 bool KvSurface::store(ParamSrf* copy, bool touchHistory, YrStatus* status)
 {
@@ -242,7 +375,8 @@ bool KvSurface::store(ParamSrf* copy, bool touchHistory, YrStatus* status)
                       [&](What* c) { return entReplaceSrf(static_cast<ParamSrf*>(c), flag, h, 0); });
 }
 
-void KvSurface::reverseU(YrStatus* status)
+template <class Change>
+void KvSurface::nurbsEdit(Change&& change, YrStatus* status)
 {
     yrStatusClear(status);
     DocContextSwitch sw(*this, displayFlag());
@@ -254,14 +388,43 @@ void KvSurface::reverseU(YrStatus* status)
     if (k != 3)
         return yrStatusSet(status, YR_NOT_APPLICABLE);
     auto* copy = static_cast<ParamSrf*>(surface(status)->clone(0));
-    if (const Status st = copy->reverseUOrV(0); st != 0) {
+    if (const Status st = change(*copy); st != 0) {
         What::delIfUnusd(copy);
         return yrStatusSet(status, YR_LOWER_LAYER, st);
     }
     store(copy, true, status);
 }
 
+void KvSurface::reverseU(YrStatus* status)
+{
+    nurbsEdit([](ParamSrf& s) { return s.reverseUOrV(0); }, status);
+}
+
 void KvSurface::reverseV(YrStatus* status)
+{
+    nurbsEdit([](ParamSrf& s) { return s.reverseUOrV(1); }, status);
+}
+
+void KvSurface::exchangeUV(YrStatus* status)
+{
+    nurbsEdit([](ParamSrf& s) { return s.exchangeUV(); }, status);
+}
+
+void KvSurface::untrim(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamSrf* s = surface(status);
+    if (!s)
+        return;
+    auto* copy = static_cast<ParamSrf*>(s->clone(0));
+    copy->unPlim();
+    store(copy, false, status);
+}
+
+void KvSurface::convertToNurbs(int force, int nU, int nV, YrStatus* status)
 {
     yrStatusClear(status);
     DocContextSwitch sw(*this, displayFlag());
@@ -270,14 +433,30 @@ void KvSurface::reverseV(YrStatus* status)
     const int k = kind(status);
     if (status && status->value())
         return;
-    if (k != 3)
-        return yrStatusSet(status, YR_NOT_APPLICABLE);
-    auto* copy = static_cast<ParamSrf*>(surface(status)->clone(0));
-    if (const Status st = copy->reverseUOrV(1); st != 0) {
-        What::delIfUnusd(copy);
-        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    const ParamSrf* s = surface(status);
+    if (!s)
+        return;
+    int mode = 0;
+    if (k == 3) {
+        const auto* n = static_cast<const CPntSrf*>(s);
+        if (!force && !((nU || nV) && (nU < n->npU() || nV < n->npV())))
+            return;
+        mode = 2;
     }
-    store(copy, true, status);
+    double tol = 0.001;
+    if (yrp_get_gdv(static_cast<yrParameterCode>(90240), &tol) != 0 || !(tol > 0))
+        tol = 0.001;
+    Status st{};
+    double reached = 0;
+    CPntSrf* made = s->convPlimToNurbs(tol, st, reached, 1, nU, nV, mode, 0, 1);
+    const int code = static_cast<int>(st);
+    if (!made || (code != 0 && code != 20044)) {
+        if (made)
+            What::delIfUnusd(made);
+        return yrStatusSet(status, YR_LOWER_LAYER, code ? code : 1);
+    }
+    if (store(made, false, status) && code == 20044)
+        yrStatusSet(status, YR_LOWER_LAYER, code);
 }
 
 void KvSurface::changeBox(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status)
@@ -488,6 +667,64 @@ void KvSurface::setNurbsData(int orderV, int orderU, int npV, int npU, const YrA
     store(made, true, status);
 }
 
+CPntSrf* KvSurface::bezierWork(int orderU, int orderV, YrStatus* status) const
+{
+    CPntSrf* work = workingNurbs(status);
+    if (!work)
+        return nullptr;
+    if ((orderU > 0 && orderU < work->nU() + 1) || (orderV > 0 && orderV < work->nV() + 1)) {
+        double tol = 0.001;
+        if (yrp_get_gdv(static_cast<yrParameterCode>(90240), &tol) != 0 || !(tol > 0))
+            tol = 0.001;
+        Status st{};
+        double reached = 0;
+        CPntSrf* converted = work->convToNurbs(tol, st, reached, 100, 100, 0);
+        if (converted && (static_cast<int>(st) == 0 || static_cast<int>(st) == 20044)) {
+            What::delIfUnusd(work);
+            work = converted;
+        } else if (converted) {
+            What::delIfUnusd(converted);
+        }
+    }
+    while (orderU > 0 && work->nU() + 1 < orderU)
+        work->enhDegU();
+    while (orderV > 0 && work->nV() + 1 < orderV)
+        work->enhDegV();
+    return work;
+}
+
+void KvSurface::getBezierPatch(int i, int j, int& columns, int& rows, YrArray<double>& poles, int orderU,
+                               int orderV, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    CPntSrf* work = bezierWork(orderU, orderV, status);
+    if (!work)
+        return;
+    if (i < 0 || j < 0 || i >= work->naU() || j >= work->naV()) {
+        What::delIfUnusd(work);
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    }
+    CPSrfToBez bez(*work);
+    BiArray<Pt3d> net;
+    if (const Status st = bez.getBezCPnts(i, j, net); st != 0) {
+        What::delIfUnusd(work);
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    }
+    rows = net.nrows;
+    columns = net.ncols;
+    poles.resize(rows * columns * 3);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            poles[(r * columns + c) * 3] = net(r, c).x;
+            poles[(r * columns + c) * 3 + 1] = net(r, c).y;
+            poles[(r * columns + c) * 3 + 2] = net(r, c).z;
+        }
+    What::delIfUnusd(work);
+}
+
 void KvSurface::getBezierPatches(int& naU, int& naV, int& columns, int& rows, YrArray<double>& poles, int orderU,
                                  int orderV, YrStatus* status)
 {
@@ -495,13 +732,9 @@ void KvSurface::getBezierPatches(int& naU, int& naV, int& columns, int& rows, Yr
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
-    CPntSrf* work = workingNurbs(status);
+    CPntSrf* work = bezierWork(orderU, orderV, status);
     if (!work)
         return;
-    while (orderU > 0 && work->nU() + 1 < orderU)
-        work->enhDegU();
-    while (orderV > 0 && work->nV() + 1 < orderV)
-        work->enhDegV();
     naU = work->naU();
     naV = work->naV();
     CPSrfToBez bez(*work);

@@ -26,12 +26,28 @@ public:
     void evaluate(double u, double v, Gpoint* point, Gvector* du, Gvector* dv, Gvector* normal, YrStatus* status);
     Gvector getDerivativeU(double u, double v, int order, YrStatus* status);
     Gvector getDerivativeV(double u, double v, int order, YrStatus* status);
+    bool isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status);
+    bool isDegenU0(YrStatus* status);
+    bool isDegenV0(YrStatus* status);
+    bool isDegenU1(YrStatus* status);
+    bool isDegenV1(YrStatus* status);
+    bool getAxis(Gvector* direction, YrStatus* status);
+    void getCurvature(double u, double v, double& k1, Gvector* dir1, double& k2, Gvector* dir2, double* gaussian,
+                      double& kU, double& kV, YrStatus* status);
+    void projectPoint(double x, double y, double z, double error, Gpoint& foot, double& u, double& v,
+                      int onSurfaceOnly, YrStatus* status);
+    void projectPointAlong(double x, double y, double z, double error, double dx, double dy, double dz,
+                           Gpoint& foot, double& u, double& v, int onSurfaceOnly, YrStatus* status);
+    void getCornerPoints(YrArray<Gpoint>& points, YrStatus* status);
 
     // ---- edits ----
     void reverseU(YrStatus* status);
     void reverseV(YrStatus* status);
     void trim(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
     void extend(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
+    void exchangeUV(YrStatus* status);
+    void untrim(YrStatus* status);
+    void convertToNurbs(int force, int nU, int nV, YrStatus* status);
 
     // ---- NURBS data and meshes ----
     void setNurbsData(int orderV, int orderU, int npV, int npU, const YrArray<double>& poles, int nkV,
@@ -40,6 +56,8 @@ public:
     void getNurbsData(int& orderV, int& orderU, int& npV, int& npU, YrArray<double>& poles, int& nkV,
                       YrArray<double>& knotsV, int& nkU, YrArray<double>& knotsU, YrArray<double>& weights,
                       YrStatus* status);
+    void getBezierPatch(int i, int j, int& columns, int& rows, YrArray<double>& poles, int orderU, int orderV,
+                        YrStatus* status);
     void getBezierPatches(int& naU, int& naV, int& columns, int& rows, YrArray<double>& poles, int orderU,
                           int orderV, YrStatus* status);
     void getDiscontinuities(YrArray<int>& kindsU, YrArray<double>& paramsU, YrArray<int>& kindsV,
@@ -63,6 +81,15 @@ private:
     bool store(ParamSrf* copy, bool touchHistory, YrStatus* status);
     void changeBox(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
     Gvector derivative(double u, double v, int order, bool inU, YrStatus* status);
+    // One parameter-direction edit of a NURBS surface (kind 3 only).
+    template <class Change>
+    void nurbsEdit(Change&& change, YrStatus* status);
+    // The foot of a projection (straight when dir is null).
+    void projectWith(const Pt3d& p, const Vers3d* dir, Gpoint& foot, double& u, double& v, int onSurfaceOnly,
+                     YrStatus* status);
+    // The working surface of the Bezier getters: orders raised to the
+    // requested ones (0: the surface's own), lower orders by conversion.
+    CPntSrf* bezierWork(int orderU, int orderV, YrStatus* status) const;
     // Runs a lofting operation and binds the object to what it created.
     void runLoft(YrDocument* document, class LoftedOp& op, YrStatus* status);
 };

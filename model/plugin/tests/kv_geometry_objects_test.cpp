@@ -440,6 +440,142 @@ TEST_F(GeometryObjects, ProjectionAndSurfaceEvaluationAgainstOpenCascade)
     EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
 }
 
+TEST_F(GeometryObjects, CurveConversionsSegmentsAndKnots)
+{
+    YrStatus st;
+    KvCurve& c = curve(rationalCubic());
+    const int id = c.getId(&st);
+    const int steps = yr_undo_count();
+    // Already NURBS with count 0: nothing changes, nothing is recorded.
+    c.convertToNurbs(0, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), steps);
+
+    int points = 0;
+    YrArray<double> xyz;
+    c.getBezierSegment(1, points, xyz, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(points, 4);
+    Gpoint end;
+    c.evaluate(1.0, &end, nullptr, nullptr, &st);
+    EXPECT_NEAR(xyz[9], end.x, 1e-12);
+    EXPECT_NEAR(xyz[11], end.z, 1e-12);
+    c.getBezierSegment(1, points, xyz, 5, &st);
+    EXPECT_EQ(points, 6);
+
+    Gpoint before;
+    c.evaluate(0.3, &before, nullptr, nullptr, &st);
+    YrArray<double> knots(2);
+    knots[0] = 0.5;
+    knots[1] = 1.5;
+    c.insertKnots(knots, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(static_cast<CPntCv3d*>(cv3dPtr(id))->np(), 7);
+    Gpoint after;
+    c.evaluate(0.3, &after, nullptr, nullptr, &st);
+    EXPECT_NEAR(after.distance(before), 0.0, 1e-12);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    yr_undo_n(1);
+    EXPECT_EQ(static_cast<CPntCv3d*>(cv3dPtr(id))->np(), 5);
+
+    c.raiseDegree(&st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(static_cast<CPntCv3d*>(cv3dPtr(id))->n(), 4);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+
+    Gpoint foot;
+    double s = 0;
+    c.projectAlong(Gpoint(1, 1, 1, 1e-9), Gvector(0, 0, 0, 1e-9), foot, s, 0, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+
+    KvCurve& arc = curve(new Arc3d(Pt3d(0, 0, 0), 3, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, M_PI, 1e-9));
+    Gpoint origin;
+    Gvector normal;
+    EXPECT_EQ(arc.isPlanar(&origin, &normal, &st), 1);
+    EXPECT_NEAR(std::abs(normal.z), 1.0, 1e-12);
+    arc.convertToNurbs(&st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(arc.getCurveType(&st), 4);
+    EXPECT_NEAR(arc.getLength(&st), 3 * M_PI, 1e-3);
+    yr_undo_n(1);
+    EXPECT_EQ(arc.getCurveType(&st), 2);
+}
+
+TEST_F(GeometryObjects, SurfaceEditsAndQueriesByKind)
+{
+    YrStatus st;
+    KvSurface& plane = surface(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0)));
+    const int steps = yr_undo_count();
+    struct Case {
+        const char* what;
+        void (KvSurface::*edit)(YrStatus*);
+    };
+    for (const Case& k : {Case{"reverseU", &KvSurface::reverseU}, Case{"reverseV", &KvSurface::reverseV},
+                          Case{"exchangeUV", &KvSurface::exchangeUV}}) {
+        (plane.*k.edit)(&st);
+        EXPECT_EQ(st.value(), YR_NOT_APPLICABLE) << k.what;
+    }
+    EXPECT_EQ(yr_undo_count(), steps);
+    Gpoint origin;
+    Gvector normal;
+    EXPECT_TRUE(plane.isPlanar(&origin, &normal, &st));
+    EXPECT_NEAR(std::abs(normal.z), 1.0, 1e-12);
+    Gvector du, dv;
+    plane.evaluate(0.5, 0.5, nullptr, &du, &dv, nullptr, &st);
+    EXPECT_NEAR(du.length(), 10, 1e-12);
+    EXPECT_NEAR(dv.length(), 20, 1e-12);
+    YrArray<Gpoint> corners;
+    plane.getCornerPoints(corners, &st);
+    ASSERT_EQ(corners.size(), 4);
+
+    Gpoint foot;
+    double u = 0, v = 0;
+    plane.projectPoint(2.5, 5, 3, 1e-9, foot, u, v, 1, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(u, 0.25, 1e-12);
+    EXPECT_NEAR(v, 0.25, 1e-12);
+    EXPECT_NEAR(foot.z, 0.0, 1e-12);
+    plane.projectPointAlong(1, 1, 1, 1e-9, 0, 0, 0, foot, u, v, 0, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+
+    // Range checks record nothing; an accepted trim is one step.
+    plane.trim(-0.1, 1, 0, 1, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    plane.extend(0.5, 1, 0, 1, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    EXPECT_EQ(yr_undo_count(), steps);
+    plane.trim(0.7, 0.2, 0, 1, &st);
+    ASSERT_EQ(st.value(), 0);
+    plane.evaluate(0.5, 0.5, nullptr, &du, nullptr, nullptr, &st);
+    EXPECT_NEAR(du.length(), 5, 1e-12);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+
+    KvSurface& net = surface(bicubic(2, 2));
+    net.exchangeUV(&st);
+    ASSERT_EQ(st.value(), 0);
+    net.convertToNurbs(0, 0, 0, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), steps + 2);
+    int cols = 0, rows = 0;
+    YrArray<double> poles;
+    net.getBezierPatch(0, 0, cols, rows, poles, 0, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(cols, 4);
+    EXPECT_EQ(poles.size(), 48);
+    net.getBezierPatch(0, 0, cols, rows, poles, 5, 5, &st);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(poles.size(), 75);
+    // Patches of a trimmed surface come from the restricted net; the
+    // stored surface keeps its own.
+    net.trim(0, 0.5, 0, 1, &st);
+    ASSERT_EQ(st.value(), 0);
+    int oV = 0, oU = 0, npV = 0, npU = 0, nkV = 0, nkU = 0;
+    YrArray<double> kV, kU, w;
+    net.getNurbsData(oV, oU, npV, npU, poles, nkV, kV, nkU, kU, w, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(npU * npV * 3, poles.size());
+}
+
 TEST_F(GeometryObjects, SurfaceMoveIsRecordedBeforeTheChange)
 {
     YrStatus st;

@@ -16,6 +16,7 @@
 #include "model/edb/edb.h"
 #include "model/params/yrp_store.h"
 #include "model/plugin/doc_context_switch.h"
+#include "model/plugin/kv_geom_values.h"
 #include "model/seams/geom_object_services.h"
 #include "model/seams/object_model_neighbours.h"
 #include "topology/seams/entity_cells.h"
@@ -28,17 +29,8 @@ int mapUV01 = 1;
 
 namespace {
 constexpr int kUndoCurveKind = 9;
-constexpr int kConversionTolerance = 90240;
 constexpr double kDegPerRad = 57.29577951308232;
 constexpr double kRadPerDeg = 0.017453292519943295;
-
-double conversionTolerance()
-{
-    double tol = 0.001;
-    if (yrp_get_gdv(static_cast<yrParameterCode>(kConversionTolerance), &tol) != 0 || !(tol > 0))
-        tol = 0.001;
-    return tol;
-}
 
 double paramFromNorm(const ParamCv3d& c, double s)
 {
@@ -51,53 +43,10 @@ double normParam(const ParamCv3d& c, double t)
     return span != 0.0 ? (t - c.t0()) / span : 0.0;
 }
 
-Gpoint outPoint(const Pt3d& p)
-{
-    return Gpoint(p.x, p.y, p.z, p.error());
-}
 
-Gvector outVector(const Vect3d& v)
-{
-    return Gvector(v.x, v.y, v.z, Geom::tol());
-}
 
-Gvector noVector()
-{
-    return Gvector(0, 0, 0, Geom::tol());
-}
 
-// The full clamped knot vector of a compact one: the first and the last
-// value once more at each end.
-void fullKnots(const Array<double>& compact, YrArray<double>& out)
-{
-    const int n = compact.length();
-    out.resize(n > 0 ? n + 2 : 0);
-    for (int i = 0; i < n; ++i)
-        out[i + 1] = compact[i];
-    if (n > 0) {
-        out[0] = compact[0];
-        out[n + 1] = compact[n - 1];
-    }
-}
 
-// The compact vector of knotCount given knots: a full clamped vector
-// (count + degree + 1 values) loses its end values; a compact one (count +
-// degree - 1 values) is taken as it is. Any other length is refused.
-bool compactKnots(int degree, int count, int knotCount, const YrArray<double>& knots, Array<double>& out)
-{
-    int first = 0;
-    int n = knotCount;
-    if (knotCount == count + degree + 1) {
-        first = 1;
-        n = knotCount - 2;
-    } else if (knotCount != count + degree - 1) {
-        return false;
-    }
-    out.resize(n);
-    for (int i = 0; i < n; ++i)
-        out[i] = knots[first + i];
-    return true;
-}
 
 } // namespace
 
@@ -163,6 +112,30 @@ int KvCurve::curveType(YrStatus* status) const
     }
 }
 
+const CPntCv3d* KvCurve::nurbsCurve(int wrongType, YrStatus* status) const
+{
+    const int type = curveType(status);
+    if (status && status->value())
+        return nullptr;
+    if (type != 4) {
+        yrStatusSet(status, wrongType);
+        return nullptr;
+    }
+    return static_cast<const CPntCv3d*>(curve3d(status));
+}
+
+const ParamCv3d* KvCurve::conicCurve(int id, YrStatus* status) const
+{
+    const int type = curveType(status);
+    if (status && status->value())
+        return nullptr;
+    if (type != 2 && !(type == 3 && id != kPropCurveRadius)) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return nullptr;
+    }
+    return curve3d(status);
+}
+
 int KvCurve::getCurveType(YrStatus* status)
 {
     yrStatusClear(status);
@@ -197,8 +170,8 @@ void KvCurve::getEndPoints(Gpoint& start, Gpoint& end, YrStatus* status)
         return yrStatusSet(status, YR_LOWER_LAYER, st);
     if (const int st = c->eval(c->t1(), p1); st != 0)
         return yrStatusSet(status, YR_LOWER_LAYER, st);
-    start = outPoint(p0);
-    end = outPoint(p1);
+    start = kvOutPoint(p0);
+    end = kvOutPoint(p1);
 }
 
 double KvCurve::getLength(YrStatus* status)
@@ -231,9 +204,9 @@ void KvCurve::evaluate(double s, Gpoint* point, Gvector* first, Gvector* second,
     if (point)
         *point = Gpoint(0, 0, 0, Geom::tol());
     if (first)
-        *first = noVector();
+        *first = kvNoVector();
     if (second)
-        *second = noVector();
+        *second = kvNoVector();
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
@@ -246,11 +219,11 @@ void KvCurve::evaluate(double s, Gpoint* point, Gvector* first, Gvector* second,
         return yrStatusSet(status, YR_LOWER_LAYER, st);
     const double k = c->t1() - c->t0();
     if (point)
-        *point = outPoint(p);
+        *point = kvOutPoint(p);
     if (first)
-        *first = outVector(d1 * k);
+        *first = kvOutVector(d1 * k);
     if (second)
-        *second = outVector(d2 * (k * k));
+        *second = kvOutVector(d2 * (k * k));
 }
 
 Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
@@ -258,19 +231,19 @@ Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
     yrStatusClear(status);
     if (order <= 0) {
         yrStatusSet(status, YR_NOT_AVAILABLE);
-        return noVector();
+        return kvNoVector();
     }
     if (order <= 2) {
-        Gvector d1 = noVector(), d2 = noVector();
+        Gvector d1 = kvNoVector(), d2 = kvNoVector();
         evaluate(s, nullptr, &d1, &d2, status);
         return order == 1 ? d1 : d2;
     }
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
-        return noVector();
+        return kvNoVector();
     const ParamCv3d* c = curve3d(status);
     if (!c)
-        return noVector();
+        return kvNoVector();
     // Highest meaningful order: a line 1, a NURBS curve its degree.
     int highest = 1000000;
     if (c->isA(clLine3d))
@@ -278,19 +251,19 @@ Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
     else if (c->isA(clCPntCv3d))
         highest = static_cast<const CPntCv3d*>(c)->n();
     if (highest < order)
-        return noVector();
+        return kvNoVector();
     if (order > 4) {
         yrStatusSet(status, YR_NOT_SUPPORTED);
-        return noVector();
+        return kvNoVector();
     }
     Pt3d p;
     Vect3d d1, d2, d3, d4;
     if (const int st = c->evalPtDers(paramFromNorm(*c, s), &p, &d1, &d2, &d3, order == 4 ? &d4 : nullptr); st != 0) {
         yrStatusSet(status, YR_LOWER_LAYER, st);
-        return noVector();
+        return kvNoVector();
     }
     const double k = std::pow(c->t1() - c->t0(), order);
-    return outVector((order == 3 ? d3 : d4) * k);
+    return kvOutVector((order == 3 ? d3 : d4) * k);
 }
 
 int KvCurve::isLinear(Gvector* direction, YrStatus* status)
@@ -349,7 +322,7 @@ void KvCurve::project(const Gpoint& point, Gpoint& foot, double& s, int mode, Yr
     if (const int st = c->proj(Pt3d(point.x, point.y, point.z, point.error()), t, q, mode, 0); st != 0)
         return yrStatusSet(status, YR_LOWER_LAYER, st);
     s = normParam(*c, t);
-    foot = outPoint(q);
+    foot = kvOutPoint(q);
 }
 
 // ---- properties --------------------------------------------------------------------------
@@ -361,18 +334,11 @@ int KvCurve::getInt(int id, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0;
-    const int type = curveType(status);
-    if (status && status->value())
-        return 0;
-    if (type != 4) {
-        yrStatusSet(status, YR_NOT_AVAILABLE);
-        return 0;
-    }
-    const ParamCv3d* c = curve3d(status);
+    const CPntCv3d* c = nurbsCurve(YR_NOT_AVAILABLE, status);
     if (!c)
         return 0;
     int cont = 0;
-    if (const int st = static_cast<const CPntCv3d*>(c)->getCont(cont, 1); st != 0)
+    if (const int st = c->getCont(cont, 1); st != 0)
         yrStatusSet(status, YR_LOWER_LAYER, st);
     return cont;
 }
@@ -385,16 +351,11 @@ void KvCurve::setInt(int id, int value, YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    const int type = curveType(status);
-    if (status && status->value())
-        return;
-    if (type != 4)
-        return yrStatusSet(status, YR_NOT_APPLICABLE);
-    const ParamCv3d* c = curve3d(status);
+    const CPntCv3d* c = nurbsCurve(YR_NOT_APPLICABLE, status);
     if (!c)
         return;
     int cont = 0;
-    if (const int st = static_cast<const CPntCv3d*>(c)->getCont(cont, 1); st != 0)
+    if (const int st = c->getCont(cont, 1); st != 0)
         return yrStatusSet(status, YR_LOWER_LAYER, st);
     if (cont < value)
         return yrStatusSet(status, YR_NOT_AVAILABLE);
@@ -418,14 +379,7 @@ double KvCurve::getDouble(int id, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0.0;
-    const int type = curveType(status);
-    if (status && status->value())
-        return 0.0;
-    if (type != 2 && !(type == 3 && id != kPropCurveRadius)) {
-        yrStatusSet(status, YR_NOT_APPLICABLE);
-        return 0.0;
-    }
-    const ParamCv3d* c = curve3d(status);
+    const ParamCv3d* c = conicCurve(id, status);
     if (!c)
         return 0.0;
     if (id == kPropCurveRadius) {
@@ -446,12 +400,7 @@ void KvCurve::setDouble(int id, double value, YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    const int type = curveType(status);
-    if (status && status->value())
-        return;
-    if (type != 2 && !(type == 3 && id != kPropCurveRadius))
-        return yrStatusSet(status, YR_NOT_APPLICABLE);
-    const ParamCv3d* c = curve3d(status);
+    const ParamCv3d* c = conicCurve(id, status);
     if (!c)
         return;
     if (!c->isA(clArc3d))
@@ -547,12 +496,7 @@ void KvCurve::raiseDegree(YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    const int type = curveType(status);
-    if (status && status->value())
-        return;
-    if (type != 4)
-        return yrStatusSet(status, YR_NOT_AVAILABLE);
-    const ParamCv3d* c = curve3d(status);
+    const CPntCv3d* c = nurbsCurve(YR_NOT_AVAILABLE, status);
     if (!c)
         return;
     auto* copy = static_cast<CPntCv3d*>(c->clone(0));
@@ -615,15 +559,10 @@ void KvCurve::setNurbsData(int degree, int count, const YrArray<double>& coordin
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    const int type = curveType(status);
-    if (status && status->value())
-        return;
-    if (type != 4)
-        return yrStatusSet(status, YR_NOT_APPLICABLE);
-    if (!curve3d(status))
+    if (!nurbsCurve(YR_NOT_APPLICABLE, status))
         return;
     Array<double> k;
-    if (!compactKnots(degree, count, knotCount, knots, k) || !knotsOK(degree, gkCPntCalcNArc(degree, k), k))
+    if (!kvCompactKnots(degree + 1, count, knotCount, knots, k) || !knotsOK(degree, gkCPntCalcNArc(degree, k), k))
         return yrStatusSet(status, YR_NOT_AVAILABLE);
     Array<Pt3d> pts(count);
     for (int i = 0; i < count; ++i)
@@ -638,16 +577,9 @@ void KvCurve::setNurbsData(int degree, int count, const YrArray<double>& coordin
     store(made, status);
 }
 
-CPntCv3d* KvCurve::workingNurbs(YrStatus* status) const
+CPntCv3d* KvCurve::workingNurbs(YrStatus* status, int wrongType) const
 {
-    const int type = curveType(status);
-    if (status && status->value())
-        return nullptr;
-    if (type != 4) {
-        yrStatusSet(status, YR_NOT_APPLICABLE);
-        return nullptr;
-    }
-    const ParamCv3d* c = curve3d(status);
+    const CPntCv3d* c = nurbsCurve(wrongType, status);
     if (!c)
         return nullptr;
     // A query never changes the stored curve: the cut works on a copy.
@@ -683,7 +615,7 @@ void KvCurve::getNurbsData(int& degree, int& count, YrArray<double>& coordinates
     }
     Array<double> k;
     work->getKnots(k);
-    fullKnots(k, knots);
+    kvFullKnots(k, knots);
     knotCount = knots.size();
     Array<double> w;
     if (work->isRational() && work->getWeights(w)) {
@@ -705,7 +637,7 @@ void KvCurve::getBezierSegments(int& segmentCount, int& pointCount, YrArray<doub
         return;
     if (degree < work->n()) {
         Status st{};
-        CPntCv3d* converted = work->convToNurbs(conversionTolerance(), st, 0, 1024, nullptr);
+        CPntCv3d* converted = work->convToNurbs(kvConversionTolerance(), st, 0, 1024, nullptr);
         if (converted && (static_cast<int>(st) == 0 || static_cast<int>(st) == 20044)) {
             What::delIfUnusd(work);
             work = converted;
@@ -759,7 +691,7 @@ void KvCurve::projectAlong(const Gpoint& point, const Gvector& direction, Gpoint
     if (const int st = c->projDir(Pt3d(point.x, point.y, point.z, point.error()), dir, q, t, mode); st != 0)
         return yrStatusSet(status, YR_LOWER_LAYER, st);
     s = normParam(*c, t);
-    foot = outPoint(q);
+    foot = kvOutPoint(q);
 }
 
 int KvCurve::isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status)
@@ -780,9 +712,9 @@ int KvCurve::isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status)
         return 0;
     }
     if (origin)
-        *origin = outPoint(plane.orig());
+        *origin = kvOutPoint(plane.orig());
     if (normal)
-        *normal = outVector(plane.normal());
+        *normal = kvOutVector(plane.normal());
     return 1;
 }
 
@@ -822,7 +754,7 @@ void KvCurve::convertToNurbs(int count, YrStatus* status)
     if (c->isA(clCPntCv3d) && (count == 0 || count == static_cast<const CPntCv3d*>(c)->np()))
         return;
     Status st{};
-    CPntCv3d* made = c->convToNurbs(conversionTolerance(), st, 0, count, nullptr);
+    CPntCv3d* made = c->convToNurbs(kvConversionTolerance(), st, 0, count, nullptr);
     if (!made || (static_cast<int>(st) != 0 && static_cast<int>(st) != 20044)) {
         if (made)
             What::delIfUnusd(made);
@@ -846,7 +778,7 @@ void KvCurve::fitSpline(YrStatus* status)
     if (!c)
         return;
     Status st{};
-    ParamCv3d* fitted = fitCvBySpline(*c, st, conversionTolerance(), 10000, 0, nullptr, 0, 0);
+    ParamCv3d* fitted = fitCvBySpline(*c, st, kvConversionTolerance(), 10000, 0, nullptr, 0, 0);
     if (!fitted || static_cast<int>(st) != 0) {
         if (fitted)
             What::delIfUnusd(fitted);
@@ -867,7 +799,7 @@ void KvCurve::getBezierSegment(int index, int& pointCount, YrArray<double>& coor
         return;
     if (degree > 0 && degree < work->n()) {
         Status st{};
-        CPntCv3d* converted = work->convToNurbs(conversionTolerance(), st, 0, 1024, nullptr);
+        CPntCv3d* converted = work->convToNurbs(kvConversionTolerance(), st, 0, 1024, nullptr);
         if (converted && static_cast<int>(st) == 0) {
             What::delIfUnusd(work);
             work = converted;
@@ -903,12 +835,7 @@ void KvCurve::getSharpJoints(YrArray<int>& indices, YrArray<double>& parameters,
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
-    const int type = curveType(status);
-    if (status && status->value())
-        return;
-    if (type != 4)
-        return yrStatusSet(status, YR_NOT_AVAILABLE);
-    CPntCv3d* work = workingNurbs(status);
+    CPntCv3d* work = workingNurbs(status, YR_NOT_AVAILABLE);
     if (!work)
         return;
     List<int> joints;
@@ -927,23 +854,12 @@ void KvCurve::getSharpJoints(YrArray<int>& indices, YrArray<double>& parameters,
 void KvCurve::insertKnots(const YrArray<double>& parameters, YrStatus* status)
 {
     yrStatusClear(status);
-    {
-        DocContextSwitch probe(*this, 0);
-        if (!probe.entered(status))
-            return;
-        const int type = curveType(status);
-        if (status && status->value())
-            return;
-        if (type != 4)
-            return yrStatusSet(status, YR_NOT_AVAILABLE);
-    }
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    const ParamCv3d* c = curve3d(status);
-    if (!c)
+    const CPntCv3d* cv = nurbsCurve(YR_NOT_AVAILABLE, status);
+    if (!cv)
         return;
-    const auto* cv = static_cast<const CPntCv3d*>(c);
     Array<double> knots;
     cv->getKnots(knots);
     Array<Pt3d> pts3;
@@ -1011,7 +927,7 @@ void KvCurve::getPolyline(double tolerance, YrArray<Gpoint>& points, YrStatus* s
         return yrStatusSet(status, YR_LOWER_LAYER, st);
     points.resize(n);
     for (int i = 0; i < n; ++i)
-        points[i] = outPoint(pts[i]);
+        points[i] = kvOutPoint(pts[i]);
 }
 
 void KvCurve::getVertexParameters(YrEntityP vertex, YrArray<double>& parameters, YrStatus* status)

@@ -72,11 +72,17 @@ private:
     // The 3D curve of the entity; null (status 1000, or -1 for a curve on
     // a surface when onSurface is given) otherwise.
     ParamCv3d* curve3d(YrStatus* status) const;
+    // The NURBS curve of the entity; null with wrongType (another curve
+    // type) or the fetch's status otherwise.
+    const CPntCv3d* nurbsCurve(int wrongType, YrStatus* status) const;
     // The type without a context switch.
     int curveType(YrStatus* status) const;
     // The NURBS curve of the entity, cut to its interval, as a new working
     // copy the caller deletes; null with the status set.
-    CPntCv3d* workingNurbs(YrStatus* status) const;
+    CPntCv3d* workingNurbs(YrStatus* status, int wrongType = YR_NOT_APPLICABLE) const;
+    // The arc (or, for the angles, ellipse) of a conic property id; null
+    // with 1003 for another curve type.
+    const ParamCv3d* conicCurve(int id, YrStatus* status) const;
     // Trims or extends a copy to the normalised interval and stores it.
     void changeInterval(double s1, double s2, YrStatus* status);
     // Stores a changed copy as one undo step (entity kind 9).

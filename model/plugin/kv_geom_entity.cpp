@@ -5,7 +5,9 @@
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
 #include "model/edb/edb.h"
+#include "model/params/yrp_store.h"
 #include "model/plugin/doc_context_switch.h"
+#include "model/plugin/kv_geom_values.h"
 #include "model/seams/geom_object_services.h"
 #include "model/seams/object_model_neighbours.h"
 #include "model/undo/undo.h"
@@ -368,4 +370,41 @@ void KvGeomEntity::getBounds(YrArray<YrObjP>& objects, int* missing, YrStatus* s
 void KvGeomEntity::getStars(YrArray<YrObjP>& objects, int* missing, YrStatus* status)
 {
     collectCells(false, objects, missing, status);
+}
+
+// ---- values ------------------------------------------------------------------------------
+void kvFullKnots(const Array<double>& compact, YrArray<double>& out)
+{
+    const int n = compact.length();
+    out.resize(n > 0 ? n + 2 : 0);
+    for (int i = 0; i < n; ++i)
+        out[i + 1] = compact[i];
+    if (n > 0) {
+        out[0] = compact[0];
+        out[n + 1] = compact[n - 1];
+    }
+}
+
+bool kvCompactKnots(int order, int np, int nk, const YrArray<double>& knots, Array<double>& out)
+{
+    int first = 0;
+    int n = nk;
+    if (nk == np + order) {
+        first = 1;
+        n = nk - 2;
+    } else if (nk != np + order - 2) {
+        return false;
+    }
+    out.resize(n);
+    for (int i = 0; i < n; ++i)
+        out[i] = knots[first + i];
+    return true;
+}
+
+double kvConversionTolerance()
+{
+    double tol = 0.001;
+    if (yrp_get_gdv(static_cast<yrParameterCode>(90240), &tol) != 0 || !(tol > 0))
+        tol = 0.001;
+    return tol;
 }

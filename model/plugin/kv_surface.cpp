@@ -22,6 +22,7 @@
 #include "ui/display/entity_handles.h"
 #include "model/params/yrp_store.h"
 #include "model/plugin/doc_context_switch.h"
+#include "model/plugin/kv_geom_values.h"
 #include "model/plugin/kv_curve.h"
 #include "model/seams/geom_object_services.h"
 #include "model/undo/undo.h"
@@ -34,45 +35,9 @@
 namespace {
 constexpr int kUndoSurfaceKind = 26;
 
-Gvector outVector(const Vect3d& v)
-{
-    return Gvector(v.x, v.y, v.z, Geom::tol());
-}
 
-Gvector noVector()
-{
-    return Gvector(0, 0, 0, Geom::tol());
-}
 
-void fullKnots(const Array<double>& compact, YrArray<double>& out)
-{
-    const int n = compact.length();
-    out.resize(n > 0 ? n + 2 : 0);
-    for (int i = 0; i < n; ++i)
-        out[i + 1] = compact[i];
-    if (n > 0) {
-        out[0] = compact[0];
-        out[n + 1] = compact[n - 1];
-    }
-}
 
-// The compact vector of a full clamped (np + order values) or compact
-// (np + order - 2 values) knot vector; false for any other length.
-bool compactKnots(int order, int np, int nk, const YrArray<double>& knots, Array<double>& out)
-{
-    int first = 0;
-    int n = nk;
-    if (nk == np + order) {
-        first = 1;
-        n = nk - 2;
-    } else if (nk != np + order - 2) {
-        return false;
-    }
-    out.resize(n);
-    for (int i = 0; i < n; ++i)
-        out[i] = knots[first + i];
-    return true;
-}
 
 } // namespace
 
@@ -147,6 +112,12 @@ int KvSurface::kind(YrStatus* status) const
     if (!s)                            \
         return neutral
 
+bool KvSurface::flag(int (ParamSrf::*test)() const, YrStatus* status)
+{
+    KV_SURFACE_FRAME(false);
+    return (s->*test)() != 0;
+}
+
 int KvSurface::getSurfaceType(YrStatus* status)
 {
     KV_SURFACE_FRAME(0);
@@ -155,20 +126,17 @@ int KvSurface::getSurfaceType(YrStatus* status)
 
 bool KvSurface::isTrimmed(YrStatus* status)
 {
-    KV_SURFACE_FRAME(false);
-    return s->isPlim() != 0;
+    return flag(&ParamSrf::isPlim, status);
 }
 
 bool KvSurface::isClosedU(YrStatus* status)
 {
-    KV_SURFACE_FRAME(false);
-    return s->isClosedU() != 0;
+    return flag(&ParamSrf::isClosedU, status);
 }
 
 bool KvSurface::isClosedV(YrStatus* status)
 {
-    KV_SURFACE_FRAME(false);
-    return s->isClosedV() != 0;
+    return flag(&ParamSrf::isClosedV, status);
 }
 
 void KvSurface::evaluate(double u, double v, Gpoint* point, Gvector* du, Gvector* dv, Gvector* normal,
@@ -176,7 +144,7 @@ void KvSurface::evaluate(double u, double v, Gpoint* point, Gvector* du, Gvector
 {
     for (Gvector* out : {du, dv, normal})
         if (out)
-            *out = noVector();
+            *out = kvNoVector();
     if (point)
         *point = Gpoint(0, 0, 0, Geom::tol());
     KV_SURFACE_FRAME();
@@ -191,11 +159,11 @@ void KvSurface::evaluate(double u, double v, Gpoint* point, Gvector* du, Gvector
     if (point)
         *point = Gpoint(p.x, p.y, p.z, p.error());
     if (du)
-        *du = outVector(su * (d.u1() - d.u0()));
+        *du = kvOutVector(su * (d.u1() - d.u0()));
     if (dv)
-        *dv = outVector(sv * (d.v1() - d.v0()));
+        *dv = kvOutVector(sv * (d.v1() - d.v0()));
     if (normal)
-        *normal = outVector(n);
+        *normal = kvOutVector(n);
 }
 
 Gvector KvSurface::derivative(double u, double v, int order, bool inU, YrStatus* status)
@@ -203,30 +171,30 @@ Gvector KvSurface::derivative(double u, double v, int order, bool inU, YrStatus*
     if (order <= 0) {
         yrStatusClear(status);
         yrStatusSet(status, YR_NOT_AVAILABLE);
-        return noVector();
+        return kvNoVector();
     }
     if (order == 1) {
-        Gvector d = noVector();
+        Gvector d = kvNoVector();
         evaluate(u, v, nullptr, inU ? &d : nullptr, inU ? nullptr : &d, nullptr, status);
         return d;
     }
-    KV_SURFACE_FRAME(noVector());
+    KV_SURFACE_FRAME(kvNoVector());
     const Box2d d = s->domain();
     const double k = std::pow(inU ? d.u1() - d.u0() : d.v1() - d.v0(), order);
     Pt3d p;
     Vect3d d1[2], d2[3], d3[4];
     if (order > 3) {
         yrStatusSet(status, YR_NOT_SUPPORTED);
-        return noVector();
+        return kvNoVector();
     }
     if (const Status st = s->evalPtDers(map01(*s, Pt2d(u, v)), p, d1, d2, order == 3 ? d3 : nullptr, nullptr);
         st != 0) {
         yrStatusSet(status, YR_LOWER_LAYER, st);
-        return noVector();
+        return kvNoVector();
     }
     if (order == 2)
-        return outVector((inU ? d2[0] : d2[2]) * k);
-    return outVector((inU ? d3[0] : d3[3]) * k);
+        return kvOutVector((inU ? d2[0] : d2[2]) * k);
+    return kvOutVector((inU ? d3[0] : d3[3]) * k);
 }
 
 Gvector KvSurface::getDerivativeU(double u, double v, int order, YrStatus* status)
@@ -250,32 +218,28 @@ bool KvSurface::isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status)
         *origin = Gpoint(o.x, o.y, o.z, o.error());
     }
     if (normal)
-        *normal = outVector(plane.normal());
+        *normal = kvOutVector(plane.normal());
     return true;
 }
 
 bool KvSurface::isDegenU0(YrStatus* status)
 {
-    KV_SURFACE_FRAME(false);
-    return s->isDegenU0() != 0;
+    return flag(&ParamSrf::isDegenU0, status);
 }
 
 bool KvSurface::isDegenV0(YrStatus* status)
 {
-    KV_SURFACE_FRAME(false);
-    return s->isDegenV0() != 0;
+    return flag(&ParamSrf::isDegenV0, status);
 }
 
 bool KvSurface::isDegenU1(YrStatus* status)
 {
-    KV_SURFACE_FRAME(false);
-    return s->isDegenU1() != 0;
+    return flag(&ParamSrf::isDegenU1, status);
 }
 
 bool KvSurface::isDegenV1(YrStatus* status)
 {
-    KV_SURFACE_FRAME(false);
-    return s->isDegenV1() != 0;
+    return flag(&ParamSrf::isDegenV1, status);
 }
 
 bool KvSurface::getAxis(Gvector* direction, YrStatus* status)
@@ -291,7 +255,7 @@ bool KvSurface::getAxis(Gvector* direction, YrStatus* status)
         Vect3d d;
         axis.eval(axis.t0(), p, d);
         const double n = d.norm();
-        *direction = n > 0 ? outVector(d / n) : noVector();
+        *direction = n > 0 ? kvOutVector(d / n) : kvNoVector();
     }
     return true;
 }
@@ -309,9 +273,9 @@ void KvSurface::getCurvature(double u, double v, double& k1, Gvector* dir1, doub
         s->dirKurv(uv, Vect2d(0, 1), kV) != 0)
         return yrStatusSet(status, YR_LOWER_LAYER, code);
     if (dir1)
-        *dir1 = outVector(a);
+        *dir1 = kvOutVector(a);
     if (dir2)
-        *dir2 = outVector(b);
+        *dir2 = kvOutVector(b);
 }
 
 void KvSurface::projectWith(const Pt3d& p, const Vers3d* dir, Gpoint& foot, double& u, double& v,
@@ -443,9 +407,7 @@ void KvSurface::convertToNurbs(int force, int nU, int nV, YrStatus* status)
             return;
         mode = 2;
     }
-    double tol = 0.001;
-    if (yrp_get_gdv(static_cast<yrParameterCode>(90240), &tol) != 0 || !(tol > 0))
-        tol = 0.001;
+    const double tol = kvConversionTolerance();
     Status st{};
     double reached = 0;
     CPntSrf* made = s->convPlimToNurbs(tol, st, reached, 1, nU, nV, mode, 0, 1);
@@ -609,8 +571,8 @@ void KvSurface::getNurbsData(int& orderV, int& orderU, int& npV, int& npU, YrArr
     delete net;
     Array<double>* ku = work->knotsU();
     Array<double>* kv = work->knotsV();
-    fullKnots(*ku, knotsU);
-    fullKnots(*kv, knotsV);
+    kvFullKnots(*ku, knotsU);
+    kvFullKnots(*kv, knotsV);
     delete ku;
     delete kv;
     nkU = knotsU.size();
@@ -649,8 +611,8 @@ void KvSurface::setNurbsData(int orderV, int orderU, int npV, int npU, const YrA
         return yrStatusSet(status, YR_NOT_APPLICABLE);
     const int degU = orderU - 1, degV = orderV - 1;
     Array<double> ku, kv;
-    if (degU < 1 || degV < 1 || !compactKnots(orderU, npU, nkU, knotsU, ku) ||
-        !compactKnots(orderV, npV, nkV, knotsV, kv) || !knotsOK(degU, gkCPntCalcNArc(degU, ku), ku) ||
+    if (degU < 1 || degV < 1 || !kvCompactKnots(orderU, npU, nkU, knotsU, ku) ||
+        !kvCompactKnots(orderV, npV, nkV, knotsV, kv) || !knotsOK(degU, gkCPntCalcNArc(degU, ku), ku) ||
         !knotsOK(degV, gkCPntCalcNArc(degV, kv), kv))
         return yrStatusSet(status, YR_NOT_AVAILABLE);
     BiArray<Pt3d> net(npV, npU);
@@ -673,9 +635,7 @@ CPntSrf* KvSurface::bezierWork(int orderU, int orderV, YrStatus* status) const
     if (!work)
         return nullptr;
     if ((orderU > 0 && orderU < work->nU() + 1) || (orderV > 0 && orderV < work->nV() + 1)) {
-        double tol = 0.001;
-        if (yrp_get_gdv(static_cast<yrParameterCode>(90240), &tol) != 0 || !(tol > 0))
-            tol = 0.001;
+        const double tol = kvConversionTolerance();
         Status st{};
         double reached = 0;
         CPntSrf* converted = work->convToNurbs(tol, st, reached, 100, 100, 0);

@@ -75,6 +75,8 @@ public:
 
 private:
     ParamSrf* surface(YrStatus* status) const;
+    // One flag of the surface in the common frame.
+    bool flag(int (ParamSrf::*test)() const, YrStatus* status);
     int kind(YrStatus* status) const;
     // The NURBS surface cut to its domain, as a working copy.
     CPntSrf* workingNurbs(YrStatus* status) const;

@@ -483,8 +483,7 @@ void KvCurve::setMove(const Gmatrix& move, YrStatus* status)
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
-    const Transf3d t(Vect3d(move[0], move[1], move[2]), Vect3d(move[3], move[4], move[5]),
-                     Vect3d(move[6], move[7], move[8]), Pt3d(move[9], move[10], move[11]));
+    const Transf3d t = kvTransfOf(move);
     auto* copy = static_cast<ParamCv3d*>(c->clone(0));
     copy->transf(t);
     store(copy, status);
@@ -512,34 +511,10 @@ void KvCurve::getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status)
 
 KvObj* KvCurve::clone(YrDocument* target, YrStatus* status)
 {
-    yrStatusClear(status);
-    What* copy = nullptr;
-    {
-        DocContextSwitch sw(*this, displayFlag());
-        if (!sw.entered(status))
-            return nullptr;
-        const ParamCv3d* c = curve3d(status);
-        if (!c)
-            return nullptr;
-        copy = c->clone(0);
-    }
-    KvDocument* doc = kvDocumentOf(target);
-    const int flag = doc ? target->displayFlag() : 0;
-    DocContextSwitch sw(target, flag);
-    if (!sw.entered(status)) {
-        What::delIfUnusd(copy);
+    const int h = copyInto(target, clParamCv3d, kUndoCurveKind, status,
+                           [](What* c, int flag, int& h) { return yrAddCv3d(static_cast<ParamCv3d*>(c), flag, h); });
+    if (!h)
         return nullptr;
-    }
-    int h = 0;
-    if (const int rc = yrAddCv3d(static_cast<ParamCv3d*>(copy), flag, h)) {
-        yrStatusSet(status, YR_LOWER_LAYER, rc);
-        return nullptr;
-    }
-    if (doc) {
-        YrStatus ignored;
-        doc->beginUndoStep(1, kUndoCurveKind, &ignored);
-        yr_undo_rec_ids(1, 1, &h);
-    }
     auto* made = new KvCurve;
     made->init(target, h);
     return made;

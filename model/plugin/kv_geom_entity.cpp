@@ -10,7 +10,9 @@
 #include "model/plugin/kv_geom_values.h"
 #include "model/seams/geom_object_services.h"
 #include "model/seams/object_model_neighbours.h"
+#include "kernel/base/transf3d.h"
 #include "model/undo/undo.h"
+#include "model/undo/undo_record.h"
 #include "model/undo/undo_manager.h"
 #include "model/seams/work_area.h"
 #include "topology/seams/entity_cells.h"
@@ -172,6 +174,21 @@ void KvGeomEntity::closeFailedEdit(int depth, What* copy, int code, YrStatus* st
         yrStatusSet(status, YR_LOWER_LAYER, code);
     if (const int extra = kvUndoDepth() - depth; extra > 0)
         yr_undo_drop(extra);
+}
+
+void KvGeomEntity::recordCreated(YrDocument* target, int entityKind, int handle)
+{
+    if (KvDocument* doc = kvDocumentOf(target)) {
+        YrStatus ignored;
+        doc->beginUndoStep(1, entityKind, &ignored);
+        yr_undo_rec_ids(1, 1, &handle);
+    }
+}
+
+Transf3d kvTransfOf(const Gmatrix& m)
+{
+    return Transf3d(Vect3d(m[0], m[1], m[2]), Vect3d(m[3], m[4], m[5]), Vect3d(m[6], m[7], m[8]),
+                    Pt3d(m[9], m[10], m[11]));
 }
 
 // ---- property slots ----------------------------------------------------------------------

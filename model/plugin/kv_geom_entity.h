@@ -5,7 +5,9 @@
 // through (one undo step that can put the stored geometry back exactly).
 #pragma once
 
+#include "model/plugin/doc_context_switch.h"
 #include "model/plugin/kv_entity.h"
+#include "kernel/base/what.h"
 
 class What;
 
@@ -48,10 +50,19 @@ protected:
     template <class Store>
     bool commitEdit(int entityKind, bool touchHistory, What* copy, YrStatus* status, Store&& store);
 
+    // Copies the geometry (of the required kernel class) into the target document through add (the
+    // entity adder for the copy, given the target's display flag): the copy
+    // is made in this object's context, added in the target's, recorded as
+    // created in one undo step of the entity kind there. The new handle, or
+    // 0 with the status set (the copy released).
+    template <class Add>
+    int copyInto(YrDocument* target, Classes required, int entityKind, YrStatus* status, Add&& add);
+
 private:
     bool openEdit(int entityKind, bool touchHistory, YrStatus* status);
     // Releases the copy, reports a store failure (code > 0) and takes the
     // steps opened since the depth was depth off the history again.
+    static void recordCreated(YrDocument* target, int entityKind, int handle);
     static void closeFailedEdit(int depth, What* copy, int code, YrStatus* status);
     void collectCells(bool bounds, YrArray<YrObjP>& objects, int* missing, YrStatus* status);
 };
@@ -77,4 +88,34 @@ bool KvGeomEntity::commitEdit(int entityKind, bool touchHistory, What* copy, YrS
         return false;
     }
     return true;
+}
+
+template <class Add>
+int KvGeomEntity::copyInto(YrDocument* target, Classes required, int entityKind, YrStatus* status, Add&& add)
+{
+    yrStatusClear(status);
+    What* copy = nullptr;
+    {
+        DocContextSwitch sw(*this, displayFlag());
+        if (!sw.entered(status))
+            return 0;
+        What* own = geometry();
+        if (!own || !own->isA(required) || !(copy = own->clone(0))) {
+            yrStatusSet(status, YR_FAILED);
+            return 0;
+        }
+    }
+    const int flag = target ? target->displayFlag() : 0;
+    DocContextSwitch sw(target, flag);
+    if (!sw.entered(status)) {
+        What::delIfUnusd(copy);
+        return 0;
+    }
+    int h = 0;
+    if (const int rc = add(copy, flag, h)) {
+        yrStatusSet(status, YR_LOWER_LAYER, rc);
+        return 0;
+    }
+    recordCreated(target, entityKind, h);
+    return h;
 }

@@ -36,5 +36,10 @@ void kvFullKnots(const Array<double>& compact, YrArray<double>& out);
 // other length is refused (false).
 bool kvCompactKnots(int order, int np, int nk, const YrArray<double>& knots, Array<double>& out);
 
+// The general transformation of a matrix's twelve values: three axis
+// images, then the translation.
+class Transf3d;
+Transf3d kvTransfOf(const Gmatrix& m);
+
 // The tolerance of conversions to NURBS (global parameter 90240).
 double kvConversionTolerance();

@@ -478,8 +478,7 @@ void KvSurface::setMove(const Gmatrix& move, YrStatus* status)
     if (status && status->value())
         return;
     // Moved on a copy: the undo step records the surface before the move.
-    const Transf3d t(Vect3d(move[0], move[1], move[2]), Vect3d(move[3], move[4], move[5]),
-                     Vect3d(move[6], move[7], move[8]), Pt3d(move[9], move[10], move[11]));
+    const Transf3d t = kvTransfOf(move);
     auto* copy = static_cast<ParamSrf*>(s->clone(0));
     copy->transf(t);
     store(copy, true, status);
@@ -487,36 +486,12 @@ void KvSurface::setMove(const Gmatrix& move, YrStatus* status)
 
 KvObj* KvSurface::clone(YrDocument* target, YrStatus* status)
 {
-    yrStatusClear(status);
-    What* copy = nullptr;
-    {
-        DocContextSwitch sw(*this, displayFlag());
-        if (!sw.entered(status))
-            return nullptr;
-        const ParamSrf* s = surface(status);
-        if (!s)
-            return nullptr;
-        copy = s->clone(0);
-    }
-    KvDocument* doc = kvDocumentOf(target);
-    const int flag = doc ? target->displayFlag() : 0;
-    DocContextSwitch sw(target, flag);
-    if (!sw.entered(status)) {
-        What::delIfUnusd(copy);
+    const int h = copyInto(target, clParamSrf, kUndoSurfaceKind, status,
+                           [](What* c, int flag, int& h) { return yrAddSrf(static_cast<ParamSrf*>(c), flag, h); });
+    if (!h)
         return nullptr;
-    }
-    int h = 0;
-    if (const int rc = yrAddSrf(static_cast<ParamSrf*>(copy), flag, h)) {
-        yrStatusSet(status, YR_LOWER_LAYER, rc);
-        return nullptr;
-    }
     auto* made = new KvSurface;
     made->init(target, h);
-    if (doc) {
-        YrStatus ignored;
-        doc->beginUndoStep(1, kUndoSurfaceKind, &ignored);
-        yr_undo_rec_ids(1, 1, &h);
-    }
     return made;
 }
 

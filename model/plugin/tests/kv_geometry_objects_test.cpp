@@ -576,6 +576,29 @@ TEST_F(GeometryObjects, SurfaceEditsAndQueriesByKind)
     EXPECT_EQ(npU * npV * 3, poles.size());
 }
 
+TEST_F(GeometryObjects, CloneAddsOneCreatedEntityInTheTarget)
+{
+    YrStatus st;
+    KvCurve& c = curve(new Arc3d(Pt3d(1, 2, 3), 4, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, M_PI, 1e-9));
+    const int before = edb_inq_n_ptabind();
+    const int steps = yr_undo_count();
+    std::unique_ptr<KvObj> copy(c.clone(&docA, &st));
+    ASSERT_EQ(st.value(), 0);
+    ASSERT_TRUE(copy);
+    auto* made = dynamic_cast<KvCurve*>(copy.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->getId(&st), c.getId(&st));
+    EXPECT_EQ(edb_inq_n_ptabind(), before + 1);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    EXPECT_NEAR(made->getLength(&st), 4 * M_PI, 1e-12);
+    EXPECT_DOUBLE_EQ(made->getDouble(kPropCurveRadius, &st), 4.0);
+
+    KvSurface& s = surface(bicubic(1, 1));
+    std::unique_ptr<KvObj> sc(s.clone(&docA, &st));
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(dynamic_cast<KvSurface*>(sc.get())->getSurfaceType(&st), 3);
+}
+
 TEST_F(GeometryObjects, SurfaceMoveIsRecordedBeforeTheChange)
 {
     YrStatus st;

@@ -147,6 +147,8 @@ int KvCurve::getCurveType(YrStatus* status)
 
 bool KvCurve::store(ParamCv3d* copy, YrStatus* status)
 {
+    if (!copy)
+        return false;
     const int flag = displayFlag();
     const int h = handle();
     return commitEdit(kUndoCurveKind, true, copy, status,
@@ -362,13 +364,13 @@ void KvCurve::setInt(int id, int value, YrStatus* status)
     if (cont == value)
         return;
     // Lowered on a copy, so that the change is one undoable store.
-    auto* copy = static_cast<CPntCv3d*>(c->clone(0));
-    for (int k = cont; k > value; --k)
-        if (const int st = copy->lowerCont(); st != 0) {
-            What::delIfUnusd(copy);
-            return yrStatusSet(status, YR_LOWER_LAYER, st);
-        }
-    store(copy, status);
+    if (CPntCv3d* copy = changedCopy(*c, status, [&](CPntCv3d& k) {
+            for (int n = cont; n > value; --n)
+                if (const int st = k.lowerCont())
+                    return st;
+            return 0;
+        }))
+        store(copy, status);
 }
 
 double KvCurve::getDouble(int id, YrStatus* status)
@@ -405,13 +407,15 @@ void KvCurve::setDouble(int id, double value, YrStatus* status)
         return;
     if (!c->isA(clArc3d))
         return yrStatusSet(status, YR_NOT_SUPPORTED);
-    auto* copy = static_cast<Arc3d*>(c->clone(0));
-    if (id == kPropCurveRadius)
-        copy->radius(value);
-    else if (id == kPropCurveStart)
-        copy->setArcSpan(value * kRadPerDeg, c->t1());
-    else
-        copy->setArcSpan(c->t0(), value * kRadPerDeg);
+    Arc3d* copy = changedCopy(*static_cast<const Arc3d*>(c), status, [&](Arc3d& a) {
+        if (id == kPropCurveRadius)
+            a.radius(value);
+        else if (id == kPropCurveStart)
+            a.setArcSpan(value * kRadPerDeg, c->t1());
+        else
+            a.setArcSpan(c->t0(), value * kRadPerDeg);
+        return 0;
+    });
     store(copy, status);
 }
 
@@ -425,9 +429,7 @@ void KvCurve::reverse(YrStatus* status)
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
-    auto* copy = static_cast<ParamCv3d*>(c->clone(0));
-    copy->reverse();
-    store(copy, status);
+    store(changedCopy(*c, status, [](ParamCv3d& k) { return k.reverse(), 0; }), status);
 }
 
 void KvCurve::changeInterval(double s1, double s2, YrStatus* status)
@@ -442,13 +444,10 @@ void KvCurve::changeInterval(double s1, double s2, YrStatus* status)
         return;
     const double a = paramFromNorm(*c, s1);
     const double b = paramFromNorm(*c, s2);
-    auto* copy = static_cast<ParamCv3d*>(c->clone(0));
-    const int st = copy->isA(clCPntCv3d) ? static_cast<CPntCv3d*>(copy)->trimCPnts(a, b) : copy->trim(a, b);
-    if (st != 0) {
-        What::delIfUnusd(copy);
-        return yrStatusSet(status, YR_LOWER_LAYER, st);
-    }
-    store(copy, status);
+    if (ParamCv3d* copy = changedCopy(*c, status, [&](ParamCv3d& k) {
+            return static_cast<int>(k.isA(clCPntCv3d) ? static_cast<CPntCv3d&>(k).trimCPnts(a, b) : k.trim(a, b));
+        }))
+        store(copy, status);
 }
 
 void KvCurve::trim(double s1, double s2, YrStatus* status)
@@ -484,9 +483,7 @@ void KvCurve::setMove(const Gmatrix& move, YrStatus* status)
     if (!c)
         return;
     const Transf3d t = kvTransfOf(move);
-    auto* copy = static_cast<ParamCv3d*>(c->clone(0));
-    copy->transf(t);
-    store(copy, status);
+    store(changedCopy(*c, status, [&](ParamCv3d& k) { return k.transf(t), 0; }), status);
 }
 
 void KvCurve::raiseDegree(YrStatus* status)
@@ -498,9 +495,7 @@ void KvCurve::raiseDegree(YrStatus* status)
     const CPntCv3d* c = nurbsCurve(YR_NOT_AVAILABLE, status);
     if (!c)
         return;
-    auto* copy = static_cast<CPntCv3d*>(c->clone(0));
-    copy->enhDeg();
-    store(copy, status);
+    store(changedCopy(*c, status, [](CPntCv3d& k) { return k.enhDeg(), 0; }), status);
 }
 
 void KvCurve::getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status)

@@ -50,6 +50,11 @@ protected:
     template <class Store>
     bool commitEdit(int entityKind, bool touchHistory, What* copy, YrStatus* status, Store&& store);
 
+    // A copy of the geometry after change (0 or a kernel status) ran on it;
+    // null with 1007 and the copy released when the change fails.
+    template <class T, class Change>
+    static T* changedCopy(const T& geometry, YrStatus* status, Change&& change);
+
     // Copies the geometry (of the required kernel class) into the target document through add (the
     // entity adder for the copy, given the target's display flag): the copy
     // is made in this object's context, added in the target's, recorded as
@@ -118,4 +123,16 @@ int KvGeomEntity::copyInto(YrDocument* target, Classes required, int entityKind,
     }
     recordCreated(target, entityKind, h);
     return h;
+}
+
+template <class T, class Change>
+T* KvGeomEntity::changedCopy(const T& geometry, YrStatus* status, Change&& change)
+{
+    auto* copy = static_cast<T*>(geometry.clone(0));
+    if (const int st = change(*copy)) {
+        What::delIfUnusd(copy);
+        yrStatusSet(status, YR_LOWER_LAYER, st);
+        return nullptr;
+    }
+    return copy;
 }

@@ -333,6 +333,8 @@ void KvSurface::getCornerPoints(YrArray<Gpoint>& points, YrStatus* status)
 // ---- edits -------------------------------------------------------------------------------
 bool KvSurface::store(ParamSrf* copy, bool touchHistory, YrStatus* status)
 {
+    if (!copy)
+        return false;
     const int flag = displayFlag();
     const int h = handle();
     return commitEdit(kUndoSurfaceKind, touchHistory, copy, status,
@@ -351,12 +353,8 @@ void KvSurface::nurbsEdit(Change&& change, YrStatus* status)
         return;
     if (k != 3)
         return yrStatusSet(status, YR_NOT_APPLICABLE);
-    auto* copy = static_cast<ParamSrf*>(surface(status)->clone(0));
-    if (const Status st = change(*copy); st != 0) {
-        What::delIfUnusd(copy);
-        return yrStatusSet(status, YR_LOWER_LAYER, st);
-    }
-    store(copy, true, status);
+    store(changedCopy(*surface(status), status, [&](ParamSrf& s) { return static_cast<int>(change(s)); }), true,
+          status);
 }
 
 void KvSurface::reverseU(YrStatus* status)
@@ -383,9 +381,7 @@ void KvSurface::untrim(YrStatus* status)
     const ParamSrf* s = surface(status);
     if (!s)
         return;
-    auto* copy = static_cast<ParamSrf*>(s->clone(0));
-    copy->unPlim();
-    store(copy, false, status);
+    store(changedCopy(*s, status, [](ParamSrf& k) { return k.unPlim(), 0; }), false, status);
 }
 
 void KvSurface::convertToNurbs(int force, int nU, int nV, YrStatus* status)
@@ -436,14 +432,12 @@ void KvSurface::changeBox(double uFrom, double uTo, double vFrom, double vTo, Yr
     const Box2d d = s->domain();
     const double du = d.u1() - d.u0(), dv = d.v1() - d.v0();
     const Box2d box(d.u0() + du * uFrom, d.u0() + du * uTo, d.v0() + dv * vFrom, d.v0() + dv * vTo);
-    auto* copy = static_cast<ParamSrf*>(s->clone(0));
-    const Status st =
-        copy->isA(clCPntSrf) ? static_cast<CPntSrf*>(copy)->trimCPnts(box, 0) : copy->trimOrExt(box, 0);
-    if (st != 0) {
-        What::delIfUnusd(copy);
-        return yrStatusSet(status, YR_LOWER_LAYER, st);
-    }
-    store(copy, true, status);
+    store(changedCopy(*s, status,
+                      [&](ParamSrf& k) {
+                          return static_cast<int>(k.isA(clCPntSrf) ? static_cast<CPntSrf&>(k).trimCPnts(box, 0)
+                                                                   : k.trimOrExt(box, 0));
+                      }),
+          true, status);
 }
 
 void KvSurface::trim(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status)
@@ -479,9 +473,7 @@ void KvSurface::setMove(const Gmatrix& move, YrStatus* status)
         return;
     // Moved on a copy: the undo step records the surface before the move.
     const Transf3d t = kvTransfOf(move);
-    auto* copy = static_cast<ParamSrf*>(s->clone(0));
-    copy->transf(t);
-    store(copy, true, status);
+    store(changedCopy(*s, status, [&](ParamSrf& k) { return k.transf(t), 0; }), true, status);
 }
 
 KvObj* KvSurface::clone(YrDocument* target, YrStatus* status)

@@ -136,6 +136,19 @@ int kvRecordGeometry(int handle)
     return rc;
 }
 
+int kvReplaceGeometry(What* object, int handle)
+{
+    What* old = edb_str_inq_what(handle);
+    if (const int rc = edb_str_set_what(handle, What::initObj(object))) {
+        What::deleteObj(object);
+        return rc;
+    }
+    if (old && old != object)
+        What::deleteObj(old);
+    edb_str_mark_modified(handle);
+    return 0;
+}
+
 int kvUndoDepth()
 {
     UndoManager* m = yr_undo_manager();

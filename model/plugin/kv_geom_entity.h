@@ -76,6 +76,10 @@ private:
 // history, so that undo puts exactly that object state back and redo the
 // later one. 0 recorded; 1 undo off; 2 not recording; 4 no geometry.
 int kvRecordGeometry(int handle);
+// Puts a new geometric object into an entity (which takes a use of it)
+// and releases the one it held; 0 or the entity database's code (the
+// object released).
+int kvReplaceGeometry(What* object, int handle);
 // The number of macro steps on the current document's undo stack.
 int kvUndoDepth();
 

@@ -12,20 +12,6 @@
 
 namespace {
 constexpr int kUndoPointKind = 1;
-
-// Puts a new point into the entity, releasing the one it held.
-int entReplacePt(Pt3d* point, int, int handle)
-{
-    What* old = edb_str_inq_what(handle);
-    if (const int rc = edb_str_set_what(handle, What::initObj(point))) {
-        What::deleteObj(point);
-        return rc;
-    }
-    if (old && old != point)
-        What::deleteObj(old);
-    edb_str_mark_modified(handle);
-    return 0;
-}
 }
 
 int KvPoint::isA(objType type, YrStatus* status)
@@ -69,10 +55,9 @@ void KvPoint::change(Change&& apply, YrStatus* status)
         return yrStatusSet(status, YR_FAILED);
     auto* copy = static_cast<Pt3d*>(w->clone(0));
     apply(*copy);
-    const int flag = displayFlag();
     const int h = handle();
     commitEdit(kUndoPointKind, false, copy, status,
-               [&](What* c) { return entReplacePt(static_cast<Pt3d*>(c), flag, h); });
+               [&](What* c) { return kvReplaceGeometry(c, h); });
 }
 
 void KvPoint::setCoord(const Gpoint& point, YrStatus* status)

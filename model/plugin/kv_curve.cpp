@@ -9,7 +9,17 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/arc3d.h"
+#include "kernel/base/box.h"
+#include "kernel/base/interval.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/base/vect2d.h"
+#include "kernel/curves/chain.h"
+#include "kernel/curves/loop.h"
 #include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/surfaces/uv_plim.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_cont.h"
@@ -47,6 +57,29 @@ double normParam(const ParamCv3d& c, double t)
 
 
 
+
+// The parameter box of a curve on a surface's support (the unit box when
+// it has none).
+Box2d uvDomain(const ParamCvUV* c)
+{
+    const ParamSrf* s = c->srf();
+    return s ? s->domain() : Box2d(0, 1, 0, 1);
+}
+
+Box2d uvDomain(const ParamCvUV& c)
+{
+    return uvDomain(&c);
+}
+
+// A parameter-plane point as it leaves the interface: normalised to the
+// unit square of the domain when asked, z = 0.
+Gpoint uvOut(const ParamCvUV& c, const Pt2d& p, bool normalise)
+{
+    if (!normalise)
+        return Gpoint(p.x, p.y, 0, p.error());
+    const Box2d d = uvDomain(c);
+    return Gpoint((p.x - d.u0()) / (d.u1() - d.u0()), (p.y - d.v0()) / (d.v1() - d.v0()), 0, p.error());
+}
 
 } // namespace
 
@@ -86,8 +119,14 @@ int KvCurve::curveType(YrStatus* status) const
         yrStatusSet(status, YR_FAILED);
         return 1;
     }
-    if (w->isA(clParamCvUV))
-        return 6; // without its 2D curve's class at hand: a curve on a surface
+    if (w->isA(clParamCvUV)) {
+        // A curve on a surface is typed by its 2D curve; a side of the
+        // parameter rectangle counts as a line.
+        const ParamCv2d* c2 = static_cast<const ParamCvUV*>(w)->cv2d();
+        if (!c2)
+            return 1;
+        w = const_cast<ParamCv2d*>(c2);
+    }
     switch (w->getDesc()) {
     case clLine3d:
     case clLine2d:
@@ -145,6 +184,21 @@ int KvCurve::getCurveType(YrStatus* status)
     return curveType(status);
 }
 
+const ParamCvUV* KvCurve::curveUV() const
+{
+    What* w = geometry();
+    return w && w->isA(clParamCvUV) ? static_cast<const ParamCvUV*>(w) : nullptr;
+}
+
+void KvCurve::storeUV(ParamCvUV* copy, YrStatus* status)
+{
+    if (!copy)
+        return;
+    const int h = handle();
+    // No history item is touched for a curve on a surface.
+    commitEdit(kUndoCurveKind, false, copy, status, [&](What* c) { return kvReplaceGeometry(c, h); });
+}
+
 bool KvCurve::store(ParamCv3d* copy, YrStatus* status)
 {
     if (!copy)
@@ -164,6 +218,16 @@ void KvCurve::getEndPoints(Gpoint& start, Gpoint& end, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV()) {
+        PtUV p0, p1;
+        if (const int st = uv->eval(uv->t0(), p0); st != 0)
+            return yrStatusSet(status, YR_LOWER_LAYER, st);
+        if (const int st = uv->eval(uv->t1(), p1); st != 0)
+            return yrStatusSet(status, YR_LOWER_LAYER, st);
+        start = uvOut(*uv, p0.pt2d(), mapUV01 != 0);
+        end = uvOut(*uv, p1.pt2d(), mapUV01 != 0);
+        return;
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -178,12 +242,7 @@ void KvCurve::getEndPoints(Gpoint& start, Gpoint& end, YrStatus* status)
 
 double KvCurve::getLength(YrStatus* status)
 {
-    yrStatusClear(status);
-    DocContextSwitch sw(*this, 0);
-    if (!sw.entered(status))
-        return 0.0;
-    const ParamCv3d* c = curve3d(status);
-    return c ? c->length() : 0.0;
+    return getLengthBetween(0.0, 1.0, status);
 }
 
 double KvCurve::getLengthBetween(double s1, double s2, YrStatus* status)
@@ -192,12 +251,46 @@ double KvCurve::getLengthBetween(double s1, double s2, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0.0;
+    if (s1 > s2)
+        std::swap(s1, s2);
+    const bool whole = s1 == 0.0 && s2 == 1.0;
+    if (const ParamCvUV* uv = curveUV()) {
+        if (mapUV01) {
+            // The length of the image in the unit parameter square: the
+            // polyline through 101 evaluations.
+            double sum = 0.0;
+            Gpoint last;
+            for (int i = 0; i <= 100; ++i) {
+                Gpoint p;
+                YrStatus st;
+                evaluateUV(*uv, s1 + i * (s2 - s1) / 100, &p, nullptr, nullptr, &st);
+                if (st.value()) {
+                    if (i == 0) {
+                        yrStatusSet(status, st.value(), st.yrError());
+                        return 0.0;
+                    }
+                    break;
+                }
+                if (i > 0)
+                    sum += p.distance(last);
+                last = p;
+            }
+            return sum;
+        }
+        if (whole)
+            return uv->length();
+        auto* part = static_cast<ParamCvUV*>(uv->clone(1));
+        const int st = part->trim(Interval(map01(*uv, s1), map01(*uv, s2)));
+        const double length = st == 0 ? part->length() : 0.0;
+        What::delIfUnusd(part);
+        if (st != 0)
+            yrStatusSet(status, YR_LOWER_LAYER, st);
+        return length;
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return 0.0;
-    if (s1 > s2)
-        std::swap(s1, s2);
-    return c->length(paramFromNorm(*c, s1), paramFromNorm(*c, s2));
+    return whole ? c->length() : c->length(paramFromNorm(*c, s1), paramFromNorm(*c, s2));
 }
 
 void KvCurve::evaluate(double s, Gpoint* point, Gvector* first, Gvector* second, YrStatus* status)
@@ -212,6 +305,8 @@ void KvCurve::evaluate(double s, Gpoint* point, Gvector* first, Gvector* second,
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV())
+        return evaluateUV(*uv, s, point, first, second, status);
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -226,6 +321,28 @@ void KvCurve::evaluate(double s, Gpoint* point, Gvector* first, Gvector* second,
         *first = kvOutVector(d1 * k);
     if (second)
         *second = kvOutVector(d2 * (k * k));
+}
+
+void KvCurve::evaluateUV(const ParamCvUV& uv, double s, Gpoint* point, Gvector* first, Gvector* second,
+                         YrStatus* status) const
+{
+    PtUV p;
+    Vect2d d1, d2;
+    if (const int st = uv.evalCore(map01(uv, s), &p, &d1, &d2); st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, mapUV01 ? -1 : st);
+    double ku = 1.0, kv = 1.0, k = 1.0;
+    if (mapUV01) {
+        const Box2d d = uvDomain(uv);
+        k = uv.t1() - uv.t0();
+        ku = k / (d.u1() - d.u0());
+        kv = k / (d.v1() - d.v0());
+    }
+    if (point)
+        *point = uvOut(uv, p.pt2d(), mapUV01 != 0);
+    if (first)
+        *first = Gvector(d1.x * ku, d1.y * kv, 0, Geom::tol());
+    if (second)
+        *second = Gvector(d2.x * ku * ku, d2.y * kv * kv, 0, Geom::tol());
 }
 
 Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
@@ -276,10 +393,14 @@ int KvCurve::isLinear(Gvector* direction, YrStatus* status)
         DocContextSwitch sw(*this, 0);
         if (!sw.entered(status))
             return 0;
-        const ParamCv3d* c = curve3d(status);
-        if (!c)
-            return 0;
-        line = c->isLine();
+        if (const ParamCvUV* uv = curveUV()) {
+            line = uv->isLine();
+        } else {
+            const ParamCv3d* c = curve3d(status);
+            if (!c)
+                return 0;
+            line = c->isLine();
+        }
     }
     if (line && direction)
         evaluate(0.5, nullptr, direction, nullptr, status);
@@ -292,6 +413,8 @@ int KvCurve::isClosed(YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0;
+    if (const ParamCvUV* uv = curveUV())
+        return uv->isClosed();
     const ParamCv3d* c = curve3d(status);
     return c ? c->isClosed() : 0;
 }
@@ -316,6 +439,18 @@ void KvCurve::project(const Gpoint& point, Gpoint& foot, double& s, int mode, Yr
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV()) {
+        // The point comes in normalised whatever the switch says.
+        const Box2d d = uvDomain(uv);
+        const Pt2d p(d.u0() + point.x * (d.u1() - d.u0()), d.v0() + point.y * (d.v1() - d.v0()));
+        double t = 0.0;
+        PtUV q;
+        if (const int st = uv->proj(PtUV(p, uv->srf()), t, q, mode); st != 0)
+            return yrStatusSet(status, YR_LOWER_LAYER, st);
+        s = mapUV01 ? mapTo01(*uv, t) : t;
+        foot = uvOut(*uv, q.pt2d(), mapUV01 != 0);
+        return;
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -375,6 +510,18 @@ void KvCurve::setInt(int id, int value, YrStatus* status)
 
 double KvCurve::getDouble(int id, YrStatus* status)
 {
+    if (id == kPropGeomError || mapUV01)
+        if (const ParamCvUV* uv = curveUV()) {
+            yrStatusClear(status);
+            DocContextSwitch sw(*this, 0);
+            if (!sw.entered(status))
+                return 0.0;
+            if (id == kPropGeomError)
+                return uv->error();
+            // Properties of the 2D curve are not given under the mapping.
+            yrStatusSet(status, YR_NOT_AVAILABLE);
+            return 0.0;
+        }
     if (id != kPropCurveRadius && id != kPropCurveStart && id != kPropCurveEnd)
         return KvGeomEntity::getDouble(id, status);
     yrStatusClear(status);
@@ -396,6 +543,16 @@ double KvCurve::getDouble(int id, YrStatus* status)
 
 void KvCurve::setDouble(int id, double value, YrStatus* status)
 {
+    if (curveUV()) {
+        yrStatusClear(status);
+        DocContextSwitch sw(*this, displayFlag());
+        if (!sw.entered(status))
+            return;
+        if (id != kPropGeomError)
+            return yrStatusSet(status, YR_READ_ONLY);
+        // The error of a curve on a surface is set as given, as one step.
+        return storeUV(changedCopy(*curveUV(), status, [&](ParamCvUV& k) { return k.error(value), 0; }), status);
+    }
     if (id != kPropCurveRadius && id != kPropCurveStart && id != kPropCurveEnd)
         return KvGeomEntity::setDouble(id, value, status);
     yrStatusClear(status);
@@ -426,6 +583,8 @@ void KvCurve::reverse(YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV())
+        return storeUV(changedCopy(*uv, status, [](ParamCvUV& k) { return k.reverse(), 0; }), status);
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -439,6 +598,11 @@ void KvCurve::changeInterval(double s1, double s2, YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV()) {
+        const Interval i(map01(*uv, s1), map01(*uv, s2));
+        return storeUV(changedCopy(*uv, status, [&](ParamCvUV& k) { return static_cast<int>(k.trim(i)); }),
+                       status);
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -699,13 +863,34 @@ int KvCurve::isIsoparametric(int& inU, double& value, YrStatus* status)
         yrStatusSet(status, YR_FAILED);
         return 0;
     }
-    if (!w->isA(clParamCvUV)) {
+    const ParamCvUV* uv = curveUV();
+    if (!uv) {
         yrStatusSet(status, YR_NOT_AVAILABLE);
         return 0;
     }
-    yrStatusSet(status, YR_PLACEHOLDER);
-    (void)inU;
-    (void)value;
+    if (!uv->isLine())
+        return 0;
+    PtUV p0, p1;
+    if (const int st = uv->eval(uv->t0(), p0); st != 0) {
+        yrStatusSet(status, YR_LOWER_LAYER, st);
+        return 0;
+    }
+    if (const int st = uv->eval(uv->t1(), p1); st != 0) {
+        yrStatusSet(status, YR_LOWER_LAYER, st);
+        return 0;
+    }
+    // Compared exactly; the value is normalised whatever the switch says.
+    const Gpoint unit = uvOut(*uv, p0.pt2d(), true);
+    if (p0.u() == p1.u()) {
+        inU = 1;
+        value = unit.x;
+        return 1;
+    }
+    if (p0.v() == p1.v()) {
+        inU = 0;
+        value = unit.y;
+        return 1;
+    }
     return 0;
 }
 
@@ -930,9 +1115,25 @@ void KvCurve::getLoopPosition(int& loop, int& index, YrStatus* status)
     What* w = geometry();
     if (!w)
         return yrStatusSet(status, YR_FAILED);
-    if (!w->isA(clParamCvUV))
+    const ParamCvUV* uv = curveUV();
+    if (!uv)
         return yrStatusSet(status, YR_LOWER_LAYER, 0);
-    (void)loop;
-    (void)index;
-    yrStatusSet(status, YR_PLACEHOLDER);
+    const ParamSrf* srf = uv->srf();
+    if (srf && srf->isPlim()) {
+        const UVPlim& domain = *srf->plim();
+        for (int i = 0; i < domain.length(); ++i) {
+            const LoopUV* l = domain[i];
+            for (int j = 0; l && j < l->length(); ++j)
+                if ((*l)[j] == uv) {
+                    loop = i;
+                    index = j;
+                    return;
+                }
+        }
+        return yrStatusSet(status, YR_LOWER_LAYER, 1);
+    }
+    if (uv->cv2d())
+        return yrStatusSet(status, YR_LOWER_LAYER, 0);
+    loop = 0;
+    index = uv->indSid();
 }

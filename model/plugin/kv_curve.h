@@ -7,6 +7,7 @@
 #include "model/plugin/kv_geom_entity.h"
 
 class ParamCv3d;
+class ParamCvUV;
 class CPntCv3d;
 
 // Whether parameter-plane values of curves on surfaces are given out
@@ -85,6 +86,13 @@ private:
     const ParamCv3d* conicCurve(int id, YrStatus* status) const;
     // Trims or extends a copy to the normalised interval and stores it.
     void changeInterval(double s1, double s2, YrStatus* status);
+    // The entity's curve on a surface; null for any other geometry.
+    const ParamCvUV* curveUV() const;
+    // Evaluation of a curve on a surface under the mapping switch.
+    void evaluateUV(const ParamCvUV& uv, double s, Gpoint* point, Gvector* first, Gvector* second,
+                    YrStatus* status) const;
+    // Stores a changed curve on a surface as one undo step.
+    void storeUV(ParamCvUV* copy, YrStatus* status);
     // Stores a changed copy as one undo step (entity kind 9).
     bool store(ParamCv3d* copy, YrStatus* status);
 };

@@ -3,7 +3,9 @@
 // edits that make exactly one undo step, and the creators over their seams.
 #include "kernel/base/box.h"
 #include "kernel/curves/arc3d.h"
+#include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_srf.h"
@@ -698,6 +700,100 @@ TEST_F(GeometryObjects, SurfacesFromCurvesFailWithoutLeavingAnything)
     EXPECT_EQ(yr_undo_count(), steps);
     EXPECT_EQ(s.getId(&st), 0);
     (void)entities;
+}
+
+
+// A curve on a plane of domain 10 x 20: the segment from (2, 4) to (8, 4)
+// of the parameter plane.
+struct CurvesOnSurfaces : GeometryObjects {
+    PlaneSrf* plane = nullptr;
+    KvCurve& onPlane()
+    {
+        plane = new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0));
+        int srf = 0;
+        EXPECT_EQ(yrAddSrf(plane, 0, srf), 0);
+        const Box2d d = plane->domain();
+        const auto at = [&](double a, double b) {
+            return Pt2d(d.u0() + a * (d.u1() - d.u0()), d.v0() + b * (d.v1() - d.v0()));
+        };
+        auto* line = new Line2d(at(0.2, 0.2), at(0.8, 0.2), 1e-9, 0);
+        auto* uv = new ParamCvUV(line, plane, 1e-9);
+        const int h = EdbFixture::make(75, 0);
+        EXPECT_EQ(edb_str_set_what(h, What::initObj(uv)), 0);
+        curves.emplace_back(new KvCurve);
+        curves.back()->init(&docA, h);
+        return *curves.back();
+    }
+    void TearDown() override
+    {
+        mapUV01 = 1;
+        GeometryObjects::TearDown();
+    }
+};
+
+TEST_F(CurvesOnSurfaces, ValuesUnderBothSettingsOfTheMapping)
+{
+    YrStatus st;
+    KvCurve& c = onPlane();
+    const Box2d d = plane->domain();
+    const double du = d.u1() - d.u0(), dv = d.v1() - d.v0();
+    EXPECT_EQ(c.isOnSurface(&st), 1);
+    EXPECT_EQ(c.getCurveType(&st), 1);
+
+    Gpoint a, b;
+    c.getEndPoints(a, b, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(a.x, 0.2, 1e-12);
+    EXPECT_NEAR(b.x, 0.8, 1e-12);
+    EXPECT_NEAR(b.y, 0.2, 1e-12);
+    EXPECT_EQ(b.z, 0.0);
+    // The length of the image in the unit square.
+    EXPECT_NEAR(c.getLength(&st), 0.6, 1e-12);
+    EXPECT_NEAR(c.getLengthBetween(0.75, 0.25, &st), 0.3, 1e-12);
+    Gvector first;
+    c.evaluate(0.5, &a, &first, nullptr, &st);
+    EXPECT_NEAR(a.x, 0.5, 1e-12);
+    EXPECT_NEAR(first.x, 0.6, 1e-12);
+    EXPECT_EQ(c.getDouble(kPropCurveRadius, &st), 0.0);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    int inU = -1;
+    double value = -1;
+    EXPECT_EQ(c.isIsoparametric(inU, value, &st), 1);
+    EXPECT_EQ(inU, 0);
+    EXPECT_NEAR(value, 0.2, 1e-12);
+
+    mapUV01 = 0;
+    c.getEndPoints(a, b, &st);
+    EXPECT_NEAR(a.x, d.u0() + 0.2 * du, 1e-12);
+    EXPECT_NEAR(c.getLength(&st), 0.6 * du, 1e-9);
+    EXPECT_EQ(c.isIsoparametric(inU, value, &st), 1);
+    EXPECT_NEAR(value, 0.2, 1e-12);
+    // The projected point comes in normalised under either setting.
+    Gpoint foot;
+    double s = -1;
+    c.project(Gpoint(0.5, 0.9, 0, 1e-9), foot, s, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(foot.x, d.u0() + 0.5 * du, 1e-9);
+    EXPECT_NEAR(foot.y, d.v0() + 0.2 * dv, 1e-9);
+    mapUV01 = 1;
+    c.project(Gpoint(0.5, 0.9, 0, 1e-9), foot, s, 0, &st);
+    EXPECT_NEAR(s, 0.5, 1e-12);
+    EXPECT_NEAR(foot.y, 0.2, 1e-12);
+
+    // Edits of a curve on a surface are undoable too.
+    const int steps = yr_undo_count();
+    c.trim(0.5, 1, &st);
+    ASSERT_EQ(st.value(), 0);
+    c.getEndPoints(a, b, &st);
+    EXPECT_NEAR(a.x, 0.5, 1e-12);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    yr_undo_n(1);
+    c.getEndPoints(a, b, &st);
+    EXPECT_NEAR(a.x, 0.2, 1e-12);
+    int loop = -1, index = -1;
+    c.getLoopPosition(loop, index, &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);
+    EXPECT_EQ(st.yrError(), 0);
 }
 
 } // namespace

@@ -703,6 +703,52 @@ TEST_F(GeometryObjects, SurfacesFromCurvesFailWithoutLeavingAnything)
 }
 
 
+TEST_F(GeometryObjects, GeometricErrorIsOnlyRaisedAndCellsAreEmptyWithoutTopology)
+{
+    YrStatus st;
+    KvCurve& c = curve(new Line3d(Pt3d(0, 0, 0), Vect3d(1, 0, 0)));
+    KvSurface& s = surface(bicubic(1, 1));
+    int h = 0;
+    ASSERT_EQ(yrAddPt(Pt3d(1, 2, 3, 1e-6), 0, h), 0);
+    KvPoint p;
+    p.init(&docA, h);
+    struct Case {
+        KvGeomEntity* object;
+        const char* what;
+    };
+    for (const Case& k : {Case{&c, "curve"}, Case{&s, "surface"}, Case{&p, "point"}}) {
+        const double e = k.object->getDouble(kPropGeomError, &st);
+        EXPECT_EQ(st.value(), 0) << k.what;
+        EXPECT_GT(e, 0.0) << k.what;
+        k.object->setDouble(kPropGeomError, e / 2, &st);
+        EXPECT_EQ(st.value(), 0) << k.what;
+        EXPECT_EQ(k.object->getDouble(kPropGeomError, &st), e) << k.what;
+        k.object->setDouble(kPropGeomError, 1e-4, &st);
+        EXPECT_NEAR(k.object->getDouble(kPropGeomError, &st), 1e-4, 1e-10) << k.what;
+
+        YrArray<YrObjP> cells(3);
+        int missing = 7;
+        k.object->getBounds(cells, &missing, &st);
+        EXPECT_EQ(st.value(), 0) << k.what;
+        EXPECT_EQ(cells.size(), 0) << k.what;
+        EXPECT_EQ(missing, 0) << k.what;
+        cells.resize(2);
+        k.object->getStars(cells, nullptr, &st);
+        EXPECT_EQ(cells.size(), 0) << k.what;
+        EXPECT_EQ(k.object->isReferenced(&st), 0) << k.what;
+    }
+    // Referenced when any relation is of type 4, not only the last one.
+    const int other = EdbFixture::make(41, 0);
+    ASSERT_EQ(edb_relationt_add(c.getId(&st), other, 4), 0);
+    ASSERT_EQ(edb_relationt_add(c.getId(&st), other, 9), 0);
+    EXPECT_EQ(c.isReferenced(&st), 1);
+    EXPECT_EQ(c.isA(KV_GEOMENTITY, &st), 1);
+    EXPECT_EQ(c.isA(KV_ENTITY, &st), 1);
+    EXPECT_EQ(c.isA(KV_SURFACE, &st), 0);
+    EXPECT_EQ(s.getDesc(&st), KV_SURFACE);
+    EXPECT_EQ(p.getDesc(&st), KV_POINT);
+}
+
 // A curve on a plane of domain 10 x 20: the segment from (2, 4) to (8, 4)
 // of the parameter plane.
 struct CurvesOnSurfaces : GeometryObjects {

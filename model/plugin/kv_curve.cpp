@@ -9,6 +9,9 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/arc3d.h"
+#include "kernel/curves/conic.h"
+#include "kernel/derived/cv_on_srf.h"
+#include "kernel/derived/ellipse.h"
 #include "kernel/base/box.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/pt2d.h"
@@ -574,6 +577,185 @@ void KvCurve::setDouble(int id, double value, YrStatus* status)
         return 0;
     });
     store(copy, status);
+}
+
+const What* KvCurve::conicOf(YrStatus* status) const
+{
+    const int type = curveType(status);
+    if (status && status->value())
+        return nullptr;
+    if (type != 2 && type != 3) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return nullptr;
+    }
+    const What* w = geometry();
+    if (w && w->isA(clParamCvUV))
+        w = static_cast<const ParamCvUV*>(w)->cv2d();
+    if (!w || !(w->isA(clConic3d) || w->isA(clConic2d))) {
+        yrStatusSet(status, YR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    return w;
+}
+
+Gpoint KvCurve::getPoint(int id, YrStatus* status)
+{
+    if (id != kPropCurveCentre)
+        return KvGeomEntity::getPoint(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return Gpoint(0, 0, 0, Geom::tol());
+    if (mapUV01 && curveUV()) {
+        yrStatusSet(status, YR_NOT_AVAILABLE);
+        return Gpoint(0, 0, 0, Geom::tol());
+    }
+    const What* w = conicOf(status);
+    if (!w)
+        return Gpoint(0, 0, 0, Geom::tol());
+    if (w->isA(clConic2d)) {
+        const Pt2d c = static_cast<const Conic2d*>(w)->center(1);
+        return Gpoint(c.x, c.y, 0, c.error());
+    }
+    return kvOutPoint(static_cast<const Conic3d*>(w)->center(1));
+}
+
+Gvector KvCurve::getVector(int id, YrStatus* status)
+{
+    if (id != kPropCurveAxisI && id != kPropCurveAxisJ)
+        return KvGeomEntity::getVector(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return kvNoVector();
+    if (mapUV01 && curveUV()) {
+        yrStatusSet(status, YR_NOT_AVAILABLE);
+        return kvNoVector();
+    }
+    const What* w = conicOf(status);
+    if (!w)
+        return kvNoVector();
+    const bool first = id == kPropCurveAxisI;
+    if (w->isA(clConic2d)) {
+        const auto* c = static_cast<const Conic2d*>(w);
+        const Vers2d v = first ? c->versi(1) : c->versj(1);
+        return Gvector(v.x, v.y, 0, Geom::tol());
+    }
+    const auto* c = static_cast<const Conic3d*>(w);
+    return kvOutVector(first ? c->versi(1) : c->versj(1));
+}
+
+void KvCurve::setPoint(int id, const Gpoint& value, YrStatus* status)
+{
+    if (id != kPropCurveCentre)
+        return KvGeomEntity::setPoint(id, value, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    if (curveUV())
+        return yrStatusSet(status, YR_READ_ONLY);
+    const What* w = conicOf(status);
+    if (!w)
+        return;
+    const Pt3d centre(value.x, value.y, value.z, value.error());
+    store(changedCopy(*static_cast<const Conic3d*>(w), status,
+                      [&](Conic3d& k) { return k.center(centre, 1), 0; }),
+          status);
+}
+
+void KvCurve::setVector(int id, const Gvector& value, YrStatus* status)
+{
+    if (id != kPropCurveAxisI && id != kPropCurveAxisJ)
+        return KvGeomEntity::setVector(id, value, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    if (curveUV())
+        return yrStatusSet(status, YR_READ_ONLY);
+    const What* w = conicOf(status);
+    if (!w)
+        return;
+    const Vers3d dir(value.x, value.y, value.z);
+    const bool first = id == kPropCurveAxisI;
+    if (w->isA(clArc3d)) {
+        store(changedCopy(*static_cast<const Arc3d*>(w), status,
+                          [&](Arc3d& a) {
+                              Pt3d c;
+                              double r, t0, t1;
+                              Vers3d i, j;
+                              a.get(c, r, i, j, t0, t1);
+                              a.set(c, r, a.error(), first ? dir : i, first ? j : dir, t0, t1, 0);
+                              return 0;
+                          }),
+              status);
+        return;
+    }
+    if (w->isA(clEllipse3d)) {
+        store(changedCopy(*static_cast<const Ellipse3d*>(w), status,
+                          [&](Ellipse3d& e) {
+                              Pt3d c;
+                              double a, b, t0, t1;
+                              Vers3d i, j;
+                              e.get(c, a, b, i, j, t0, t1);
+                              e.set(c, a, b, first ? dir : i, first ? j : dir, t0, t1, 0, e.error());
+                              return 0;
+                          }),
+              status);
+        return;
+    }
+    yrStatusSet(status, YR_NOT_SUPPORTED);
+}
+
+YrEntityP KvCurve::getEntity(int id, YrStatus* status)
+{
+    if (id != kPropCurveBase && id != kPropCurveSupport)
+        return KvGeomEntity::getEntity(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return YrEntityP();
+    const int type = curveType(status);
+    if (status && status->value())
+        return YrEntityP();
+    const What* w = geometry();
+    if (id == kPropCurveBase) {
+        // Offset curves keep no base curve the kernel hands out.
+        yrStatusSet(status, type == 5 ? YR_FAILED : YR_NOT_APPLICABLE);
+        return YrEntityP();
+    }
+    const ParamSrf* support = nullptr;
+    if (w->isA(clParamCvUV))
+        support = static_cast<const ParamCvUV*>(w)->srf();
+    else if (type == 6 && w->isA(clCvOnSrf))
+        support = static_cast<const CvOnSrf*>(w)->surf();
+    else {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return YrEntityP();
+    }
+    if (!support) {
+        yrStatusSet(status, YR_FAILED);
+        return YrEntityP();
+    }
+    // The new entity shares the kernel surface with the curve.
+    int h = 0;
+    if (const int rc = yrAddSrf(const_cast<ParamSrf*>(support), displayFlag(), h)) {
+        yrStatusSet(status, YR_LOWER_LAYER, rc);
+        return YrEntityP();
+    }
+    YrEntityP object = kvInterfaceOf<YrEntityP>(kvObjectForEntity(getDocument(), h));
+    if (!object)
+        yrStatusSet(status, YR_FAILED);
+    return object;
+}
+
+void KvCurve::setEntity(int id, YrEntityP value, YrStatus* status)
+{
+    if (id != kPropCurveBase && id != kPropCurveSupport)
+        return KvGeomEntity::setEntity(id, value, status);
+    yrStatusClear(status);
+    yrStatusSet(status, YR_READ_ONLY);
 }
 
 // ---- edits -------------------------------------------------------------------------------

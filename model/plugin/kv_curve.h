@@ -19,6 +19,11 @@ constexpr int kPropCurveRadius = 100117;
 constexpr int kPropCurveStart = 100121;
 constexpr int kPropCurveEnd = 100122;
 constexpr int kPropCurveCont = 100128;
+constexpr int kPropCurveCentre = 100118;
+constexpr int kPropCurveAxisI = 100119;
+constexpr int kPropCurveAxisJ = 100120;
+constexpr int kPropCurveBase = 100126;
+constexpr int kPropCurveSupport = 100127;
 
 class KvCurve : public KvGeomEntity {
 public:
@@ -29,6 +34,12 @@ public:
     void setInt(int id, int value, YrStatus* status) override;
     double getDouble(int id, YrStatus* status) override;
     void setDouble(int id, double value, YrStatus* status) override;
+    Gpoint getPoint(int id, YrStatus* status) override;
+    void setPoint(int id, const Gpoint& value, YrStatus* status) override;
+    Gvector getVector(int id, YrStatus* status) override;
+    void setVector(int id, const Gvector& value, YrStatus* status) override;
+    YrEntityP getEntity(int id, YrStatus* status) override;
+    void setEntity(int id, YrEntityP value, YrStatus* status) override;
     KvObj* clone(YrDocument* target, YrStatus* status) override;
     void getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status) override;
     void setMove(const Gmatrix& move, YrStatus* status) override;
@@ -76,6 +87,9 @@ private:
     // The NURBS curve of the entity; null with wrongType (another curve
     // type) or the fetch's status otherwise.
     const CPntCv3d* nurbsCurve(int wrongType, YrStatus* status) const;
+    // The conic (3D, or the 2D curve of a curve on a surface) of the centre
+    // and axis ids; null with the status set.
+    const What* conicOf(YrStatus* status) const;
     // The type without a context switch.
     int curveType(YrStatus* status) const;
     // The NURBS curve of the entity, cut to its interval, as a new working

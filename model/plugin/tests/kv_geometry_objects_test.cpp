@@ -749,6 +749,37 @@ TEST_F(GeometryObjects, GeometricErrorIsOnlyRaisedAndCellsAreEmptyWithoutTopolog
     EXPECT_EQ(p.getDesc(&st), KV_POINT);
 }
 
+TEST_F(GeometryObjects, ArcCentreAndAxesAsProperties)
+{
+    YrStatus st;
+    KvCurve& arc = curve(new Arc3d(Pt3d(1, 2, 3), 2, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, M_PI, 1e-9));
+    Gpoint c = arc.getPoint(kPropCurveCentre, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(c.x, 1.0);
+    EXPECT_EQ(c.z, 3.0);
+    EXPECT_NEAR(arc.getVector(kPropCurveAxisJ, &st).y, 1.0, 1e-15);
+    const int steps = yr_undo_count();
+    arc.setPoint(kPropCurveCentre, Gpoint(5, 5, 5, 1e-9), &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(arc.getPoint(kPropCurveCentre, &st).x, 5.0);
+    arc.setVector(kPropCurveAxisI, Gvector(-2, 0, 0, 1e-9), &st);
+    ASSERT_EQ(st.value(), 0);
+    Gpoint start, end;
+    arc.getEndPoints(start, end, &st);
+    EXPECT_NEAR(start.x, 3.0, 1e-12);
+    EXPECT_EQ(yr_undo_count(), steps + 2);
+    yr_undo_n(2);
+    EXPECT_EQ(arc.getPoint(kPropCurveCentre, &st).x, 1.0);
+
+    KvCurve& line = curve(new Line3d(Pt3d(0, 0, 0), Vect3d(1, 0, 0)));
+    line.getPoint(kPropCurveCentre, &st);
+    EXPECT_EQ(st.value(), YR_NOT_APPLICABLE);
+    line.getEntity(kPropCurveSupport, &st);
+    EXPECT_EQ(st.value(), YR_NOT_APPLICABLE);
+    line.setEntity(kPropCurveSupport, YrEntityP(), &st);
+    EXPECT_EQ(st.value(), YR_READ_ONLY);
+}
+
 // A curve on a plane of domain 10 x 20: the segment from (2, 4) to (8, 4)
 // of the parameter plane.
 struct CurvesOnSurfaces : GeometryObjects {
@@ -836,6 +867,13 @@ TEST_F(CurvesOnSurfaces, ValuesUnderBothSettingsOfTheMapping)
     yr_undo_n(1);
     c.getEndPoints(a, b, &st);
     EXPECT_NEAR(a.x, 0.2, 1e-12);
+    // Each request for the support adds one more surface entity.
+    const int entities = edb_inq_n_ptabind();
+    YrEntityP one = c.getEntity(kPropCurveSupport, &st);
+    ASSERT_EQ(st.value(), 0);
+    YrEntityP two = c.getEntity(kPropCurveSupport, &st);
+    EXPECT_EQ(edb_inq_n_ptabind(), entities + 2);
+    EXPECT_NE(one->getId(&st), two->getId(&st));
     int loop = -1, index = -1;
     c.getLoopPosition(loop, index, &st);
     EXPECT_EQ(st.value(), YR_LOWER_LAYER);

@@ -9,7 +9,10 @@
 #include "kernel/base/ps_pt.h"
 #include "kernel/base/pt_uv.h"
 #include "kernel/base/vect2d.h"
+#include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/derived/cyl_srf.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
@@ -34,6 +37,56 @@
 
 namespace {
 constexpr int kUndoSurfaceKind = 26;
+constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kRadPerDeg = 0.017453292519943295;
+
+// The kind each surface property id belongs to; 0 for ids the surface
+// object does not answer.
+int propertyKind(int id)
+{
+    switch (id) {
+    case 100129:
+    case 100133:
+    case 100134:
+    case 100135:
+        return 2;
+    case 100136:
+    case 100137:
+    case 100138:
+        return 1;
+    case 100139:
+    case 100140:
+    case 100141:
+    case 100142:
+        return 4;
+    case 100143:
+    case 100144:
+        return 6;
+    case 100145:
+    case 100146:
+    case 100147:
+    case 100148:
+    case 100149:
+    case 100150:
+        return 5;
+    case 100151:
+    case 100152:
+        return 7;
+    case 100191:
+    case 100192:
+    case 100193:
+    case 100194:
+        return 100;
+    default:
+        return 0;
+    }
+}
+
+// Origin and the two directions belong to planes and cylinders.
+bool planeOrCylinderId(int id)
+{
+    return id == 100130 || id == 100131 || id == 100132;
+}
 
 
 
@@ -328,6 +381,212 @@ void KvSurface::getCornerPoints(YrArray<Gpoint>& points, YrStatus* status)
         }
         points[i] = Gpoint(p.x, p.y, p.z, p.error());
     }
+}
+
+// ---- properties --------------------------------------------------------------------------
+const ParamSrf* KvSurface::propertySurface(int id, YrStatus* status) const
+{
+    const int k = kind(status);
+    if (status && status->value())
+        return nullptr;
+    const bool fits = planeOrCylinderId(id) ? (k == 1 || k == 2) : k == propertyKind(id);
+    if (!fits) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return nullptr;
+    }
+    return surface(status);
+}
+
+double KvSurface::getDouble(int id, YrStatus* status)
+{
+    if (!propertyKind(id) || planeOrCylinderId(id))
+        return KvGeomEntity::getDouble(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0.0;
+    const ParamSrf* s = propertySurface(id, status);
+    if (!s)
+        return 0.0;
+    const Box2d d = s->domain();
+    switch (id) {
+    case kPropSrfRadius:
+        return s->isA(clCylSrf) ? static_cast<const CylSrf*>(s)->radius() : 0.0;
+    case kPropSrfStartAngle:
+    case 100149:
+        return d.u0() * kDegPerRad;
+    case kPropSrfEndAngle:
+    case 100150:
+        return d.u1() * kDegPerRad;
+    case kPropSrfLength:
+        return s->isA(clCylSrf) ? static_cast<const CylSrf*>(s)->length() : 0.0;
+    case kPropSrfWidth:
+        return d.u1() - d.u0();
+    case kPropSrfHeight:
+        return d.v1() - d.v0();
+    case 100191:
+        return d.u0();
+    case 100192:
+        return d.u1();
+    case 100193:
+        return d.v0();
+    case 100194:
+        return d.v1();
+    default:
+        // Lengths of tabulated cylinders and offsets: the kernel keeps
+        // none for these classes.
+        yrStatusSet(status, YR_NOT_SUPPORTED);
+        return 0.0;
+    }
+}
+
+void KvSurface::setDouble(int id, double value, YrStatus* status)
+{
+    if (!propertyKind(id) || planeOrCylinderId(id) || id >= 100191)
+        return KvGeomEntity::setDouble(id, value, status);
+    yrStatusClear(status);
+    if (id == 100151)
+        return yrStatusSet(status, YR_READ_ONLY);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamSrf* s = propertySurface(id, status);
+    if (!s)
+        return;
+    if (id == kPropSrfRadius) {
+        if (!s->isA(clCylSrf))
+            return yrStatusSet(status, YR_NOT_SUPPORTED);
+        store(changedCopy(*static_cast<const CylSrf*>(s), status,
+                          [&](CylSrf& c) { return c.radius(value), 0; }),
+              true, status);
+        return;
+    }
+    if (id == 100139 || id == 100140)
+        return yrStatusSet(status, YR_NOT_SUPPORTED);
+    // Domain properties: a trimmed surface keeps its trimming.
+    if (s->isPlim())
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    const Box2d d = s->domain();
+    double u0 = d.u0(), u1 = d.u1(), v0 = d.v0(), v1 = d.v1();
+    switch (id) {
+    case kPropSrfStartAngle:
+    case 100149:
+        u0 = value * kRadPerDeg;
+        break;
+    case kPropSrfEndAngle:
+    case 100150:
+        u1 = value * kRadPerDeg;
+        break;
+    case kPropSrfLength:
+    case kPropSrfHeight:
+        v1 = v0 + value;
+        break;
+    case kPropSrfWidth:
+        u1 = u0 + value;
+        break;
+    default:
+        break;
+    }
+    const Box2d box(u0, u1, v0, v1);
+    store(changedCopy(*s, status, [&](ParamSrf& k) { return static_cast<int>(k.trimOrExt(box, 0)); }), true,
+          status);
+}
+
+Gpoint KvSurface::getPoint(int id, YrStatus* status)
+{
+    if (id != kPropSrfOrigin && id != 100145)
+        return KvGeomEntity::getPoint(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return Gpoint(0, 0, 0, Geom::tol());
+    const ParamSrf* s = propertySurface(id, status);
+    if (!s)
+        return Gpoint(0, 0, 0, Geom::tol());
+    if (s->isA(clPlaneSrf))
+        return kvOutPoint(static_cast<const PlaneSrf*>(s)->orig());
+    if (s->isA(clCylSrf))
+        return kvOutPoint(static_cast<const CylSrf*>(s)->orig(1));
+    yrStatusSet(status, YR_NOT_SUPPORTED);
+    return Gpoint(0, 0, 0, Geom::tol());
+}
+
+void KvSurface::setPoint(int id, const Gpoint& value, YrStatus* status)
+{
+    if (id != kPropSrfOrigin && id != 100145)
+        return KvGeomEntity::setPoint(id, value, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    if (propertySurface(id, status))
+        yrStatusSet(status, YR_READ_ONLY);
+}
+
+Gvector KvSurface::getVector(int id, YrStatus* status)
+{
+    const bool ours = id == kPropSrfFirstDir || id == kPropSrfSecondDir || id == kPropSrfNormal || id == 100141 ||
+                      id == 100147 || id == 100148;
+    if (!ours)
+        return KvGeomEntity::getVector(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return kvNoVector();
+    const ParamSrf* s = propertySurface(id, status);
+    if (!s)
+        return kvNoVector();
+    if (s->isA(clPlaneSrf) && id != 100141 && id != 100147 && id != 100148) {
+        const auto* p = static_cast<const PlaneSrf*>(s);
+        if (id == kPropSrfNormal)
+            return kvOutVector(p->norm());
+        Vers3d u, v;
+        p->getVers(u, v);
+        return kvOutVector(id == kPropSrfFirstDir ? u : v);
+    }
+    if (s->isA(clCylSrf) && (id == kPropSrfFirstDir || id == kPropSrfSecondDir)) {
+        Arc3d* base = static_cast<const CylSrf*>(s)->base1(bfAsSurface, 1, 1);
+        const Vers3d v = id == kPropSrfFirstDir ? base->versi(1) : base->versj(1);
+        What::delIfUnusd(base);
+        return kvOutVector(v);
+    }
+    yrStatusSet(status, YR_NOT_SUPPORTED);
+    return kvNoVector();
+}
+
+void KvSurface::setVector(int id, const Gvector& value, YrStatus* status)
+{
+    const bool ours = id == kPropSrfFirstDir || id == kPropSrfSecondDir || id == kPropSrfNormal || id == 100141 ||
+                      id == 100147 || id == 100148;
+    if (!ours)
+        return KvGeomEntity::setVector(id, value, status);
+    yrStatusClear(status);
+    yrStatusSet(status, YR_READ_ONLY);
+}
+
+YrEntityP KvSurface::getEntity(int id, YrStatus* status)
+{
+    const bool ours = id == 100142 || id == 100143 || id == 100144 || id == 100146 || id == 100152;
+    if (!ours)
+        return KvGeomEntity::getEntity(id, status);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return YrEntityP();
+    // Tabulated, ruled, revolved and offset surfaces keep no component the
+    // kernel hands out.
+    if (propertySurface(id, status))
+        yrStatusSet(status, YR_NOT_SUPPORTED);
+    return YrEntityP();
+}
+
+void KvSurface::setEntity(int id, YrEntityP value, YrStatus* status)
+{
+    const bool ours = id == 100142 || id == 100143 || id == 100144 || id == 100146 || id == 100152;
+    if (!ours)
+        return KvGeomEntity::setEntity(id, value, status);
+    yrStatusClear(status);
+    yrStatusSet(status, YR_READ_ONLY);
 }
 
 // ---- edits -------------------------------------------------------------------------------

@@ -9,11 +9,31 @@
 class ParamSrf;
 class CPntSrf;
 
+// Surface property ids.
+constexpr int kPropSrfRadius = 100129;
+constexpr int kPropSrfOrigin = 100130;
+constexpr int kPropSrfFirstDir = 100131;
+constexpr int kPropSrfSecondDir = 100132;
+constexpr int kPropSrfStartAngle = 100133;
+constexpr int kPropSrfEndAngle = 100134;
+constexpr int kPropSrfLength = 100135;
+constexpr int kPropSrfNormal = 100136;
+constexpr int kPropSrfWidth = 100137;
+constexpr int kPropSrfHeight = 100138;
+
 class KvSurface : public KvGeomEntity {
 public:
     // ---- KvObj and KvEntity slots ----
     int isA(objType type, YrStatus* status) override;
     objType getDesc(YrStatus* status) override;
+    double getDouble(int id, YrStatus* status) override;
+    void setDouble(int id, double value, YrStatus* status) override;
+    Gpoint getPoint(int id, YrStatus* status) override;
+    void setPoint(int id, const Gpoint& value, YrStatus* status) override;
+    Gvector getVector(int id, YrStatus* status) override;
+    void setVector(int id, const Gvector& value, YrStatus* status) override;
+    YrEntityP getEntity(int id, YrStatus* status) override;
+    void setEntity(int id, YrEntityP value, YrStatus* status) override;
     KvObj* clone(YrDocument* target, YrStatus* status) override;
     void getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status) override;
     void setMove(const Gmatrix& move, YrStatus* status) override;
@@ -75,6 +95,9 @@ public:
 
 private:
     ParamSrf* surface(YrStatus* status) const;
+    // The surface when its kind is the one a property id needs (1003
+    // otherwise); -1 for an id the surface object does not answer.
+    const ParamSrf* propertySurface(int id, YrStatus* status) const;
     // One flag of the surface in the common frame.
     bool flag(int (ParamSrf::*test)() const, YrStatus* status);
     int kind(YrStatus* status) const;

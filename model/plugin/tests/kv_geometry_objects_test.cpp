@@ -6,6 +6,7 @@
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/geom/param_cv_uv.h"
+#include "kernel/derived/cyl_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_srf.h"
@@ -778,6 +779,51 @@ TEST_F(GeometryObjects, ArcCentreAndAxesAsProperties)
     EXPECT_EQ(st.value(), YR_NOT_APPLICABLE);
     line.setEntity(kPropCurveSupport, YrEntityP(), &st);
     EXPECT_EQ(st.value(), YR_READ_ONLY);
+}
+
+TEST_F(GeometryObjects, PlaneAndCylinderProperties)
+{
+    YrStatus st;
+    KvSurface& plane = surface(new PlaneSrf(Pt3d(1, 2, 3), Vect3d(10, 0, 0), Vect3d(0, 20, 0)));
+    const double width = plane.getDouble(kPropSrfWidth, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_GT(width, 0.0);
+    EXPECT_EQ(plane.getPoint(kPropSrfOrigin, &st).z, 3.0);
+    EXPECT_NEAR(std::abs(plane.getVector(kPropSrfNormal, &st).z), 1.0, 1e-15);
+    EXPECT_NEAR(plane.getVector(kPropSrfFirstDir, &st).x, 1.0, 1e-15);
+    struct Refusal {
+        int id;
+        int status;
+    };
+    for (const Refusal& r : {Refusal{100151, YR_NOT_APPLICABLE}, Refusal{kPropSrfRadius, YR_NOT_APPLICABLE}}) {
+        EXPECT_EQ(plane.getDouble(r.id, &st), 0.0);
+        EXPECT_EQ(st.value(), r.status) << r.id;
+    }
+    plane.setVector(kPropSrfNormal, Gvector(0, 0, 1, 0), &st);
+    EXPECT_EQ(st.value(), YR_READ_ONLY);
+    plane.setPoint(kPropSrfOrigin, Gpoint(0, 0, 0, 0), &st);
+    EXPECT_EQ(st.value(), YR_READ_ONLY);
+    const int steps = yr_undo_count();
+    plane.setDouble(kPropSrfWidth, 2 * width, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(plane.getDouble(kPropSrfWidth, &st), 2 * width, 1e-12);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    yr_undo_n(1);
+    EXPECT_EQ(plane.getDouble(kPropSrfWidth, &st), width);
+
+    auto* cyl = new CylSrf(new Arc3d(Pt3d(0, 0, 0), 3, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, 2 * M_PI, 1e-9), 5.0, 0);
+    KvSurface& c = surface(cyl);
+    EXPECT_EQ(c.getSurfaceType(&st), 2);
+    EXPECT_EQ(c.getDouble(kPropSrfRadius, &st), 3.0);
+    EXPECT_EQ(c.getDouble(kPropSrfStartAngle, &st), 0.0);
+    c.setDouble(kPropSrfEndAngle, 180, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(c.getDouble(kPropSrfEndAngle, &st), 180, 1e-12);
+    c.setDouble(kPropSrfRadius, 4, &st);
+    ASSERT_EQ(st.value(), 0);
+    Gpoint p;
+    c.evaluate(0, 0, &p, nullptr, nullptr, nullptr, &st);
+    EXPECT_NEAR(std::hypot(p.x, p.y), 4.0, 1e-12);
 }
 
 // A curve on a plane of domain 10 x 20: the segment from (2, 4) to (8, 4)

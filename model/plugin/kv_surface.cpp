@@ -29,6 +29,7 @@
 #include "model/plugin/kv_curve.h"
 #include "model/seams/geom_object_services.h"
 #include "model/undo/undo.h"
+#include "topology/seams/entity_cells.h"
 #include "model/undo/undo_record.h"
 
 #include <algorithm>
@@ -79,6 +80,18 @@ int propertyKind(int id)
         return 100;
     default:
         return 0;
+    }
+}
+
+// Vertices handed over in float buffers, widened once.
+void widenVertices(int count, const std::vector<float>& p, const std::vector<float>& n, YrArray<Gpoint>& points,
+                   YrArray<Gvector>& normals)
+{
+    points.resize(count);
+    normals.resize(count);
+    for (int i = 0; i < count; ++i) {
+        points[i] = Gpoint(p[3 * i], p[3 * i + 1], p[3 * i + 2], Geom::tol());
+        normals[i] = Gvector(n[3 * i], n[3 * i + 1], n[3 * i + 2], Geom::tol());
     }
 }
 
@@ -258,6 +271,49 @@ Gvector KvSurface::getDerivativeU(double u, double v, int order, YrStatus* statu
 Gvector KvSurface::getDerivativeV(double u, double v, int order, YrStatus* status)
 {
     return derivative(u, v, order, false, status);
+}
+
+double KvSurface::getArea(YrStatus* status)
+{
+    KV_SURFACE_FRAME(0.0);
+    const int h = handle();
+    double area = 0.0, centroid[3];
+    // A failing area service leaves 0.
+    eco3_sarea_core(1, &h, &area, centroid);
+    return area;
+}
+
+Gpoint KvSurface::getCentroid(YrStatus* status)
+{
+    KV_SURFACE_FRAME(Gpoint(0, 0, 0, Geom::tol()));
+    const int h = handle();
+    double area = 0.0, centroid[3] = {0, 0, 0};
+    if (eco3_sarea_core(1, &h, &area, centroid))
+        centroid[0] = centroid[1] = centroid[2] = 0.0;
+    return Gpoint(centroid[0], centroid[1], centroid[2], Geom::tol());
+}
+
+int KvSurface::getBoundarySense(YrEntityP curve, YrStatus* status)
+{
+    KV_SURFACE_FRAME(0);
+    if (!sget_rel_cell(handle()) || !curve) {
+        yrStatusSet(status, YR_FAILED);
+        return 0;
+    }
+    // Faces have cells only with the topology store, whose bounds are not
+    // readable yet.
+    yrStatusSet(status, YR_LOWER_LAYER, kGeomServiceAbsent);
+    return 0;
+}
+
+void KvSurface::getEdgeUses(YrEntityP edge, YrArray<YrCurveP>& uses, YrArray<int>& senses, YrStatus* status)
+{
+    uses.resize(0);
+    senses.resize(0);
+    KV_SURFACE_FRAME();
+    if (!sget_rel_cell(handle()) || !edge || !sget_rel_cell(edge->getId(nullptr)))
+        return yrStatusSet(status, YR_FAILED);
+    yrStatusSet(status, YR_LOWER_LAYER, kGeomServiceAbsent);
 }
 
 bool KvSurface::isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status)
@@ -971,6 +1027,24 @@ void KvSurface::getDiscontinuities(YrArray<int>& kindsU, YrArray<double>& params
     }
 }
 
+void KvSurface::getMesh(int& triangles, YrArray<Gpoint>& points, YrArray<Gvector>& normals, YrStatus* status)
+{
+    triangles = 0;
+    points.resize(0);
+    normals.resize(0);
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return;
+    // The display list is read whatever the entity's geometry.
+    std::vector<float> p, n;
+    if (const int rc = entGetDisplayTriangles(handle(), triangles, p, n)) {
+        triangles = 0;
+        return yrStatusSet(status, YR_LOWER_LAYER, rc);
+    }
+    widenVertices(3 * triangles, p, n, points, normals);
+}
+
 void KvSurface::tessellate(int& triangles, YrArray<Gpoint>& points, YrArray<Gvector>& normals,
                            YrArray<Gpoint>& parameters, YrStatus* status)
 {
@@ -985,12 +1059,9 @@ void KvSurface::tessellate(int& triangles, YrArray<Gpoint>& points, YrArray<Gvec
         return yrStatusSet(status, YR_LOWER_LAYER, rc);
     }
     const int count = 3 * triangles;
-    points.resize(count);
-    normals.resize(count);
+    widenVertices(count, p, n, points, normals);
     parameters.resize(count);
     for (int i = 0; i < count; ++i) {
-        points[i] = Gpoint(p[3 * i], p[3 * i + 1], p[3 * i + 2], Geom::tol());
-        normals[i] = Gvector(n[3 * i], n[3 * i + 1], n[3 * i + 2], Geom::tol());
         const Pt2d st = mapTo01(*s, Pt2d(uv[2 * i], uv[2 * i + 1]));
         parameters[i] = Gpoint(st.x, st.y, 0, Geom::tol());
     }

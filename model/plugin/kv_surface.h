@@ -47,6 +47,10 @@ public:
     Gvector getDerivativeU(double u, double v, int order, YrStatus* status);
     Gvector getDerivativeV(double u, double v, int order, YrStatus* status);
     bool isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status);
+    double getArea(YrStatus* status);
+    Gpoint getCentroid(YrStatus* status);
+    int getBoundarySense(YrEntityP curve, YrStatus* status);
+    void getEdgeUses(YrEntityP edge, YrArray<YrCurveP>& uses, YrArray<int>& senses, YrStatus* status);
     bool isDegenU0(YrStatus* status);
     bool isDegenV0(YrStatus* status);
     bool isDegenU1(YrStatus* status);
@@ -82,6 +86,7 @@ public:
                           int orderV, YrStatus* status);
     void getDiscontinuities(YrArray<int>& kindsU, YrArray<double>& paramsU, YrArray<int>& kindsV,
                             YrArray<double>& paramsV, YrStatus* status);
+    void getMesh(int& triangles, YrArray<Gpoint>& points, YrArray<Gvector>& normals, YrStatus* status);
     void tessellate(int& triangles, YrArray<Gpoint>& points, YrArray<Gvector>& normals, YrArray<Gpoint>& parameters,
                     YrStatus* status);
 

@@ -57,3 +57,18 @@ int EclCollectCells(int, int, std::vector<int>& cells)
     cells.clear();
     return kGeomServiceAbsent;
 }
+
+int eco3_sarea_core(int, const int*, double* area, double centroid[3])
+{
+    *area = 0.0;
+    centroid[0] = centroid[1] = centroid[2] = 0.0;
+    return kGeomServiceAbsent;
+}
+
+int entGetDisplayTriangles(int, int& triangles, std::vector<float>& points, std::vector<float>& normals)
+{
+    triangles = 0;
+    points.clear();
+    normals.clear();
+    return kGeomServiceAbsent;
+}

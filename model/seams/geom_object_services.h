@@ -69,3 +69,12 @@ int HistCountLiveParents(int item);
 // the degenerate-cell flag on; 0 or an error code. No topology store is
 // built yet: every cell list read fails.
 int EclCollectCells(int cell, int bounds, std::vector<int>& cells);
+
+// The area service of the entity database: area and centroid of surface
+// entities; 0 or an error code. Not built yet: it fails.
+int eco3_sarea_core(int count, const int* handles, double* area, double centroid[3]);
+
+// The triangles an entity is displayed with, read from its display list:
+// triangle count and per-vertex float positions and normals; 0 or an error
+// code. Not built yet: it fails.
+int entGetDisplayTriangles(int handle, int& triangles, std::vector<float>& points, std::vector<float>& normals);

@@ -36,6 +36,7 @@
 #include "ui/seams/entity_handle_neighbours.h"
 #include "model/undo/undo_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 int mapUV01 = 1;
@@ -842,6 +843,39 @@ void KvCurve::raiseDegree(YrStatus* status)
     if (!c)
         return;
     store(changedCopy(*c, status, [](CPntCv3d& k) { return k.enhDeg(), 0; }), status);
+}
+
+void KvCurve::getBbox(double box[6], YrStatus* status)
+{
+    const ParamCvUV* uv = nullptr;
+    {
+        DocContextSwitch sw(*this, 0);
+        uv = sw.failure() ? nullptr : curveUV();
+    }
+    if (!uv)
+        return KvGeomEntity::getBbox(box, status);
+    // The box of 100 evaluations in the parameter plane (z = 0).
+    yrStatusClear(status);
+    for (int k = 0; k < 6; ++k)
+        box[k] = 0.0;
+    for (int i = 0; i < 100; ++i) {
+        Gpoint p;
+        YrStatus st;
+        evaluate(i / 99.0, &p, nullptr, nullptr, &st);
+        if (st.value()) {
+            yrStatusSet(status, st.value(), st.yrError());
+            return;
+        }
+        if (i == 0) {
+            box[0] = box[1] = p.x;
+            box[2] = box[3] = p.y;
+            continue;
+        }
+        box[0] = std::min(box[0], p.x);
+        box[1] = std::max(box[1], p.x);
+        box[2] = std::min(box[2], p.y);
+        box[3] = std::max(box[3], p.y);
+    }
 }
 
 void KvCurve::getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status)

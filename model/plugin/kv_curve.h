@@ -43,6 +43,7 @@ public:
     KvObj* clone(YrDocument* target, YrStatus* status) override;
     void getDrivingDimensions(YrArray<YrDimensionP>& out, YrStatus* status) override;
     void setMove(const Gmatrix& move, YrStatus* status) override;
+    void getBbox(double box[6], YrStatus* status) override;
 
     // ---- curve operations ----
     int getCurveType(YrStatus* status);

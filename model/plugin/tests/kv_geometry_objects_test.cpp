@@ -380,12 +380,21 @@ TEST_F(GeometryObjects, SurfaceNetsPatchesAndRefusals)
     YrArray<double> pu, pv;
     plane.getDiscontinuities(ku1, pu, kv1, pv, &st);
     EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    // Services that are not there yet fail cleanly.
     int tri = 5;
     YrArray<Gpoint> pts, uv;
     YrArray<Gvector> nrm;
     plane.tessellate(tri, pts, nrm, uv, &st);
     EXPECT_EQ(st.value(), YR_LOWER_LAYER);
     EXPECT_EQ(tri, 0);
+    tri = 5;
+    plane.getMesh(tri, pts, nrm, &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);
+    EXPECT_EQ(tri, 0);
+    EXPECT_EQ(plane.getArea(&st), 0.0);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(plane.getBoundarySense(YrEntityP(), &st), 0);
+    EXPECT_EQ(st.value(), YR_FAILED);
 }
 
 TEST_F(GeometryObjects, ProjectionAndSurfaceEvaluationAgainstOpenCascade)
@@ -920,6 +929,13 @@ TEST_F(CurvesOnSurfaces, ValuesUnderBothSettingsOfTheMapping)
     YrEntityP two = c.getEntity(kPropCurveSupport, &st);
     EXPECT_EQ(edb_inq_n_ptabind(), entities + 2);
     EXPECT_NE(one->getId(&st), two->getId(&st));
+    double box[6];
+    c.getBbox(box, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(box[0], 0.2, 1e-12);
+    EXPECT_NEAR(box[1], 0.8, 1e-12);
+    EXPECT_NEAR(box[3], 0.2, 1e-12);
+    EXPECT_EQ(box[5], 0.0);
     int loop = -1, index = -1;
     c.getLoopPosition(loop, index, &st);
     EXPECT_EQ(st.value(), YR_LOWER_LAYER);

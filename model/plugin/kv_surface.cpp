@@ -20,7 +20,12 @@
 #include "kernel/geom/param_srf.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/nurbs/nurbs_cont.h"
+#include "kernel/surfaces/domain_queries.h"
 #include "kernel/surfaces/srf_utils.h"
+#include "kernel/surfaces/uv_plim.h"
+#include "kernel/curves/chain.h"
+#include "kernel/curves/loop.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "model/edb/edb.h"
 #include "ui/display/entity_handles.h"
 #include "model/params/yrp_store.h"
@@ -271,6 +276,47 @@ Gvector KvSurface::getDerivativeU(double u, double v, int order, YrStatus* statu
 Gvector KvSurface::getDerivativeV(double u, double v, int order, YrStatus* status)
 {
     return derivative(u, v, order, false, status);
+}
+
+void KvSurface::getLoops(YrArray<int>& curvesPerLoop, YrArray<YrCurveP>& curves, YrStatus* status)
+{
+    curvesPerLoop.resize(0);
+    curves.resize(0);
+    KV_SURFACE_FRAME();
+    // An untrimmed surface gets a temporary domain of its four sides, whose
+    // curves become new entities; a trimmed one's loop curves already are.
+    const bool trimmed = s->isPlim() != 0;
+    UVPlim* temporary = trimmed ? nullptr : creaUVPlimOrig(*s);
+    const UVPlim* domain = trimmed ? s->plim() : temporary;
+    if (!domain)
+        return yrStatusSet(status, YR_LOWER_LAYER, 7003);
+    std::vector<ParamCvUV*> all;
+    curvesPerLoop.resize(domain->length());
+    for (int i = 0; i < domain->length(); ++i) {
+        const LoopUV* loop = (*domain)[i];
+        curvesPerLoop[i] = loop ? loop->length() : 0;
+        for (int j = 0; loop && j < loop->length(); ++j)
+            all.push_back((*loop)[j]);
+    }
+    curves.resize(static_cast<int>(all.size()));
+    What* support = const_cast<ParamSrf*>(s);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!trimmed)
+            if (const int rc = addCvOnSrfEntity(all[i], &support)) {
+                curves.resize(0);
+                yrStatusSet(status, YR_LOWER_LAYER, rc);
+                break;
+            }
+        YrCurveP object = kvInterfaceOf<YrCurveP>(kvObjectForEntity(getDocument(), yr_get_obj_id(all[i])));
+        if (!object) {
+            curves.resize(0);
+            yrStatusSet(status, YR_FAILED);
+            break;
+        }
+        curves[static_cast<int>(i)] = object;
+    }
+    if (temporary)
+        What::delIfUnusd(temporary);
 }
 
 double KvSurface::getArea(YrStatus* status)

@@ -63,6 +63,7 @@ public:
     void projectPointAlong(double x, double y, double z, double error, double dx, double dy, double dz,
                            Gpoint& foot, double& u, double& v, int onSurfaceOnly, YrStatus* status);
     void getCornerPoints(YrArray<Gpoint>& points, YrStatus* status);
+    void getLoops(YrArray<int>& curvesPerLoop, YrArray<YrCurveP>& curves, YrStatus* status);
 
     // ---- edits ----
     void reverseU(YrStatus* status);

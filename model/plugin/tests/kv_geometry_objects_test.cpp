@@ -835,6 +835,58 @@ TEST_F(GeometryObjects, PlaneAndCylinderProperties)
     EXPECT_NEAR(std::hypot(p.x, p.y), 4.0, 1e-12);
 }
 
+// A document that hands out a curve object for every entity.
+struct CurveObjectDocument : ObjTestDocument {
+    struct HandleCurve : Counted<NullCurve> {
+        int handle = 0;
+        int getId(YrStatus* s) override { return nullClear(s), handle; }
+    };
+    std::map<int, std::unique_ptr<HandleCurve>> curves;
+    YrObj* objectForEntity(int handle) override
+    {
+        if (handle <= 0)
+            return nullptr;
+        auto& c = curves[handle];
+        if (!c) {
+            c = std::make_unique<HandleCurve>();
+            c->handle = handle;
+        }
+        c->AddRef();
+        return c.get();
+    }
+};
+
+TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeFourCurveEntities)
+{
+    CurveObjectDocument doc;
+    doc.makeCurrent(1);
+    {
+        YrStatus st;
+        int h = 0;
+        ASSERT_EQ(yrAddSrf(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0)), 0, h), 0);
+        KvSurface plane;
+        plane.init(&doc, h);
+        const int before = edb_inq_n_ptabind();
+        YrArray<int> perLoop;
+        YrArray<YrCurveP> loopCurves;
+        plane.getLoops(perLoop, loopCurves, &st);
+        ASSERT_EQ(st.value(), 0);
+        ASSERT_EQ(perLoop.size(), 1);
+        EXPECT_EQ(perLoop[0], 4);
+        ASSERT_EQ(loopCurves.size(), 4);
+        EXPECT_EQ(edb_inq_n_ptabind(), before + 4);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(loopCurves[i]);
+            const int id = loopCurves[i]->getId(&st);
+            EXPECT_NE(cvUVPtr(id), nullptr) << i;
+        }
+    }
+    for (int i = 1; i <= edb_inq_n_ptabind(); ++i)
+        if (What* w = edb_str_at(i)->what)
+            What::deleteObj(w);
+    docA.makeCurrent(1);
+}
+
 // A curve on a plane of domain 10 x 20: the segment from (2, 4) to (8, 4)
 // of the parameter plane.
 struct CurvesOnSurfaces : GeometryObjects {

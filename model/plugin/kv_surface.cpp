@@ -24,6 +24,7 @@
 #include "kernel/surfaces/srf_utils.h"
 #include "kernel/surfaces/uv_plim.h"
 #include "kernel/curves/chain.h"
+#include "kernel/curves/curve_functions.h"
 #include "kernel/curves/loop.h"
 #include "kernel/geom/param_cv_uv.h"
 #include "model/edb/edb.h"
@@ -38,6 +39,7 @@
 #include "model/undo/undo_record.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -731,6 +733,116 @@ void KvSurface::reverseV(YrStatus* status)
 void KvSurface::exchangeUV(YrStatus* status)
 {
     nurbsEdit([](ParamSrf& s) { return s.exchangeUV(); }, status);
+}
+
+namespace {
+// Clones of the curves ordered into one closed chain, each turned to run
+// along it; false when the curves form anything else. The entities'
+// curves are not touched: the kernel's chaining works on copies of their
+// 2D curves.
+bool closedChain(const std::vector<const ParamCvUV*>& src, std::vector<ParamCvUV*>& ordered)
+{
+    PList<ParamCv2d*> planar;
+    std::map<ParamCv2d*, std::size_t> index;
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        ParamCv2d* base = getOrCreaCv2d(*src[i]);
+        if (!base)
+            continue;
+        What::initObj(base);
+        auto* c = static_cast<ParamCv2d*>(What::initObj(base->clone(0)));
+        What::deleteObj(base);
+        planar.append(c);
+        index[c] = i;
+    }
+    PList<PList<ParamCv2d*>*> chains;
+    List<int> closed;
+    gkFindChains(planar, chains, closed);
+    const bool one = planar.length() == static_cast<int>(src.size()) && chains.length() == 1 && closed[0] == 1 &&
+                     chains[0]->length() == static_cast<int>(src.size());
+    if (one)
+        for (int k = 0; k < chains[0]->length(); ++k) {
+            ParamCv2d* c = (*chains[0])[k];
+            const ParamCvUV& from = *src[index[c]];
+            // A copy that the chaining turned round starts at the
+            // original's end.
+            Pt2d a0, a1, b0, b1;
+            getEnds(*c, a0, a1);
+            PtUV p0, p1;
+            from.eval(from.t0(), p0);
+            from.eval(from.t1(), p1);
+            auto* copy = static_cast<ParamCvUV*>(from.clone(0));
+            const Pt2d s0 = p0.pt2d(), s1 = p1.pt2d();
+            const double toStart = std::hypot(a0.x - s0.x, a0.y - s0.y);
+            const double toEnd = std::hypot(a0.x - s1.x, a0.y - s1.y);
+            if (toEnd < toStart)
+                copy->reverse();
+            ordered.push_back(copy);
+        }
+    for (int k = 0; k < chains.length(); ++k)
+        delete chains[k];
+    for (int k = 0; k < planar.length(); ++k)
+        What::deleteObj(planar[k]);
+    return one;
+}
+}
+
+void KvSurface::addLoop(const YrArray<YrCurveP>& curves, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamSrf* s = surface(status);
+    if (!s)
+        return;
+    std::vector<const ParamCvUV*> src;
+    for (int i = 0; i < curves.size(); ++i) {
+        const ParamCvUV* uv = curves[i] ? cvUVPtr(curves[i]->getId(nullptr)) : nullptr;
+        if (!uv)
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+        src.push_back(uv);
+    }
+    std::vector<ParamCvUV*> ordered;
+    if (src.empty() || !closedChain(src, ordered)) {
+        for (ParamCvUV* c : ordered)
+            What::delIfUnusd(c);
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    }
+    PList<ParamCvUV*> list;
+    for (ParamCvUV* c : ordered)
+        list.append(c);
+    auto* loop = new LoopUV(list);
+    // A new outer border runs counter-clockwise, a hole clockwise.
+    const bool trimmed = s->isPlim() != 0;
+    const bool ccw = loop->ccw() == fzTrue;
+    if (trimmed ? ccw : !ccw)
+        loop->reverse();
+    UVPlim* domain = nullptr;
+    if (trimmed) {
+        // The current loops are copied: sharing them with the surface the
+        // store releases would leave them tied to it.
+        domain = new UVPlim(*s->plim(), 0);
+        domain->append(loop);
+    } else {
+        domain = new UVPlim(loop);
+    }
+    store(changedCopy(*s, status, [&](ParamSrf& k) { return k.plim(domain), 0; }), false, status);
+}
+
+void KvSurface::trimToBoundary(YrArray<YrCurveP>& curves, YrStatus* status)
+{
+    yrStatusClear(status);
+    if (isTrimmed(status))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    if (status && status->value())
+        return;
+    YrArray<int> perLoop;
+    getLoops(perLoop, curves, status);
+    if (status && status->value())
+        return;
+    if (perLoop.size() < 1 || curves.size() != perLoop[0])
+        return yrStatusSet(status, YR_FAILED);
+    addLoop(curves, status);
 }
 
 void KvSurface::untrim(YrStatus* status)

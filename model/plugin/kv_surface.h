@@ -71,6 +71,8 @@ public:
     void trim(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
     void extend(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
     void exchangeUV(YrStatus* status);
+    void addLoop(const YrArray<YrCurveP>& curves, YrStatus* status);
+    void trimToBoundary(YrArray<YrCurveP>& curves, YrStatus* status);
     void untrim(YrStatus* status);
     void convertToNurbs(int force, int nU, int nV, YrStatus* status);
 

@@ -5,7 +5,9 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/curves/loop.h"
 #include "kernel/geom/param_cv_uv.h"
+#include "kernel/surfaces/uv_plim.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
@@ -856,10 +858,22 @@ struct CurveObjectDocument : ObjTestDocument {
     }
 };
 
-TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeFourCurveEntities)
+TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeCurveEntitiesAndTrimmingLoops)
 {
     CurveObjectDocument doc;
     doc.makeCurrent(1);
+    // The entities of the document's own table let go of their objects, and
+    // the fixture's document comes back, however the test ends.
+    struct Restore {
+        ObjTestDocument& back;
+        ~Restore()
+        {
+            for (int i = 1; i <= edb_inq_n_ptabind(); ++i)
+                if (What* w = edb_str_at(i)->what)
+                    What::deleteObj(w);
+            back.makeCurrent(1);
+        }
+    } restore{docA};
     {
         YrStatus st;
         int h = 0;
@@ -880,11 +894,59 @@ TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeFourCurveEntities)
             const int id = loopCurves[i]->getId(&st);
             EXPECT_NE(cvUVPtr(id), nullptr) << i;
         }
+
+        // The natural boundary as an explicit loop, then a hole.
+        const int steps = yr_undo_count();
+        YrArray<YrCurveP> border;
+        plane.trimToBoundary(border, &st);
+        ASSERT_EQ(st.value(), 0);
+        EXPECT_TRUE(plane.isTrimmed(&st));
+        EXPECT_EQ(border.size(), 4);
+        EXPECT_EQ(yr_undo_count(), steps + 1);
+        plane.trimToBoundary(border, &st);
+        EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+
+        const Box2d d = srfPtr(h)->domain();
+        const auto at = [&](double a, double b) {
+            return Pt2d(d.u0() + a * (d.u1() - d.u0()), d.v0() + b * (d.v1() - d.v0()));
+        };
+        // A counter-clockwise square and a separate triangle.
+        const double corners[][2] = {{0.4, 0.4}, {0.6, 0.4}, {0.6, 0.6}, {0.4, 0.6}};
+        YrArray<YrCurveP> hole(4), twoChains(7);
+        for (int i = 0; i < 4; ++i) {
+            const Pt2d a = at(corners[i][0], corners[i][1]);
+            const Pt2d b = at(corners[(i + 1) % 4][0], corners[(i + 1) % 4][1]);
+            auto* uv = new ParamCvUV(new Line2d(a, b, 1e-9, 0), srfPtr(h), 1e-9);
+            const int e = EdbFixture::make(75, 0);
+            ASSERT_EQ(edb_str_set_what(e, What::initObj(uv)), 0);
+            hole[i] = kvInterfaceOf<YrCurveP>(doc.objectForEntity(e));
+            twoChains[i] = hole[i];
+        }
+        const double tri[][2] = {{0.1, 0.1}, {0.2, 0.1}, {0.15, 0.2}};
+        for (int i = 0; i < 3; ++i) {
+            auto* uv = new ParamCvUV(new Line2d(at(tri[i][0], tri[i][1]), at(tri[(i + 1) % 3][0], tri[(i + 1) % 3][1]),
+                                                1e-9, 0),
+                                     srfPtr(h), 1e-9);
+            const int e = EdbFixture::make(75, 0);
+            ASSERT_EQ(edb_str_set_what(e, What::initObj(uv)), 0);
+            twoChains[4 + i] = kvInterfaceOf<YrCurveP>(doc.objectForEntity(e));
+        }
+        plane.addLoop(twoChains, &st);
+        EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+        EXPECT_EQ(yr_undo_count(), steps + 1);
+        plane.addLoop(hole, &st);
+        ASSERT_EQ(st.value(), 0);
+        const UVPlim* domain = srfPtr(h)->plim();
+        ASSERT_NE(domain, nullptr);
+        ASSERT_EQ(domain->length(), 2);
+        EXPECT_EQ((*domain)[1]->ccw(), fzFalse);
+        Gpoint foot;
+        double u = 0, v = 0;
+        plane.projectPoint(0.5 * (d.u0() + d.u1()), 0.5 * (d.v0() + d.v1()), 0, 1e-9, foot, u, v, 0, &st);
+        EXPECT_EQ(yr_undo_count(), steps + 2);
+        yr_undo_n(1);
+        EXPECT_EQ(srfPtr(h)->plim()->length(), 1);
     }
-    for (int i = 1; i <= edb_inq_n_ptabind(); ++i)
-        if (What* w = edb_str_at(i)->what)
-            What::deleteObj(w);
-    docA.makeCurrent(1);
 }
 
 // A curve on a plane of domain 10 x 20: the segment from (2, 4) to (8, 4)

@@ -331,6 +331,42 @@ double KvSurface::getArea(YrStatus* status)
     return area;
 }
 
+double KvSurface::getPartialArea(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0.0;
+    if (uFrom > uTo)
+        std::swap(uFrom, uTo);
+    if (vFrom > vTo)
+        std::swap(vFrom, vTo);
+    YrDocument* doc = getDocument();
+    // A trimmed copy of the entity in the same document, not displayed,
+    // gives the area; the copy goes again.
+    const int shown = doc->displayFlag();
+    if (shown)
+        doc->setDisplayFlag(0);
+    double area = 0.0;
+    YrObj* own = doc->getObject(handle(), status);
+    YrObj* copied = own && (!status || status->value() == 0) ? doc->copyObject(own, status) : nullptr;
+    if (own)
+        own->Release();
+    YrSurfaceP copy = kvInterfaceOf<YrSurfaceP>(copied);
+    if (copy) {
+        copy->trim(uFrom, uTo, vFrom, vTo, status);
+        if (!status || status->value() == 0)
+            area = copy->getArea(status);
+        YrStatus ignored;
+        doc->deleteObject(copy.get(), &ignored);
+    } else if (!status || status->value() == 0) {
+        yrStatusSet(status, YR_FAILED);
+    }
+    if (shown)
+        doc->setDisplayFlag(shown);
+    return area;
+}
+
 Gpoint KvSurface::getCentroid(YrStatus* status)
 {
     KV_SURFACE_FRAME(Gpoint(0, 0, 0, Geom::tol()));

@@ -48,6 +48,7 @@ public:
     Gvector getDerivativeV(double u, double v, int order, YrStatus* status);
     bool isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status);
     double getArea(YrStatus* status);
+    double getPartialArea(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status);
     Gpoint getCentroid(YrStatus* status);
     int getBoundarySense(YrEntityP curve, YrStatus* status);
     void getEdgeUses(YrEntityP edge, YrArray<YrCurveP>& uses, YrArray<int>& senses, YrStatus* status);

@@ -949,6 +949,60 @@ TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeCurveEntitiesAndTrimmingL
     }
 }
 
+// A document whose copies of surfaces report their trim and a fixed area.
+struct CopyingDocument : ObjTestDocument {
+    struct CopySurface : Counted<NullSurface> {
+        double box[4] = {0, 0, 0, 0};
+        void trim(double a, double b, double c, double d, YrStatus* s) override
+        {
+            nullClear(s);
+            box[0] = a, box[1] = b, box[2] = c, box[3] = d;
+        }
+        double getArea(YrStatus* s) override { return nullClear(s), 42.0; }
+    };
+    CopySurface copy;
+    int deleted = 0;
+    std::vector<int> flags;
+    YrObj* getObject(int handle, YrStatus* s) override
+    {
+        nullClear(s);
+        return objectForEntity(handle);
+    }
+    YrObj* copyObject(YrObj*, YrStatus* s) override
+    {
+        nullClear(s);
+        copy.AddRef();
+        return &copy;
+    }
+    void deleteObject(YrObj* o, YrStatus* s) override
+    {
+        nullClear(s);
+        deleted += o == &copy;
+    }
+    int displayFlag() override { return display; }
+    void setDisplayFlag(int f) override
+    {
+        display = f;
+        flags.push_back(f);
+    }
+};
+
+TEST_F(GeometryObjects, PartialAreaTrimsADeletedCopyWithTheDisplayOff)
+{
+    CopyingDocument doc;
+    doc.display = 1;
+    KvSurface s;
+    s.init(&doc, 7);
+    YrStatus st;
+    EXPECT_EQ(s.getPartialArea(0.7, 0.2, 0.1, 0.9, &st), 42.0);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(doc.copy.box[0], 0.2);
+    EXPECT_EQ(doc.copy.box[1], 0.7);
+    EXPECT_EQ(doc.deleted, 1);
+    EXPECT_EQ(doc.flags, (std::vector<int>{0, 1}));
+    docA.makeCurrent(1);
+}
+
 // A curve on a plane of domain 10 x 20: the segment from (2, 4) to (8, 4)
 // of the parameter plane.
 struct CurvesOnSurfaces : GeometryObjects {

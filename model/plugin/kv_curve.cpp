@@ -599,6 +599,15 @@ const What* KvCurve::conicOf(YrStatus* status) const
     return w;
 }
 
+const What* KvCurve::writableConic(YrStatus* status) const
+{
+    if (curveUV()) {
+        yrStatusSet(status, YR_READ_ONLY);
+        return nullptr;
+    }
+    return conicOf(status);
+}
+
 Gpoint KvCurve::getPoint(int id, YrStatus* status)
 {
     if (id != kPropCurveCentre)
@@ -654,9 +663,7 @@ void KvCurve::setPoint(int id, const Gpoint& value, YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    if (curveUV())
-        return yrStatusSet(status, YR_READ_ONLY);
-    const What* w = conicOf(status);
+    const What* w = writableConic(status);
     if (!w)
         return;
     const Pt3d centre(value.x, value.y, value.z, value.error());
@@ -673,9 +680,7 @@ void KvCurve::setVector(int id, const Gvector& value, YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    if (curveUV())
-        return yrStatusSet(status, YR_READ_ONLY);
-    const What* w = conicOf(status);
+    const What* w = writableConic(status);
     if (!w)
         return;
     const Vers3d dir(value.x, value.y, value.z);

@@ -91,6 +91,8 @@ private:
     // The conic (3D, or the 2D curve of a curve on a surface) of the centre
     // and axis ids; null with the status set.
     const What* conicOf(YrStatus* status) const;
+    // The same for a change: a curve on a surface is read-only (1013).
+    const What* writableConic(YrStatus* status) const;
     // The type without a context switch.
     int curveType(YrStatus* status) const;
     // The NURBS curve of the entity, cut to its interval, as a new working

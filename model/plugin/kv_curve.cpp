@@ -19,11 +19,14 @@
 #include "kernel/base/vect2d.h"
 #include "kernel/curves/chain.h"
 #include "kernel/curves/loop.h"
+#include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/uv_plim.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/surfaces/domain_queries.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_cont.h"
 #include "model/edb/edb.h"
@@ -914,22 +917,86 @@ void KvCurve::setNurbsData(int degree, int count, const YrArray<double>& coordin
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    if (!nurbsCurve(YR_NOT_APPLICABLE, status))
+    const ParamCvUV* uv = curveUV();
+    if (uv) {
+        const int type = curveType(status);
+        if (status && status->value())
+            return;
+        if (type != 4)
+            return yrStatusSet(status, YR_NOT_APPLICABLE);
+    } else if (!nurbsCurve(YR_NOT_APPLICABLE, status)) {
         return;
+    }
     Array<double> k;
     if (!kvCompactKnots(degree + 1, count, knotCount, knots, k) || !knotsOK(degree, gkCPntCalcNArc(degree, k), k))
         return yrStatusSet(status, YR_NOT_AVAILABLE);
-    Array<Pt3d> pts(count);
-    for (int i = 0; i < count; ++i)
-        pts[i] = Pt3d(coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]);
     Array<double> w;
     if (weights.size() != 0) {
         w.resize(count);
         for (int i = 0; i < count; ++i)
             w[i] = weights[i];
     }
+    if (uv) {
+        // Parameter-plane control points, from the unit square when the
+        // mapping is on; the third value is ignored.
+        const Box2d d = uvDomain(uv);
+        Array<Pt2d> pts(count);
+        for (int i = 0; i < count; ++i) {
+            double a = coordinates[3 * i], b = coordinates[3 * i + 1];
+            if (mapUV01) {
+                a = d.u0() + a * (d.u1() - d.u0());
+                b = d.v0() + b * (d.v1() - d.v0());
+            }
+            pts[i] = Pt2d(a, b, defError());
+        }
+        auto* c2 = new CPntCv2d(static_cast<short>(degree), pts, k, weights.size() != 0 ? &w : nullptr);
+        return storeUV(new ParamCvUV(c2, uv->srf(), 0), status);
+    }
+    Array<Pt3d> pts(count);
+    for (int i = 0; i < count; ++i)
+        pts[i] = Pt3d(coordinates[3 * i], coordinates[3 * i + 1], coordinates[3 * i + 2]);
     auto* made = new CPntCv3d(static_cast<short>(degree), pts, k, weights.size() != 0 ? &w : nullptr);
     store(made, status);
+}
+
+void KvCurve::nurbsDataUV(const ParamCvUV& uv, int& degree, int& count, YrArray<double>& coordinates,
+                          int& knotCount, YrArray<double>& knots, YrArray<double>& weights, YrStatus* status) const
+{
+    const int type = curveType(status);
+    if (status && status->value())
+        return;
+    const What* w = uv.cv2d();
+    if (type != 4 || !w || !w->isA(clCPntCv2d))
+        return yrStatusSet(status, YR_NOT_APPLICABLE);
+    const auto* c = static_cast<const CPntCv2d*>(w);
+    if (c->isTrimmed()) // the kernel cannot cut the net of a 2D curve
+        return yrStatusSet(status, YR_NOT_SUPPORTED);
+    degree = c->n();
+    count = c->np();
+    Array<Pt2d> pts;
+    c->getCtrlPts(pts);
+    coordinates.resize(3 * count);
+    for (int i = 0; i < count; ++i) {
+        const Gpoint p = uvOut(uv, pts[i], mapUV01 != 0);
+        coordinates[3 * i] = p.x;
+        coordinates[3 * i + 1] = p.y;
+        coordinates[3 * i + 2] = 0.0;
+    }
+    Array<double> k;
+    c->getKnots(k);
+    kvFullKnots(k, knots);
+    knotCount = knots.size();
+    const double k0 = knotCount ? knots[0] : 0.0, k1 = knotCount ? knots[knotCount - 1] : 0.0;
+    if (mapUV01 && k1 != k0)
+        for (int i = 0; i < knotCount; ++i)
+            knots[i] = (knots[i] - k0) / (k1 - k0);
+    Array<double> wt;
+    weights.resize(0);
+    if (c->isRational() && c->getWeights(wt)) {
+        weights.resize(wt.length());
+        for (int i = 0; i < wt.length(); ++i)
+            weights[i] = wt[i];
+    }
 }
 
 CPntCv3d* KvCurve::workingNurbs(YrStatus* status, int wrongType) const
@@ -955,6 +1022,8 @@ void KvCurve::getNurbsData(int& degree, int& count, YrArray<double>& coordinates
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV())
+        return nurbsDataUV(*uv, degree, count, coordinates, knotCount, knots, weights, status);
     CPntCv3d* work = workingNurbs(status);
     if (!work)
         return;
@@ -1292,11 +1361,27 @@ void KvCurve::getPolyline(double tolerance, YrArray<Gpoint>& points, YrStatus* s
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
+    if (tolerance <= 0.0)
+        tolerance = yrDisplaySettings().tolerance;
+    if (const ParamCvUV* uv = curveUV()) {
+        ParamCv2d* c2 = getOrCreaCv2d(*uv);
+        if (!c2)
+            return yrStatusSet(status, YR_FAILED);
+        What::initObj(c2);
+        int n = 0;
+        Array<Pt2d> pts;
+        const int st = c2->fitByPolyl(1024, n, pts, nullptr, tolerance);
+        What::deleteObj(c2);
+        if (st != 0)
+            return yrStatusSet(status, YR_LOWER_LAYER, st);
+        points.resize(n);
+        for (int i = 0; i < n; ++i)
+            points[i] = uvOut(*uv, pts[i], mapUV01 != 0);
+        return;
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
-    if (tolerance <= 0.0)
-        tolerance = yrDisplaySettings().tolerance;
     int n = 0;
     Array<Pt3d> pts;
     if (const int st = c->fitByPolyl(1024, n, pts, nullptr, tolerance); st != 0)

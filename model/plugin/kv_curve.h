@@ -108,6 +108,9 @@ private:
     // Evaluation of a curve on a surface under the mapping switch.
     void evaluateUV(const ParamCvUV& uv, double s, Gpoint* point, Gvector* first, Gvector* second,
                     YrStatus* status) const;
+    // The NURBS data of a curve on a surface (its 2D NURBS curve).
+    void nurbsDataUV(const ParamCvUV& uv, int& degree, int& count, YrArray<double>& coordinates, int& knotCount,
+                     YrArray<double>& knots, YrArray<double>& weights, YrStatus* status) const;
     // Stores a changed curve on a surface as one undo step.
     void storeUV(ParamCvUV* copy, YrStatus* status);
     // Stores a changed copy as one undo step (entity kind 9).

@@ -9,6 +9,7 @@
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/surfaces/uv_plim.h"
 #include "kernel/derived/cyl_srf.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_srf.h"
@@ -1097,6 +1098,50 @@ TEST_F(CurvesOnSurfaces, ValuesUnderBothSettingsOfTheMapping)
     YrEntityP two = c.getEntity(kPropCurveSupport, &st);
     EXPECT_EQ(edb_inq_n_ptabind(), entities + 2);
     EXPECT_NE(one->getId(&st), two->getId(&st));
+    // A NURBS curve in the parameter plane set from unit-square values and
+    // read back the same way; the polyline stays in the unit square.
+    YrArray<double> xyz(9), k(6), none;
+    const double pv[9] = {0.1, 0.1, 7, 0.5, 0.9, 7, 0.9, 0.1, 7};
+    for (int i = 0; i < 9; ++i)
+        xyz[i] = pv[i];
+    const double kv[6] = {0, 0, 0, 1, 1, 1};
+    for (int i = 0; i < 6; ++i)
+        k[i] = kv[i];
+    c.setNurbsData(2, 3, xyz, 6, k, none, &st);
+    EXPECT_EQ(st.value(), YR_NOT_APPLICABLE); // the 2D curve is a line
+    Array<Pt2d> pp(3);
+    for (int i = 0; i < 3; ++i)
+        pp[i] = Pt2d(d.u0() + 0.5 * du, d.v0() + (0.1 + 0.1 * i) * dv);
+    Array<double> kk(2);
+    kk[0] = 0, kk[1] = 1;
+    auto* quad = new ParamCvUV(new CPntCv2d(2, pp, kk, nullptr), plane, 1e-9);
+    const int nh = EdbFixture::make(75, 0);
+    ASSERT_EQ(edb_str_set_what(nh, What::initObj(quad)), 0);
+    KvCurve n;
+    n.init(&docA, nh);
+    EXPECT_EQ(n.getCurveType(&st), 4);
+    n.setNurbsData(2, 3, xyz, 6, k, none, &st);
+    ASSERT_EQ(st.value(), 0);
+    int degree = 0, count = 0, nk = 0;
+    YrArray<double> cxyz, ck, cw;
+    n.getNurbsData(degree, count, cxyz, nk, ck, cw, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(degree, 2);
+    ASSERT_EQ(count, 3);
+    EXPECT_NEAR(cxyz[3], 0.5, 1e-12);
+    EXPECT_NEAR(cxyz[4], 0.9, 1e-12);
+    EXPECT_EQ(cxyz[5], 0.0);
+    EXPECT_EQ(nk, 6);
+    YrArray<Gpoint> poly;
+    n.getPolyline(0.001, poly, &st);
+    ASSERT_EQ(st.value(), 0);
+    ASSERT_GT(poly.size(), 2);
+    EXPECT_NEAR(poly[0].x, 0.1, 1e-12);
+    EXPECT_NEAR(poly[poly.size() - 1].x, 0.9, 1e-12);
+    yr_undo_n(1);
+    n.getNurbsData(degree, count, cxyz, nk, ck, cw, &st);
+    EXPECT_NEAR(cxyz[4], 0.2, 1e-12);
+
     double box[6];
     c.getBbox(box, &st);
     ASSERT_EQ(st.value(), 0);

@@ -651,6 +651,20 @@ TEST_F(GeometryObjects, PointCoordinatesAndMissingGeometry)
     yr_undo_n(1);
     EXPECT_EQ(p.getCoord(&st).y, 2.0);
 
+    // A translation moves the point as one step; a copy in the same
+    // document is a second point at the same place.
+    p.setMove(Gmatrix(1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 0, 0, 1e-9), &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(p.getCoord(&st).x, 11.0);
+    const int entities = edb_inq_n_ptabind();
+    std::unique_ptr<KvObj> copy(p.clone(&docA, &st));
+    ASSERT_EQ(st.value(), 0);
+    auto* twin = dynamic_cast<KvPoint*>(copy.get());
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(edb_inq_n_ptabind(), entities + 1);
+    EXPECT_EQ(twin->getCoord(&st).x, 11.0);
+    EXPECT_NE(twin->getId(&st), p.getId(&st));
+
     KvPoint empty;
     empty.init(&docA, EdbFixture::make(1, 0));
     q = empty.getCoord(&st);

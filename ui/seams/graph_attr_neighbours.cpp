@@ -8,7 +8,3 @@ int yrBodyFaceSurfaces(int handle, std::vector<int>& surfaces)
     return yrBodyFaceSurfacesHook ? yrBodyFaceSurfacesHook(handle, surfaces) : 1;
 }
 
-int prof_inq_elems(int, int, int*)
-{
-    return 0;
-}

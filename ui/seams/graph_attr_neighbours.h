@@ -11,7 +11,6 @@
 int yrBodyFaceSurfaces(int handle, std::vector<int>& surfaces);
 extern int (*yrBodyFaceSurfacesHook)(int handle, std::vector<int>& surfaces);
 
-// The member curves of a profile entity (type 161): how many there are,
-// and at most capacity of their handles. No profile has members while
-// profile entities are not built: 0.
-int prof_inq_elems(int handle, int capacity, int* members);
+// The member curves of a profile entity: prof_inq_elems of the view layer's
+// neighbours.
+#include "ui/seams/views_neighbours.h"

@@ -1,6 +1,7 @@
 // Section 4 of the work-area archive: the entities of the current work area.
 #include "exchange/sections/entity_section.h"
 
+#include "exchange/sections/grid_record.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
 #include "exchange/workareas/version_manager.h"
@@ -684,6 +685,23 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
     case 62:
         gDeferred.push_back(entity);
         return 0;
+    case 59: {
+        int mesh = 0;
+        if (v >= 1509)
+            s >> mesh;
+        if (s.errorWord())
+            return s.errorWord();
+        if (mesh == 1)
+            return kEntBadCode; // tessellation meshes are not built yet
+        GridData grid;
+        gridReadRecord(s, grid);
+        if (s.errorWord())
+            return s.errorWord();
+        // A record no grid can be built from is refused; the grids
+        // themselves come later, so even a sound record cannot be kept.
+        (void)gridDataCheck(grid);
+        return kEntBadCode;
+    }
     default:
         // Dimensions (28-30), symbols and sections (32, 33), assembly
         // objects (45, 50, 51), grids and meshes (59), groups (60) and hatch

@@ -1,6 +1,7 @@
 // Section 4 of the work-area archive: the entities of the current work area.
 #include "exchange/sections/entity_section.h"
 
+#include "exchange/sections/drafting_snapshot.h"
 #include "exchange/sections/grid_record.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
@@ -267,13 +268,37 @@ int readHatch(yr_save_load& s, WaHatchRecord& r, double scale)
 
 bool isDimensionType(int type)
 {
-    switch (type) {
-    case 170: case 172: case 173: case 174: case 175: case 176: case 178: case 180:
-    case 182: case 184: case 185: case 187: case 188: case 189:
-        return true;
-    default:
-        return false;
-    }
+    return wa_is_dimension_type(type);
+}
+
+// The settings packed after a symbol or section record.
+void packSettings(Packer& p)
+{
+    WaSettingsRecords* r = wa_settings_current();
+    WaSettingsRecords none;
+    const WaSettingsRecords& s = r ? *r : none;
+    p.putN(reinterpret_cast<const unsigned char*>(&s.flags), sizeof s.flags);
+    p.putN(reinterpret_cast<const unsigned char*>(&s.text), sizeof s.text);
+    p.putN(reinterpret_cast<const unsigned char*>(&s.drafting), sizeof s.drafting);
+}
+
+constexpr size_t kPackedSettings = sizeof(WsRecord89) + sizeof(WsTextRecord) + sizeof(WsDraftingRecord);
+
+void unpackSymbolRecord(Unpacker& u, WaSymbolRecord& r)
+{
+    r.k = u.get<int>();
+    u.getText(r.name, kTextCapacity);
+    u.getN(r.a, 3), u.getN(r.b, 3);
+}
+
+void unpackSectionRecord(Unpacker& u, WaSectionRecord& r)
+{
+    u.getText(r.name, kTextCapacity);
+    r.i1 = u.get<int>();
+    r.points.resize(size_t(2 * u.count(u.get<int>(), 2 * sizeof(float))));
+    u.getN(r.points.data(), r.points.size());
+    r.f = u.get<float>();
+    u.getN(r.j, 4);
 }
 
 } // namespace
@@ -383,6 +408,61 @@ std::vector<std::vector<float>> wa_hatch_loops(const unsigned char* block, int s
     return loops;
 }
 
+std::vector<unsigned char> wa_pack_symbol(const WaSymbolRecord& r)
+{
+    Packer p;
+    p.put(r.k);
+    p.putText(r.name);
+    p.putN(r.a, 3), p.putN(r.b, 3);
+    packSettings(p);
+    return p.bytes;
+}
+
+std::vector<unsigned char> wa_pack_section(const WaSectionRecord& r)
+{
+    Packer p;
+    p.putText(r.name);
+    p.put(r.i1);
+    p.put(int(r.points.size() / 2));
+    p.putN(r.points.data(), r.points.size() / 2 * 2);
+    p.put(r.f);
+    p.putN(r.j, 4);
+    packSettings(p);
+    return p.bytes;
+}
+
+bool wa_unpack_symbol(const unsigned char* block, int size, WaSymbolRecord& r)
+{
+    Unpacker u{block, size};
+    unpackSymbolRecord(u, r);
+    return u.ok && size_t(size - u.at) == kPackedSettings;
+}
+
+bool wa_unpack_section(const unsigned char* block, int size, WaSectionRecord& r)
+{
+    Unpacker u{block, size};
+    unpackSectionRecord(u, r);
+    return u.ok && size_t(size - u.at) == kPackedSettings;
+}
+
+bool wa_unpack_symbol_settings(const unsigned char* block, int size, int type, WaSettingsRecords& out)
+{
+    Unpacker u{block, size};
+    if (type == 197) {
+        WaSymbolRecord r;
+        unpackSymbolRecord(u, r);
+    } else {
+        WaSectionRecord r;
+        unpackSectionRecord(u, r);
+    }
+    if (!u.ok || size_t(size - u.at) != kPackedSettings)
+        return false;
+    u.getN(reinterpret_cast<unsigned char*>(&out.flags), sizeof out.flags);
+    u.getN(reinterpret_cast<unsigned char*>(&out.text), sizeof out.text);
+    u.getN(reinterpret_cast<unsigned char*>(&out.drafting), sizeof out.drafting);
+    return u.ok;
+}
+
 std::vector<unsigned char> wa_pack_named_ids(const WaNamedIds& r)
 {
     Packer p;
@@ -473,6 +553,39 @@ int wa_write_entity_record(yr_save_load& s, int entity, int type)
         s.write_ints(int(kept.size()), kept.data());
         return s.errorWord();
     }
+    if (type == 197 || type == 198) {
+        blockOf(entity, &data, &size);
+        WaSettingsRecords* current = wa_settings_current();
+        if (!current)
+            return kEntWriteFailed;
+        // The entity's own settings are current while its record and
+        // snapshot are written, then the work area's come back.
+        const WaSettingsRecords kept = *current;
+        if (!wa_unpack_symbol_settings(data, size, type, *current))
+            return kEntWriteFailed;
+        if (type == 197) {
+            WaSymbolRecord r;
+            wa_unpack_symbol(data, size, r);
+            s << r.k;
+            if (r.k == 0) {
+                s.write_text(r.name);
+                s.write_floats(3, r.a), s.write_floats(3, r.b);
+            }
+        } else {
+            WaSectionRecord r;
+            wa_unpack_section(data, size, r);
+            s.write_text(r.name);
+            s << r.i1 << int(r.points.size() / 2);
+            s.write_floats(int(r.points.size() / 2 * 2), r.points.data());
+            s << r.f;
+            s.write_ints(4, r.j);
+        }
+        const int rc = wa_write_drafting_snapshot(s, type);
+        current->flags = kept.flags;
+        current->text = kept.text;
+        current->drafting = kept.drafting;
+        return rc ? rc : s.errorWord();
+    }
     if (type == 161) {
         // A variational profile is only marked; the profile record of a
         // classic one is not built yet and cannot be skipped in a stream.
@@ -485,7 +598,7 @@ int wa_write_entity_record(yr_save_load& s, int entity, int type)
     // sections with their settings, assembly objects, groups, hatch regions,
     // grids and meshes): nothing of theirs can be skipped in a stream.
     if (type == 121 || type == 190 || isDimensionType(type) || type == 164 || type == 165 || type == 166 ||
-        type == 195 || type == 197 || type == 198 || type == 201 || type == 202)
+        type == 195 || type == 201 || type == 202)
         return kEntWriteFailed;
     return s.errorWord();
 }
@@ -643,6 +756,54 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
         if (s.errorWord())
             return s.errorWord();
         return setBlock(entity, wa_pack_hatch(r, loops));
+    }
+    case 32:
+    case 33: {
+        auto readName = [&](char* name) {
+            if (v >= 805) {
+                s.read_text(kTextCapacity, name);
+            } else {
+                s.read_char_block(32, name);
+                name[32] = 0;
+            }
+        };
+        std::vector<unsigned char> block;
+        if (kind == 32) {
+            WaSymbolRecord r;
+            s >> r.k;
+            if (r.k == 0) {
+                readName(r.name);
+                s.read_floats(3, r.a), s.read_floats(3, r.b);
+            }
+            if (s.errorWord())
+                return s.errorWord();
+            if (const int rc = wa_read_drafting_snapshot(s, 197, scalePtr))
+                return rc;
+            block = wa_pack_symbol(r);
+        } else {
+            WaSectionRecord r;
+            readName(r.name);
+            int n = 0;
+            s >> r.i1 >> n;
+            if (s.errorWord())
+                return s.errorWord();
+            if (n < 0 || !readFloats(s, 2 * n, r.points))
+                return s.errorWord() ? s.errorWord() : kEntBadCode;
+            for (float& p : r.points)
+                p = float(p * scale);
+            if (v >= 939) {
+                s >> r.f;
+                s.read_ints(4, r.j);
+            } else {
+                r.f = 0, r.j[0] = 1, r.j[1] = 0, r.j[2] = 1, r.j[3] = 0;
+            }
+            if (s.errorWord())
+                return s.errorWord();
+            if (const int rc = wa_read_drafting_snapshot(s, 198, scalePtr))
+                return rc;
+            block = wa_pack_section(r);
+        }
+        return setBlock(entity, block);
     }
     case 34: {
         WaNamedIds r;

@@ -344,7 +344,7 @@ TEST_F(EntitySection, SkippedKindsKeepTheEntityAndGoOn)
 
 TEST_F(EntitySection, RecordsOwnedElsewhereFailTheSave)
 {
-    for (int type : {121, 170, 164, 195, 197, 201, 202, 161}) {
+    for (int type : {121, 170, 164, 195, 201, 202, 161}) {
         source_ = std::make_unique<TestArea>(0);
         source_->setCurrent();
         make(type, {}, kWrite);

@@ -9,6 +9,7 @@
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/classes.h"
 #include "kernel/base/what.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "model/edb/edb.h"
 #include "model/edb/edb_archive.h"
 #include "model/params/yrp_store.h"
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+#include <cstdint>
 
 namespace {
 
@@ -299,6 +302,56 @@ void unpackSectionRecord(Unpacker& u, WaSectionRecord& r)
     u.getN(r.points.data(), r.points.size());
     r.f = u.get<float>();
     u.getN(r.j, 4);
+}
+
+// The curve record of archives below 800: the curve becomes the entity's
+// object (those archives have no geometry section), the attribute block the
+// plain curve block.
+int readLegacyCurve(yr_save_load& s, int entity)
+{
+    int d = 0, n = 0, m = 0;
+    s >> d >> n >> m;
+    if (s.errorWord())
+        return s.errorWord();
+    if (d < 1 || d > 25 || n < d + 1 || (m != 3 && m != 4))
+        return kEntBadCode;
+    std::vector<float> raw, inner;
+    if (!readFloats(s, (long long)n * m > INT32_MAX ? -1 : n * m, raw) || !readFloats(s, n - d - 1, inner))
+        return s.errorWord() ? s.errorWord() : kEntBadCode;
+    int unused = 0, last = 0, k = 0;
+    s >> unused >> last >> k;
+    std::vector<int> list;
+    if (s.errorWord() == 0 && (k < 2 || !readInts(s, k - 2, list)))
+        return s.errorWord() ? s.errorWord() : kEntBadCode;
+    short type = 0, other = 0;
+    s >> type >> other;
+    if (type == 3) {
+        float arc[4] = {};
+        s.read_floats(4, arc);
+    }
+    if (s.errorWord())
+        return s.errorWord();
+    // Points of three get the weight 1; the end knots are implicit.
+    std::vector<float> points(size_t(n) * 4);
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < m; ++c)
+            points[size_t(4 * i + c)] = raw[size_t(m * i + c)];
+        if (m == 3)
+            points[size_t(4 * i + 3)] = 1.0f;
+    }
+    std::vector<float> knots(size_t(d), 0.0f);
+    knots.insert(knots.end(), inner.begin(), inner.end());
+    knots.insert(knots.end(), size_t(d), 1.0f);
+    Status st = stOk;
+    auto* curve = new CPntCv3d(d, 0, n, 4, knots.data(), reinterpret_cast<const float(*)[4]>(points.data()), &st);
+    What::initObj(curve);
+    if (st != stOk) {
+        What::deleteObj(curve);
+        return kEntBadCode;
+    }
+    edb_str_set_what(entity, curve);
+    curve->applPtr(reinterpret_cast<void*>(static_cast<intptr_t>(entity)));
+    return setBlock(entity, packCurve(CurveText{}));
 }
 
 } // namespace
@@ -673,7 +726,7 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
         return 0;
     case 22: {
         if (v < 800)
-            return kEntBadCode; // older curve records are not read
+            return readLegacyCurve(s, entity);
         CurveText c;
         s >> c.h;
         if (vm_has_guid(kCurveTextBlock, manager()) && c.h < 0) {
@@ -935,8 +988,12 @@ int wa_read_entity_section(yr_save_load& s)
         settings->flags = kept.flags;
     }
     if (status) {
-        for (int i = edb_inq_n_ptabind(); i >= 1; --i)
-            edb_str_set_what(edb_str_inq_id(i), nullptr);
+        for (int i = edb_inq_n_ptabind(); i >= 1; --i) {
+            const int e = edb_str_inq_id(i);
+            What* w = edb_str_inq_what(e);
+            edb_str_set_what(e, nullptr);
+            What::deleteObj(w);
+        }
     }
     return status;
 }

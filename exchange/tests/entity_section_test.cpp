@@ -380,3 +380,102 @@ TEST_F(EntitySection, DraftingSettingsUnchangedAfterSection)
     EXPECT_EQ(r->drafting.i181, 3.5f);
     EXPECT_EQ(r->text.i2, 6);
 }
+
+// ---- curves of archives below 800 -------------------------------------------------------
+
+#include "kernel/nurbs/cpnt_cv3d.h"
+
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Pnt.hxx>
+
+TEST_F(EntitySection, LegacyCurveMatchesTheFullKnotVector)
+{
+    struct Case {
+        int degree;
+        int m; // 3: polynomial, 4: homogeneous with weights
+        std::vector<float> inner;
+    } cases[] = {{3, 4, {0.25f, 0.5f}}, {2, 3, {0.3f, 0.3f, 0.7f}}, {3, 3, {}}};
+    for (const Case& c : cases) {
+        const int n = int(c.inner.size()) + c.degree + 1;
+        std::vector<float> raw;
+        for (int i = 0; i < n; ++i) {
+            const float w = c.m == 4 ? 1.0f + 0.25f * float(i % 3) : 1.0f;
+            const float p[3] = {float(i), float((i * i) % 5), 0.5f * float(i % 2)};
+            for (float x : p)
+                raw.push_back(x * w); // homogeneous
+            if (c.m == 4)
+                raw.push_back(w);
+        }
+        const Bytes b = capture([&](yr_save_load& s) {
+            s.write_section(4);
+            s << int(100);
+            s.write_code(22);
+            // The structure record of those archives: no object id.
+            s << int(0) << int(1) << int(0) << short(41) << short(0);
+            s << c.degree << n << c.m;
+            s.write_floats(int(raw.size()), raw.data());
+            s.write_floats(int(c.inner.size()), c.inner.data());
+            s << 0 << 7 << 3 << 5; // int, b, k = 3, one entry of the list
+            s << short(0) << short(0);
+            s.write_code(254);
+            return 0;
+        });
+        target_ = std::make_unique<TestArea>(0);
+        target_->area()->version = 799;
+        target_->setCurrent();
+        Bytes copy = b;
+        bin_area in(copy.data(), copy.size(), 0);
+        unsigned code = 0;
+        in.read_code(code);
+        ASSERT_EQ(wa_read_entity_section(in), 0);
+        What* w = edb_str_inq_what(edb_str_inq_id(1));
+        ASSERT_NE(w, nullptr);
+        auto* curve = CPntCv3d::cast(w);
+        ASSERT_NE(curve, nullptr);
+
+        // OpenCASCADE's curve from the full knot vector: the end knots
+        // repeated degree + 1 times.
+        std::vector<double> full(size_t(c.degree + 1), 0.0);
+        for (float k : c.inner)
+            full.push_back(double(k));
+        full.insert(full.end(), size_t(c.degree + 1), 1.0);
+        std::vector<double> knots;
+        std::vector<int> mults;
+        for (double k : full) {
+            if (!knots.empty() && knots.back() == k)
+                ++mults.back();
+            else
+                knots.push_back(k), mults.push_back(1);
+        }
+        TColgp_Array1OfPnt poles(1, n);
+        TColStd_Array1OfReal weights(1, n);
+        for (int i = 0; i < n; ++i) {
+            const double wt = c.m == 4 ? double(raw[size_t(4 * i + 3)]) : 1.0;
+            const int step = c.m;
+            poles(i + 1) = gp_Pnt(double(raw[size_t(step * i)]) / wt, double(raw[size_t(step * i + 1)]) / wt,
+                                  double(raw[size_t(step * i + 2)]) / wt);
+            weights(i + 1) = wt;
+        }
+        TColStd_Array1OfReal ok(1, int(knots.size()));
+        TColStd_Array1OfInteger om(1, int(mults.size()));
+        for (size_t k = 0; k < knots.size(); ++k)
+            ok(int(k) + 1) = knots[k], om(int(k) + 1) = mults[k];
+        Geom_BSplineCurve oracle(poles, weights, ok, om, c.degree);
+        for (int k = 0; k <= 20; ++k) {
+            const double t = k / 20.0;
+            Pt3d p;
+            ASSERT_EQ(curve->eval(t, p), stOk);
+            const gp_Pnt q = oracle.Value(t);
+            EXPECT_NEAR(p.x, q.X(), 1e-12) << c.degree << " " << t;
+            EXPECT_NEAR(p.y, q.Y(), 1e-12) << c.degree << " " << t;
+            EXPECT_NEAR(p.z, q.Z(), 1e-12) << c.degree << " " << t;
+        }
+        // The attribute block is the plain curve block.
+        EXPECT_EQ(blockOf(edb_str_inq_id(1)), curveBlock(0, "", 1.0f, 0));
+        edb_str_set_what(edb_str_inq_id(1), nullptr);
+        What::deleteObj(w);
+    }
+}

@@ -4,6 +4,7 @@
 #include "exchange/sections/drafting_snapshot.h"
 #include "exchange/sections/grid_record.h"
 #include "exchange/sections/settings_section.h"
+#include "exchange/sections/stream_items.h"
 #include "exchange/storage/warea_archive.h"
 #include "exchange/workareas/version_manager.h"
 #include "exchange/workareas/work_area.h"
@@ -47,35 +48,9 @@ int version()
     return a ? a->version : 0;
 }
 
-// Reads n items in chunks, so that a count larger than what the stream
-// holds ends in a read error rather than in a large allocation.
-template <class T, class F> bool readCounted(yr_save_load& s, int n, std::vector<T>& out, F readChunk)
-{
-    out.clear();
-    if (n < 0)
-        return false;
-    constexpr int kChunk = 1024;
-    for (int done = 0; done < n && s.errorWord() == 0;) {
-        const int k = std::min(kChunk, n - done);
-        out.resize(size_t(done + k));
-        readChunk(k, out.data() + done);
-        done += k;
-    }
-    return s.errorWord() == 0;
-}
-
-bool readInts(yr_save_load& s, int n, std::vector<int>& out)
-{
-    return readCounted(s, n, out, [&](int k, int* p) { s.read_ints(k, p); });
-}
-bool readShorts(yr_save_load& s, int n, std::vector<short>& out)
-{
-    return readCounted(s, n, out, [&](int k, short* p) { s.read_shorts(k, p); });
-}
-bool readFloats(yr_save_load& s, int n, std::vector<float>& out)
-{
-    return readCounted(s, n, out, [&](int k, float* p) { s.read_floats(k, p); });
-}
+using wa_items::readFloats;
+using wa_items::readInts;
+using wa_items::readShorts;
 
 // A little byte packer for the attribute blocks.
 struct Packer {
@@ -316,7 +291,7 @@ int readLegacyCurve(yr_save_load& s, int entity)
     if (d < 1 || d > 25 || n < d + 1 || (m != 3 && m != 4))
         return kEntBadCode;
     std::vector<float> raw, inner;
-    if (!readFloats(s, (long long)n * m > INT32_MAX ? -1 : n * m, raw) || !readFloats(s, n - d - 1, inner))
+    if (!readFloats(s, (long long)n * m, raw) || !readFloats(s, n - d - 1, inner))
         return s.errorWord() ? s.errorWord() : kEntBadCode;
     int unused = 0, last = 0, k = 0;
     s >> unused >> last >> k;

@@ -2,54 +2,31 @@
 #include "exchange/sections/grid_record.h"
 
 #include "exchange/sections/settings_section.h"
+#include "exchange/sections/stream_items.h"
 #include "model/storage/archive_stream.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kNameCapacity = 256;
-
 void bad(yr_save_load& s)
 {
     s.setError(kGridBadRecord);
 }
 
-// Reads n items of a kind in chunks: a count beyond what the stream holds
-// ends in its read error, never in an allocation of that size.
-template <class T, class F> void readChunked(yr_save_load& s, long long n, std::vector<T>& out, F chunk)
-{
-    out.clear();
-    if (n < 0) {
-        bad(s);
-        return;
-    }
-    constexpr long long kChunk = 4096;
-    for (long long done = 0; done < n && s.errorWord() == 0;) {
-        const long long k = std::min(kChunk, n - done);
-        out.resize(size_t(done + k));
-        chunk(int(k), out.data() + done);
-        done += k;
-    }
-}
-
 void readInts(yr_save_load& s, long long n, std::vector<int>& out)
 {
-    readChunked(s, n, out, [&](int k, int* p) { s.read_ints(k, p); });
+    if (!wa_items::readInts(s, n, out) && n < 0)
+        bad(s);
 }
 
 void readDoubles(yr_save_load& s, long long n, std::vector<double>& out)
 {
-    readChunked(s, n, out, [&](int k, double* p) { s.read_doubles(k, p); });
+    if (!wa_items::readDoubles(s, n, out) && n < 0)
+        bad(s);
 }
 
-std::string readName(yr_save_load& s)
-{
-    char name[kNameCapacity] = {};
-    s.read_text(kNameCapacity, name);
-    name[kNameCapacity - 1] = 0;
-    return name;
-}
+using wa_items::readName;
 
 int readInt(yr_save_load& s)
 {

@@ -4,6 +4,7 @@
 #include "model/edb/edb.h"
 #include "model/storage/bin_area.h"
 #include "model/storage/settings_records.h"
+#include "section_streams.h"
 #include "test_areas.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes capture(const std::function<void(yr_save_load&)>& write)
-{
-    Bytes out(1 << 16);
-    bin_area area(out.data(), out.size(), 1);
-    write(area);
-    EXPECT_EQ(area.errorWord(), 0);
-    out.resize(size_t(area.position()));
-    return out;
-}
+using section_streams::capture;
 
 // Reads a snapshot; the status and whether every byte was taken.
 std::pair<int, bool> readSnapshot(Bytes bytes, int type, const double* scale = nullptr)

@@ -2,6 +2,7 @@
 
 #include "exchange/sections/settings_section.h"
 #include "model/storage/bin_area.h"
+#include "section_streams.h"
 #include "test_areas.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes capture(const std::function<void(yr_save_load&)>& write)
-{
-    Bytes out(1 << 16);
-    bin_area area(out.data(), out.size(), 1);
-    write(area);
-    EXPECT_EQ(area.errorWord(), 0);
-    out.resize(size_t(area.position()));
-    return out;
-}
+using section_streams::capture;
 
 int readBack(Bytes bytes, GridData& g)
 {

@@ -479,3 +479,40 @@ TEST_F(EntitySection, LegacyCurveMatchesTheFullKnotVector)
         What::deleteObj(w);
     }
 }
+
+TEST_F(EntitySection, OlderPlainRecords)
+{
+    struct Case {
+        int kind;
+        int floats; // stored floats; -1: refused
+    } cases[] = {{21, 3}, {25, 4}, {23, -1}, {26, -1}, {40, 0}};
+    for (const Case& c : cases) {
+        const float values[4] = {1.5f, 2.5f, 3.5f, 4.5f};
+        const Bytes b = capture([&](yr_save_load& s) {
+            s.write_section(4);
+            s << int(100);
+            s.write_code(c.kind);
+            s << int(0) << int(1) << int(0) << short(1) << short(0); // no object id below 800
+            if (c.floats > 0)
+                s.write_floats(c.floats, values);
+            s.write_code(254);
+            return 0;
+        });
+        target_ = std::make_unique<TestArea>(0);
+        target_->area()->version = 799;
+        target_->setCurrent();
+        Bytes copy = b;
+        bin_area in(copy.data(), copy.size(), 0);
+        unsigned code = 0;
+        in.read_code(code);
+        const int rc = wa_read_entity_section(in);
+        if (c.floats < 0) {
+            EXPECT_EQ(rc, kEntBadCode) << c.kind;
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << c.kind;
+        const Bytes expected(reinterpret_cast<const unsigned char*>(values),
+                             reinterpret_cast<const unsigned char*>(values) + 4 * c.floats);
+        EXPECT_EQ(blockOf(edb_str_inq_id(1)), expected) << c.kind;
+    }
+}

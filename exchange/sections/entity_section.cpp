@@ -11,6 +11,7 @@
 #include "kernel/base/classes.h"
 #include "kernel/base/what.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "model/edb/edb.h"
 #include "model/edb/edb_archive.h"
 #include "model/params/yrp_store.h"
@@ -327,6 +328,77 @@ int readLegacyCurve(yr_save_load& s, int entity)
     edb_str_set_what(entity, curve);
     curve->applPtr(reinterpret_cast<void*>(static_cast<intptr_t>(entity)));
     return setBlock(entity, packCurve(CurveText{}));
+}
+
+// The display shorts and floats that a surface block takes from the current
+// settings when its record does not carry them.
+void surfaceDisplayDefaults(short shorts[10], float floats[3])
+{
+    if (yrp_giv(5198)) { // TEST_RUNNING: the surface display defaults
+        shorts[7] = shorts[8] = 25;
+        floats[0] = floats[1] = 0.15f;
+    } else {
+        shorts[7] = short(yrp_giv(20799)), shorts[8] = short(yrp_giv(20800));
+        floats[0] = float(yrp_gdv(57387)), floats[1] = float(yrp_gdv(57386));
+    }
+}
+
+// The surface record of archives below 800: the surface becomes the
+// entity's object, its five display shorts the first of the block.
+int readLegacySurface(yr_save_load& s, int entity)
+{
+    int du = 0, nu = 0, dv = 0, nv = 0, m = 0;
+    s >> du >> nu >> dv >> nv >> m;
+    if (s.errorWord())
+        return s.errorWord();
+    constexpr int kRow = 100; // points of a row the kernel's float record holds
+    if (du < 1 || dv < 1 || nu < du + 1 || nv < dv + 1 || nu > kRow || nv > kRow || (m != 3 && m != 4))
+        return kEntBadCode;
+    std::vector<float> raw, ku, kv;
+    if (!readFloats(s, (long long)nu * nv * m, raw) || !readFloats(s, nu - du - 1, ku) ||
+        !readFloats(s, nv - dv - 1, kv))
+        return s.errorWord() ? s.errorWord() : kEntBadCode;
+    int ints[6] = {};
+    s.read_ints(6, ints); // int, c, p, int, x, r
+    std::vector<int> listU, listV;
+    if (s.errorWord() == 0 && (ints[2] < 2 || ints[5] < 2 || !readInts(s, ints[2] - 2, listU) ||
+                               !readInts(s, ints[5] - 2, listV)))
+        return s.errorWord() ? s.errorWord() : kEntBadCode;
+    short display[5] = {};
+    s.read_shorts(5, display);
+    if (s.errorWord())
+        return s.errorWord();
+    std::vector<float> net(size_t(nv) * kRow * 4, 0.0f);
+    for (int i = 0; i < nv; ++i)
+        for (int j = 0; j < nu; ++j) {
+            float* p = &net[(size_t(i) * kRow + size_t(j)) * 4];
+            for (int c = 0; c < m; ++c)
+                p[c] = raw[(size_t(i) * size_t(nu) + size_t(j)) * size_t(m) + size_t(c)];
+            if (m == 3)
+                p[3] = 1.0f;
+        }
+    auto knots = [](int d, const std::vector<float>& inner) {
+        std::vector<float> k(size_t(d), 0.0f);
+        k.insert(k.end(), inner.begin(), inner.end());
+        k.insert(k.end(), size_t(d), 1.0f);
+        return k;
+    };
+    const std::vector<float> fu = knots(du, ku), fv = knots(dv, kv);
+    Status st = stOk;
+    CPntSrf* srf = CPntSrf::fromYr40(du, nu, fu.data(), dv, nv, fv.data(), 4,
+                                     reinterpret_cast<const float(*)[kRow][4]>(net.data()), &st);
+    if (st != stOk || !srf)
+        return kEntBadCode;
+    What::initObj(srf);
+    edb_str_set_what(entity, srf);
+    srf->applPtr(reinterpret_cast<void*>(static_cast<intptr_t>(entity)));
+    short shorts[10] = {display[0], display[1], display[2], display[3], display[4], 2, 1, 0, 0, -1};
+    float floats[3] = {};
+    surfaceDisplayDefaults(shorts, floats);
+    unsigned char block[28];
+    std::memcpy(block, shorts, sizeof shorts);
+    std::memcpy(block + sizeof shorts, floats, 8);
+    return edb_str_set_attrs(entity, block, sizeof block);
 }
 
 } // namespace
@@ -715,8 +787,8 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
     }
     case 23:
     case 24: {
-        if (v < 800)
-            return kEntBadCode; // older surface records are not read
+        if (v < 800) // older trimmed surfaces are not read
+            return kind == 23 ? readLegacySurface(s, entity) : kEntBadCode;
         short shorts[10] = {};
         float floats[3] = {};
         if (vm_has_guid(kWsFeature1, manager())) {
@@ -736,13 +808,7 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
             }
             if (kind == 24)
                 s >> floats[2];
-            if (yrp_giv(5198)) { // TEST_RUNNING: the surface display defaults
-                shorts[7] = shorts[8] = 25;
-                floats[0] = floats[1] = 0.15f;
-            } else {
-                shorts[7] = short(yrp_giv(20799)), shorts[8] = short(yrp_giv(20800));
-                floats[0] = float(yrp_gdv(57387)), floats[1] = float(yrp_gdv(57386));
-            }
+            surfaceDisplayDefaults(shorts, floats);
         }
         if (kind == 24)
             floats[2] = float(floats[2] * scale);

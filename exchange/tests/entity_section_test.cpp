@@ -2,6 +2,8 @@
 
 #include "exchange/sections/settings_section.h"
 #include "exchange/workareas/version_manager.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "model/edb/edb.h"
 #include "model/edb/edb_archive.h"
 #include "model/storage/apf_file.h"
@@ -10,6 +12,15 @@
 #include "test_areas.h"
 
 #include <gtest/gtest.h>
+
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
 
 #include <cstdio>
 #include <cstring>
@@ -106,6 +117,18 @@ protected:
         unsigned code = 0;
         in.read_code(code);
         EXPECT_EQ(code, 4u);
+        return wa_read_entity_section(in);
+    }
+
+    // Reads a section of an archive below 800 into a fresh work area.
+    int readOld(Bytes bytes)
+    {
+        target_ = std::make_unique<TestArea>(0);
+        target_->area()->version = 799;
+        target_->setCurrent();
+        bin_area in(bytes.data(), bytes.size(), 0);
+        unsigned code = 0;
+        in.read_code(code);
         return wa_read_entity_section(in);
     }
 
@@ -381,15 +404,32 @@ TEST_F(EntitySection, DraftingSettingsUnchangedAfterSection)
     EXPECT_EQ(r->text.i2, 6);
 }
 
-// ---- curves of archives below 800 -------------------------------------------------------
+// ---- curves and surfaces of archives below 800 ------------------------------------------
 
-#include "kernel/nurbs/cpnt_cv3d.h"
+namespace {
 
-#include <Geom_BSplineCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <gp_Pnt.hxx>
+// The distinct knots and multiplicities of a full knot vector.
+void knotsAndMults(int degree, const std::vector<float>& inner, TColStd_Array1OfReal*& k, TColStd_Array1OfInteger*& m)
+{
+    std::vector<double> full(size_t(degree + 1), 0.0);
+    for (float x : inner)
+        full.push_back(double(x));
+    full.insert(full.end(), size_t(degree + 1), 1.0);
+    std::vector<double> ks;
+    std::vector<int> ms;
+    for (double x : full) {
+        if (!ks.empty() && ks.back() == x)
+            ++ms.back();
+        else
+            ks.push_back(x), ms.push_back(1);
+    }
+    k = new TColStd_Array1OfReal(1, int(ks.size()));
+    m = new TColStd_Array1OfInteger(1, int(ms.size()));
+    for (size_t i = 0; i < ks.size(); ++i)
+        (*k)(int(i) + 1) = ks[i], (*m)(int(i) + 1) = ms[i];
+}
+
+} // namespace
 
 TEST_F(EntitySection, LegacyCurveMatchesTheFullKnotVector)
 {
@@ -423,14 +463,7 @@ TEST_F(EntitySection, LegacyCurveMatchesTheFullKnotVector)
             s.write_code(254);
             return 0;
         });
-        target_ = std::make_unique<TestArea>(0);
-        target_->area()->version = 799;
-        target_->setCurrent();
-        Bytes copy = b;
-        bin_area in(copy.data(), copy.size(), 0);
-        unsigned code = 0;
-        in.read_code(code);
-        ASSERT_EQ(wa_read_entity_section(in), 0);
+        ASSERT_EQ(readOld(b), 0);
         What* w = edb_str_inq_what(edb_str_inq_id(1));
         ASSERT_NE(w, nullptr);
         auto* curve = CPntCv3d::cast(w);
@@ -438,18 +471,9 @@ TEST_F(EntitySection, LegacyCurveMatchesTheFullKnotVector)
 
         // OpenCASCADE's curve from the full knot vector: the end knots
         // repeated degree + 1 times.
-        std::vector<double> full(size_t(c.degree + 1), 0.0);
-        for (float k : c.inner)
-            full.push_back(double(k));
-        full.insert(full.end(), size_t(c.degree + 1), 1.0);
-        std::vector<double> knots;
-        std::vector<int> mults;
-        for (double k : full) {
-            if (!knots.empty() && knots.back() == k)
-                ++mults.back();
-            else
-                knots.push_back(k), mults.push_back(1);
-        }
+        TColStd_Array1OfReal* ok = nullptr;
+        TColStd_Array1OfInteger* om = nullptr;
+        knotsAndMults(c.degree, c.inner, ok, om);
         TColgp_Array1OfPnt poles(1, n);
         TColStd_Array1OfReal weights(1, n);
         for (int i = 0; i < n; ++i) {
@@ -459,11 +483,8 @@ TEST_F(EntitySection, LegacyCurveMatchesTheFullKnotVector)
                                   double(raw[size_t(step * i + 2)]) / wt);
             weights(i + 1) = wt;
         }
-        TColStd_Array1OfReal ok(1, int(knots.size()));
-        TColStd_Array1OfInteger om(1, int(mults.size()));
-        for (size_t k = 0; k < knots.size(); ++k)
-            ok(int(k) + 1) = knots[k], om(int(k) + 1) = mults[k];
-        Geom_BSplineCurve oracle(poles, weights, ok, om, c.degree);
+        Geom_BSplineCurve oracle(poles, weights, *ok, *om, c.degree);
+        delete ok, delete om;
         for (int k = 0; k <= 20; ++k) {
             const double t = k / 20.0;
             Pt3d p;
@@ -498,14 +519,7 @@ TEST_F(EntitySection, OlderPlainRecords)
             s.write_code(254);
             return 0;
         });
-        target_ = std::make_unique<TestArea>(0);
-        target_->area()->version = 799;
-        target_->setCurrent();
-        Bytes copy = b;
-        bin_area in(copy.data(), copy.size(), 0);
-        unsigned code = 0;
-        in.read_code(code);
-        const int rc = wa_read_entity_section(in);
+        const int rc = readOld(b);
         if (c.floats < 0) {
             EXPECT_EQ(rc, kEntBadCode) << c.kind;
             continue;
@@ -516,37 +530,6 @@ TEST_F(EntitySection, OlderPlainRecords)
         EXPECT_EQ(blockOf(edb_str_inq_id(1)), expected) << c.kind;
     }
 }
-
-#include "kernel/nurbs/cpnt_srf.h"
-
-#include <Geom_BSplineSurface.hxx>
-#include <TColStd_Array2OfReal.hxx>
-#include <TColgp_Array2OfPnt.hxx>
-
-namespace {
-
-// The distinct knots and multiplicities of a full knot vector.
-void knotsAndMults(int degree, const std::vector<float>& inner, TColStd_Array1OfReal*& k, TColStd_Array1OfInteger*& m)
-{
-    std::vector<double> full(size_t(degree + 1), 0.0);
-    for (float x : inner)
-        full.push_back(double(x));
-    full.insert(full.end(), size_t(degree + 1), 1.0);
-    std::vector<double> ks;
-    std::vector<int> ms;
-    for (double x : full) {
-        if (!ks.empty() && ks.back() == x)
-            ++ms.back();
-        else
-            ks.push_back(x), ms.push_back(1);
-    }
-    k = new TColStd_Array1OfReal(1, int(ks.size()));
-    m = new TColStd_Array1OfInteger(1, int(ms.size()));
-    for (size_t i = 0; i < ks.size(); ++i)
-        (*k)(int(i) + 1) = ks[i], (*m)(int(i) + 1) = ms[i];
-}
-
-} // namespace
 
 TEST_F(EntitySection, LegacySurfaceMatchesTheFullKnotVectors)
 {
@@ -577,14 +560,7 @@ TEST_F(EntitySection, LegacySurfaceMatchesTheFullKnotVectors)
         s.write_code(254);
         return 0;
     });
-    target_ = std::make_unique<TestArea>(0);
-    target_->area()->version = 799;
-    target_->setCurrent();
-    Bytes copy = b;
-    bin_area in(copy.data(), copy.size(), 0);
-    unsigned code = 0;
-    in.read_code(code);
-    ASSERT_EQ(wa_read_entity_section(in), 0);
+    ASSERT_EQ(readOld(b), 0);
     What* w = edb_str_inq_what(edb_str_inq_id(1));
     auto* srf = CPntSrf::cast(w);
     ASSERT_NE(srf, nullptr);

@@ -4,6 +4,7 @@
 #include "model/storage/apf_file.h"
 #include "model/storage/bin_area.h"
 #include "scenelib/lighting.h"
+#include "section_streams.h"
 #include "test_areas.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes capture(const std::function<void(yr_save_load&)>& write)
-{
-    Bytes out(1 << 16);
-    bin_area area(out.data(), out.size(), 1);
-    write(area);
-    EXPECT_EQ(area.errorWord(), 0);
-    out.resize(size_t(area.position()));
-    return out;
-}
+using section_streams::capture;
 
 int readWith(Bytes bytes, int (*reader)(yr_save_load&), const LoadContext* context = nullptr)
 {

@@ -1,10 +1,11 @@
-// Section 240, the image objects of a work area. The image object's record
-// is read by the image objects, not built yet: a section holding objects
-// answers 0x1002E, an empty one reads cleanly.
+// Section 240, the image objects of a work area: each object's record is
+// read by the image objects themselves, between the codes 241 and 242.
 #include "exchange/sections/display_sections.h"
 
 #include "model/params/yrp_store.h"
+#include "model/seams/work_area.h"
 #include "model/storage/archive_stream.h"
+#include "ui/views/image_objects.h"
 
 namespace {
 
@@ -31,8 +32,30 @@ int wa_read_images_section(yr_save_load& s)
     s >> external >> n;
     if (s.errorWord())
         return s.errorWord();
-    if (n != 0)
+    if (n < 0)
         return kArcErrBadCode;
+    yrw_area_s* area = yrw_area_inquire();
+    for (int i = 0; i < n; ++i) {
+        unsigned code = 0;
+        s.read_code(code);
+        if (s.errorWord())
+            return s.errorWord();
+        if (code != 241u || !area)
+            return kArcErrBadCode;
+        YrImageObject* image = image_create(area);
+        if (!image)
+            return kArcErrBadCode;
+        // A damaged record or picture keeps the image with its defaults, as
+        // the image objects' own storage does; a broken stream ends here.
+        image_read(image, &s, external);
+        if (s.errorWord())
+            return s.errorWord();
+        s.read_code(code);
+        if (s.errorWord())
+            return s.errorWord();
+        if (code != 242u)
+            return kArcErrBadCode;
+    }
     if (external)
         return 0;
     unsigned code = 0;

@@ -4,6 +4,8 @@
 #include "model/storage/apf_file.h"
 #include "model/storage/bin_area.h"
 #include "scenelib/lighting.h"
+#include "rasterlib/raster_bitmaps.h"
+#include "ui/views/image_objects.h"
 #include "section_streams.h"
 #include "test_areas.h"
 
@@ -275,6 +277,40 @@ TEST_F(DisplaySections, ImageSection)
                 s.write_code(254);
         });
         EXPECT_EQ(readWith(b, wa_read_images_section), c.status) << c.external << c.count;
+    }
+
+    // Two image records between their codes become two image objects of
+    // the current work area, identifiers and scales kept.
+    {
+        YrImageObject first, second;
+        first.identifier = 5;
+        first.scale = 2.0;
+        second.identifier = 9;
+        first.source = rl_bitmap_new(4, 3);
+        second.source = rl_bitmap_new(2, 2);
+        ASSERT_TRUE(first.source && second.source);
+        const Bytes b = capture([&](yr_save_load& s) {
+            s << int(0) << int(2);
+            for (const YrImageObject* im : {&first, &second}) {
+                s.write_code(241);
+                ASSERT_EQ(imageWriteRecord(*im, &s), 0);
+                s.write_code(242);
+            }
+            s.write_code(254);
+        });
+        EXPECT_EQ(readWith(b, wa_read_images_section), 0);
+        ASSERT_EQ(image_count(area_.area()), 2);
+        const YrImageObject* a = image_next(area_.area(), nullptr);
+        ASSERT_NE(a, nullptr);
+        const YrImageObject* c = image_next(area_.area(), const_cast<YrImageObject*>(a));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(a->identifier, 5);
+        EXPECT_EQ(a->scale, 2.0);
+        EXPECT_EQ(c->identifier, 9);
+        while (YrImageObject* im = image_next(area_.area(), nullptr))
+            image_delete(area_.area(), im);
+        rl_bitmap_free(first.source);
+        rl_bitmap_free(second.source);
     }
     wa_images_load_switch = saved;
 }

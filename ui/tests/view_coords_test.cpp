@@ -114,6 +114,20 @@ View randomView(std::mt19937& rng, gp_Ax3& ax)
     return v;
 }
 
+// The work plane of the OpenCASCADE axes.
+void setWorkPlane(const gp_Ax3& ax)
+{
+    double m[12];
+    const gp_Dir* dirs[3] = {&ax.XDirection(), &ax.YDirection(), &ax.Direction()};
+    for (int a = 0; a < 3; ++a) {
+        m[3 * a] = dirs[a]->X();
+        m[3 * a + 1] = dirs[a]->Y();
+        m[3 * a + 2] = dirs[a]->Z();
+    }
+    m[9] = ax.Location().X(), m[10] = ax.Location().Y(), m[11] = ax.Location().Z();
+    yr_work_plane_set_matrix(m);
+}
+
 TEST_F(ViewCoords, ParallelViewsAgreeWithOpenCascadeFrames)
 {
     std::mt19937 rng(5);
@@ -216,15 +230,7 @@ TEST_F(ViewCoords, ParallelConversionsUseTheWorkPlaneWhileInputGoesThere)
 {
     setView(1, kPersp);
     const gp_Ax3 ax(gp_Pnt(1, -2, 3), gp_Dir(1, 2, 2), gp_Dir(2, -1, 0));
-    double m[12];
-    const gp_Dir* dirs[3] = {&ax.XDirection(), &ax.YDirection(), &ax.Direction()};
-    for (int a = 0; a < 3; ++a) {
-        m[3 * a] = dirs[a]->X();
-        m[3 * a + 1] = dirs[a]->Y();
-        m[3 * a + 2] = dirs[a]->Z();
-    }
-    m[9] = 1, m[10] = -2, m[11] = 3;
-    yr_work_plane_set_matrix(m);
+    setWorkPlane(ax);
     gp_Trsf toLocal;
     toLocal.SetTransformation(ax);
     const gp_Pnt p(4, 5, -6);
@@ -323,15 +329,7 @@ TEST_F(ViewCoords, WorkPlaneProjectionLandsOnThePlaneAlongTheView)
         // Tilted at most about 23 degrees from z, so never along the view.
         const gp_Dir n(0.3 * any(rng), 0.3 * any(rng), 1);
         const gp_Ax3 ax(gp_Pnt(any(rng) * 10, any(rng) * 10, any(rng) * 10), n);
-        double m[12];
-        const gp_Dir* dirs[3] = {&ax.XDirection(), &ax.YDirection(), &ax.Direction()};
-        for (int a = 0; a < 3; ++a) {
-            m[3 * a] = dirs[a]->X();
-            m[3 * a + 1] = dirs[a]->Y();
-            m[3 * a + 2] = dirs[a]->Z();
-        }
-        m[9] = ax.Location().X(), m[10] = ax.Location().Y(), m[11] = ax.Location().Z();
-        yr_work_plane_set_matrix(m);
+        setWorkPlane(ax);
         const Pt3d p(any(rng) * 100, any(rng) * 100, any(rng) * 100, 0.0);
         const Pt3d q = projPtOnWorkPlane(1, p);
         const gp_Pnt Q(q.x, q.y, q.z);

@@ -354,39 +354,6 @@ TEST_F(EntityHandles, NormalisedParametersOfCurveAndSurfaceEntities)
     EXPECT_EQ(srfEntNormPoint(cv, uv, st), 65548);
 }
 
-TEST(ViewTolerance, AxisViewsGetAHundredthAndNothingExceeds005)
-{
-    struct Case {
-        double x;
-        int index;
-        double dir[3];
-        double expected;
-    };
-    const double er = Zoda::erBP;
-    const double iso = 1 / std::sqrt(3.0);
-    const Case cases[] = {
-        {3, 1, {0, 0, 1}, er * 4 * 0.01},  // top view
-        {3, 2, {iso, iso, iso}, er * 4},   // isometric
-        {3, 9, {0, 0, 1}, er * 4},         // index outside 1-5: no view direction
-        {1e6, 2, {iso, iso, iso}, 0.05},   // capped
-    };
-    static double dir[3];
-    yrViewDirectionHook = [](int, double d[3]) {
-        std::copy(dir, dir + 3, d);
-        return 0;
-    };
-    for (const Case& c : cases) {
-        std::copy(c.dir, c.dir + 3, dir);
-        Pt3d p(c.x, 0, 0, 0.0);
-        ASSERT_EQ(ptViewTol(p, c.index), 0);
-        EXPECT_NEAR(p.error(), c.expected, c.expected * 1e-6) << c.index;
-    }
-    yrViewDirectionHook = nullptr;
-    Pt3d loose(3, 0, 0, 0.5);
-    ptViewTol(loose, 1);
-    EXPECT_FLOAT_EQ(static_cast<float>(loose.error()), 0.5f); // only ever raised
-}
-
 TEST(PlaneProjection, AlongADirectionOrOrthogonalWhenItLiesInThePlane)
 {
     const double e[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 2};

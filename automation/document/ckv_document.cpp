@@ -369,9 +369,9 @@ void CKVDocument::makeCurrent(int display)
     (void)display;
 }
 
-int CKVDocument::isActive(int& displayCurrent, YrStatus* status)
+// The role queries leave the status alone.
+int CKVDocument::isActive(int& displayCurrent, YrStatus*)
 {
-    setStatus(status, 0);
     displayCurrent = currentUiDocument() == this ? 1 : 0;
     return kvCurrentDocument() == this ? 1 : 0;
 }
@@ -394,9 +394,8 @@ void CKVDocument::activateDocument(YrStatus* status)
         fireDocumentEvent("MakeActiveDocument", asIDocument());
 }
 
-int CKVDocument::isActivated(YrStatus* status)
+int CKVDocument::isActivated(YrStatus*)
 {
-    setStatus(status, 0);
     return kvActiveDocument() == this ? 1 : 0;
 }
 

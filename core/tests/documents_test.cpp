@@ -4,6 +4,7 @@
 #include "core/app/kv_appl_module.h"
 #include "core/seams/application_neighbours.h"
 #include "exchange/workareas/work_area.h"
+#include "kernel/base/geom.h"
 #include "model/params/yrp_store.h"
 #include "ui/views/save_document.h"
 
@@ -79,6 +80,7 @@ protected:
         gManagerLog.clear();
         gNextTag = 0;
         locks = kvApplModule().lockCount();
+        tolerance = Geom::tol();
         setGlobalsManagerMaker([](GlobalsManagers& managers) {
             int* tag = &gTags[gNextTag];
             *tag = ++gNextTag;
@@ -98,6 +100,7 @@ protected:
         EXPECT_EQ(kvActiveDocument(), nullptr);
         EXPECT_EQ(kvApplModule().lockCount(), locks);
         yrw_area_roles_clear();
+        Geom::tol(tolerance); // activation takes the work area's
     }
 
     DocRef make(const std::string& name = "", int expected = 0)
@@ -128,6 +131,7 @@ protected:
     CDocuments* docs = nullptr;
     Listener listener;
     LONG locks = 0;
+    double tolerance = 0;
 };
 
 TEST_F(Documents, NumbersNamesAndLookups)

@@ -4,6 +4,7 @@
 #include "automation/document/documents.h"
 #include "core/seams/application_neighbours.h"
 #include "exchange/workareas/work_area.h"
+#include "kernel/base/geom.h"
 #include "slot_probe/slot_probe.h"
 #include "slot_recorders.h"
 
@@ -22,6 +23,7 @@ TEST(DocumentSlots, RealObjectsAnswerAtTheirPositions)
     auto probe = reinterpret_cast<KvProbeSlots>(::dlsym(module, "kvProbeSlots"));
     ASSERT_NE(probe, nullptr);
 
+    const double tolerance = Geom::tol(); // activation takes the work area's
     KvComPtr<IDocuments> collection;
     ASSERT_EQ(createDocumentsCollection(collection.put()), S_OK);
     CDocuments* docs = theDocuments();
@@ -80,6 +82,7 @@ TEST(DocumentSlots, RealObjectsAnswerAtTheirPositions)
     doc->Release();
     collection.reset();
     yrw_area_roles_clear();
+    Geom::tol(tolerance);
     ::dlclose(module);
 }
 

@@ -1,6 +1,7 @@
 #include "automation/document/ckv_document.h"
 
 #include "automation/document/document_events.h"
+#include "automation/document/document_support.h"
 #include "automation/document/documents.h"
 #include "core/app/kv_appl_module.h"
 #include "core/app/main_initialization.h"
@@ -18,22 +19,11 @@
 
 namespace {
 
+using kvdoc::setStatus;
+using kvdoc::text;
+
 constexpr yrParameterCode kNoWarning = 4673;
 constexpr yrParameterCode kMruAct = 4246;
-
-void setStatus(YrStatus* status, int value, int code = 0)
-{
-    if (!status)
-        return;
-    status->value(value);
-    if (code)
-        status->yrError(code);
-}
-
-std::string text(const YrString& s)
-{
-    return s.c_str() ? std::string(s.c_str()) : std::string();
-}
 
 CKVDocument* currentDoc()
 {

@@ -2,6 +2,7 @@
 
 #include "automation/document/ckv_document.h"
 #include "automation/document/document_events.h"
+#include "automation/document/document_support.h"
 #include "com/kv_appl_typelib.h"
 #include "model/seams/application_services.h"
 
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace {
+
+using kvdoc::setStatus;
+using kvdoc::text;
 
 CDocuments* gDocuments = nullptr;
 
@@ -28,24 +32,10 @@ CKVDocument* currentDoc()
     return CKVDocument::fromKv(kvCurrentDocument());
 }
 
-std::string text(const YrString& s)
-{
-    return s.c_str() ? std::string(s.c_str()) : std::string();
-}
-
 int isEmpty(CKVDocument* document)
 {
     YrStatus st;
     return document->isEmptyDocument(&st);
-}
-
-void setStatus(YrStatus* status, int value, int code = 0)
-{
-    if (!status)
-        return;
-    status->value(value);
-    if (code)
-        status->yrError(code);
 }
 
 // The document kind a file opens as: the work-area layer has no file-kind
@@ -443,24 +433,24 @@ HRESULT CDocuments::get_Count(LONG* out)
     return S_OK;
 }
 
-HRESULT CDocuments::Add(IDocument** out)
+HRESULT CDocuments::addOfKind(int kind, IDocument** out)
 {
     if (!out)
         return E_POINTER;
     *out = nullptr;
     YrStatus st;
-    CKVDocument* document = create(0, "", &st);
-    return st.ok() ? handOut(document, out) : (document ? (document->Release(), E_FAIL) : E_FAIL);
+    CKVDocument* document = create(kind, "", &st);
+    return st.ok() ? handOut(document, out) : E_FAIL;
+}
+
+HRESULT CDocuments::Add(IDocument** out)
+{
+    return addOfKind(0, out);
 }
 
 HRESULT CDocuments::AddDrawing(IDocument** out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    YrStatus st;
-    CKVDocument* document = create(1, "", &st);
-    return st.ok() ? handOut(document, out) : (document ? (document->Release(), E_FAIL) : E_FAIL);
+    return addOfKind(1, out);
 }
 
 HRESULT CDocuments::get_Application(IApplication** out)

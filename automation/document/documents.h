@@ -72,6 +72,7 @@ public:
     const std::list<CKVDocument*>& documents() const { return documentList_; }
 
 private:
+    HRESULT addOfKind(int kind, IDocument** out);
     CKVDocument* makeAttached(int kind, const std::string& path, YrStatus* status);
     // 1 when the close notification of the document must wait.
     int closeDeferred(CKVDocument* document);

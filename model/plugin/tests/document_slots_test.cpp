@@ -62,14 +62,16 @@ TEST(DocumentSlots, RealObjectsAnswerAtTheirPositions)
         const auto& reserved = documentReserved;
         const auto& untouched = documentUntouched;
         const auto& answers = documentAnswers;
-        if (reserved.count(r.position))
-            EXPECT_EQ(r.value, YR_PLACEHOLDER) << r.interfaceId << ":" << r.position;
-        else if (untouched.count(r.position))
-            EXPECT_EQ(r.value, SLOT_PROBE_UNTOUCHED) << r.interfaceId << ":" << r.position;
-        else
-            EXPECT_NE(r.value, SLOT_PROBE_UNTOUCHED) << r.interfaceId << ":" << r.position;
-        if (const auto it = answers.find(r.position); it != answers.end())
+        if (reserved.count(r.position)) {
+            EXPECT_EQ(r.value, YR_PLACEHOLDER) << r.position;
+        } else if (untouched.count(r.position)) {
+            EXPECT_EQ(r.value, SLOT_PROBE_UNTOUCHED) << r.position;
+        } else {
+            EXPECT_NE(r.value, SLOT_PROBE_UNTOUCHED) << r.position;
+        }
+        if (const auto it = answers.find(r.position); it != answers.end()) {
             EXPECT_EQ(r.value, it->second) << r.interfaceId << ":" << r.position;
+        }
     }
 
     YrDocuments* face = docs;

@@ -187,6 +187,23 @@ TEST_F(Documents, NumbersNamesAndLookups)
     EXPECT_EQ(collection->Open(path, VARIANT{}, opened.put()), S_OK);
     EXPECT_EQ(opened.get(), named->asIDocument());
     SysFreeString(path);
+
+    // Files cannot be read into a document yet: the open fails and leaves
+    // the collection as it was.
+    const LONG before = count();
+    BSTR missing = kvBstrFromUtf8("missing.j5");
+    KvComPtr<IDocument> failed;
+    EXPECT_EQ(collection->Open(missing, VARIANT{}, failed.put()), E_FAIL);
+    EXPECT_EQ(failed.get(), nullptr);
+    EXPECT_EQ(count(), before);
+    // With no empty document to reuse, the one made for the file goes again.
+    for (CKVDocument* d : docs->documents()) {
+        d->makeCurrent(0);
+        d->setModified(0, 0);
+    }
+    EXPECT_EQ(collection->Open(missing, VARIANT{}, failed.put()), E_FAIL);
+    EXPECT_EQ(count(), before);
+    SysFreeString(missing);
 }
 
 TEST_F(Documents, CloseOfTheCollectionRenumbersTheSurvivor)

@@ -5,6 +5,7 @@
 #include "automation/document/document_support.h"
 #include "com/kv_appl_typelib.h"
 #include "model/seams/application_services.h"
+#include "ui/services/file_load_warnings.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -484,7 +485,11 @@ HRESULT CDocuments::Open(BSTR filename, VARIANT, IDocument** out)
         return E_POINTER;
     *out = nullptr;
     YrStatus st;
-    CKVDocument* document = open(kvBstrToUtf8(filename), 6, 0, &st);
+    const std::string path = kvBstrToUtf8(filename);
+    CKVDocument* document = open(path, 6, 0, &st);
+    // The status becomes the warning or error object of the open; a
+    // document that came back is returned even with a warning.
+    openStatusToError(st, path.c_str(), nullptr);
     return handOut(document, out);
 }
 

@@ -46,6 +46,27 @@ int documentKindOfFile(const std::string&)
     return 0;
 }
 
+// The current document of the caller comes back when the call ends (when
+// it is still listed).
+class KeepCurrent {
+public:
+    explicit KeepCurrent(const CDocuments& docs) : docs_(docs), previous_(currentDoc()) {}
+    ~KeepCurrent()
+    {
+        for (CKVDocument* d : docs_.documents())
+            if (d == previous_) {
+                d->makeCurrent(0);
+                return;
+            }
+    }
+    KeepCurrent(const KeepCurrent&) = delete;
+    KeepCurrent& operator=(const KeepCurrent&) = delete;
+
+private:
+    const CDocuments& docs_;
+    CKVDocument* previous_;
+};
+
 HRESULT handOut(CKVDocument* document, IDocument** out)
 {
     if (!document)
@@ -152,6 +173,7 @@ CKVDocument* CDocuments::makeAttached(int kind, const std::string& path, YrStatu
 CKVDocument* CDocuments::create(int kind, const std::string& name, YrStatus* status)
 {
     setStatus(status, 0);
+    KeepCurrent keep(*this);
     if (!name.empty() && find(name)) {
         setStatus(status, YR_NOT_AVAILABLE);
         return nullptr;
@@ -172,6 +194,7 @@ CKVDocument* CDocuments::open(const std::string& given, int format, int treeFlag
         setStatus(status, YR_NOT_AVAILABLE);
         return nullptr;
     }
+    KeepCurrent keep(*this);
     const std::string path = forceExtension(given, format, status);
     if (status && !status->ok())
         return nullptr;

@@ -46,10 +46,15 @@ std::function<void(GlobalsManagers&)>& maker()
 void makeGlobalsManagers(GlobalsManagers& managers)
 {
     managers.clear();
-    if (maker()) {
+    if (maker())
         maker()(managers);
-        return;
-    }
+    else
+        makeDefaultGlobalsManagers(managers);
+}
+
+void makeDefaultGlobalsManagers(GlobalsManagers& managers)
+{
+    managers.clear();
     managers.push_back(std::make_unique<EmptyGlobalsManager>()); // assembly list
     managers.push_back(std::make_unique<EmptyGlobalsManager>()); // history parameters
     managers.push_back(std::make_unique<WareaGlobalsManager>());

@@ -21,6 +21,8 @@ using GlobalsManagers = std::vector<std::unique_ptr<GlobalsManager>>;
 // order: assembly, history parameters, work areas, selection, sketcher,
 // view stack.
 void makeGlobalsManagers(GlobalsManagers& managers);
+// The same six without a replaced maker (for makers that wrap them).
+void makeDefaultGlobalsManagers(GlobalsManagers& managers);
 
 // Replaces the maker of the managers (tests record the calls); an empty
 // function restores the default.

@@ -19,14 +19,25 @@
 namespace {
 
 // Every save and restore of every document's managers, as "<doc> <kind>
-// <call>" with the manager's position 0-5.
+// <call>" with the manager's position 0-5; the real manager runs too.
 std::vector<std::string> gManagerLog;
 
 class RecordingManager final : public GlobalsManager {
 public:
-    RecordingManager(int* owner, int position) : owner_(owner), position_(position) {}
-    void save() override { note("save"); }
-    void restore() override { note("restore"); }
+    RecordingManager(int* owner, int position, std::unique_ptr<GlobalsManager> inner)
+        : owner_(owner), position_(position), inner_(std::move(inner))
+    {
+    }
+    void save() override
+    {
+        note("save");
+        inner_->save();
+    }
+    void restore() override
+    {
+        note("restore");
+        inner_->restore();
+    }
 
 private:
     void note(const char* call)
@@ -35,6 +46,7 @@ private:
     }
     int* owner_;
     int position_;
+    std::unique_ptr<GlobalsManager> inner_;
 };
 
 // Managers are made before the document has its number: the tag is the
@@ -84,8 +96,10 @@ protected:
         setGlobalsManagerMaker([](GlobalsManagers& managers) {
             int* tag = &gTags[gNextTag];
             *tag = ++gNextTag;
+            GlobalsManagers real;
+            makeDefaultGlobalsManagers(real);
             for (int i = 0; i < 6; ++i)
-                managers.push_back(std::make_unique<RecordingManager>(tag, i));
+                managers.push_back(std::make_unique<RecordingManager>(tag, i, std::move(real[i])));
         });
         setDocumentEventListener(&listener);
         ASSERT_EQ(createDocumentsCollection(collection.put()), S_OK);
@@ -271,13 +285,25 @@ TEST_F(Documents, ListenerDefersTheCloseNotification)
 
 TEST_F(Documents, CurrentDocumentSwitchSavesAndRestoresTheManagers)
 {
-    DocRef a = make(), b = make();
-    ASSERT_EQ(kvCurrentDocument(), static_cast<KvDocument*>(b.get()));
+    DocRef a = make();
+    gManagerLog.clear();
+    DocRef b = make();
+    // The new document's state was made live for its creation; then the
+    // caller's current document came back.
+    std::vector<std::string> expected;
+    for (int i = 0; i < 6; ++i)
+        expected.push_back("1 " + std::to_string(i) + " save");
+    for (int i = 0; i < 6; ++i)
+        expected.push_back("2 " + std::to_string(i) + " restore");
+    const std::vector<std::string> creation = expected;
+    EXPECT_EQ(std::vector<std::string>(gManagerLog.begin(), gManagerLog.begin() + 12), creation);
+    ASSERT_EQ(kvCurrentDocument(), static_cast<KvDocument*>(a.get()));
+    b->makeCurrent(0);
     gManagerLog.clear();
     b->makeCurrent(0);
     EXPECT_TRUE(gManagerLog.empty());
     a->makeCurrent(0);
-    std::vector<std::string> expected;
+    expected.clear();
     for (int i = 0; i < 6; ++i)
         expected.push_back("2 " + std::to_string(i) + " save");
     for (int i = 0; i < 6; ++i)

@@ -68,6 +68,8 @@ public:
     void setWindowStatus(int status) { windowStatus_ = status; }
     const std::string& name() const { return name_; }
     int kindOf() const { return kind_; }
+    // The collection went away before the document.
+    void detachCollection() { collection_ = nullptr; }
     // Drops the automation wrappers it keeps for its entities.
     void releaseWrappers();
     WareaRegistry& areaRecords() { return areaRecords_; }

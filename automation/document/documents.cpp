@@ -109,6 +109,9 @@ void CDocuments::finalRelease()
             open.push_back(d);
     for (CKVDocument* d : open)
         d->Release();
+    // Documents still referenced elsewhere outlive the collection.
+    for (CKVDocument* d : documentList_)
+        d->detachCollection();
     documentList_.clear();
     if (gDocuments == this)
         gDocuments = nullptr;

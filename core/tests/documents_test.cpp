@@ -337,6 +337,15 @@ TEST_F(Documents, ReleasingTheCurrentDocumentLeavesNoRoles)
     EXPECT_EQ(currentUiDocument(), nullptr);
 }
 
+TEST_F(Documents, ADocumentMayOutliveItsCollection)
+{
+    DocRef kept = make("kept.j5");
+    collection.reset();
+    YrStatus st;
+    EXPECT_STREQ(kept->fileName(&st).c_str(), "kept.j5");
+    kept.reset(); // no collection to leave: nothing is touched
+}
+
 TEST_F(Documents, PlugInServices)
 {
     DocRef doc = make();

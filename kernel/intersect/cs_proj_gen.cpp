@@ -1,0 +1,297 @@
+// The generic projection of a curve onto a surface: sampling, projection of
+// each sample with a predicted start, path bookkeeping against the trimmed
+// domain and refinement of the paths; the path tangents.
+#include <cfloat>
+#include <cmath>
+
+#include "kernel/base/box.h"
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/pt_uv.h"
+#include "kernel/base/vect_comp.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/intersect/cs_proj.h"
+#include "kernel/surfaces/point_in_loop.h"
+#include "kernel/surfaces/srf_utils.h"
+
+namespace {
+
+const double kTiny = std::ldexp(1.0, -20);
+
+bool uvNull(const Vect3d& su, const Vect3d& sv)
+{
+    const double m = std::fmax(std::fmax(std::fmax(std::fabs(su.x), std::fabs(su.y)), std::fabs(su.z)),
+                               std::fmax(std::fmax(std::fabs(sv.x), std::fabs(sv.y)), std::fabs(sv.z)));
+    const double e = (m + 1.0) * kTiny;
+    return su.sqnorm() < e * e || sv.sqnorm() < e * e;
+}
+
+bool coinc3d(const Pt3d& a, const Pt3d& b) { return std::sqrt(sqdist(a, b)) < std::fmax(a.error(), b.error()); }
+
+}  // namespace
+
+Vect3d projTangentAlong(const Vect3d& d1, const Vers3d& dir, const Vect3d& normal)
+{
+    Vect3d w = dot(dir, normal) * d1 - dot(d1, normal) * dir;
+    if (dot(w, d1) <= 0.0) w = -1.0 * w;
+    return w;
+}
+
+Status footPtVelocity(const Pt3d& C, const Vect3d& dC, const Pt3d& S, const Vect3d& su, const Vect3d& sv,
+                      const Vect3d& suu, const Vect3d& svv, const Vect3d& suv, Vect2d& uvVel, Vect3d* vel3d)
+{
+    const Vect3d d = S - C;
+    const double a11 = dot(su, su) + dot(d, suu), a12 = dot(su, sv) + dot(d, suv), a22 = dot(sv, sv) + dot(d, svv);
+    const double b1 = dot(dC, su), b2 = dot(dC, sv);
+    const double det = a11 * a22 - a12 * a12;
+    const double n1 = b1 * a22 - a12 * b2, n2 = a11 * b2 - a12 * b1;
+    if (zeroDen(std::fmax(std::fabs(n1), std::fabs(n2)), det)) return static_cast<Status>(20013);
+    uvVel = Vect2d(n1 / det, n2 / det);
+    if (vel3d) *vel3d = uvVel.x * su + uvVel.y * sv;
+    return stOk;
+}
+
+short CSProj::tgVers(double sense, CSIPt& p, const CSIPt& q, Vect3d& tan3d, Vect2d* tanUV) const
+{
+    Vect2d uvT;
+    if (direction) {
+        Pt3d S;
+        Vers3d n;
+        Vect3d su, sv, d1;
+        Pt3d C;
+        if (surface->evalCore(p.uv.pt2d(), &S, &n, &su, &sv, nullptr, nullptr, nullptr) != stOk) return 4;
+        if (curve->evalCore(p.t, &C, &d1, nullptr) != stOk) return 4;
+        tan3d = projTangentAlong(d1, *direction, n);
+        if (tanUV) {
+            if (uvNull(su, sv)) return 1;
+            if (gkVecScomp(tan3d, su, sv, uvT.x, uvT.y) != stOk) return 1;
+        }
+    } else {
+        Pt3d S, C;
+        Vect3d su, sv, suu, svv, suv, d1;
+        if (surface->evalCore(p.uv.pt2d(), &S, nullptr, &su, &sv, &suu, &svv, &suv) != stOk) return 4;
+        if (uvNull(su, sv)) return 4;
+        if (curve->evalCore(p.t, &C, &d1, nullptr) != stOk) return 4;
+        if (footPtVelocity(C, d1, S, su, sv, suu, svv, suv, uvT, &tan3d) != stOk) return 4;
+    }
+    const Vect3d c = q.pt - p.pt;
+    const double s = dot(tan3d, c) > 0.0 ? sense : -sense;
+    if (s < 0.0) {
+        tan3d = -1.0 * tan3d;
+        uvT = Vect2d(-uvT.x, -uvT.y);
+    }
+    if (tanUV) {
+        // At the border of the domain a component leading out of it is
+        // dropped.
+        const Box2d dom = surface->domain();
+        const double lo[2] = {dom.u0(), dom.v0()}, hi[2] = {dom.u1(), dom.v1()};
+        double comp[2] = {uvT.x, uvT.y};
+        for (int k = 0; k < 2; ++k) {
+            const double e = (std::fabs(hi[k] - lo[k]) + 1.0) * kTiny;
+            const double x = p.uv[k];
+            if (x < lo[k] + e) {
+                if (sense * comp[k] <= 0.0) comp[k] = 0.0;
+            } else if (x > hi[k] - e) {
+                if (sense * comp[k] >= 0.0) comp[k] = 0.0;
+            }
+        }
+        *tanUV = Vect2d(comp[0], comp[1]);
+    }
+    return 0;
+}
+
+void CSProj::adjustPath(int i)
+{
+    if (i < 0 || i >= paths.length()) return;
+    List<CSIPt>& p = paths[i];
+    const int n = p.length();
+    if (n < 2) return;
+    for (int end = 0; end < 2; ++end) {
+        const int a = end ? n - 1 : 0, b = end ? n - 2 : 1, c = end ? n - 3 : 2;
+        int side = -1;
+        if (!isPtDegen(p[a].uv, &side)) continue;
+        // On the sides at lowest and highest u the free coordinate is v.
+        const int k = (side == 1 || side == 3) ? 1 : 0;
+        p[a].uv[k] = n > 3 ? 2.0 * p[b].uv[k] - p[c].uv[k] : p[b].uv[k];
+    }
+}
+
+Status CSProj::projAt(double t, const PtUV* guess, CSIPt& out) const
+{
+    Pt3d C;
+    if (curve->evalCore(t, &C, nullptr, nullptr) != stOk) return static_cast<Status>(20017);
+    PSPt res(surface);
+    const Status st = direction ? surface->projDir(C, *direction, res, guess, psmExtended)
+                                : surface->proj(C, res, guess, psmExtended, 0.0);
+    if (st == stOk || st == 1000 || st == 9002) {
+        out = CSIPt(surface);
+        out.copyPSPt(res);
+        out.t = t;
+        out.fl = 0;
+    }
+    return st == 1000 ? stOk : st;
+}
+
+int CSProj::classify(const CSIPt& p) const
+{
+    const Box2d dom = surface->domain();
+    const double eu = (std::fabs(dom.u1() - dom.u0()) + 1.0) * 1e-12, ev = (std::fabs(dom.v1() - dom.v0()) + 1.0) * 1e-12;
+    if (p.uv.u() < dom.u0() - eu || p.uv.u() > dom.u1() + eu || p.uv.v() < dom.v0() - ev || p.uv.v() > dom.v1() + ev)
+        return uvOutside;
+    if (!surface->isPlim()) return uvInside;
+    UVInData d;
+    // A test that could not decide gives no ground to keep the point.
+    if (surface->testIn(p.uv, d) != stOk) return uvOutside;
+    return d.pos == uvOutside ? uvOutside : uvInside;
+}
+
+Status CSProj::borderPoint(const CSIPt& in, const CSIPt& out, CSIPt& border) const
+{
+    double a = in.t, b = out.t;
+    border = in;
+    PtUV guess = in.uv;
+    for (int k = 0; k < 60 && std::fabs(b - a) > 1e-15 * (std::fabs(a) + std::fabs(b) + 1.0); ++k) {
+        const double m = 0.5 * (a + b);
+        CSIPt p(surface);
+        const Status st = projAt(m, &guess, p);
+        if (st == 20017) return st;
+        if (st == stOk && classify(p) != uvOutside) {
+            a = m;
+            border = p;
+            guess = p.uv;
+        } else {
+            b = m;
+        }
+    }
+    return stOk;
+}
+
+Status CSProj::raf2(const Box2d& dom, const CSIPt& a, const CSIPt& b, CSIPt& m) const
+{
+    PtUV g = midPt(a.uv, b.uv);
+    const double lo[2] = {dom.u0(), dom.v0()}, hi[2] = {dom.u1(), dom.v1()};
+    for (int k = 0; k < 2; ++k) {
+        const double w = hi[k] - lo[k];
+        if (!(w > 0.0) || !std::isfinite(w)) continue;
+        if (std::fabs(a.uv[k] - b.uv[k]) / w > 0.7) g[k] += g[k] < 0.5 * (lo[k] + hi[k]) ? 0.5 * w : -0.5 * w;
+    }
+    return projAt(0.5 * (a.t + b.t), &g, m);
+}
+
+void CSProj::rafPath(int i)
+{
+    if (i < 0 || i >= paths.length()) return;
+    const Box2d dom = surface->domain();
+    List<CSIPt>& p = paths[i];
+    const double eps = tol > 0.0 ? tol : 1e-6;
+    // A chord whose midpoint misses the image by more than the tolerance is
+    // split; the point count is bounded so that a failing case ends.
+    int k = 0;
+    while (k + 1 < p.length() && p.length() < 20000) {
+        CSIPt m(surface);
+        if (raf2(dom, p[k], p[k + 1], m) != stOk) {
+            ++k;
+            continue;
+        }
+        const Pt3d chordMid = midPt(p[k].pt, p[k + 1].pt);
+        const bool uvJump = splitAtSeam && std::fabs(p[k].uv.u() - p[k + 1].uv.u()) + std::fabs(p[k].uv.v() - p[k + 1].uv.v()) >
+                                               0.25 * (std::fabs(dom.u1() - dom.u0()) + std::fabs(dom.v1() - dom.v0()));
+        if ((std::sqrt(sqdist(chordMid, m.pt)) > eps || uvJump) && std::fabs(p[k + 1].t - p[k].t) > 1e-12)
+            p.insert(k + 1, m);
+        else
+            ++k;
+    }
+}
+
+Status CSProj::projGenGen()
+{
+    paths.clear();
+    if (curve->isIntervInfinite()) return static_cast<Status>(9000);
+    const double t0 = curve->t0(), t1 = curve->t1();
+    int n = curve->nPtTab(pcnFine);
+    if (n < 2) n = 25;
+    const double dt = (t1 - t0) / (n - 1);
+    const bool closedU = surface->isClosedU(), closedV = surface->isClosedV();
+    const Box2d dom = surface->domain();
+
+    List<CSIPt> path(128);
+    CSIPt prev(surface);
+    bool havePrev = false, prevIn = false;
+    auto closePath = [&]() {
+        if (path.length() > 1) paths.append(path);
+        path.clear();
+    };
+    for (int k = 0; k < n; ++k) {
+        const double V = k == n - 1 ? t1 : t0 + k * dt;
+        CSIPt cur(surface);
+        const PtUV* guess = havePrev && prevIn ? &prev.uv : nullptr;
+        Status z = projAt(V, guess, cur);
+        if (z != stOk && z != 20017 && guess) z = projAt(V, nullptr, cur);
+        if (z == 20017) return z;
+        if (z == 9002) z = stOk;  // the foot on the extension: classified below
+        const bool ok = z == stOk;
+        const bool in = ok && classify(cur) != uvOutside;
+        if (onMode == cspOnWhole) {
+            Pt3d C;
+            curve->evalCore(V, &C, nullptr, nullptr);
+            if (!in || std::sqrt(sqdist(C, cur.pt)) >= std::fmax(std::fmax(C.error(), cur.pt.error()), tol))
+                return static_cast<Status>(20032);
+        }
+        if (in) {
+            if (havePrev && prevIn && splitAtSeam && (closedU || closedV)) {
+                // A jump of more than 0.7 of a period crosses the seam.
+                const bool jump = (closedU && std::fabs(cur.uv.u() - prev.uv.u()) > 0.7 * (dom.u1() - dom.u0())) ||
+                                  (closedV && std::fabs(cur.uv.v() - prev.uv.v()) > 0.7 * (dom.v1() - dom.v0()));
+                if (jump) closePath();
+            }
+            if (havePrev && !prevIn && ok) {
+                // Entering the domain: the entry point opens the path.
+                CSIPt b(surface);
+                if (borderPoint(cur, prev, b) == 20017) return static_cast<Status>(20017);
+                if (std::fabs(b.t - cur.t) > 0.0) path.append(b);
+            }
+            path.append(cur);
+        } else if (havePrev && prevIn) {
+            if (ok || z == 9002) {
+                CSIPt b(surface);
+                if (borderPoint(prev, cur, b) == 20017) return static_cast<Status>(20017);
+                if (b.t > prev.t) path.append(b);
+            }
+            closePath();
+        }
+        // A last point that coincides with the one before is dropped.
+        const int L = path.length();
+        if (L > 1 && coinc3d(path[L - 1].pt, path[L - 2].pt)) path.removeAt(L == 2 ? 1 : L - 2);
+        if (ok) {
+            prev = cur;
+            havePrev = true;
+            prevIn = in;
+        } else {
+            havePrev = false;
+            prevIn = false;
+            closePath();
+        }
+    }
+    closePath();
+    if (!paths.length()) return static_cast<Status>(9000);
+    if (onMode == cspOnPart) {
+        for (int i = 0; i < paths.length();) {
+            const CSIPt& m = paths[i][paths[i].length() / 2];
+            Pt3d C;
+            const bool on = curve->evalCore(m.t, &C, nullptr, nullptr) == stOk &&
+                            std::sqrt(sqdist(C, m.pt)) < std::fmax(std::fmax(C.error(), m.pt.error()), tol);
+            if (on)
+                ++i;
+            else
+                paths.removeAt(i);
+        }
+        if (!paths.length()) return static_cast<Status>(9000);
+    }
+    if (curve->isDerivedFrom(clCPntCv3d) && surface->isDerivedFrom(clPlaneSrf)) return stOk;
+    const int degen = gkDegenEdg(*surface);
+    for (int i = 0; i < paths.length(); ++i) {
+        if (degen) adjustPath(i);
+        rafPath(i);
+    }
+    return stOk;
+}

@@ -77,10 +77,6 @@ int CSProj::findSrfIndex() const
 
 void CSProj::initFunTab()
 {
-    // Every pair goes through the generic projection and the generic curve
-    // building; the exact constructions for lines, conics and control-point
-    // curves on planes and cylinders, and for curves already on the target
-    // surface, are not in this build and fall back on the same routines.
     projFunTab.resize(6, 3, nullptr);
     cvsFunTab.resize(6, 3, nullptr);
     for (int i = 0; i < 6; ++i)
@@ -88,6 +84,20 @@ void CSProj::initFunTab()
             projFunTab(i, j) = &CSProj::projGenGen;
             cvsFunTab(i, j) = &CSProj::cvsGenGen;
         }
+    projFunTab(1, 1) = &CSProj::projLnPln;
+    cvsFunTab(1, 1) = &CSProj::cvsLnPln;
+    projFunTab(1, 2) = &CSProj::projLnCyl;
+    cvsFunTab(1, 2) = &CSProj::cvsLnCyl;
+    projFunTab(2, 1) = &CSProj::projConPln;
+    cvsFunTab(2, 1) = &CSProj::cvsConPln;
+    projFunTab(2, 2) = &CSProj::projArcCyl;
+    cvsFunTab(2, 2) = &CSProj::cvsArcCyl;
+    projFunTab(3, 1) = &CSProj::projConPln;
+    cvsFunTab(3, 1) = &CSProj::cvsConPln;
+    for (int j = 0; j < 3; ++j) {
+        projFunTab(5, j) = &CSProj::projCOSGen;
+        cvsFunTab(5, j) = &CSProj::cvsCOSGen;
+    }
 }
 
 Status CSProj::calc()

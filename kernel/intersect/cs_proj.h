@@ -88,6 +88,28 @@ private:
     void clearResults();
 
     Status projGenGen();
+    Status projLnPln();
+    Status projConPln();
+    Status projLnCyl();
+    Status projArcCyl();
+    Status projCOSGen();
+    Status cvsLnPln(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
+    Status cvsConPln(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
+    Status cvsLnCyl(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
+    Status cvsArcCyl(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
+    Status cvsCOSGen(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
+    // The paths of the exact image projCurve: one per piece inside the
+    // trimmed domain, each of its two ends (t on projCurve).
+    Status cstStuff();
+    // The larger of the curve's and the surface's error.
+    double exactTol() const;
+    void setProjCurve(ParamCv3d* c);
+    // The path point at a parameter point of a plane.
+    CSIPt planePoint(const PtUV& uv, double t, double err) const;
+    // A copy of projCurve trimmed to path i (handed out when cv3d is given).
+    Status cvsExactCopy(int i, ParamCv3d** cv3d, ParamCv3d*& c);
+    // The UV curve of an exact image c of path i.
+    Status cvsUVOfExact(int i, const ParamCv3d& c, ParamCvUV** cvUV);
     Status cvsGenGen(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
     Status cvsHQCOS(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
 
@@ -111,6 +133,9 @@ private:
     const List<Pt2d>* endUVs;
     ContCheckMode contCheck;
     bool highQuality = false;
+    // Set while cstStuff marches the exact image: its paths keep their
+    // sample points unrefined.
+    bool noRefine = false;
     int needCalc = 1;
     CSProjResults* results;
     List<double> uDisc{8}, vDisc{8};

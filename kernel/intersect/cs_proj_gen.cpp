@@ -287,7 +287,7 @@ Status CSProj::projGenGen()
         }
         if (!paths.length()) return static_cast<Status>(9000);
     }
-    if (curve->isDerivedFrom(clCPntCv3d) && surface->isDerivedFrom(clPlaneSrf)) return stOk;
+    if (noRefine || (curve->isDerivedFrom(clCPntCv3d) && surface->isDerivedFrom(clPlaneSrf))) return stOk;
     const int degen = gkDegenEdg(*surface);
     for (int i = 0; i < paths.length(); ++i) {
         if (degen) adjustPath(i);

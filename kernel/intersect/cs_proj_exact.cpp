@@ -383,10 +383,25 @@ Status CSProj::cvsConPln(int i, ParamCv3d** cv3d, ParamCvUV** cvUV)
     const Status st = cvsExactCopy(i, cv3d, c);
     if (st != stOk) return st;
     if (cvUV) {
-        // The UV image of a curve lying on the plane: fitted through the
-        // path's parameter points along the exact curve.
         *cvUV = nullptr;
-        Status s2 = cvsUVOfExact(i, *c, cvUV);
+        Status s2 = stOk;
+        ParamCv2d* c2 = nullptr;
+        if (results->projCurve->isDerivedFrom(clConic3d))
+            c2 = conicInPlaneUV(static_cast<const Conic3d&>(*results->projCurve),
+                                static_cast<const PlaneSrf&>(*surface));
+        if (c2) {
+            // The conic's image in the plane's parameters, on the path's
+            // parameter range.
+            const double t0 = paths[i][0].t, t1 = paths[i].last().t;
+            if (c2->interv() != Interval(t0, t1)) s2 = c2->trim(t0, t1);
+            if (s2 == stOk)
+                *cvUV = new ParamCvUV(c2, surface, c->error());
+            else
+                delete c2;
+        } else {
+            // Other exact images: fitted through their parameter points.
+            s2 = cvsUVOfExact(i, *c, cvUV);
+        }
         if (s2 != stOk) {
             if (!cv3d) delete c;
             return s2;

@@ -1,0 +1,222 @@
+// The exact projections: a tilted circle onto a plane is an ellipse (as
+// OpenCASCADE's projection on a plane), an oblique direction goes the
+// generic way, rulings and circles of a cylinder keep their own geometry
+// trimmed by the domain, and a curve on the target surface keeps its 2D
+// curve.
+#include <gtest/gtest.h>
+
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Plane.hxx>
+#include <gp_Ax2.hxx>
+
+#include <cmath>
+
+#include "kernel/curves/arc3d.h"
+#include "kernel/curves/line2d.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/derived/cv_on_srf.h"
+#include "kernel/derived/cyl_srf.h"
+#include "kernel/derived/ellipse.h"
+#include "kernel/geom/param_cv_uv.h"
+#include "kernel/intersect/cs_proj.h"
+#include "kernel/surfaces/plane_srf.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double k2Pi = 6.283185307179586;
+
+double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
+
+template <class T>
+struct Held {
+    explicit Held(T* p) : ptr(p)
+    {
+        if (ptr) What::initObj(ptr);
+    }
+    ~Held()
+    {
+        if (ptr) What::deleteObj(ptr);
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    T* operator->() const { return ptr; }
+    T& operator*() const { return *ptr; }
+    T* ptr;
+};
+
+struct Curves {
+    ParamCv3d* c3 = nullptr;
+    ParamCvUV* uv = nullptr;
+    ~Curves()
+    {
+        delete c3;
+        delete uv;
+    }
+};
+
+} // namespace
+
+// A circle of radius 2 tilted by 60 degrees, whole and as a half, projected
+// along z or along the normal onto z = 0: an Ellipse3d of semi-axes 2 and
+// 1 on OpenCASCADE's image.
+TEST(CSProjExact, TiltedCircleOntoPlaneIsAnEllipse)
+{
+    Held<PlaneSrf> pl(new PlaneSrf(Pt3d(-10, -10, 0), Vect3d(20, 0, 0), Vect3d(0, 20, 0)));
+    const double c60 = 0.5, s60 = std::sqrt(3.0) / 2;
+    Vers3d dz(0, 0, 1);
+    Handle(Geom_Plane) occPl = new Geom_Plane(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+    Handle(Geom_Circle) occC = new Geom_Circle(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, -s60, c60), gp_Dir(1, 0, 0)), 2.0);
+    Handle(Geom_Curve) occImg = GeomProjLib::ProjectOnPlane(occC, occPl, gp_Dir(0, 0, 1), Standard_False);
+    ASSERT_FALSE(occImg.IsNull());
+    for (double t1 : {k2Pi, kPi}) {
+        Held<Arc3d> arc(new Arc3d(Pt3d(1, 2, 3), 2.0, Vers3d(1, 0, 0), Vers3d(0, c60, s60), 0.0, t1, 0.0));
+        for (Vers3d* dir : {static_cast<Vers3d*>(nullptr), &dz}) {
+            SCOPED_TRACE(t1);
+            CSProj pr(*arc, *pl, dir, cspProject, 0, 0, 1e-7, nullptr, 0, 0);
+            ASSERT_EQ(pr.calc(), stOk);
+            ASSERT_EQ(pr.numPaths(), 1);
+            List<CSIPt> path;
+            ASSERT_EQ(pr.getPath(0, path, 0), stOk);
+            EXPECT_EQ(path.length(), 2);
+            Curves c;
+            ASSERT_EQ(pr.getPathCvs(0, &c.c3, &c.uv, false), stOk);
+            ASSERT_EQ(c.c3->getDesc(), clEllipse3d);
+            const Ellipse3d& el = static_cast<const Ellipse3d&>(*c.c3);
+            EXPECT_NEAR(el.semiaxa(), 2.0, 1e-12);
+            EXPECT_NEAR(el.semiaxb(), 1.0, 1e-12);
+            EXPECT_LT(len(el.center(1) - Pt3d(1, 2, 0)), 1e-12);
+            for (int k = 0; k <= 50; ++k) {
+                Pt3d P;
+                const double s = c.c3->t0() + (c.c3->t1() - c.c3->t0()) * k / 50.0;
+                c.c3->eval(s, P);
+                EXPECT_NEAR(P.z, 0.0, 1e-12);
+                GeomAPI_ProjectPointOnCurve on(gp_Pnt(P.x, P.y, P.z), occImg);
+                ASSERT_GT(on.NbPoints(), 0);
+                EXPECT_LT(on.LowerDistance(), 1e-9);
+                // The UV curve lies on the same ellipse.
+                PtUV uv;
+                c.uv->eval(c.uv->t0() + (c.uv->t1() - c.uv->t0()) * k / 50.0, uv);
+                Pt3d S;
+                pl->eval(uv.pt2d(), S);
+                double t = 0.0;
+                Pt3d F;
+                ASSERT_EQ(c.c3->proj(S, t, F, 1, 0), stOk);
+                EXPECT_LT(len(F - S), 1e-9);
+            }
+            // The ends are the images of the arc's ends.
+            Pt3d a0, a1, e0, e1;
+            arc->eval(arc->t0(), a0);
+            arc->eval(arc->t1(), a1);
+            c.c3->eval(c.c3->t0(), e0);
+            c.c3->eval(c.c3->t1(), e1);
+            EXPECT_LT(len(e0 - Pt3d(a0.x, a0.y, 0)), 1e-9);
+            EXPECT_LT(len(e1 - Pt3d(a1.x, a1.y, 0)), 1e-9);
+        }
+    }
+}
+
+// Along an oblique direction the image of a tilted circle is not the
+// orthogonal one: the generic projection makes it, every path point lying
+// on the curve point's line along the direction.
+TEST(CSProjExact, ObliqueDirectionGoesGeneric)
+{
+    Held<PlaneSrf> pl(new PlaneSrf(Pt3d(-10, -10, 0), Vect3d(20, 0, 0), Vect3d(0, 20, 0)));
+    Held<Arc3d> arc(new Arc3d(Pt3d(1, 2, 3), 2.0, Vers3d(1, 0, 0), Vers3d(0, 0.5, std::sqrt(3.0) / 2), 0.0, kPi, 0.0));
+    Vers3d d(Vect3d(1, 0, 2));
+    CSProj pr(*arc, *pl, &d, cspProject, 0, 0, 1e-6, nullptr, 0, 0);
+    ASSERT_EQ(pr.calc(), stOk);
+    ASSERT_EQ(pr.numPaths(), 1);
+    List<CSIPt> path;
+    ASSERT_EQ(pr.getPath(0, path, 0), stOk);
+    EXPECT_GT(path.length(), 2);
+    for (int k = 0; k < path.length(); ++k) {
+        Pt3d P;
+        arc->eval(path[k].t, P);
+        EXPECT_LT(len(cross(P - path[k].pt, d)), 1e-9);
+        EXPECT_NEAR(path[k].pt.z, 0.0, 1e-12);
+    }
+    Curves c;
+    ASSERT_EQ(pr.getPathCvs(0, &c.c3, nullptr, false), stOk);
+    EXPECT_NE(c.c3->getDesc(), clEllipse3d);
+}
+
+// A ruling and a circle of the cylinder keep their own kind, trimmed by the
+// cylinder's heights, with straight UV images; the "on" modes refuse a
+// tilted circle.
+TEST(CSProjExact, RulingsAndCirclesOfACylinder)
+{
+    Held<CylSrf> cyl(new CylSrf(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, k2Pi, 0.0), -5.0, 5.0, 0));
+    Held<Line3d> ruling(new Line3d(Pt3d(0, 2, -7), Pt3d(0, 2, 3), 1e-12, 0.0));
+    CSProj pr(*ruling, *cyl, nullptr, cspProject, 0, 0, 1e-7, nullptr, 0, 0);
+    ASSERT_EQ(pr.calc(), stOk);
+    ASSERT_EQ(pr.numPaths(), 1);
+    {
+        Curves c;
+        ASSERT_EQ(pr.getPathCvs(0, &c.c3, &c.uv, false), stOk);
+        EXPECT_EQ(c.c3->getDesc(), clLine3d);
+        Pt3d s, e;
+        c.c3->eval(c.c3->t0(), s);
+        c.c3->eval(c.c3->t1(), e);
+        EXPECT_LT(len(s - Pt3d(0, 2, -5)), 1e-9);
+        EXPECT_LT(len(e - Pt3d(0, 2, 3)), 1e-9);
+        PtUV a, b;
+        c.uv->eval(c.uv->t0(), a);
+        c.uv->eval(c.uv->t1(), b);
+        EXPECT_NEAR(a.u(), kPi / 2, 1e-9);
+        EXPECT_NEAR(b.u(), kPi / 2, 1e-9);
+        EXPECT_NEAR(a.v(), -5.0, 1e-9);
+        EXPECT_NEAR(b.v(), 3.0, 1e-9);
+    }
+    Held<Arc3d> circle(new Arc3d(Pt3d(0, 0, 1), 2.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, k2Pi, 0.0));
+    pr.set(*circle, *cyl, nullptr, cspOnWhole, 0, 0, 1e-7, nullptr, 0, 0);
+    ASSERT_EQ(pr.calc(), stOk);
+    ASSERT_EQ(pr.numPaths(), 1);
+    {
+        Curves c;
+        ASSERT_EQ(pr.getPathCvs(0, &c.c3, &c.uv, false), stOk);
+        EXPECT_EQ(c.c3->getDesc(), clArc3d);
+        PtUV a, b;
+        c.uv->eval(c.uv->t0(), a);
+        c.uv->eval(c.uv->t1(), b);
+        EXPECT_NEAR(a.u(), 0.0, 1e-9);
+        EXPECT_NEAR(b.u(), k2Pi, 1e-9);
+        EXPECT_NEAR(a.v(), 1.0, 1e-9);
+        EXPECT_NEAR(b.v(), 1.0, 1e-9);
+    }
+    Held<Arc3d> tilted(new Arc3d(Pt3d(0, 0, 1), 2.0, Vers3d::WorldX(), Vers3d(Vect3d(0, 1, 1)), 0.0, k2Pi, 0.0));
+    for (CSPrOn m : {cspOnWhole, cspOnPart}) {
+        pr.set(*tilted, *cyl, nullptr, m, 0, 0, 1e-7, nullptr, 0, 0);
+        EXPECT_EQ(pr.calc(), 20032);
+    }
+}
+
+// A curve on the target surface keeps its own 2D curve; on an equal but
+// distinct surface object it is projected like any curve.
+TEST(CSProjExact, CurveOnTheTargetSurface)
+{
+    Held<PlaneSrf> pl(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 10, 0)));
+    Held<PlaneSrf> other(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 10, 0)));
+    Line2d line(Pt2d(1, 1), Pt2d(8, 3), 1e-12, 0.0);
+    Held<CvOnSrf> cos(new CvOnSrf(&line, pl.ptr));
+    struct Case {
+        PlaneSrf* srf;
+        bool exact;
+    } cases[] = {{pl.ptr, true}, {other.ptr, false}};
+    for (const Case& k : cases) {
+        CSProj pr(*cos, *k.srf, nullptr, cspProject, 0, 0, 1e-7, nullptr, 0, 0);
+        ASSERT_EQ(pr.calc(), stOk);
+        ASSERT_EQ(pr.numPaths(), 1);
+        Curves c;
+        ASSERT_EQ(pr.getPathCvs(0, &c.c3, &c.uv, false), stOk);
+        PtUV a, b;
+        c.uv->eval(c.uv->t0(), a);
+        c.uv->eval(c.uv->t1(), b);
+        EXPECT_NEAR(a.u(), 1.0, 1e-9);
+        EXPECT_NEAR(b.u(), 8.0, 1e-9);
+        EXPECT_NEAR(b.v(), 3.0, 1e-9);
+        EXPECT_EQ(c.c3->getDesc() == clCvOnSrf, k.exact);
+    }
+}

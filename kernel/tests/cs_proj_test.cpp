@@ -25,6 +25,7 @@
 #include "kernel/derived/ellipse.h"
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/intersect/cs_proj.h"
+#include "kernel/intersect/cs_proj_preproc.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "platform/com/class_registry.h"
@@ -424,4 +425,55 @@ TEST(CSProj, TangentHelpers)
     EXPECT_NEAR(uv.y, 0.5, 1e-14);
     // Singular: the point at the centre of curvature.
     EXPECT_EQ(footPtVelocity(Pt3d(0, 0, 1), dC, S, su, sv, suu, zero, zero, uv, nullptr), 20013);
+}
+
+// The path view handed to the curve builder: counts, values per point,
+// discontinuity marks, the length checks that leave the buffer untouched,
+// and the closed test.
+TEST(CSProjPreProcessor, AnswersAboutItsPath)
+{
+    List<CSIPt> path;
+    for (int k = 0; k < 3; ++k) {
+        CSIPt p;
+        p.uv = PtUV(0.5 * k, 1.0 + k, nullptr, 1e-9);
+        p.pt = Pt3d(k, 0, 0, 1e-9);
+        p.t = 10.0 + k;
+        if (k == 1) p.setDisc(1);
+        path.append(p);
+    }
+    CQ8CSProjPreProcessor* obj = CQ8CSProjPreProcessor::create();
+    obj->AddRef();
+    ASSERT_EQ(obj->init(path), S_OK);
+    IQ8COSPreProcessor* itf = nullptr;
+    ASSERT_EQ(obj->QueryInterface(IID_IQ8COSPreProcessor, reinterpret_cast<void**>(&itf)), S_OK);
+    int count = 0, dim = 0, closed = -1;
+    EXPECT_EQ(itf->getDims(&count, &dim), S_OK);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(dim, 3);
+    EXPECT_EQ(itf->isClosed(&closed), S_OK);
+    EXPECT_EQ(closed, 0);
+    double v[9];
+    for (double& x : v) x = -1.0;
+    EXPECT_EQ(itf->getPoints(8, v), E_INVALIDARG);
+    EXPECT_EQ(v[0], -1.0);
+    ASSERT_EQ(itf->getPoints(9, v), S_OK);
+    const double want[9] = {0.0, 1.0, 10.0, 0.5, 2.0, 11.0, 1.0, 3.0, 12.0};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(v[k], want[k]) << k;
+    int flags[3] = {0, 0, 0}, done = 0;
+    EXPECT_EQ(itf->getDiscs(2, flags, &done), E_INVALIDARG);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(flags[0], 0);
+    ASSERT_EQ(itf->getDiscs(3, flags, &done), S_OK);
+    EXPECT_EQ(flags[0], -1);
+    EXPECT_EQ(flags[1], 1);
+    EXPECT_EQ(flags[2], -1);
+    EXPECT_EQ(itf->extra(1, 2, 3), S_OK);
+    // One point is closed on itself.
+    List<CSIPt> one;
+    one.append(path[0]);
+    obj->init(one);
+    EXPECT_EQ(itf->isClosed(&closed), S_OK);
+    EXPECT_EQ(closed, 1);
+    itf->Release();
+    EXPECT_EQ(obj->Release(), 0u);
 }

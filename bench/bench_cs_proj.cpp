@@ -103,19 +103,24 @@ bool residuals(const ParamCv3d& ours, const Handle(Geom_Curve) & occ, double& rO
     return true;
 }
 
+// Both sides' images of curve which, checked to agree within the peer's
+// approximation (1e-4); false (the run skipped) when they do not.
+bool agree(benchmark::State& state, const ProjCase& c, int which, double& rO, double& rP, double& gap)
+{
+    ParamCv3d* img = ourImage(c, which);
+    Handle(Geom_Curve) peer = GeomProjLib::Project(c.occCurve[which], c.occ);
+    const bool ok = img && !peer.IsNull() && residuals(*img, peer, rO, rP, gap) && gap <= 1e-4;
+    delete img;
+    if (!ok) state.SkipWithError("results differ");
+    return ok;
+}
+
 void BM_ProjOurs(benchmark::State& state)
 {
     ProjCase& c = projCase();
     const int which = static_cast<int>(state.range(0));
-    ParamCv3d* img = ourImage(c, which);
-    Handle(Geom_Curve) peer = GeomProjLib::Project(c.occCurve[which], c.occ);
     double rO = 0, rP = 0, gap = 0;
-    if (!img || peer.IsNull() || !residuals(*img, peer, rO, rP, gap) || gap > 1e-4) {
-        delete img;
-        state.SkipWithError("results differ");
-        return;
-    }
-    delete img;
+    if (!agree(state, c, which, rO, rP, gap)) return;
     for (auto _ : state) {
         ParamCv3d* r = ourImage(c, which);
         benchmark::DoNotOptimize(r);
@@ -129,15 +134,8 @@ void BM_ProjPeer(benchmark::State& state)
 {
     ProjCase& c = projCase();
     const int which = static_cast<int>(state.range(0));
-    Handle(Geom_Curve) peer = GeomProjLib::Project(c.occCurve[which], c.occ);
-    ParamCv3d* img = ourImage(c, which);
     double rO = 0, rP = 0, gap = 0;
-    if (!img || peer.IsNull() || !residuals(*img, peer, rO, rP, gap) || gap > 1e-4) {
-        delete img;
-        state.SkipWithError("results differ");
-        return;
-    }
-    delete img;
+    if (!agree(state, c, which, rO, rP, gap)) return;
     for (auto _ : state) {
         Handle(Geom_Curve) r = GeomProjLib::Project(c.occCurve[which], c.occ);
         benchmark::DoNotOptimize(r);

@@ -9,13 +9,12 @@
 #include "kernel/curves/line3d.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/intersect/proj_srf_edges.h"
+#include "cs_proj_fixtures.h"
 #include "uv_fixtures.h"
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
-
-double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
+using namespace projfix;
 
 // The crossings of a segment with the cylinder x^2 + y^2 = 4, |z| <= 5.
 Status segCyl2(const Line3d& seg, const ParamSrf&, List<Pt3d>& pts)
@@ -47,8 +46,7 @@ struct HookScope {
 // along the line and a missing intersection are refused.
 TEST(ProjDirPtOnSrf, NearestHitInFrontFirst)
 {
-    CylSrf* cyl = new CylSrf(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, k2Pi, 0.0), -5.0, 5.0, 0);
-    What::initObj(cyl);
+    Held<CylSrf> cyl(zCyl2());
     Pt3d hit(9, 9, 9);
     EXPECT_EQ(gkProjDirPtOnSrf(Pt3d(-1, 0, 0), *cyl, Vers3d(1, 0, 0), hit), 20028);
     {
@@ -77,7 +75,6 @@ TEST(ProjDirPtOnSrf, NearestHitInFrontFirst)
         uvfix::Plane10 pl;
         EXPECT_EQ(gkProjDirPtOnSrf(Pt3d(5, 5, 3), *pl.s, Vers3d(0, 0, 1), hit), 9000);
     }
-    What::deleteObj(cyl);
 }
 
 // The nearest boundary point of the plane [0, 10]^2 with and without its

@@ -23,29 +23,11 @@
 #include "kernel/intersect/cs_proj.h"
 #include "kernel/surfaces/plane_srf.h"
 
+#include "cs_proj_fixtures.h"
+
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
-
-double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
-
-template <class T>
-struct Held {
-    explicit Held(T* p) : ptr(p)
-    {
-        if (ptr) What::initObj(ptr);
-    }
-    ~Held()
-    {
-        if (ptr) What::deleteObj(ptr);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return ptr; }
-    T& operator*() const { return *ptr; }
-    T* ptr;
-};
+using namespace projfix;
 
 struct Curves {
     ParamCv3d* c3 = nullptr;
@@ -148,7 +130,7 @@ TEST(CSProjExact, ObliqueDirectionGoesGeneric)
 // tilted circle.
 TEST(CSProjExact, RulingsAndCirclesOfACylinder)
 {
-    Held<CylSrf> cyl(new CylSrf(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, k2Pi, 0.0), -5.0, 5.0, 0));
+    Held<CylSrf> cyl(zCyl2());
     Held<Line3d> ruling(new Line3d(Pt3d(0, 2, -7), Pt3d(0, 2, 3), 1e-12, 0.0));
     CSProj pr(*ruling, *cyl, nullptr, cspProject, 0, 0, 1e-7, nullptr, 0, 0);
     ASSERT_EQ(pr.calc(), stOk);

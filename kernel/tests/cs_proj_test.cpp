@@ -30,33 +30,12 @@
 #include "kernel/nurbs/cpnt_srf.h"
 #include "platform/com/class_registry.h"
 #include "platform/com/unknown.h"
+#include "cs_proj_fixtures.h"
 #include "uv_fixtures.h"
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
-
-double len(const Vect3d& v) { return std::sqrt(v.sqnorm()); }
-
-template <class T>
-struct Held {
-    explicit Held(T* p) : ptr(p)
-    {
-        if (ptr) What::initObj(ptr);
-    }
-    ~Held()
-    {
-        if (ptr) What::deleteObj(ptr);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return ptr; }
-    T& operator*() const { return *ptr; }
-    T* ptr;
-};
-
-// The cylinder of axis z, radius 2, over u in [0, 2pi], v in [-5, 5].
-CylSrf* zCyl2() { return new CylSrf(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, k2Pi, 0.0), -5.0, 5.0, 0); }
+using namespace projfix;
 
 // The largest distance of the sampled points of one curve to the other,
 // both ways.
@@ -300,41 +279,37 @@ namespace {
 std::vector<std::string> gCreated;
 int gAlive = 0;
 
-struct FakeObject final : IUnknown {
+// The reference count of the fakes; onLast runs when it drops to zero.
+template <class Base>
+struct FakeRefs : Base {
     HRESULT QueryInterface(REFIID, void** ppv) override
     {
         *ppv = this;
-        AddRef();
+        this->AddRef();
         return S_OK;
     }
     ULONG AddRef() override { return ++refs; }
     ULONG Release() override
     {
         const ULONG r = --refs;
-        if (!r) {
-            --gAlive;
-            delete this;
-        }
+        if (!r) onLast();
         return r;
     }
+    virtual void onLast() = 0;
     ULONG refs = 1;
 };
 
-struct FakeFactory final : IClassFactory {
+struct FakeObject final : FakeRefs<IUnknown> {
+    void onLast() override
+    {
+        --gAlive;
+        delete this;
+    }
+};
+
+struct FakeFactory final : FakeRefs<IClassFactory> {
     explicit FakeFactory(const char* n) : name(n) {}
-    HRESULT QueryInterface(REFIID, void** ppv) override
-    {
-        *ppv = this;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override
-    {
-        const ULONG r = --refs;
-        if (!r) delete this;
-        return r;
-    }
+    void onLast() override { delete this; }
     HRESULT CreateInstance(IUnknown*, REFIID, void** ppv) override
     {
         gCreated.push_back(name);
@@ -344,7 +319,6 @@ struct FakeFactory final : IClassFactory {
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
     std::string name;
-    ULONG refs = 1;
 };
 
 constexpr CLSID kOrthoInput = kvGuidLiteral("{CA0CF7EB-7332-449E-911E-C12766A4F889}");

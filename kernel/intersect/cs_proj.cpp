@@ -94,6 +94,8 @@ void CSProj::initFunTab()
     cvsFunTab(2, 2) = &CSProj::cvsArcCyl;
     projFunTab(3, 1) = &CSProj::projConPln;
     cvsFunTab(3, 1) = &CSProj::cvsConPln;
+    projFunTab(4, 1) = &CSProj::projCPntPln;
+    cvsFunTab(4, 1) = &CSProj::cvsCPntPln;
     for (int j = 0; j < 3; ++j) {
         projFunTab(5, j) = &CSProj::projCOSGen;
         cvsFunTab(5, j) = &CSProj::cvsCOSGen;

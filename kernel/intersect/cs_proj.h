@@ -93,6 +93,8 @@ private:
     Status projLnCyl();
     Status projArcCyl();
     Status projCOSGen();
+    Status projCPntPln();
+    Status cvsCPntPln(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
     Status cvsLnPln(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
     Status cvsConPln(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);
     Status cvsLnCyl(int i, ParamCv3d** cv3d, ParamCvUV** cvUV);

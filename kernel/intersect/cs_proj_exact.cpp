@@ -3,6 +3,7 @@
 // surface. Every case these do not handle goes the generic way.
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/inters_numeric.h"
@@ -23,6 +24,8 @@
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/intersect/cs_proj.h"
+#include "kernel/nurbs/cpnt_cv2d.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/surfaces/clip.h"
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/surfaces/point_in_loop.h"
@@ -568,5 +571,112 @@ Status CSProj::cvsCOSGen(int i, ParamCv3d** cv3d, ParamCvUV** cvUV)
         *cvUV = new ParamCvUV(c2, surface, results->projCurve->error());
     }
     if (!cv3d) delete c;
+    return stOk;
+}
+
+Status CSProj::projCPntPln()
+{
+    if (!endUVs) return projGenGen();
+    const double tol2 = exactTol();
+    const double t0 = curve->isIntervInfinite() ? -DBL_MAX : curve->t0();
+    const double t1 = curve->isIntervInfinite() ? DBL_MAX : curve->t1();
+    // The curve must lie on the plane: two inner points are tested.
+    for (double f : {1.0 / 3.0, 2.0 / 3.0}) {
+        Pt3d P;
+        if (curve->eval((1 - f) * t0 + f * t1, P) != stOk) return static_cast<Status>(9000);
+        PSPt foot(surface);
+        if (surface->proj(P, foot, nullptr, psmExtended, 0.0) != stOk) return static_cast<Status>(9000);
+        if (!coinc3d(P, foot.pt)) return static_cast<Status>(20032);
+    }
+    paths.clear();
+    CSIPt e[2];
+    for (int k = 0; k < 2; ++k) {
+        e[k] = planePoint(PtUV(endUVs[k][0], surface, tol2), 0.0, tol2);
+        double t = 0.0;
+        if (curve->ptPar(e[k].pt, t, 0) != stOk) return static_cast<Status>(9000);
+        e[k].t = t;
+    }
+    if (e[1].t < e[0].t) std::swap(e[0], e[1]);
+    if (curve->isClosed() && isCoinc(e[0].t, e[1].t) && (isCoinc(e[0].t, t0) || isCoinc(e[0].t, t1))) {
+        // Both ends at the seam of a closed curve: the path is the whole
+        // curve.
+        e[0].t = t0;
+        e[1].t = t1;
+    }
+    List<CSIPt> path(2);
+    path.append(e[0]);
+    path.append(e[1]);
+    paths.append(path);
+    return stOk;
+}
+
+Status CSProj::cvsCPntPln(int i, ParamCv3d** cv3d, ParamCvUV** cvUV)
+{
+    if (i < 0 || i >= paths.length()) return static_cast<Status>(20027);
+    const PlaneSrf& pl = static_cast<const PlaneSrf&>(*surface);
+    const List<CSIPt>& path = paths[i];
+    const double pt0 = path[0].t, pt1 = path.last().t;
+    CPntCv3d* c = static_cast<CPntCv3d*>(curve->clone(0));
+    if (c->knotsInterval() != Interval(pt0, pt1)) {
+        const Status st = c->trimCPnts(pt0, pt1);
+        if (st != stOk) {
+            delete c;
+            return st;
+        }
+    }
+    // An affine projection of a control-point curve is the curve of the
+    // projected control points, with the same weights.
+    Array<Pt3d> pts;
+    c->getCtrlPts(pts);
+    const int n = pts.length();
+    Array<Pt3d> img(n);
+    Array<Pt2d> uvs(n);
+    const double tol2 = exactTol();
+    for (int j = 0; j < n; ++j) {
+        PtUV uv(surface);
+        if (direction) {
+            PSPt res(surface);
+            const Status st = surface->projDir(pts[j], *direction, res, nullptr, psmExtended);
+            if (st != stOk && st != 9002) {
+                delete c;
+                return st;
+            }
+            uv = res.uv;
+            img[j] = res.pt;
+        } else {
+            pl.projExt(pts[j], uv);
+            surface->eval(uv.pt2d(), img[j]);
+        }
+        uvs[j] = uv.pt2d();
+        if ((j == 1 || (j == n - 1 && j > 0)) && !coinc3d(pts[j], pts[j - 1])) {
+            // The projection flattened an end of the curve (its end tangent
+            // runs along the direction): no control-point image there.
+            const double eu = std::fmax(relEps(uvs[j].x, uvs[j].y, 0.0, Zoda::epsP), tol2);
+            const bool flatUV = std::hypot(uvs[j].x - uvs[j - 1].x, uvs[j].y - uvs[j - 1].y) < eu;
+            const bool flat3d = std::sqrt(sqdist(img[j], img[j - 1])) < std::fmax(img[j].error(), tol2);
+            if ((cvUV && flatUV) || (cv3d && flat3d)) {
+                delete c;
+                rafPath(i);
+                return cvsGenGen(i, cv3d, cvUV);
+            }
+        }
+    }
+    Array<double> knots, w;
+    c->getKnots(knots);
+    const bool rational = c->getWeights(w);
+    if (cvUV) {
+        if (endUVs) {
+            uvs[0] = path[0].uv.pt2d();
+            uvs[n - 1] = path.last().uv.pt2d();
+        }
+        const double err = std::fmax(path[0].pt.error(), path.last().pt.error());
+        *cvUV = new ParamCvUV(new CPntCv2d(c->n(), uvs, knots, rational ? &w : nullptr), surface, err);
+    }
+    if (cv3d) {
+        c->ctrlPts(img, rational ? &w : nullptr);
+        *cv3d = c;
+    } else {
+        delete c;
+    }
     return stOk;
 }

@@ -21,6 +21,7 @@
 #include "kernel/derived/ellipse.h"
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/intersect/cs_proj.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/surfaces/plane_srf.h"
 
 #include "cs_proj_fixtures.h"
@@ -200,5 +201,57 @@ TEST(CSProjExact, CurveOnTheTargetSurface)
         EXPECT_NEAR(b.u(), 8.0, 1e-9);
         EXPECT_NEAR(b.v(), 3.0, 1e-9);
         EXPECT_EQ(c.c3->getDesc() == clCvOnSrf, k.exact);
+    }
+}
+
+// A cubic projected onto z = 0 orthogonally and along a slanted direction
+// is the cubic of the projected control points, point for point the image
+// of the curve's points; a cubic whose end tangent runs along the direction
+// is fitted instead and still follows the image.
+TEST(CSProjExact, ControlPointCurveOntoPlane)
+{
+    Held<PlaneSrf> pl(new PlaneSrf(Pt3d(-10, -10, 0), Vect3d(20, 0, 0), Vect3d(0, 20, 0)));
+    Vers3d slant(Vect3d(1, 0, -1));
+    struct Case {
+        Pt3d p1;
+        Vers3d* dir;
+        bool exact;
+    } cases[] = {
+        {Pt3d(1, 2, 2), nullptr, true},
+        {Pt3d(1, 2, 2), &slant, true},
+        {Pt3d(0, 0, 2), nullptr, false},  // the first leg along z
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.exact);
+        Array<Pt3d> cp(4);
+        cp[0] = Pt3d(0, 0, 1);
+        cp[1] = k.p1;
+        cp[2] = Pt3d(3, 1, 0.5);
+        cp[3] = Pt3d(4, 3, 1.5);
+        Held<CPntCv3d> cv(new CPntCv3d(cp));
+        CSProj pr(*cv, *pl, k.dir, cspProject, 0, 0, 1e-6, nullptr, 0, 0);
+        ASSERT_EQ(pr.calc(), stOk);
+        ASSERT_EQ(pr.numPaths(), 1);
+        Curves c;
+        ASSERT_EQ(pr.getPathCvs(0, &c.c3, &c.uv, false), stOk);
+        for (int j = 0; j <= 40; ++j) {
+            Pt3d P, Q;
+            const double t = cv->t0() + (cv->t1() - cv->t0()) * j / 40.0;
+            cv->eval(t, P);
+            // The image of P: along the slant x grows by z.
+            const Pt3d img(P.x + (k.dir ? P.z : 0.0), P.y, 0.0);
+            double s = 0.0;
+            Pt3d F;
+            ASSERT_EQ(c.c3->proj(img, s, F, 1, 0), stOk);
+            EXPECT_LT(len(F - img), k.exact ? 1e-12 : 1e-6) << j;
+            if (k.exact) {
+                c.c3->eval(t, Q);
+                EXPECT_LT(len(Q - img), 1e-12) << j;
+                PtUV uv;
+                c.uv->eval(t, uv);
+                EXPECT_NEAR(uv.u(), img.x + 10, 1e-12);
+                EXPECT_NEAR(uv.v(), img.y + 10, 1e-12);
+            }
+        }
     }
 }

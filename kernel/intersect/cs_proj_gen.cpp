@@ -11,20 +11,13 @@
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/intersect/cs_proj.h"
+#include "kernel/intersect/path_tangents.h"
 #include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/srf_utils.h"
 
 namespace {
 
 const double kTiny = std::ldexp(1.0, -20);
-
-bool uvNull(const Vect3d& su, const Vect3d& sv)
-{
-    const double m = std::fmax(std::fmax(std::fmax(std::fabs(su.x), std::fabs(su.y)), std::fabs(su.z)),
-                               std::fmax(std::fmax(std::fabs(sv.x), std::fabs(sv.y)), std::fabs(sv.z)));
-    const double e = (m + 1.0) * kTiny;
-    return su.sqnorm() < e * e || sv.sqnorm() < e * e;
-}
 
 bool coinc3d(const Pt3d& a, const Pt3d& b) { return std::sqrt(sqdist(a, b)) < std::fmax(a.error(), b.error()); }
 
@@ -63,14 +56,14 @@ short CSProj::tgVers(double sense, CSIPt& p, const CSIPt& q, Vect3d& tan3d, Vect
         if (curve->evalCore(p.t, &C, &d1, nullptr) != stOk) return 4;
         tan3d = projTangentAlong(d1, *direction, n);
         if (tanUV) {
-            if (uvNull(su, sv)) return 1;
+            if (SSIderNull(su, sv)) return 1;
             if (gkVecScomp(tan3d, su, sv, uvT.x, uvT.y) != stOk) return 1;
         }
     } else {
         Pt3d S, C;
         Vect3d su, sv, suu, svv, suv, d1;
         if (surface->evalCore(p.uv.pt2d(), &S, nullptr, &su, &sv, &suu, &svv, &suv) != stOk) return 4;
-        if (uvNull(su, sv)) return 4;
+        if (SSIderNull(su, sv)) return 4;
         if (curve->evalCore(p.t, &C, &d1, nullptr) != stOk) return 4;
         if (footPtVelocity(C, d1, S, su, sv, suu, svv, suv, uvT, &tan3d) != stOk) return 4;
     }

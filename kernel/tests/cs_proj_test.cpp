@@ -149,14 +149,21 @@ TEST(CSProj, SegmentAcrossHoleOfTrimmedPlane)
     uvfix::Plane10 pl;
     pl.s->plim(uvfix::squareWithHole(pl.s));
     Held<Line3d> seg(new Line3d(Pt3d(1.0, 5.0, 3.0), Pt3d(8.5, 5.0, 3.0), 1e-12, 0.0));
+    // The same segment as a control-point curve takes the generic march.
+    Array<Pt3d> cp(3);
+    cp[0] = Pt3d(1.0, 5.0, 3.0);
+    cp[1] = Pt3d(4.75, 5.0, 3.0);
+    cp[2] = Pt3d(8.5, 5.0, 3.0);
+    Held<CPntCv3d> spl(new CPntCv3d(cp));
     Vers3d slant(Vect3d(1.0, 0.0, -3.0));
     struct Case {
+        const ParamCv3d* cv;
         Vers3d* dir;
         double shift;  // the x offset of the image
-    } cases[] = {{nullptr, 0.0}, {&slant, 1.0}};
+    } cases[] = {{seg.ptr, nullptr, 0.0}, {seg.ptr, &slant, 1.0}, {spl.ptr, nullptr, 0.0}, {spl.ptr, &slant, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shift);
-        CSProj pr(*seg, *pl.s, c.dir, cspProject, 0, 0, 1e-7, nullptr, 0, 0);
+        CSProj pr(*c.cv, *pl.s, c.dir, cspProject, 0, 0, 1e-7, nullptr, 0, 0);
         ASSERT_EQ(pr.calc(), stOk);
         ASSERT_EQ(pr.numPaths(), 2);
         List<CSIPt> p0, p1;
@@ -172,11 +179,11 @@ TEST(CSProj, SegmentAcrossHoleOfTrimmedPlane)
                 EXPECT_NEAR((*p)[k].pt.y, 5.0, 1e-12);
             }
         // A straight curve on a plane comes back as a segment between the
-        // path's ends.
+        // path's ends, a control-point curve as one.
         ParamCv3d* c3 = nullptr;
         ASSERT_EQ(pr.getPathCvs(1, &c3, nullptr, false), stOk);
         Held<ParamCv3d> h(c3);
-        EXPECT_EQ(c3->getDesc(), clLine3d);
+        EXPECT_EQ(c3->getDesc(), c.cv == seg.ptr ? clLine3d : clCPntCv3d);
         Pt3d e0, e1;
         c3->eval(c3->t0(), e0);
         c3->eval(c3->t1(), e1);
@@ -450,4 +457,28 @@ TEST(CSProjPreProcessor, AnswersAboutItsPath)
     EXPECT_EQ(closed, 1);
     itf->Release();
     EXPECT_EQ(obj->Release(), 0u);
+}
+
+// A segment along the outer border of the trimmed plane: a path on the
+// border unless pieces on the border are excluded.
+TEST(CSProj, SegmentAlongTheBorder)
+{
+    uvfix::Plane10 pl;
+    pl.s->plim(uvfix::squareWithHole(pl.s));
+    Held<Line3d> seg(new Line3d(Pt3d(2.0, 0.0, 1.0), Pt3d(8.0, 0.0, 1.0), 1e-12, 0.0));
+    for (int excl = 0; excl < 2; ++excl) {
+        SCOPED_TRACE(excl);
+        CSProj pr(*seg, *pl.s, nullptr, cspProject, 0, excl, 1e-7, nullptr, 0, 0);
+        if (excl) {
+            EXPECT_EQ(pr.calc(), 9000);
+            EXPECT_EQ(pr.numPaths(), 0);
+        } else {
+            ASSERT_EQ(pr.calc(), stOk);
+            ASSERT_EQ(pr.numPaths(), 1);
+            List<CSIPt> p;
+            ASSERT_EQ(pr.getPath(0, p, 0), stOk);
+            EXPECT_NEAR(p[0].pt.x, 2.0, 1e-12);
+            EXPECT_NEAR(p.last().pt.x, 8.0, 1e-12);
+        }
+    }
 }

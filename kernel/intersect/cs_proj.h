@@ -123,6 +123,14 @@ private:
     // domain: bisection on the curve parameter.
     Status borderPoint(const CSIPt& in, const CSIPt& out, CSIPt& border) const;
     Status raf2(const Box2d& dom, const CSIPt& a, const CSIPt& b, CSIPt& m) const;
+    // Moves a path end onto the nearer of the given end parameter points.
+    void snapPathEnd(CSIPt& p) const;
+    // Marks and inserts the points of path i where it crosses the surface's
+    // discontinuities and the curve's sharp points.
+    void insertDiscPts(int i);
+    // The image point between a and b whose u (0), v (1) or curve
+    // parameter (2) is c.
+    Status coordCrossing(const CSIPt& a, const CSIPt& b, int coord, double c, CSIPt& out) const;
 
     const ParamCv3d* curve;
     const ParamSrf* surface;

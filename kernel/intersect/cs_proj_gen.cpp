@@ -8,10 +8,12 @@
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/pt_uv.h"
 #include "kernel/base/vect_comp.h"
+#include "kernel/base/vect_utils.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/intersect/cs_proj.h"
 #include "kernel/intersect/path_tangents.h"
+#include "kernel/surfaces/plane_srf.h"
 #include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/srf_utils.h"
 
@@ -176,23 +178,144 @@ void CSProj::rafPath(int i)
     if (i < 0 || i >= paths.length()) return;
     const Box2d dom = surface->domain();
     List<CSIPt>& p = paths[i];
-    const double eps = tol > 0.0 ? tol : 1e-6;
-    // A chord whose midpoint misses the image by more than the tolerance is
-    // split; the point count is bounded so that a failing case ends.
-    int k = 0;
-    while (k + 1 < p.length() && p.length() < 20000) {
-        CSIPt m(surface);
-        if (raf2(dom, p[k], p[k + 1], m) != stOk) {
-            ++k;
-            continue;
-        }
-        const Pt3d chordMid = midPt(p[k].pt, p[k + 1].pt);
-        const bool uvJump = splitAtSeam && std::fabs(p[k].uv.u() - p[k + 1].uv.u()) + std::fabs(p[k].uv.v() - p[k + 1].uv.v()) >
-                                               0.25 * (std::fabs(dom.u1() - dom.u0()) + std::fabs(dom.v1() - dom.v0()));
-        if ((std::sqrt(sqdist(chordMid, m.pt)) > eps || uvJump) && std::fabs(p[k + 1].t - p[k].t) > 1e-12)
+    // The UV chords are checked as well where a seam may be crossed, unless
+    // the parameters of a plane are its own lengths.
+    const bool uvCheck =
+        splitAtSeam && !(surface->isDerivedFrom(clPlaneSrf) && static_cast<const PlaneSrf&>(*surface).isUPerpToV());
+    const double nearLim = (1.6 * tol) * (1.6 * tol), halfLim = (0.5 * tol) * (0.5 * tol);
+    // done[k]: the segment from point k to point k + 1 needs no more work.
+    List<int> done(p.length(), 0, 16);
+    auto halfOk = [&](const CSIPt& a, const CSIPt& b) {
+        Vers3d u;
+        if (gkVersNMod(a.pt, b.pt, u) == 0.0) return true;
+        Pt3d S;
+        if (surface->evalCore(midPt(a.uv, b.uv).pt2d(), &S, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+            stOk)
+            return true;
+        return gkSqDisPtLn(a.pt, u, S) < halfLim;
+    };
+    bool again = true;
+    while (again && p.length() < 2000) {
+        again = false;
+        for (int k = 0; k + 1 < p.length() && p.length() < 2000; ++k) {
+            if (done[k]) continue;
+            CSIPt m(surface);
+            Vers3d u;
+            if (raf2(dom, p[k], p[k + 1], m) != stOk || gkVersNMod(p[k].pt, p[k + 1].pt, u) == 0.0) {
+                done[k] = 1;
+                continue;
+            }
+            bool ok = gkSqDisPtLn(p[k].pt, u, m.pt) < nearLim;
+            if (ok && uvCheck) ok = halfOk(p[k], m) && halfOk(m, p[k + 1]);
             p.insert(k + 1, m);
-        else
+            done[k] = ok;
+            done.insert(k + 1, ok);
+            if (!ok) again = true;
             ++k;
+        }
+    }
+}
+
+void CSProj::snapPathEnd(CSIPt& P) const
+{
+    // The end takes the nearer of the two given end points and, in that
+    // list, the parameter point nearest its own.
+    Pt3d E[2];
+    for (int b = 0; b < 2; ++b) surface->eval(endUVs[b][0], E[b]);
+    const int b = sqdist(P.pt, E[1]) <= sqdist(P.pt, E[0]) ? 1 : 0;
+    const List<Pt2d>& l = endUVs[b];
+    int j = 0;
+    if (l.length() >= 2) {
+        double best = DBL_MAX;
+        for (int k = 0; k < l.length(); ++k) {
+            const double d = (l[k].x - P.uv.u()) * (l[k].x - P.uv.u()) + (l[k].y - P.uv.v()) * (l[k].y - P.uv.v());
+            if (d < best) {
+                best = d;
+                j = k;
+            }
+        }
+    }
+    P.pt = E[b];
+    P.uv = PtUV(l[j], surface, P.uv.error());
+    Pt3d Q;
+    double t = P.t;
+    if (curve->projGue(E[b], P.t, Q, t) == stOk) {
+        if (curve->isClosed() && !curve->isIntervInfinite()) {
+            const double L = curve->t1() - curve->t0();
+            if (std::fabs(t - P.t) > 0.5 * L) t += t > P.t ? -L : L;
+        }
+        P.t = t;
+    }
+}
+
+Status CSProj::coordCrossing(const CSIPt& a, const CSIPt& b, int coord, double c, CSIPt& out) const
+{
+    // Bisection on the curve parameter for the image point whose u (0), v
+    // (1) or curve parameter (2) is c.
+    auto val = [&](const CSIPt& p) { return coord == 2 ? p.t : p.uv[coord]; };
+    if (coord == 2) {
+        const double f = (c - a.t) / (b.t - a.t);
+        const PtUV g = PtUV(a.uv.u() + f * (b.uv.u() - a.uv.u()), a.uv.v() + f * (b.uv.v() - a.uv.v()), surface, a.uv.error());
+        return projAt(c, &g, out);
+    }
+    CSIPt lo = a, hi = b;
+    const double s = val(b) > val(a) ? 1.0 : -1.0;
+    for (int k = 0; k < 60; ++k) {
+        CSIPt m(surface);
+        const PtUV g = midPt(lo.uv, hi.uv);
+        const Status st = projAt(0.5 * (lo.t + hi.t), &g, m);
+        if (st != stOk) return st;
+        if (s * (val(m) - c) < 0.0) lo = m;
+        else hi = m;
+    }
+    out = std::fabs(val(lo) - c) < std::fabs(val(hi) - c) ? lo : hi;
+    out.uv[coord] = c;
+    return stOk;
+}
+
+void CSProj::insertDiscPts(int i)
+{
+    List<CSIPt>& p = paths[i];
+    const List<double>* lists[3] = {&uDisc, &vDisc, &cvSharp};
+    for (int coord = 0; coord < 3; ++coord) {
+        const List<double>& l = *lists[coord];
+        if (!l.length() || p.length() < 2) continue;
+        auto val = [&](const CSIPt& q) { return coord == 2 ? q.t : q.uv[coord]; };
+        int k = 0;
+        while (k < l.length() && l[k] < val(p[0])) ++k;
+        for (int n = 1; n < p.length(); ++n) {
+            const double x = val(p[n]);
+            const bool last = n + 1 >= p.length();
+            if (k < l.length() && x >= l[k]) {
+                if (x == l[k]) {
+                    p[n].setDisc(1);
+                    if (!last && val(p[n + 1]) > l[k]) ++k;
+                } else {
+                    CSIPt c(surface);
+                    if (coordCrossing(p[n - 1], p[n], coord, l[k], c) == stOk) {
+                        c.setDisc(1);
+                        p.insert(n, c);
+                    } else {
+                        ++k;
+                    }
+                    --n;
+                }
+            } else if (coord < 2 && k > 0 && x <= l[k - 1]) {
+                if (x == l[k - 1]) {
+                    p[n].setDisc(1);
+                    if (!last && val(p[n + 1]) < l[k - 1]) --k;
+                } else {
+                    CSIPt c(surface);
+                    if (coordCrossing(p[n - 1], p[n], coord, l[k - 1], c) == stOk) {
+                        c.setDisc(1);
+                        p.insert(n, c);
+                    } else {
+                        --k;
+                    }
+                    --n;
+                }
+            }
+        }
     }
 }
 
@@ -280,11 +403,20 @@ Status CSProj::projGenGen()
         }
         if (!paths.length()) return static_cast<Status>(9000);
     }
+    if (endUVs && !noRefine) {
+        snapPathEnd(paths[0][0]);
+        snapPathEnd(paths.last().last());
+    }
     if (noRefine || (curve->isDerivedFrom(clCPntCv3d) && surface->isDerivedFrom(clPlaneSrf))) return stOk;
+    if (contCheck) {
+        surface->discont(uDisc, vDisc, shAllJoints);
+        curve->sharpPts(cvSharp, shAllJoints);
+    }
     const int degen = gkDegenEdg(*surface);
     for (int i = 0; i < paths.length(); ++i) {
         if (degen) adjustPath(i);
         rafPath(i);
+        if (contCheck) insertDiscPts(i);
     }
     return stOk;
 }

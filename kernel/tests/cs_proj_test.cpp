@@ -482,3 +482,61 @@ TEST(CSProj, SegmentAlongTheBorder)
         }
     }
 }
+
+// With continuity checking the path carries a marked point at every u knot
+// of the NURBS cylinder it crosses; given end parameter points, the path's
+// ends take them.
+TEST(CSProj, DiscontinuitiesAndGivenEnds)
+{
+    Held<CylSrf> cyl(zCyl2());
+    Status st = stFailure;
+    double err = 0.0;
+    Held<CPntSrf> ncyl(cyl->convToNurbs(1e-9, st, err, 0, 0, 0));
+    ASSERT_NE(ncyl.ptr, nullptr);
+    Held<Line3d> seg(new Line3d(Pt3d(-3.0, 1.0, -1.0), Pt3d(-1.0, -3.5, 2.0), 1e-12, 0.0));
+    CSProj pr(*seg, *ncyl, nullptr, cspProject, 0, 0, 1e-6, nullptr, 0, 1);
+    ASSERT_EQ(pr.calc(), stOk);
+    ASSERT_EQ(pr.numPaths(), 1);
+    List<CSIPt> p;
+    ASSERT_EQ(pr.getPath(0, p, 0), stOk);
+    List<double> us, vs;
+    ncyl->discont(us, vs, shAllJoints);
+    const double u0 = std::fmin(p[0].uv.u(), p.last().uv.u()), u1 = std::fmax(p[0].uv.u(), p.last().uv.u());
+    int crossed = 0;
+    for (int k = 0; k < us.length(); ++k) {
+        if (us[k] <= u0 || us[k] >= u1) continue;
+        ++crossed;
+        int marked = 0;
+        for (int j = 0; j < p.length(); ++j)
+            if (p[j].isDisc() && std::fabs(p[j].uv.u() - us[k]) < 1e-12) ++marked;
+        EXPECT_EQ(marked, 1) << us[k];
+    }
+    EXPECT_GT(crossed, 0);
+    for (int j = 1; j < p.length(); ++j) EXPECT_GT(p[j].t, p[j - 1].t);
+
+    // Given end points: the nearer list's point nearest the path end.
+    PSPt f0(cyl.ptr), f1(cyl.ptr);
+    Pt3d a, b;
+    seg->eval(seg->t0(), a);
+    seg->eval(seg->t1(), b);
+    ASSERT_EQ(cyl->proj(a, f0, nullptr, psmDomain, 0.0), stOk);
+    ASSERT_EQ(cyl->proj(b, f1, nullptr, psmDomain, 0.0), stOk);
+    List<Pt2d> ends[2];
+    ends[0].append(Pt2d(f0.uv.u() + 0.3, f0.uv.v()));
+    ends[0].append(Pt2d(f0.uv.u(), f0.uv.v() + 1e-5));
+    ends[1].append(Pt2d(f1.uv.u(), f1.uv.v() - 1e-5));
+    CSProj pe(*seg, *cyl, nullptr, cspProject, 0, 0, 1e-6, ends, 0, 0);
+    ASSERT_EQ(pe.calc(), stOk);
+    ASSERT_EQ(pe.getPath(0, p, 0), stOk);
+    EXPECT_EQ(p[0].uv.pt2d().x, ends[0][1].x);
+    EXPECT_EQ(p[0].uv.pt2d().y, ends[0][1].y);
+    EXPECT_EQ(p.last().uv.pt2d().y, ends[1][0].y);
+    Pt3d E;
+    cyl->eval(ends[1][0], E);
+    EXPECT_LT(len(p.last().pt - E), 1e-12);
+    // Its curve parameter is that of the curve point nearest the new end.
+    Pt3d Q;
+    double t = 0.0;
+    ASSERT_EQ(seg->projGue(E, seg->t1(), Q, t), stOk);
+    EXPECT_NEAR(p.last().t, t, 1e-12);
+}

@@ -125,6 +125,9 @@ private:
     Status raf2(const Box2d& dom, const CSIPt& a, const CSIPt& b, CSIPt& m) const;
     // Moves a path end onto the nearer of the given end parameter points.
     void snapPathEnd(CSIPt& p) const;
+    // The image point where the path from a to b crosses the seam in u (0)
+    // or v (1), on a's side.
+    Status seamCrossing(const CSIPt& a, const CSIPt& b, int coord, CSIPt& out) const;
     // Marks and inserts the points of path i where it crosses the surface's
     // discontinuities and the curve's sharp points.
     void insertDiscPts(int i);

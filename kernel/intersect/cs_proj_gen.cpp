@@ -273,6 +273,24 @@ Status CSProj::coordCrossing(const CSIPt& a, const CSIPt& b, int coord, double c
     return stOk;
 }
 
+Status CSProj::seamCrossing(const CSIPt& a, const CSIPt& b, int coord, CSIPt& out) const
+{
+    // Bisection on the curve parameter: a point belongs to a's side of the
+    // seam when its coordinate lies nearer to a's than to b's.
+    CSIPt lo = a, hi = b;
+    for (int k = 0; k < 60 && hi.t - lo.t > 1e-15 * (std::fabs(lo.t) + std::fabs(hi.t) + 1.0); ++k) {
+        CSIPt m(surface);
+        const Status st = projAt(0.5 * (lo.t + hi.t), nullptr, m);
+        if (st != stOk) return st;
+        if (std::fabs(m.uv[coord] - a.uv[coord]) < std::fabs(m.uv[coord] - b.uv[coord]))
+            lo = m;
+        else
+            hi = m;
+    }
+    out = lo;
+    return stOk;
+}
+
 void CSProj::insertDiscPts(int i)
 {
     List<CSIPt>& p = paths[i];
@@ -355,10 +373,23 @@ Status CSProj::projGenGen()
         }
         if (in) {
             if (havePrev && prevIn && splitAtSeam && (closedU || closedV)) {
-                // A jump of more than 0.7 of a period crosses the seam.
-                const bool jump = (closedU && std::fabs(cur.uv.u() - prev.uv.u()) > 0.7 * (dom.u1() - dom.u0())) ||
-                                  (closedV && std::fabs(cur.uv.v() - prev.uv.v()) > 0.7 * (dom.v1() - dom.v0()));
-                if (jump) closePath();
+                // A jump of more than 0.7 of a period crosses the seam: the
+                // path ends on the bound on prev's side and the next one
+                // starts on the opposite bound.
+                for (int c = 0; c < 2; ++c) {
+                    const bool closed = c ? closedV : closedU;
+                    const double lo = c ? dom.v0() : dom.u0(), hi = c ? dom.v1() : dom.u1();
+                    if (!closed || !(std::fabs(cur.uv[c] - prev.uv[c]) > 0.7 * (hi - lo))) continue;
+                    CSIPt o1(surface), o2(surface);
+                    if (seamCrossing(prev, cur, c, o1) == 20017) return static_cast<Status>(20017);
+                    o2 = o1;
+                    o1.uv[c] = prev.uv[c] < 0.5 * (lo + hi) ? lo : hi;
+                    o2.uv[c] = o1.uv[c] == lo ? hi : lo;
+                    if (o1.t > prev.t) path.append(o1);
+                    closePath();
+                    if (o2.t < cur.t) path.append(o2);
+                    break;
+                }
             }
             if (havePrev && !prevIn && ok) {
                 // Entering the domain: the entry point opens the path.

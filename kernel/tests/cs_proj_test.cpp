@@ -540,3 +540,30 @@ TEST(CSProj, DiscontinuitiesAndGivenEnds)
     ASSERT_EQ(seg->projGue(E, seg->t1(), Q, t), stOk);
     EXPECT_NEAR(p.last().t, t, 1e-12);
 }
+
+// A segment whose image crosses the seam of the closed cylinder: split
+// there into a path ending on one bound of u and one starting on the other,
+// or kept as one path with a jump in u.
+TEST(CSProj, CrossingTheSeam)
+{
+    Held<CylSrf> cyl(zCyl2());
+    Held<Line3d> seg(new Line3d(Pt3d(3.0, -1.0, 0.0), Pt3d(3.0, 1.5, 1.0), 1e-12, 0.0));
+    for (int split = 0; split < 2; ++split) {
+        SCOPED_TRACE(split);
+        CSProj pr(*seg, *cyl, nullptr, cspProject, split, 0, 1e-6, nullptr, 0, 0);
+        ASSERT_EQ(pr.calc(), stOk);
+        ASSERT_EQ(pr.numPaths(), split ? 2 : 1);
+        List<CSIPt> p0, p1;
+        ASSERT_EQ(pr.getPath(0, p0, 0), stOk);
+        if (!split) continue;
+        ASSERT_EQ(pr.getPath(1, p1, 0), stOk);
+        EXPECT_EQ(p0.last().uv.u(), k2Pi);
+        EXPECT_EQ(p1[0].uv.u(), 0.0);
+        // Both seam points lie on the seam line x = 2, y = 0.
+        for (const CSIPt* q : {&p0.last(), &p1[0]}) {
+            EXPECT_NEAR(q->pt.x, 2.0, 1e-9);
+            EXPECT_NEAR(q->pt.y, 0.0, 1e-9);
+        }
+        EXPECT_NEAR(p0.last().t, p1[0].t, 1e-9);
+    }
+}

@@ -13,4 +13,8 @@ if(KV_FUZZ)
       INCLUDES ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform
       LIBS kv_appl)
   endforeach()
+  # The image-object part of native documents.
+  kv_add_fuzz_target(fuzz_image_objects
+    SOURCES ${PROJECT_SOURCE_DIR}/ui/views/fuzz/image_objects_fuzz.cpp
+    LIBS kv_appl)
 endif()

@@ -2,9 +2,9 @@
 // settings_neighbours.h).
 #include "model/seams/settings_neighbours.h"
 
-#include "core/seams/application_neighbours.h"
 #include "exchange/workareas/work_area.h"
 #include "model/seams/application_services.h"
+#include "model/seams/undo_neighbours.h"
 #include "platform/win32/modules.h"
 
 #include <cstring>
@@ -50,7 +50,7 @@ DrwViewSession& drwViewSession()
     return session;
 }
 
-void (*drwWarnSink)(const char*) = yr_warn_msg;
+void (*drwWarnSink)(const char*) = [](const char* text) { yr_warn_msgv(1, &text); };
 
 void drwWarnMsg(int number)
 {

@@ -21,28 +21,11 @@ void ydl_set_update(int)
 {
 }
 
-void yr_view_draw_ents(int, const int*)
-{
-}
-
-void yr_view_erase_ents(int, const int*)
-{
-}
-
-int yr_view_redraw_mode(int)
-{
-    return 0;
-}
-
 void yr_view_redraw_all()
 {
 }
 
 void yr_ents_regen_display(int, const int*)
-{
-}
-
-void eco3_display_viewports()
 {
 }
 

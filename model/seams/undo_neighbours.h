@@ -5,6 +5,8 @@
 // test must observe have a hook, as entGetBox3d has.
 #pragma once
 
+#include "ui/views/view_display.h"
+
 #include <vector>
 
 class SkPProfile;
@@ -19,12 +21,8 @@ int edb_str_post_display(int handle, int index);
 // The display layer's update switch; nothing to switch yet.
 void ydl_set_update(int on);
 // Display refreshes: nothing to draw yet.
-void yr_view_draw_ents(int count, const int* handles);
-void yr_view_erase_ents(int count, const int* handles);
-int yr_view_redraw_mode(int immediate);
 void yr_view_redraw_all();
 void yr_ents_regen_display(int count, const int* handles);
-void eco3_display_viewports();
 void yr_echo_off_ents(int count, const int* handles);
 // Rebuilds a display list from a stored record; 260 while there is no
 // display layer.

@@ -208,8 +208,10 @@ Status CSProj::projLnPln()
     }
     if (!paths.length())
         return static_cast<Status>(onMode == cspOnWhole || onMode == cspOnPart ? 20032 : 9000);
-    if (onMode == cspOnWhole && st != stOk) {
-        const bool whole = paths.length() == 1 && clip.length() && clip[0].ccp.fl == 2 &&
+    if (onMode == cspOnWhole) {
+        // The whole line must be one path from its start to its end; one
+        // that starts inside and leaves the domain fails as well.
+        const bool whole = paths.length() == 1 && (st == stOk || (clip.length() && clip[0].ccp.fl == 2)) &&
                            coinc3d(paths[0][0].pt, p0) && coinc3d(paths[0][1].pt, p1);
         if (!whole) return static_cast<Status>(20035);
     }

@@ -25,6 +25,7 @@
 #include "kernel/surfaces/plane_srf.h"
 
 #include "cs_proj_fixtures.h"
+#include "uv_fixtures.h"
 
 namespace {
 
@@ -253,5 +254,33 @@ TEST(CSProjExact, ControlPointCurveOntoPlane)
                 EXPECT_NEAR(uv.v(), img.y + 10, 1e-12);
             }
         }
+    }
+}
+
+// The "on" modes of a segment against the plane with a square hole: wholly
+// inside gives one path, across the hole the whole-curve mode refuses with
+// 20035 and the partial mode keeps both pieces, off the plane both refuse.
+TEST(CSProjExact, OnModesOfASegmentOnAPlane)
+{
+    uvfix::Plane10 pl;
+    pl.s->plim(uvfix::squareWithHole(pl.s));
+    struct Case {
+        Pt3d a, b;
+        CSPrOn mode;
+        Status st;
+        int paths;
+    } cases[] = {
+        {Pt3d(1, 1, 0), Pt3d(9, 2, 0), cspOnWhole, stOk, 1},
+        {Pt3d(1, 5, 0), Pt3d(9, 5, 0), cspOnWhole, static_cast<Status>(20035), 2},
+        {Pt3d(1, 5, 0), Pt3d(9, 5, 0), cspOnPart, stOk, 2},
+        {Pt3d(1, 1, 0), Pt3d(9, 2, 0.5), cspOnWhole, static_cast<Status>(20032), 0},
+        {Pt3d(1, 1, 0), Pt3d(9, 2, 0.5), cspOnPart, static_cast<Status>(20032), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Held<Line3d> seg(new Line3d(c.a, c.b, 1e-12, 0.0));
+        CSProj pr(*seg, *pl.s, nullptr, c.mode, 0, 0, 1e-7, nullptr, 0, 0);
+        EXPECT_EQ(pr.calc(), c.st);
+        EXPECT_EQ(pr.numPaths(), c.paths);
     }
 }

@@ -1,5 +1,6 @@
 // Small fixtures of the curve projection tests: an owning holder of kernel
-// objects, the cylinder of axis z and radius 2, and a vector length.
+// objects, the cylinder of axis z and radius 2 and its NURBS form, and a
+// vector length.
 #pragma once
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "kernel/base/what.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/derived/cyl_srf.h"
+#include "kernel/nurbs/cpnt_srf.h"
 
 namespace projfix {
 
@@ -37,6 +39,14 @@ struct Held {
 inline CylSrf* zCyl2()
 {
     return new CylSrf(new Arc3d(Pt3d(0, 0, 0), 2.0, Vers3d::WorldX(), Vers3d::WorldY(), 0.0, k2Pi, 0.0), -5.0, 5.0, 0);
+}
+
+// The NURBS form of a cylinder (null when the conversion fails).
+inline CPntSrf* nurbsOf(const CylSrf& cyl)
+{
+    Status st = stFailure;
+    double err = 0.0;
+    return cyl.convToNurbs(1e-9, st, err, 0, 0, 0);
 }
 
 } // namespace projfix

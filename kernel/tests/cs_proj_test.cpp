@@ -65,9 +65,7 @@ double hausdorff(const ParamCv3d& ours, const Handle(Geom_Curve) & occ)
 TEST(CSProj, SkewSegmentOntoCylinder)
 {
     Held<CylSrf> cyl(zCyl2());
-    Status st = stFailure;
-    double err = 0.0;
-    Held<CPntSrf> ncyl(cyl->convToNurbs(1e-9, st, err, 0, 0, 0));
+    Held<CPntSrf> ncyl(nurbsOf(*cyl));
     ASSERT_NE(ncyl.ptr, nullptr);
     const Pt3d A(-3.0, 1.0, -1.0), B(-1.0, 3.5, 2.0);
     Held<Line3d> seg(new Line3d(A, B, 1e-12, 0.0));
@@ -489,9 +487,7 @@ TEST(CSProj, SegmentAlongTheBorder)
 TEST(CSProj, DiscontinuitiesAndGivenEnds)
 {
     Held<CylSrf> cyl(zCyl2());
-    Status st = stFailure;
-    double err = 0.0;
-    Held<CPntSrf> ncyl(cyl->convToNurbs(1e-9, st, err, 0, 0, 0));
+    Held<CPntSrf> ncyl(nurbsOf(*cyl));
     ASSERT_NE(ncyl.ptr, nullptr);
     Held<Line3d> seg(new Line3d(Pt3d(-3.0, 1.0, -1.0), Pt3d(-1.0, -3.5, 2.0), 1e-12, 0.0));
     CSProj pr(*seg, *ncyl, nullptr, cspProject, 0, 0, 1e-6, nullptr, 0, 1);

@@ -5,11 +5,14 @@
 
 #include <cmath>
 
+#include "kernel/curves/line3d.h"
+#include "kernel/intersect/cs_proj.h"
 #include "kernel/intersect/path_tangents.h"
 #include "kernel/base/pt_uv.h"
 #include "kernel/surfaces/plane_srf.h"
 
 #include "cs_proj_fixtures.h"
+#include "uv_fixtures.h"
 
 using namespace projfix;
 
@@ -104,4 +107,37 @@ TEST(PathTangents, TouchingAlongARuling)
     EXPECT_NEAR(std::fabs(t.z), 1.0, 1e-12);
     // The reference was brought into the tangent plane.
     EXPECT_NEAR(dot(ref, n0), 0.0, 1e-12);
+}
+
+// The tangent of an image at a path point: oriented along the path, its UV
+// component leading out of the domain at the lower u bound dropped, and
+// along a direction the projected curve tangent.
+TEST(PathTangents, ImageTangentAtABorderPoint)
+{
+    uvfix::Plane10 pl;
+    Held<Line3d> ln(new Line3d(Pt3d(0, 5, 1), Pt3d(-4, 8, 1), 1e-12, 0.0));
+    Vers3d slant(Vect3d(1, 0, -1));
+    for (Vers3d* dir : {static_cast<Vers3d*>(nullptr), &slant}) {
+        CSProj pr(*ln, *pl.s, dir, cspProject, 0, 0, 1e-7, nullptr, 0, 0);
+        CSIPt p(pl.s), q(pl.s);
+        p.t = 0.0;
+        p.uv = PtUV(dir ? 1.0 : 0.0, 5.0, pl.s, 1e-12);
+        p.pt = Pt3d(dir ? 1.0 : 0.0, 5, 0);
+        q.t = 1.0;
+        q.pt = p.pt + Vect3d(-0.8, 0.6, 0.0);
+        Vect3d t3;
+        Vect2d tuv;
+        ASSERT_EQ(pr.tgVers(1.0, p, q, t3, &tuv), 0);
+        const Vers3d u(t3);
+        EXPECT_NEAR(u.x, -0.8, 1e-12);
+        EXPECT_NEAR(u.y, 0.6, 1e-12);
+        EXPECT_NEAR(u.z, 0.0, 1e-12);
+        // At u = 0 the outward u component goes; inside it stays.
+        EXPECT_EQ(tuv.x == 0.0, dir == nullptr);
+        EXPECT_GT(tuv.y, 0.0);
+        // As the last point with q the one before it, the tangent points
+        // away from q, the way the path runs.
+        ASSERT_EQ(pr.tgVers(-1.0, p, q, t3, nullptr), 0);
+        EXPECT_LT(dot(t3, Vect3d(-0.8, 0.6, 0.0)), 0.0);
+    }
 }

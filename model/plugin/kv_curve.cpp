@@ -10,6 +10,10 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/conic.h"
+#include "kernel/curves/offs_cv3d.h"
+#include "kernel/curves/curve_functions.h"
+#include "kernel/derived/cv_proj_on_pln.h"
+#include "kernel/curves/user_defined.h"
 #include "kernel/derived/cv_on_srf.h"
 #include "kernel/derived/ellipse.h"
 #include "kernel/base/box.h"
@@ -64,6 +68,26 @@ double normParam(const ParamCv3d& c, double t)
 
 
 
+
+// The highest derivative order that is not zero everywhere: a line 1, a
+// NURBS curve its degree, a projected curve that of its base curve, any
+// other curve unbounded; -1 for an object that is not a curve.
+int highestOrder(const What* c)
+{
+    if (!c)
+        return -1;
+    if (c->isA(clLine3d) || c->isA(clLine2d))
+        return 1;
+    if (c->isA(clCPntCv3d))
+        return static_cast<const CPntCv3d*>(c)->n();
+    if (c->isA(clCPntCv2d))
+        return static_cast<const CPntCv2d*>(c)->n();
+    if (c->isA(clCvProjOnPln))
+        return highestOrder(static_cast<const CvProjOnPln*>(c)->curv());
+    if (c->isA(clParamCv3d) || c->isA(clParamCv2d))
+        return 1000000;
+    return -1;
+}
 
 // The parameter box of a curve on a surface's support (the unit box when
 // it has none).
@@ -348,8 +372,10 @@ void KvCurve::evaluateUV(const ParamCvUV& uv, double s, Gpoint* point, Gvector* 
         *point = uvOut(uv, p.pt2d(), mapUV01 != 0);
     if (first)
         *first = Gvector(d1.x * ku, d1.y * kv, 0, Geom::tol());
+    // The second derivative of the normalised point: k squared from the
+    // parameter, one division by the domain extent.
     if (second)
-        *second = Gvector(d2.x * ku * ku, d2.y * kv * kv, 0, Geom::tol());
+        *second = Gvector(d2.x * ku * k, d2.y * kv * k, 0, Geom::tol());
 }
 
 Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
@@ -367,29 +393,56 @@ Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return kvNoVector();
+    if (const ParamCvUV* uv = curveUV())
+        return derivativeUV(*uv, s, order, status);
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return kvNoVector();
-    // Highest meaningful order: a line 1, a NURBS curve its degree.
-    int highest = 1000000;
-    if (c->isA(clLine3d))
-        highest = 1;
-    else if (c->isA(clCPntCv3d))
-        highest = static_cast<const CPntCv3d*>(c)->n();
-    if (highest < order)
+    if (highestOrder(c) < order)
         return kvNoVector();
-    if (order > 4) {
-        yrStatusSet(status, YR_NOT_SUPPORTED);
-        return kvNoVector();
-    }
+    const double t = paramFromNorm(*c, s);
+    const double k = std::pow(c->t1() - c->t0(), order);
     Pt3d p;
     Vect3d d1, d2, d3, d4;
-    if (const int st = c->evalPtDers(paramFromNorm(*c, s), &p, &d1, &d2, &d3, order == 4 ? &d4 : nullptr); st != 0) {
+    // The kernel's exact derivatives where it has them, its differences
+    // beyond.
+    const Status st = order <= 4 ? c->evalPtDers(t, &p, &d1, &d2, &d3, order == 4 ? &d4 : nullptr)
+                                 : gkEvalCvDer(*c, t, static_cast<short>(order), d4);
+    if (st != 0) {
         yrStatusSet(status, YR_LOWER_LAYER, st);
         return kvNoVector();
     }
-    const double k = std::pow(c->t1() - c->t0(), order);
     return kvOutVector((order == 3 ? d3 : d4) * k);
+}
+
+Gvector KvCurve::derivativeUV(const ParamCvUV& uv, double s, int order, YrStatus* status) const
+{
+    ParamCv2d* c2 = getOrCreaCv2d(uv);
+    if (!c2) {
+        yrStatusSet(status, YR_FAILED);
+        return kvNoVector();
+    }
+    What::initObj(c2);
+    Gvector out = kvNoVector();
+    if (highestOrder(c2) >= order) {
+        const double span = c2->t1() - c2->t0();
+        Vect2d d;
+        if (const Status st = gkEvalCvDer(*c2, c2->t0() + s * span, static_cast<short>(order), d); st != 0) {
+            yrStatusSet(status, YR_LOWER_LAYER, st);
+        } else {
+            double ku = 1.0, kv = 1.0;
+            if (mapUV01) {
+                const Box2d dom = uvDomain(uv);
+                // Normalising the point is linear: the parameter brings
+                // the n-th power of the span, the domain one division.
+                ku = std::pow(span, order) / (dom.u1() - dom.u0());
+                kv = std::pow(span, order) / (dom.v1() - dom.v0());
+            }
+            out = Gvector(d.x * ku, d.y * kv, 0, Geom::tol());
+        }
+    }
+    What::deleteObj(c2);
+    return out;
 }
 
 int KvCurve::isLinear(Gvector* direction, YrStatus* status)
@@ -470,14 +523,36 @@ void KvCurve::project(const Gpoint& point, Gpoint& foot, double& s, int mode, Yr
 }
 
 // ---- properties --------------------------------------------------------------------------
+What* KvCurve::geometryOfType(int type, YrStatus* status) const
+{
+    const int t = curveType(status);
+    if (status && status->value())
+        return nullptr;
+    if (t != type) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return nullptr;
+    }
+    return geometry();
+}
+
 int KvCurve::getInt(int id, YrStatus* status)
 {
-    if (id != kPropCurveCont)
+    if (id != kPropCurveCont && id != kPropCurveReversed)
         return KvGeomEntity::getInt(id, status);
     yrStatusClear(status);
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0;
+    if (id == kPropCurveReversed) {
+        const What* w = geometryOfType(100, status);
+        if (!w)
+            return 0;
+        if (!w->isA(clUDCv)) {
+            yrStatusSet(status, YR_NOT_SUPPORTED);
+            return 0;
+        }
+        return static_cast<const UDCv*>(w)->isReversed();
+    }
     const CPntCv3d* c = nurbsCurve(YR_NOT_AVAILABLE, status);
     if (!c)
         return 0;
@@ -529,6 +604,24 @@ double KvCurve::getDouble(int id, YrStatus* status)
             yrStatusSet(status, YR_NOT_AVAILABLE);
             return 0.0;
         }
+    if (id == kPropCurveOffset || id == kPropCurveUserStart || id == kPropCurveUserEnd) {
+        yrStatusClear(status);
+        DocContextSwitch sw(*this, 0);
+        if (!sw.entered(status))
+            return 0.0;
+        const bool offset = id == kPropCurveOffset;
+        const What* w = geometryOfType(offset ? 5 : 100, status);
+        if (!w)
+            return 0.0;
+        if (!w->isA(offset ? clOffsCv3d : clUDCv)) {
+            yrStatusSet(status, YR_NOT_SUPPORTED);
+            return 0.0;
+        }
+        if (offset)
+            return static_cast<const OffsCv3d*>(w)->offsdist();
+        const auto* c = static_cast<const UDCv*>(w);
+        return id == kPropCurveUserStart ? c->t0() : c->t1();
+    }
     if (id != kPropCurveRadius && id != kPropCurveStart && id != kPropCurveEnd)
         return KvGeomEntity::getDouble(id, status);
     yrStatusClear(status);
@@ -559,6 +652,11 @@ void KvCurve::setDouble(int id, double value, YrStatus* status)
             return yrStatusSet(status, YR_READ_ONLY);
         // The error of a curve on a surface is set as given, as one step.
         return storeUV(changedCopy(*curveUV(), status, [&](ParamCvUV& k) { return k.error(value), 0; }), status);
+    }
+    if (id == kPropCurveOffset) {
+        // The offset distance is given by the offset's construction.
+        yrStatusClear(status);
+        return yrStatusSet(status, YR_READ_ONLY);
     }
     if (id != kPropCurveRadius && id != kPropCurveStart && id != kPropCurveEnd)
         return KvGeomEntity::setDouble(id, value, status);
@@ -730,9 +828,13 @@ YrEntityP KvCurve::getEntity(int id, YrStatus* status)
         return YrEntityP();
     const What* w = geometry();
     if (id == kPropCurveBase) {
-        // Offset curves keep no base curve the kernel hands out.
-        yrStatusSet(status, type == 5 ? YR_FAILED : YR_NOT_APPLICABLE);
-        return YrEntityP();
+        if (type != 5) {
+            yrStatusSet(status, YR_NOT_APPLICABLE);
+            return YrEntityP();
+        }
+        // The new entity holds its own copy of the base curve, so that
+        // changes made through it leave the offset alone.
+        return addAsEntity(w->isA(clOffsCv3d) ? static_cast<const OffsCv3d*>(w)->baseCurve() : nullptr, status);
     }
     const ParamSrf* support = nullptr;
     if (w->isA(clParamCvUV))
@@ -743,20 +845,8 @@ YrEntityP KvCurve::getEntity(int id, YrStatus* status)
         yrStatusSet(status, YR_NOT_APPLICABLE);
         return YrEntityP();
     }
-    if (!support) {
-        yrStatusSet(status, YR_FAILED);
-        return YrEntityP();
-    }
     // The new entity shares the kernel surface with the curve.
-    int h = 0;
-    if (const int rc = yrAddSrf(const_cast<ParamSrf*>(support), displayFlag(), h)) {
-        yrStatusSet(status, YR_LOWER_LAYER, rc);
-        return YrEntityP();
-    }
-    YrEntityP object = kvInterfaceOf<YrEntityP>(kvObjectForEntity(getDocument(), h));
-    if (!object)
-        yrStatusSet(status, YR_FAILED);
-    return object;
+    return addAsEntity(const_cast<ParamSrf*>(support), status);
 }
 
 void KvCurve::setEntity(int id, YrEntityP value, YrStatus* status)
@@ -1124,11 +1214,20 @@ int KvCurve::isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0;
-    const ParamCv3d* c = curve3d(status);
+    // A curve on a surface is tested through its 3D image.
+    ParamCv3d* image = nullptr;
+    if (const ParamCvUV* uv = curveUV())
+        if (!(image = gkCreaCv3dFromUV(*uv))) {
+            yrStatusSet(status, YR_FAILED);
+            return 0;
+        }
+    const ParamCv3d* c = image ? image : curve3d(status);
     if (!c)
         return 0;
     PlaneData plane;
     const int answer = c->isPlanarWithCoef(plane);
+    if (image)
+        What::delIfUnusd(image);
     if (answer == ptNotPlanar)
         return 0;
     if (answer != ptPlanar && answer != ptStraight) {
@@ -1442,4 +1541,39 @@ void KvCurve::getLoopPosition(int& loop, int& index, YrStatus* status)
         return yrStatusSet(status, YR_LOWER_LAYER, 0);
     loop = 0;
     index = uv->indSid();
+}
+
+// ---- user-defined curves -------------------------------------------------------------------
+int KvCurve::getUserType(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0;
+    const What* w = geometryOfType(100, status);
+    if (!w)
+        return 0;
+    if (!w->isA(clUDCv)) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return 0;
+    }
+    return static_cast<const UDCv*>(w)->udType();
+}
+
+void* KvCurve::getUserData(Gmatrix& placement, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status) || !geometryOfType(100, status))
+        return nullptr;
+    return userData(clUDCv, placement, status);
+}
+
+void KvCurve::setUserData(void* data, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status) || !geometryOfType(100, status))
+        return;
+    changeUserData(clUDCv, data, status);
 }

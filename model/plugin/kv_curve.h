@@ -24,6 +24,10 @@ constexpr int kPropCurveAxisI = 100119;
 constexpr int kPropCurveAxisJ = 100120;
 constexpr int kPropCurveBase = 100126;
 constexpr int kPropCurveSupport = 100127;
+constexpr int kPropCurveOffset = 100125;
+constexpr int kPropCurveUserStart = 100188;
+constexpr int kPropCurveUserEnd = 100189;
+constexpr int kPropCurveReversed = 100190;
 
 class KvCurve : public KvGeomEntity {
 public:
@@ -80,6 +84,9 @@ public:
     void getPolyline(double tolerance, YrArray<Gpoint>& points, YrStatus* status);
     void getVertexParameters(YrEntityP vertex, YrArray<double>& parameters, YrStatus* status);
     void getLoopPosition(int& loop, int& index, YrStatus* status);
+    int getUserType(YrStatus* status);
+    void* getUserData(Gmatrix& placement, YrStatus* status);
+    void setUserData(void* data, YrStatus* status);
 
 private:
     // The 3D curve of the entity; null (status 1000, or -1 for a curve on
@@ -95,6 +102,9 @@ private:
     const What* writableConic(YrStatus* status) const;
     // The type without a context switch.
     int curveType(YrStatus* status) const;
+    // The geometry when the curve is of the type (1003 otherwise, or the
+    // type's own status); null with the status set.
+    What* geometryOfType(int type, YrStatus* status) const;
     // The NURBS curve of the entity, cut to its interval, as a new working
     // copy the caller deletes; null with the status set.
     CPntCv3d* workingNurbs(YrStatus* status, int wrongType = YR_NOT_APPLICABLE) const;
@@ -108,6 +118,9 @@ private:
     // Evaluation of a curve on a surface under the mapping switch.
     void evaluateUV(const ParamCvUV& uv, double s, Gpoint* point, Gvector* first, Gvector* second,
                     YrStatus* status) const;
+    // A derivative of order 3 or more of a curve on a surface, from its 2D
+    // curve (scaled to the unit square under the mapping).
+    Gvector derivativeUV(const ParamCvUV& uv, double s, int order, YrStatus* status) const;
     // The NURBS data of a curve on a surface (its 2D NURBS curve).
     void nurbsDataUV(const ParamCvUV& uv, int& degree, int& count, YrArray<double>& coordinates, int& knotCount,
                      YrArray<double>& knots, YrArray<double>& weights, YrStatus* status) const;

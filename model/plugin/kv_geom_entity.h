@@ -63,6 +63,23 @@ protected:
     template <class Add>
     int copyInto(YrDocument* target, Classes required, int entityKind, YrStatus* status, Add&& add);
 
+    // Adds a 3D curve or a surface (a component of this entity's geometry)
+    // as a new entity of this object's document, which takes a use of it,
+    // and gives the object of the new entity: null with 1000 when there is
+    // nothing to add or no object, 1007 with the code when the add fails.
+    YrEntityP addAsEntity(What* component, YrStatus* status);
+
+    // The creator's data of a user-defined curve or surface of the given
+    // class and its placement (the tolerance as error); null with 1002 for
+    // another geometry, 1000 for none.
+    void* userData(Classes userClass, Gmatrix& placement, YrStatus* status) const;
+    // Gives a user-defined curve or surface new creator's data in place (the
+    // old data stays the creator's) and shows the change: an entity that is
+    // not displayed has its display erased, any other is marked changed. No
+    // undo step: the data belongs to the creator. Another geometry is left
+    // as it is.
+    void changeUserData(Classes userClass, void* data, YrStatus* status);
+
 private:
     bool openEdit(int entityKind, bool touchHistory, YrStatus* status);
     // Releases the copy, reports a store failure (code > 0) and takes the

@@ -499,18 +499,8 @@ void KvCurve::project(const Gpoint& point, Gpoint& foot, double& s, int mode, Yr
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
-    if (const ParamCvUV* uv = curveUV()) {
-        // The point comes in normalised whatever the switch says.
-        const Box2d d = uvDomain(uv);
-        const Pt2d p(d.u0() + point.x * (d.u1() - d.u0()), d.v0() + point.y * (d.v1() - d.v0()));
-        double t = 0.0;
-        PtUV q;
-        if (const int st = uv->proj(PtUV(p, uv->srf()), t, q, mode); st != 0)
-            return yrStatusSet(status, YR_LOWER_LAYER, st);
-        s = mapUV01 ? mapTo01(*uv, t) : t;
-        foot = uvOut(*uv, q.pt2d(), mapUV01 != 0);
-        return;
-    }
+    if (const ParamCvUV* uv = curveUV())
+        return projectUV(*uv, point, nullptr, foot, s, mode, status);
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -520,6 +510,21 @@ void KvCurve::project(const Gpoint& point, Gpoint& foot, double& s, int mode, Yr
         return yrStatusSet(status, YR_LOWER_LAYER, st);
     s = normParam(*c, t);
     foot = kvOutPoint(q);
+}
+
+void KvCurve::projectUV(const ParamCvUV& uv, const Gpoint& point, const Vers2d* dir, Gpoint& foot, double& s,
+                        int mode, YrStatus* status) const
+{
+    // The point comes in normalised whatever the switch says.
+    const Box2d d = uvDomain(uv);
+    const PtUV p(Pt2d(d.u0() + point.x * (d.u1() - d.u0()), d.v0() + point.y * (d.v1() - d.v0())), uv.srf());
+    double t = 0.0;
+    PtUV q;
+    const int st = dir ? uv.projDir(p, *dir, q, t, mode) : uv.proj(p, t, q, mode);
+    if (st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    s = mapUV01 ? mapTo01(uv, t) : t;
+    foot = uvOut(uv, q.pt2d(), mapUV01 != 0);
 }
 
 // ---- properties --------------------------------------------------------------------------
@@ -1196,6 +1201,13 @@ void KvCurve::projectAlong(const Gpoint& point, const Gvector& direction, Gpoint
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV()) {
+        // Along the direction's first two components, as given.
+        if (direction.x == 0.0 && direction.y == 0.0)
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+        const Vers2d dir(direction.x, direction.y);
+        return projectUV(*uv, point, &dir, foot, s, mode, status);
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;

@@ -121,6 +121,10 @@ private:
     // A derivative of order 3 or more of a curve on a surface, from its 2D
     // curve (scaled to the unit square under the mapping).
     Gvector derivativeUV(const ParamCvUV& uv, double s, int order, YrStatus* status) const;
+    // Projection onto a curve on a surface of a point given in the unit
+    // square, normally or along dir.
+    void projectUV(const ParamCvUV& uv, const Gpoint& point, const class Vers2d* dir, Gpoint& foot, double& s,
+                   int mode, YrStatus* status) const;
     // The NURBS data of a curve on a surface (its 2D NURBS curve).
     void nurbsDataUV(const ParamCvUV& uv, int& degree, int& count, YrArray<double>& coordinates, int& knotCount,
                      YrArray<double>& knots, YrArray<double>& weights, YrStatus* status) const;

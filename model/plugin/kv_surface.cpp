@@ -513,14 +513,27 @@ void KvSurface::getCornerPoints(YrArray<Gpoint>& points, YrStatus* status)
 {
     points.resize(0);
     KV_SURFACE_FRAME();
-    if (s->isPlim())
-        return yrStatusSet(status, YR_PLACEHOLDER); // loops of trimmed domains are not walked here
-    Pt2d corners[4];
-    boxVertexes(s->domain(), corners);
-    points.resize(4);
-    for (int i = 0; i < 4; ++i) {
+    // A trimmed surface: the start of every loop curve in loop order; an
+    // untrimmed one: the four corners of its domain.
+    std::vector<Pt2d> corners;
+    if (const UVPlim* domain = s->isPlim() ? s->plim() : nullptr) {
+        for (int i = 0; i < domain->length(); ++i)
+            for (int j = 0; (*domain)[i] && j < (*domain)[i]->length(); ++j) {
+                PtUV start;
+                if (const Status st = get1stEnd(*(*(*domain)[i])[j], start); st != 0)
+                    return yrStatusSet(status, YR_LOWER_LAYER, st);
+                corners.push_back(start.pt2d());
+            }
+    } else {
+        Pt2d box[4];
+        boxVertexes(s->domain(), box);
+        corners.assign(box, box + 4);
+    }
+    const int n = static_cast<int>(corners.size());
+    points.resize(n);
+    for (int i = 0; i < n; ++i) {
         Pt3d p;
-        if (const Status st = s->eval(corners[i], p); st != 0) {
+        if (const Status st = s->eval(corners[static_cast<std::size_t>(i)], p); st != 0) {
             points.resize(0);
             return yrStatusSet(status, YR_LOWER_LAYER, st);
         }

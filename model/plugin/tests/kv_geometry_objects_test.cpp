@@ -973,6 +973,23 @@ TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeCurveEntitiesAndTrimmingL
         ASSERT_NE(domain, nullptr);
         ASSERT_EQ(domain->length(), 2);
         EXPECT_EQ((*domain)[1]->ccw(), fzFalse);
+        // Corner points of a trimmed surface: the start of each loop curve,
+        // the outer loop's first, then the hole's.
+        YrArray<Gpoint> starts;
+        plane.getCornerPoints(starts, &st);
+        ASSERT_EQ(st.value(), 0);
+        ASSERT_EQ(starts.size(), 8);
+        for (int i = 0; i < 8; ++i) {
+            double nearest = 1e300;
+            for (int k = 0; k < 4; ++k) {
+                const double a = i < 4 ? (k == 1 || k == 2) : corners[k][0];
+                const double b = i < 4 ? (k >= 2) : corners[k][1];
+                Pt3d p;
+                ASSERT_EQ(srfPtr(h)->eval(at(a, b), p), 0);
+                nearest = std::min(nearest, starts[i].distance(Gpoint(p.x, p.y, p.z, 0)));
+            }
+            EXPECT_NEAR(nearest, 0.0, 1e-9) << i;
+        }
         Gpoint foot;
         double u = 0, v = 0;
         plane.projectPoint(0.5 * (d.u0() + d.u1()), 0.5 * (d.v0() + d.v1()), 0, 1e-9, foot, u, v, 0, &st);
@@ -1112,6 +1129,17 @@ TEST_F(CurvesOnSurfaces, ValuesUnderBothSettingsOfTheMapping)
     c.project(Gpoint(0.5, 0.9, 0, 1e-9), foot, s, 0, &st);
     EXPECT_NEAR(s, 0.5, 1e-12);
     EXPECT_NEAR(foot.y, 0.2, 1e-12);
+    // Along a direction of the parameter plane, taken as given: from
+    // (0.5, 0.9) of the unit square along (-0.1, -1) of the domain the
+    // segment is met at u = 0.5 - 0.1 (0.7 dv) / du.
+    c.projectAlong(Gpoint(0.5, 0.9, 0, 1e-9), Gvector(-0.1, -1, 3, 0), foot, s, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    const double uHit = 0.5 - 0.1 * 0.7 * dv / du;
+    EXPECT_NEAR(foot.x, uHit, 1e-9);
+    EXPECT_NEAR(foot.y, 0.2, 1e-9);
+    EXPECT_NEAR(s, (uHit - 0.2) / 0.6, 1e-9);
+    c.projectAlong(Gpoint(0.5, 0.9, 0, 1e-9), Gvector(0, 0, 1, 0), foot, s, 0, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
 
     // Edits of a curve on a surface are undoable too.
     const int steps = yr_undo_count();

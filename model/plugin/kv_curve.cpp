@@ -531,13 +531,19 @@ void KvCurve::projectUV(const ParamCvUV& uv, const Gpoint& point, const Vers2d* 
 What* KvCurve::geometryOfType(int type, YrStatus* status) const
 {
     const int t = curveType(status);
-    if (status && status->value())
+    return geometryOfKind(t, type, status);
+}
+
+const UDCv* KvCurve::userCurve(int notUser, YrStatus* status) const
+{
+    const What* w = geometryOfType(100, status);
+    if (!w)
         return nullptr;
-    if (t != type) {
-        yrStatusSet(status, YR_NOT_APPLICABLE);
+    if (!w->isA(clUDCv)) {
+        yrStatusSet(status, notUser);
         return nullptr;
     }
-    return geometry();
+    return static_cast<const UDCv*>(w);
 }
 
 int KvCurve::getInt(int id, YrStatus* status)
@@ -549,14 +555,8 @@ int KvCurve::getInt(int id, YrStatus* status)
     if (!sw.entered(status))
         return 0;
     if (id == kPropCurveReversed) {
-        const What* w = geometryOfType(100, status);
-        if (!w)
-            return 0;
-        if (!w->isA(clUDCv)) {
-            yrStatusSet(status, YR_NOT_SUPPORTED);
-            return 0;
-        }
-        return static_cast<const UDCv*>(w)->isReversed();
+        const UDCv* c = userCurve(YR_NOT_SUPPORTED, status);
+        return c ? c->isReversed() : 0;
     }
     const CPntCv3d* c = nurbsCurve(YR_NOT_AVAILABLE, status);
     if (!c)
@@ -1562,14 +1562,8 @@ int KvCurve::getUserType(YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0;
-    const What* w = geometryOfType(100, status);
-    if (!w)
-        return 0;
-    if (!w->isA(clUDCv)) {
-        yrStatusSet(status, YR_NOT_APPLICABLE);
-        return 0;
-    }
-    return static_cast<const UDCv*>(w)->udType();
+    const UDCv* c = userCurve(YR_NOT_APPLICABLE, status);
+    return c ? c->udType() : 0;
 }
 
 void* KvCurve::getUserData(Gmatrix& placement, YrStatus* status)

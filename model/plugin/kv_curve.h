@@ -105,6 +105,9 @@ private:
     // The geometry when the curve is of the type (1003 otherwise, or the
     // type's own status); null with the status set.
     What* geometryOfType(int type, YrStatus* status) const;
+    // The user-defined curve of a curve of type 100; null with notUser for
+    // another geometry of that type, or the type's status.
+    const class UDCv* userCurve(int notUser, YrStatus* status) const;
     // The NURBS curve of the entity, cut to its interval, as a new working
     // copy the caller deletes; null with the status set.
     CPntCv3d* workingNurbs(YrStatus* status, int wrongType = YR_NOT_APPLICABLE) const;

@@ -164,6 +164,17 @@ What* KvGeomEntity::geometry() const
     return handle() > 0 ? edb_str_inq_what(handle()) : nullptr;
 }
 
+What* KvGeomEntity::geometryOfKind(int kind, int wanted, YrStatus* status) const
+{
+    if (status && status->value())
+        return nullptr;
+    if (kind != wanted) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return nullptr;
+    }
+    return geometry();
+}
+
 bool KvGeomEntity::openEdit(int entityKind, bool touchHistory, YrStatus* status)
 {
     KvDocument* doc = kvDocumentOfObject(*this);

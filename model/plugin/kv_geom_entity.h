@@ -42,6 +42,9 @@ public:
 protected:
     // The geometry held by the entity now (never cached); null when none.
     What* geometry() const;
+    // The geometry when its kind, just computed (a status set by that ends
+    // here), is the wanted one; null with 1003 for another kind.
+    What* geometryOfKind(int kind, int wanted, YrStatus* status) const;
     // Stores a changed copy of the geometry as one undo step: opens the
     // step (operation 6, entity kind), records the geometry the entity
     // holds now, touches the history item when asked, then store() puts the

@@ -1066,15 +1066,11 @@ KvObj* KvSurface::clone(YrDocument* target, YrStatus* status)
 // ---- NURBS data --------------------------------------------------------------------------
 CPntSrf* KvSurface::workingNurbs(YrStatus* status) const
 {
-    const int k = kind(status);
-    if (status && status->value())
+    const What* nurbs = surfaceOfKind(3, status);
+    if (!nurbs)
         return nullptr;
-    if (k != 3) {
-        yrStatusSet(status, YR_NOT_APPLICABLE);
-        return nullptr;
-    }
     // A query never changes the stored surface: restrictions work on a copy.
-    auto* work = static_cast<CPntSrf*>(surface(status)->clone(0));
+    auto* work = static_cast<CPntSrf*>(nurbs->clone(0));
     const Box2d d = work->domain();
     if (boxCompare(d, work->knotsBox()) != 7) {
         work->unPlim();
@@ -1329,29 +1325,23 @@ void KvSurface::tessellate(int& triangles, YrArray<Gpoint>& points, YrArray<Gvec
 }
 
 // ---- user-defined surfaces -----------------------------------------------------------------
-What* KvSurface::userSurface(YrStatus* status) const
+What* KvSurface::surfaceOfKind(int wanted, YrStatus* status) const
 {
     const int k = kind(status);
-    if (status && status->value())
-        return nullptr;
-    if (k != 100) {
-        yrStatusSet(status, YR_NOT_APPLICABLE);
-        return nullptr;
-    }
-    return geometry();
+    return geometryOfKind(k, wanted, status);
 }
 
 int KvSurface::getUserType(YrStatus* status)
 {
     KV_SURFACE_FRAME(0);
-    const What* w = userSurface(status);
+    const What* w = surfaceOfKind(100, status);
     return w ? static_cast<const UDSrf*>(w)->udType() : 0;
 }
 
 void* KvSurface::getUserData(Gmatrix& placement, YrStatus* status)
 {
     KV_SURFACE_FRAME(nullptr);
-    return userSurface(status) ? userData(clUDSrf, placement, status) : nullptr;
+    return surfaceOfKind(100, status) ? userData(clUDSrf, placement, status) : nullptr;
 }
 
 void KvSurface::setUserData(void* data, YrStatus* status)
@@ -1360,7 +1350,7 @@ void KvSurface::setUserData(void* data, YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
-    if (userSurface(status))
+    if (surfaceOfKind(100, status))
         changeUserData(clUDSrf, data, status);
 }
 

@@ -115,8 +115,8 @@ private:
     // One flag of the surface in the common frame.
     bool flag(int (ParamSrf::*test)() const, YrStatus* status);
     int kind(YrStatus* status) const;
-    // The geometry of a user-defined surface (1003 for another kind).
-    What* userSurface(YrStatus* status) const;
+    // The geometry when the surface is of the kind (1003 for another kind).
+    What* surfaceOfKind(int wanted, YrStatus* status) const;
     // The NURBS surface cut to its domain, as a working copy.
     CPntSrf* workingNurbs(YrStatus* status) const;
     bool store(ParamSrf* copy, bool touchHistory, YrStatus* status);

@@ -44,6 +44,7 @@
 #include "model/undo/undo_record.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 int mapUV01 = 1;
@@ -1304,6 +1305,16 @@ void KvCurve::convertToNurbs(int count, YrStatus* status)
     curveType(status);
     if (status && status->value())
         return;
+    if (const ParamCvUV* uv = curveUV()) {
+        const What* own = uv->cv2d();
+        if (own && own->isA(clCPntCv2d) && (count == 0 || count == static_cast<const CPntCv2d*>(own)->np()))
+            return;
+        return storeUV(rebuiltUV(*uv, status,
+                                 [&](const ParamCv2d& c2, Status& st) -> ParamCv2d* {
+                                     return c2.convToNurbs(kvConversionTolerance(), st, 0, count, nullptr);
+                                 }),
+                       status);
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -1324,12 +1335,40 @@ void KvCurve::convertToNurbs(YrStatus* status)
     convertToNurbs(1024, status);
 }
 
+ParamCvUV* KvCurve::rebuiltUV(const ParamCvUV& uv, YrStatus* status,
+                              const std::function<ParamCv2d*(const ParamCv2d&, Status&)>& make) const
+{
+    // The curve's own 2D curve, or a line along its side of the domain.
+    ParamCv2d* c2 = getOrCreaCv2d(uv);
+    if (!c2) {
+        yrStatusSet(status, YR_FAILED);
+        return nullptr;
+    }
+    What::initObj(c2);
+    Status st{};
+    ParamCv2d* made = make(*c2, st);
+    What::deleteObj(c2);
+    if (!made || static_cast<int>(st) != 0) {
+        if (made)
+            What::delIfUnusd(made);
+        yrStatusSet(status, YR_LOWER_LAYER, static_cast<int>(st) ? static_cast<int>(st) : 1);
+        return nullptr;
+    }
+    return new ParamCvUV(made, uv.srf(), 0);
+}
+
 void KvCurve::fitSpline(YrStatus* status)
 {
     yrStatusClear(status);
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV())
+        return storeUV(rebuiltUV(*uv, status,
+                                 [](const ParamCv2d& c2, Status& st) {
+                                     return fitCvBySpline(c2, st, kvConversionTolerance(), 10000, 0, nullptr, 0, 0);
+                                 }),
+                       status);
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;

@@ -6,8 +6,11 @@
 
 #include "model/plugin/kv_geom_entity.h"
 
+#include <functional>
+
 class ParamCv3d;
 class ParamCvUV;
+class ParamCv2d;
 class CPntCv3d;
 
 // Whether parameter-plane values of curves on surfaces are given out
@@ -131,6 +134,11 @@ private:
     // The NURBS data of a curve on a surface (its 2D NURBS curve).
     void nurbsDataUV(const ParamCvUV& uv, int& degree, int& count, YrArray<double>& coordinates, int& knotCount,
                      YrArray<double>& knots, YrArray<double>& weights, YrStatus* status) const;
+    // A new curve on the same support from its 2D curve (or the line along
+    // its side) made again by make; null with 1007 and the kernel's status,
+    // or 1000 without a 2D curve.
+    ParamCvUV* rebuiltUV(const ParamCvUV& uv, YrStatus* status,
+                         const std::function<ParamCv2d*(const ParamCv2d&, Status&)>& make) const;
     // Stores a changed curve on a surface as one undo step.
     void storeUV(ParamCvUV* copy, YrStatus* status);
     // Stores a changed copy as one undo step (entity kind 9).

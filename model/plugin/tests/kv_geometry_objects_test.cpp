@@ -1213,6 +1213,35 @@ TEST_F(CurvesOnSurfaces, ValuesUnderBothSettingsOfTheMapping)
     c.getLoopPosition(loop, index, &st);
     EXPECT_EQ(st.value(), YR_LOWER_LAYER);
     EXPECT_EQ(st.yrError(), 0);
+
+    // Conversion and fitting remake the 2D curve on the same support, each
+    // as one step; a NURBS curve asked for no particular count is left.
+    const int before = yr_undo_count();
+    n.convertToNurbs(0, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), before);
+    const ParamSrf* support = cvUVPtr(c.getId(&st))->srf();
+    struct Edit {
+        const char* what;
+        void (KvCurve::*run)(YrStatus*);
+    };
+    int made = 0;
+    for (const Edit& e : {Edit{"convert", static_cast<void (KvCurve::*)(YrStatus*)>(&KvCurve::convertToNurbs)},
+                          Edit{"fit", &KvCurve::fitSpline}}) {
+        (c.*e.run)(&st);
+        ASSERT_EQ(st.value(), 0) << e.what;
+        EXPECT_EQ(yr_undo_count(), before + ++made) << e.what;
+        EXPECT_EQ(cvUVPtr(c.getId(&st))->srf(), support) << e.what;
+        c.getEndPoints(a, b, &st);
+        EXPECT_NEAR(a.x, 0.2, 1e-9) << e.what;
+        EXPECT_NEAR(b.x, 0.8, 1e-9) << e.what;
+        EXPECT_NEAR(b.y, 0.2, 1e-9) << e.what;
+    }
+    // Undo takes the fit, then the conversion back.
+    yr_undo_n(1);
+    EXPECT_EQ(c.getCurveType(&st), 4);
+    yr_undo_n(1);
+    EXPECT_EQ(c.getCurveType(&st), 1);
 }
 
 // ---- offset, revolved, ruled, tabulated and user-defined geometry ----------------------------

@@ -10,6 +10,10 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/conic.h"
+#include "kernel/curves/offs_cv3d.h"
+#include "kernel/curves/curve_functions.h"
+#include "kernel/derived/cv_proj_on_pln.h"
+#include "kernel/curves/user_defined.h"
 #include "kernel/derived/cv_on_srf.h"
 #include "kernel/derived/ellipse.h"
 #include "kernel/base/box.h"
@@ -40,6 +44,7 @@
 #include "model/undo/undo_record.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 int mapUV01 = 1;
@@ -64,6 +69,26 @@ double normParam(const ParamCv3d& c, double t)
 
 
 
+
+// The highest derivative order that is not zero everywhere: a line 1, a
+// NURBS curve its degree, a projected curve that of its base curve, any
+// other curve unbounded; -1 for an object that is not a curve.
+int highestOrder(const What* c)
+{
+    if (!c)
+        return -1;
+    if (c->isA(clLine3d) || c->isA(clLine2d))
+        return 1;
+    if (c->isA(clCPntCv3d))
+        return static_cast<const CPntCv3d*>(c)->n();
+    if (c->isA(clCPntCv2d))
+        return static_cast<const CPntCv2d*>(c)->n();
+    if (c->isA(clCvProjOnPln))
+        return highestOrder(static_cast<const CvProjOnPln*>(c)->curv());
+    if (c->isA(clParamCv3d) || c->isA(clParamCv2d))
+        return 1000000;
+    return -1;
+}
 
 // The parameter box of a curve on a surface's support (the unit box when
 // it has none).
@@ -348,8 +373,10 @@ void KvCurve::evaluateUV(const ParamCvUV& uv, double s, Gpoint* point, Gvector* 
         *point = uvOut(uv, p.pt2d(), mapUV01 != 0);
     if (first)
         *first = Gvector(d1.x * ku, d1.y * kv, 0, Geom::tol());
+    // The second derivative of the normalised point: k squared from the
+    // parameter, one division by the domain extent.
     if (second)
-        *second = Gvector(d2.x * ku * ku, d2.y * kv * kv, 0, Geom::tol());
+        *second = Gvector(d2.x * ku * k, d2.y * kv * k, 0, Geom::tol());
 }
 
 Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
@@ -367,29 +394,56 @@ Gvector KvCurve::evaluateDerivative(double s, int order, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return kvNoVector();
+    if (const ParamCvUV* uv = curveUV())
+        return derivativeUV(*uv, s, order, status);
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return kvNoVector();
-    // Highest meaningful order: a line 1, a NURBS curve its degree.
-    int highest = 1000000;
-    if (c->isA(clLine3d))
-        highest = 1;
-    else if (c->isA(clCPntCv3d))
-        highest = static_cast<const CPntCv3d*>(c)->n();
-    if (highest < order)
+    if (highestOrder(c) < order)
         return kvNoVector();
-    if (order > 4) {
-        yrStatusSet(status, YR_NOT_SUPPORTED);
-        return kvNoVector();
-    }
+    const double t = paramFromNorm(*c, s);
+    const double k = std::pow(c->t1() - c->t0(), order);
     Pt3d p;
     Vect3d d1, d2, d3, d4;
-    if (const int st = c->evalPtDers(paramFromNorm(*c, s), &p, &d1, &d2, &d3, order == 4 ? &d4 : nullptr); st != 0) {
+    // The kernel's exact derivatives where it has them, its differences
+    // beyond.
+    const Status st = order <= 4 ? c->evalPtDers(t, &p, &d1, &d2, &d3, order == 4 ? &d4 : nullptr)
+                                 : gkEvalCvDer(*c, t, static_cast<short>(order), d4);
+    if (st != 0) {
         yrStatusSet(status, YR_LOWER_LAYER, st);
         return kvNoVector();
     }
-    const double k = std::pow(c->t1() - c->t0(), order);
     return kvOutVector((order == 3 ? d3 : d4) * k);
+}
+
+Gvector KvCurve::derivativeUV(const ParamCvUV& uv, double s, int order, YrStatus* status) const
+{
+    ParamCv2d* c2 = getOrCreaCv2d(uv);
+    if (!c2) {
+        yrStatusSet(status, YR_FAILED);
+        return kvNoVector();
+    }
+    What::initObj(c2);
+    Gvector out = kvNoVector();
+    if (highestOrder(c2) >= order) {
+        const double span = c2->t1() - c2->t0();
+        Vect2d d;
+        if (const Status st = gkEvalCvDer(*c2, c2->t0() + s * span, static_cast<short>(order), d); st != 0) {
+            yrStatusSet(status, YR_LOWER_LAYER, st);
+        } else {
+            double ku = 1.0, kv = 1.0;
+            if (mapUV01) {
+                const Box2d dom = uvDomain(uv);
+                // Normalising the point is linear: the parameter brings
+                // the n-th power of the span, the domain one division.
+                ku = std::pow(span, order) / (dom.u1() - dom.u0());
+                kv = std::pow(span, order) / (dom.v1() - dom.v0());
+            }
+            out = Gvector(d.x * ku, d.y * kv, 0, Geom::tol());
+        }
+    }
+    What::deleteObj(c2);
+    return out;
 }
 
 int KvCurve::isLinear(Gvector* direction, YrStatus* status)
@@ -446,18 +500,8 @@ void KvCurve::project(const Gpoint& point, Gpoint& foot, double& s, int mode, Yr
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
-    if (const ParamCvUV* uv = curveUV()) {
-        // The point comes in normalised whatever the switch says.
-        const Box2d d = uvDomain(uv);
-        const Pt2d p(d.u0() + point.x * (d.u1() - d.u0()), d.v0() + point.y * (d.v1() - d.v0()));
-        double t = 0.0;
-        PtUV q;
-        if (const int st = uv->proj(PtUV(p, uv->srf()), t, q, mode); st != 0)
-            return yrStatusSet(status, YR_LOWER_LAYER, st);
-        s = mapUV01 ? mapTo01(*uv, t) : t;
-        foot = uvOut(*uv, q.pt2d(), mapUV01 != 0);
-        return;
-    }
+    if (const ParamCvUV* uv = curveUV())
+        return projectUV(*uv, point, nullptr, foot, s, mode, status);
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -469,15 +513,52 @@ void KvCurve::project(const Gpoint& point, Gpoint& foot, double& s, int mode, Yr
     foot = kvOutPoint(q);
 }
 
+void KvCurve::projectUV(const ParamCvUV& uv, const Gpoint& point, const Vers2d* dir, Gpoint& foot, double& s,
+                        int mode, YrStatus* status) const
+{
+    // The point comes in normalised whatever the switch says.
+    const Box2d d = uvDomain(uv);
+    const PtUV p(Pt2d(d.u0() + point.x * (d.u1() - d.u0()), d.v0() + point.y * (d.v1() - d.v0())), uv.srf());
+    double t = 0.0;
+    PtUV q;
+    const int st = dir ? uv.projDir(p, *dir, q, t, mode) : uv.proj(p, t, q, mode);
+    if (st != 0)
+        return yrStatusSet(status, YR_LOWER_LAYER, st);
+    s = mapUV01 ? mapTo01(uv, t) : t;
+    foot = uvOut(uv, q.pt2d(), mapUV01 != 0);
+}
+
 // ---- properties --------------------------------------------------------------------------
+What* KvCurve::geometryOfType(int type, YrStatus* status) const
+{
+    const int t = curveType(status);
+    return geometryOfKind(t, type, status);
+}
+
+const UDCv* KvCurve::userCurve(int notUser, YrStatus* status) const
+{
+    const What* w = geometryOfType(100, status);
+    if (!w)
+        return nullptr;
+    if (!w->isA(clUDCv)) {
+        yrStatusSet(status, notUser);
+        return nullptr;
+    }
+    return static_cast<const UDCv*>(w);
+}
+
 int KvCurve::getInt(int id, YrStatus* status)
 {
-    if (id != kPropCurveCont)
+    if (id != kPropCurveCont && id != kPropCurveReversed)
         return KvGeomEntity::getInt(id, status);
     yrStatusClear(status);
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0;
+    if (id == kPropCurveReversed) {
+        const UDCv* c = userCurve(YR_NOT_SUPPORTED, status);
+        return c ? c->isReversed() : 0;
+    }
     const CPntCv3d* c = nurbsCurve(YR_NOT_AVAILABLE, status);
     if (!c)
         return 0;
@@ -529,6 +610,24 @@ double KvCurve::getDouble(int id, YrStatus* status)
             yrStatusSet(status, YR_NOT_AVAILABLE);
             return 0.0;
         }
+    if (id == kPropCurveOffset || id == kPropCurveUserStart || id == kPropCurveUserEnd) {
+        yrStatusClear(status);
+        DocContextSwitch sw(*this, 0);
+        if (!sw.entered(status))
+            return 0.0;
+        const bool offset = id == kPropCurveOffset;
+        const What* w = geometryOfType(offset ? 5 : 100, status);
+        if (!w)
+            return 0.0;
+        if (!w->isA(offset ? clOffsCv3d : clUDCv)) {
+            yrStatusSet(status, YR_NOT_SUPPORTED);
+            return 0.0;
+        }
+        if (offset)
+            return static_cast<const OffsCv3d*>(w)->offsdist();
+        const auto* c = static_cast<const UDCv*>(w);
+        return id == kPropCurveUserStart ? c->t0() : c->t1();
+    }
     if (id != kPropCurveRadius && id != kPropCurveStart && id != kPropCurveEnd)
         return KvGeomEntity::getDouble(id, status);
     yrStatusClear(status);
@@ -559,6 +658,11 @@ void KvCurve::setDouble(int id, double value, YrStatus* status)
             return yrStatusSet(status, YR_READ_ONLY);
         // The error of a curve on a surface is set as given, as one step.
         return storeUV(changedCopy(*curveUV(), status, [&](ParamCvUV& k) { return k.error(value), 0; }), status);
+    }
+    if (id == kPropCurveOffset) {
+        // The offset distance is given by the offset's construction.
+        yrStatusClear(status);
+        return yrStatusSet(status, YR_READ_ONLY);
     }
     if (id != kPropCurveRadius && id != kPropCurveStart && id != kPropCurveEnd)
         return KvGeomEntity::setDouble(id, value, status);
@@ -730,9 +834,13 @@ YrEntityP KvCurve::getEntity(int id, YrStatus* status)
         return YrEntityP();
     const What* w = geometry();
     if (id == kPropCurveBase) {
-        // Offset curves keep no base curve the kernel hands out.
-        yrStatusSet(status, type == 5 ? YR_FAILED : YR_NOT_APPLICABLE);
-        return YrEntityP();
+        if (type != 5) {
+            yrStatusSet(status, YR_NOT_APPLICABLE);
+            return YrEntityP();
+        }
+        // The new entity holds its own copy of the base curve, so that
+        // changes made through it leave the offset alone.
+        return addAsEntity(w->isA(clOffsCv3d) ? static_cast<const OffsCv3d*>(w)->baseCurve() : nullptr, status);
     }
     const ParamSrf* support = nullptr;
     if (w->isA(clParamCvUV))
@@ -743,20 +851,8 @@ YrEntityP KvCurve::getEntity(int id, YrStatus* status)
         yrStatusSet(status, YR_NOT_APPLICABLE);
         return YrEntityP();
     }
-    if (!support) {
-        yrStatusSet(status, YR_FAILED);
-        return YrEntityP();
-    }
     // The new entity shares the kernel surface with the curve.
-    int h = 0;
-    if (const int rc = yrAddSrf(const_cast<ParamSrf*>(support), displayFlag(), h)) {
-        yrStatusSet(status, YR_LOWER_LAYER, rc);
-        return YrEntityP();
-    }
-    YrEntityP object = kvInterfaceOf<YrEntityP>(kvObjectForEntity(getDocument(), h));
-    if (!object)
-        yrStatusSet(status, YR_FAILED);
-    return object;
+    return addAsEntity(const_cast<ParamSrf*>(support), status);
 }
 
 void KvCurve::setEntity(int id, YrEntityP value, YrStatus* status)
@@ -1106,6 +1202,13 @@ void KvCurve::projectAlong(const Gpoint& point, const Gvector& direction, Gpoint
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV()) {
+        // Along the direction's first two components, as given.
+        if (direction.x == 0.0 && direction.y == 0.0)
+            return yrStatusSet(status, YR_NOT_AVAILABLE);
+        const Vers2d dir(direction.x, direction.y);
+        return projectUV(*uv, point, &dir, foot, s, mode, status);
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -1124,11 +1227,20 @@ int KvCurve::isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status)
     DocContextSwitch sw(*this, 0);
     if (!sw.entered(status))
         return 0;
-    const ParamCv3d* c = curve3d(status);
+    // A curve on a surface is tested through its 3D image.
+    ParamCv3d* image = nullptr;
+    if (const ParamCvUV* uv = curveUV())
+        if (!(image = gkCreaCv3dFromUV(*uv))) {
+            yrStatusSet(status, YR_FAILED);
+            return 0;
+        }
+    const ParamCv3d* c = image ? image : curve3d(status);
     if (!c)
         return 0;
     PlaneData plane;
     const int answer = c->isPlanarWithCoef(plane);
+    if (image)
+        What::delIfUnusd(image);
     if (answer == ptNotPlanar)
         return 0;
     if (answer != ptPlanar && answer != ptStraight) {
@@ -1193,6 +1305,16 @@ void KvCurve::convertToNurbs(int count, YrStatus* status)
     curveType(status);
     if (status && status->value())
         return;
+    if (const ParamCvUV* uv = curveUV()) {
+        const What* own = uv->cv2d();
+        if (own && own->isA(clCPntCv2d) && (count == 0 || count == static_cast<const CPntCv2d*>(own)->np()))
+            return;
+        return storeUV(rebuiltUV(*uv, status,
+                                 [&](const ParamCv2d& c2, Status& st) -> ParamCv2d* {
+                                     return c2.convToNurbs(kvConversionTolerance(), st, 0, count, nullptr);
+                                 }),
+                       status);
+    }
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -1213,12 +1335,40 @@ void KvCurve::convertToNurbs(YrStatus* status)
     convertToNurbs(1024, status);
 }
 
+ParamCvUV* KvCurve::rebuiltUV(const ParamCvUV& uv, YrStatus* status,
+                              const std::function<ParamCv2d*(const ParamCv2d&, Status&)>& make) const
+{
+    // The curve's own 2D curve, or a line along its side of the domain.
+    ParamCv2d* c2 = getOrCreaCv2d(uv);
+    if (!c2) {
+        yrStatusSet(status, YR_FAILED);
+        return nullptr;
+    }
+    What::initObj(c2);
+    Status st{};
+    ParamCv2d* made = make(*c2, st);
+    What::deleteObj(c2);
+    if (!made || static_cast<int>(st) != 0) {
+        if (made)
+            What::delIfUnusd(made);
+        yrStatusSet(status, YR_LOWER_LAYER, static_cast<int>(st) ? static_cast<int>(st) : 1);
+        return nullptr;
+    }
+    return new ParamCvUV(made, uv.srf(), 0);
+}
+
 void KvCurve::fitSpline(YrStatus* status)
 {
     yrStatusClear(status);
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return;
+    if (const ParamCvUV* uv = curveUV())
+        return storeUV(rebuiltUV(*uv, status,
+                                 [](const ParamCv2d& c2, Status& st) {
+                                     return fitCvBySpline(c2, st, kvConversionTolerance(), 10000, 0, nullptr, 0, 0);
+                                 }),
+                       status);
     const ParamCv3d* c = curve3d(status);
     if (!c)
         return;
@@ -1442,4 +1592,33 @@ void KvCurve::getLoopPosition(int& loop, int& index, YrStatus* status)
         return yrStatusSet(status, YR_LOWER_LAYER, 0);
     loop = 0;
     index = uv->indSid();
+}
+
+// ---- user-defined curves -------------------------------------------------------------------
+int KvCurve::getUserType(YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status))
+        return 0;
+    const UDCv* c = userCurve(YR_NOT_APPLICABLE, status);
+    return c ? c->udType() : 0;
+}
+
+void* KvCurve::getUserData(Gmatrix& placement, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, 0);
+    if (!sw.entered(status) || !geometryOfType(100, status))
+        return nullptr;
+    return userData(clUDCv, placement, status);
+}
+
+void KvCurve::setUserData(void* data, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status) || !geometryOfType(100, status))
+        return;
+    changeUserData(clUDCv, data, status);
 }

@@ -6,8 +6,11 @@
 
 #include "model/plugin/kv_geom_entity.h"
 
+#include <functional>
+
 class ParamCv3d;
 class ParamCvUV;
+class ParamCv2d;
 class CPntCv3d;
 
 // Whether parameter-plane values of curves on surfaces are given out
@@ -24,6 +27,10 @@ constexpr int kPropCurveAxisI = 100119;
 constexpr int kPropCurveAxisJ = 100120;
 constexpr int kPropCurveBase = 100126;
 constexpr int kPropCurveSupport = 100127;
+constexpr int kPropCurveOffset = 100125;
+constexpr int kPropCurveUserStart = 100188;
+constexpr int kPropCurveUserEnd = 100189;
+constexpr int kPropCurveReversed = 100190;
 
 class KvCurve : public KvGeomEntity {
 public:
@@ -80,6 +87,9 @@ public:
     void getPolyline(double tolerance, YrArray<Gpoint>& points, YrStatus* status);
     void getVertexParameters(YrEntityP vertex, YrArray<double>& parameters, YrStatus* status);
     void getLoopPosition(int& loop, int& index, YrStatus* status);
+    int getUserType(YrStatus* status);
+    void* getUserData(Gmatrix& placement, YrStatus* status);
+    void setUserData(void* data, YrStatus* status);
 
 private:
     // The 3D curve of the entity; null (status 1000, or -1 for a curve on
@@ -95,6 +105,12 @@ private:
     const What* writableConic(YrStatus* status) const;
     // The type without a context switch.
     int curveType(YrStatus* status) const;
+    // The geometry when the curve is of the type (1003 otherwise, or the
+    // type's own status); null with the status set.
+    What* geometryOfType(int type, YrStatus* status) const;
+    // The user-defined curve of a curve of type 100; null with notUser for
+    // another geometry of that type, or the type's status.
+    const class UDCv* userCurve(int notUser, YrStatus* status) const;
     // The NURBS curve of the entity, cut to its interval, as a new working
     // copy the caller deletes; null with the status set.
     CPntCv3d* workingNurbs(YrStatus* status, int wrongType = YR_NOT_APPLICABLE) const;
@@ -108,9 +124,21 @@ private:
     // Evaluation of a curve on a surface under the mapping switch.
     void evaluateUV(const ParamCvUV& uv, double s, Gpoint* point, Gvector* first, Gvector* second,
                     YrStatus* status) const;
+    // A derivative of order 3 or more of a curve on a surface, from its 2D
+    // curve (scaled to the unit square under the mapping).
+    Gvector derivativeUV(const ParamCvUV& uv, double s, int order, YrStatus* status) const;
+    // Projection onto a curve on a surface of a point given in the unit
+    // square, normally or along dir.
+    void projectUV(const ParamCvUV& uv, const Gpoint& point, const class Vers2d* dir, Gpoint& foot, double& s,
+                   int mode, YrStatus* status) const;
     // The NURBS data of a curve on a surface (its 2D NURBS curve).
     void nurbsDataUV(const ParamCvUV& uv, int& degree, int& count, YrArray<double>& coordinates, int& knotCount,
                      YrArray<double>& knots, YrArray<double>& weights, YrStatus* status) const;
+    // A new curve on the same support from its 2D curve (or the line along
+    // its side) made again by make; null with 1007 and the kernel's status,
+    // or 1000 without a 2D curve.
+    ParamCvUV* rebuiltUV(const ParamCvUV& uv, YrStatus* status,
+                         const std::function<ParamCv2d*(const ParamCv2d&, Status&)>& make) const;
     // Stores a changed curve on a surface as one undo step.
     void storeUV(ParamCvUV* copy, YrStatus* status);
     // Stores a changed copy as one undo step (entity kind 9).

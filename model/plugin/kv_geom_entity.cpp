@@ -11,6 +11,9 @@
 #include "model/seams/geom_object_services.h"
 #include "model/seams/object_model_neighbours.h"
 #include "kernel/base/transf3d.h"
+#include "kernel/curves/user_defined.h"
+#include "ui/display/entity_handles.h"
+#include "ui/views/view_display.h"
 #include "model/undo/undo.h"
 #include "model/undo/undo_record.h"
 #include "model/undo/undo_manager.h"
@@ -161,6 +164,17 @@ What* KvGeomEntity::geometry() const
     return handle() > 0 ? edb_str_inq_what(handle()) : nullptr;
 }
 
+What* KvGeomEntity::geometryOfKind(int kind, int wanted, YrStatus* status) const
+{
+    if (status && status->value())
+        return nullptr;
+    if (kind != wanted) {
+        yrStatusSet(status, YR_NOT_APPLICABLE);
+        return nullptr;
+    }
+    return geometry();
+}
+
 bool KvGeomEntity::openEdit(int entityKind, bool touchHistory, YrStatus* status)
 {
     KvDocument* doc = kvDocumentOfObject(*this);
@@ -202,6 +216,76 @@ Transf3d kvTransfOf(const Gmatrix& m)
 {
     return Transf3d(Vect3d(m[0], m[1], m[2]), Vect3d(m[3], m[4], m[5]), Vect3d(m[6], m[7], m[8]),
                     Pt3d(m[9], m[10], m[11]));
+}
+
+YrEntityP KvGeomEntity::addAsEntity(What* component, YrStatus* status)
+{
+    if (!component) {
+        yrStatusSet(status, YR_FAILED);
+        return YrEntityP();
+    }
+    int h = 0;
+    const int rc = component->isA(clParamSrf) ? yrAddSrf(static_cast<ParamSrf*>(component), displayFlag(), h)
+                                              : yrAddCv3d(static_cast<ParamCv3d*>(component), displayFlag(), h);
+    if (rc) {
+        yrStatusSet(status, YR_LOWER_LAYER, rc);
+        return YrEntityP();
+    }
+    YrEntityP object = kvInterfaceOf<YrEntityP>(kvObjectForEntity(getDocument(), h));
+    if (!object)
+        yrStatusSet(status, YR_FAILED);
+    return object;
+}
+
+namespace {
+// The placement of a user-defined curve or surface as a matrix; the
+// identity when it has none.
+Gmatrix placementMatrix(const Transf3d& t)
+{
+    return Gmatrix(t.entries(), Geom::tol());
+}
+}
+
+void* KvGeomEntity::userData(Classes userClass, Gmatrix& placement, YrStatus* status) const
+{
+    What* w = geometry();
+    if (!w) {
+        yrStatusSet(status, YR_FAILED);
+        return nullptr;
+    }
+    if (!w->isA(userClass)) {
+        yrStatusSet(status, YR_NOT_AVAILABLE);
+        return nullptr;
+    }
+    Transf3d place;
+    void* data = userClass == clUDCv ? static_cast<const UDCv*>(w)->udData(&place)
+                                     : static_cast<const UDSrf*>(w)->udData(&place);
+    placement = placementMatrix(place);
+    return data;
+}
+
+void KvGeomEntity::changeUserData(Classes userClass, void* data, YrStatus* status)
+{
+    What* w = geometry();
+    if (!w)
+        return yrStatusSet(status, YR_FAILED);
+    if (!w->isA(userClass))
+        return;
+    if (userClass == clUDCv)
+        static_cast<UDCv*>(w)->changeData(data);
+    else
+        static_cast<UDSrf*>(w)->changeData(data);
+    int h = handle();
+    short mask = 0;
+    if (const int rc = edb_str_inq_mask(h, &mask))
+        return yrStatusSet(status, YR_LOWER_LAYER, rc);
+    if (mask <= 0) {
+        yr_view_erase_ents(1, &h);
+        return;
+    }
+    // The object stays the entity's: its new shape is marked for the
+    // display and the archive.
+    edb_str_mark_modified(h);
 }
 
 // ---- property slots ----------------------------------------------------------------------

@@ -42,6 +42,9 @@ public:
 protected:
     // The geometry held by the entity now (never cached); null when none.
     What* geometry() const;
+    // The geometry when its kind, just computed (a status set by that ends
+    // here), is the wanted one; null with 1003 for another kind.
+    What* geometryOfKind(int kind, int wanted, YrStatus* status) const;
     // Stores a changed copy of the geometry as one undo step: opens the
     // step (operation 6, entity kind), records the geometry the entity
     // holds now, touches the history item when asked, then store() puts the
@@ -62,6 +65,23 @@ protected:
     // 0 with the status set (the copy released).
     template <class Add>
     int copyInto(YrDocument* target, Classes required, int entityKind, YrStatus* status, Add&& add);
+
+    // Adds a 3D curve or a surface (a component of this entity's geometry)
+    // as a new entity of this object's document, which takes a use of it,
+    // and gives the object of the new entity: null with 1000 when there is
+    // nothing to add or no object, 1007 with the code when the add fails.
+    YrEntityP addAsEntity(What* component, YrStatus* status);
+
+    // The creator's data of a user-defined curve or surface of the given
+    // class and its placement (the tolerance as error); null with 1002 for
+    // another geometry, 1000 for none.
+    void* userData(Classes userClass, Gmatrix& placement, YrStatus* status) const;
+    // Gives a user-defined curve or surface new creator's data in place (the
+    // old data stays the creator's) and shows the change: an entity that is
+    // not displayed has its display erased, any other is marked changed. No
+    // undo step: the data belongs to the creator. Another geometry is left
+    // as it is.
+    void changeUserData(Classes userClass, void* data, YrStatus* status);
 
 private:
     bool openEdit(int entityKind, bool touchHistory, YrStatus* status);

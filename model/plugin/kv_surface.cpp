@@ -12,6 +12,11 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/derived/cyl_srf.h"
+#include "kernel/curves/user_defined.h"
+#include "kernel/surfaces/offs_srf.h"
+#include "kernel/surfaces/rev_srf.h"
+#include "kernel/surfaces/rul_srf.h"
+#include "kernel/surfaces/tab_cyl_srf.h"
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
@@ -508,14 +513,27 @@ void KvSurface::getCornerPoints(YrArray<Gpoint>& points, YrStatus* status)
 {
     points.resize(0);
     KV_SURFACE_FRAME();
-    if (s->isPlim())
-        return yrStatusSet(status, YR_PLACEHOLDER); // loops of trimmed domains are not walked here
-    Pt2d corners[4];
-    boxVertexes(s->domain(), corners);
-    points.resize(4);
-    for (int i = 0; i < 4; ++i) {
+    // A trimmed surface: the start of every loop curve in loop order; an
+    // untrimmed one: the four corners of its domain.
+    std::vector<Pt2d> corners;
+    if (const UVPlim* domain = s->isPlim() ? s->plim() : nullptr) {
+        for (int i = 0; i < domain->length(); ++i)
+            for (int j = 0; (*domain)[i] && j < (*domain)[i]->length(); ++j) {
+                PtUV start;
+                if (const Status st = get1stEnd(*(*(*domain)[i])[j], start); st != 0)
+                    return yrStatusSet(status, YR_LOWER_LAYER, st);
+                corners.push_back(start.pt2d());
+            }
+    } else {
+        Pt2d box[4];
+        boxVertexes(s->domain(), box);
+        corners.assign(box, box + 4);
+    }
+    const int n = static_cast<int>(corners.size());
+    points.resize(n);
+    for (int i = 0; i < n; ++i) {
         Pt3d p;
-        if (const Status st = s->eval(corners[i], p); st != 0) {
+        if (const Status st = s->eval(corners[static_cast<std::size_t>(i)], p); st != 0) {
             points.resize(0);
             return yrStatusSet(status, YR_LOWER_LAYER, st);
         }
@@ -572,9 +590,15 @@ double KvSurface::getDouble(int id, YrStatus* status)
         return d.v0();
     case 100194:
         return d.v1();
+    case 100139:
+    case 100140: {
+        double l1 = 0.0, l2 = 0.0;
+        static_cast<const TabCylSrf*>(s)->getLengths(l1, l2);
+        return id == 100139 ? l1 : l2;
+    }
+    case 100151:
+        return static_cast<const OffsSrf*>(s)->offset();
     default:
-        // Lengths of tabulated cylinders and offsets: the kernel keeps
-        // none for these classes.
         yrStatusSet(status, YR_NOT_SUPPORTED);
         return 0.0;
     }
@@ -601,11 +625,22 @@ void KvSurface::setDouble(int id, double value, YrStatus* status)
               true, status);
         return;
     }
-    if (id == 100139 || id == 100140)
-        return yrStatusSet(status, YR_NOT_SUPPORTED);
-    // Domain properties: a trimmed surface keeps its trimming.
+    // Domain properties (the lengths of a tabulated cylinder are its v
+    // range too): a trimmed surface keeps its trimming.
     if (s->isPlim())
         return yrStatusSet(status, YR_NOT_AVAILABLE);
+    if (id == 100139 || id == 100140) {
+        // One of the two lengths along the direction; the other is kept.
+        store(changedCopy(*static_cast<const TabCylSrf*>(s), status,
+                          [&](TabCylSrf& k) {
+                              double l1 = 0.0, l2 = 0.0;
+                              k.getLengths(l1, l2);
+                              k.setLengths(id == 100139 ? value : l1, id == 100140 ? value : l2);
+                              return 0;
+                          }),
+              true, status);
+        return;
+    }
     const Box2d d = s->domain();
     double u0 = d.u0(), u1 = d.u1(), v0 = d.v0(), v1 = d.v1();
     switch (id) {
@@ -647,6 +682,8 @@ Gpoint KvSurface::getPoint(int id, YrStatus* status)
         return kvOutPoint(static_cast<const PlaneSrf*>(s)->orig());
     if (s->isA(clCylSrf))
         return kvOutPoint(static_cast<const CylSrf*>(s)->orig(1));
+    if (id == 100145)
+        return kvOutPoint(static_cast<const RevSrf*>(s)->origin());
     yrStatusSet(status, YR_NOT_SUPPORTED);
     return Gpoint(0, 0, 0, Geom::tol());
 }
@@ -690,6 +727,18 @@ Gvector KvSurface::getVector(int id, YrStatus* status)
         What::delIfUnusd(base);
         return kvOutVector(v);
     }
+    if (id == 100141)
+        return kvOutVector(static_cast<const TabCylSrf*>(s)->vers());
+    if (id == 100147)
+        return kvOutVector(static_cast<const RevSrf*>(s)->axisDir());
+    if (id == 100148) {
+        // The reference direction that comes with the surface's axis.
+        Line3d axis;
+        Vers3d ref;
+        double a = 0.0, b = 0.0;
+        s->computeSrfAxis(axis, ref, a, b, nullptr);
+        return kvOutVector(ref);
+    }
     yrStatusSet(status, YR_NOT_SUPPORTED);
     return kvNoVector();
 }
@@ -713,11 +762,29 @@ YrEntityP KvSurface::getEntity(int id, YrStatus* status)
     DocContextSwitch sw(*this, displayFlag());
     if (!sw.entered(status))
         return YrEntityP();
-    // Tabulated, ruled, revolved and offset surfaces keep no component the
-    // kernel hands out.
-    if (propertySurface(id, status))
-        yrStatusSet(status, YR_NOT_SUPPORTED);
-    return YrEntityP();
+    const ParamSrf* s = propertySurface(id, status);
+    if (!s)
+        return YrEntityP();
+    // Each call adds a new entity holding its own copy of the component.
+    What* component = nullptr;
+    switch (id) {
+    case 100142:
+        component = static_cast<const TabCylSrf*>(s)->baseCrv();
+        break;
+    case 100143:
+        component = static_cast<const RulSrf*>(s)->cv1();
+        break;
+    case 100144:
+        component = static_cast<const RulSrf*>(s)->cv2();
+        break;
+    case 100146:
+        component = static_cast<const RevSrf*>(s)->genCurve();
+        break;
+    default:
+        component = static_cast<const OffsSrf*>(s)->baseSrf();
+        break;
+    }
+    return addAsEntity(component, status);
 }
 
 void KvSurface::setEntity(int id, YrEntityP value, YrStatus* status)
@@ -999,15 +1066,11 @@ KvObj* KvSurface::clone(YrDocument* target, YrStatus* status)
 // ---- NURBS data --------------------------------------------------------------------------
 CPntSrf* KvSurface::workingNurbs(YrStatus* status) const
 {
-    const int k = kind(status);
-    if (status && status->value())
+    const What* nurbs = surfaceOfKind(3, status);
+    if (!nurbs)
         return nullptr;
-    if (k != 3) {
-        yrStatusSet(status, YR_NOT_APPLICABLE);
-        return nullptr;
-    }
     // A query never changes the stored surface: restrictions work on a copy.
-    auto* work = static_cast<CPntSrf*>(surface(status)->clone(0));
+    auto* work = static_cast<CPntSrf*>(nurbs->clone(0));
     const Box2d d = work->domain();
     if (boxCompare(d, work->knotsBox()) != 7) {
         work->unPlim();
@@ -1259,6 +1322,36 @@ void KvSurface::tessellate(int& triangles, YrArray<Gpoint>& points, YrArray<Gvec
         const Pt2d st = mapTo01(*s, Pt2d(uv[2 * i], uv[2 * i + 1]));
         parameters[i] = Gpoint(st.x, st.y, 0, Geom::tol());
     }
+}
+
+// ---- user-defined surfaces -----------------------------------------------------------------
+What* KvSurface::surfaceOfKind(int wanted, YrStatus* status) const
+{
+    const int k = kind(status);
+    return geometryOfKind(k, wanted, status);
+}
+
+int KvSurface::getUserType(YrStatus* status)
+{
+    KV_SURFACE_FRAME(0);
+    const What* w = surfaceOfKind(100, status);
+    return w ? static_cast<const UDSrf*>(w)->udType() : 0;
+}
+
+void* KvSurface::getUserData(Gmatrix& placement, YrStatus* status)
+{
+    KV_SURFACE_FRAME(nullptr);
+    return surfaceOfKind(100, status) ? userData(clUDSrf, placement, status) : nullptr;
+}
+
+void KvSurface::setUserData(void* data, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    if (surfaceOfKind(100, status))
+        changeUserData(clUDSrf, data, status);
 }
 
 #undef KV_SURFACE_FRAME

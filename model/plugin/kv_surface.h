@@ -77,6 +77,11 @@ public:
     void untrim(YrStatus* status);
     void convertToNurbs(int force, int nU, int nV, YrStatus* status);
 
+    // ---- user-defined surfaces ----
+    int getUserType(YrStatus* status);
+    void* getUserData(Gmatrix& placement, YrStatus* status);
+    void setUserData(void* data, YrStatus* status);
+
     // ---- NURBS data and meshes ----
     void setNurbsData(int orderV, int orderU, int npV, int npU, const YrArray<double>& poles, int nkV,
                       const YrArray<double>& knotsV, int nkU, const YrArray<double>& knotsU,
@@ -110,6 +115,8 @@ private:
     // One flag of the surface in the common frame.
     bool flag(int (ParamSrf::*test)() const, YrStatus* status);
     int kind(YrStatus* status) const;
+    // The geometry when the surface is of the kind (1003 for another kind).
+    What* surfaceOfKind(int wanted, YrStatus* status) const;
     // The NURBS surface cut to its domain, as a working copy.
     CPntSrf* workingNurbs(YrStatus* status) const;
     bool store(ParamSrf* copy, bool touchHistory, YrStatus* status);

@@ -13,6 +13,12 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_srf.h"
+#include "kernel/curves/offs_cv3d.h"
+#include "kernel/curves/user_defined.h"
+#include "kernel/surfaces/offs_srf.h"
+#include "kernel/surfaces/rev_srf.h"
+#include "kernel/surfaces/rul_srf.h"
+#include "kernel/surfaces/tab_cyl_srf.h"
 #include "model/edb/edb.h"
 #include "model/plugin/kv_curve.h"
 #include "model/plugin/kv_point.h"
@@ -24,6 +30,11 @@
 #include <GeomConvert_BSplineCurveToBezierCurve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_OffsetCurve.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Dir.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <GeomConvert_BSplineSurfaceToBezierSurface.hxx>
@@ -36,6 +47,7 @@
 #include <gp_Vec.hxx>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -113,6 +125,24 @@ struct GeometryObjects : ObjectFixture {
             return k;
         };
         return new CPntSrf(3, 3, net, knots(naU), knots(naV), nullptr, 1e-9);
+    }
+    // The OpenCASCADE twin of a clamped bicubic of unit knot spacing.
+    static Handle(Geom_BSplineSurface) occ(const CPntSrf& srf)
+    {
+        const int npU = srf.npU(), npV = srf.npV(), naU = npU - 3, naV = npV - 3;
+        BiArray<Pt3d>* cp = srf.ctrlPts();
+        TColgp_Array2OfPnt net(1, npU, 1, npV);
+        for (int r = 0; r < npV; ++r)
+            for (int k = 0; k < npU; ++k)
+                net.SetValue(k + 1, r + 1, gp_Pnt((*cp)(r, k).x, (*cp)(r, k).y, (*cp)(r, k).z));
+        delete cp;
+        TColStd_Array1OfReal ku(1, naU + 1), kv(1, naV + 1);
+        TColStd_Array1OfInteger mu(1, naU + 1), mv(1, naV + 1);
+        for (int i = 0; i <= naU; ++i)
+            ku.SetValue(i + 1, i), mu.SetValue(i + 1, i == 0 || i == naU ? 4 : 1);
+        for (int i = 0; i <= naV; ++i)
+            kv.SetValue(i + 1, i), mv.SetValue(i + 1, i == 0 || i == naV ? 4 : 1);
+        return new Geom_BSplineSurface(net, ku, kv, mu, mv, 3, 3);
     }
     std::vector<std::unique_ptr<KvCurve>> curves;
     std::vector<std::unique_ptr<KvSurface>> surfaces;
@@ -420,19 +450,7 @@ TEST_F(GeometryObjects, ProjectionAndSurfaceEvaluationAgainstOpenCascade)
     }
 
     CPntSrf* srf = bicubic(3, 2);
-    BiArray<Pt3d>* cp = srf->ctrlPts();
-    TColgp_Array2OfPnt net(1, 6, 1, 5);
-    for (int r = 0; r < 5; ++r)
-        for (int k = 0; k < 6; ++k)
-            net.SetValue(k + 1, r + 1, gp_Pnt((*cp)(r, k).x, (*cp)(r, k).y, (*cp)(r, k).z));
-    delete cp;
-    TColStd_Array1OfReal ku(1, 4), kv(1, 3);
-    TColStd_Array1OfInteger mu(1, 4), mv(1, 3);
-    for (int i = 0; i <= 3; ++i)
-        ku.SetValue(i + 1, i), mu.SetValue(i + 1, i == 0 || i == 3 ? 4 : 1);
-    for (int i = 0; i <= 2; ++i)
-        kv.SetValue(i + 1, i), mv.SetValue(i + 1, i == 0 || i == 2 ? 4 : 1);
-    Handle(Geom_BSplineSurface) os = new Geom_BSplineSurface(net, ku, kv, mu, mv, 3, 3);
+    Handle(Geom_BSplineSurface) os = occ(*srf);
     KvSurface& s = surface(srf);
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j) {
@@ -955,6 +973,23 @@ TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeCurveEntitiesAndTrimmingL
         ASSERT_NE(domain, nullptr);
         ASSERT_EQ(domain->length(), 2);
         EXPECT_EQ((*domain)[1]->ccw(), fzFalse);
+        // Corner points of a trimmed surface: the start of each loop curve,
+        // the outer loop's first, then the hole's.
+        YrArray<Gpoint> starts;
+        plane.getCornerPoints(starts, &st);
+        ASSERT_EQ(st.value(), 0);
+        ASSERT_EQ(starts.size(), 8);
+        for (int i = 0; i < 8; ++i) {
+            double nearest = 1e300;
+            for (int k = 0; k < 4; ++k) {
+                const double a = i < 4 ? (k == 1 || k == 2) : corners[k][0];
+                const double b = i < 4 ? (k >= 2) : corners[k][1];
+                Pt3d p;
+                ASSERT_EQ(srfPtr(h)->eval(at(a, b), p), 0);
+                nearest = std::min(nearest, starts[i].distance(Gpoint(p.x, p.y, p.z, 0)));
+            }
+            EXPECT_NEAR(nearest, 0.0, 1e-9) << i;
+        }
         Gpoint foot;
         double u = 0, v = 0;
         plane.projectPoint(0.5 * (d.u0() + d.u1()), 0.5 * (d.v0() + d.v1()), 0, 1e-9, foot, u, v, 0, &st);
@@ -1094,6 +1129,17 @@ TEST_F(CurvesOnSurfaces, ValuesUnderBothSettingsOfTheMapping)
     c.project(Gpoint(0.5, 0.9, 0, 1e-9), foot, s, 0, &st);
     EXPECT_NEAR(s, 0.5, 1e-12);
     EXPECT_NEAR(foot.y, 0.2, 1e-12);
+    // Along a direction of the parameter plane, taken as given: from
+    // (0.5, 0.9) of the unit square along (-0.1, -1) of the domain the
+    // segment is met at u = 0.5 - 0.1 (0.7 dv) / du.
+    c.projectAlong(Gpoint(0.5, 0.9, 0, 1e-9), Gvector(-0.1, -1, 3, 0), foot, s, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    const double uHit = 0.5 - 0.1 * 0.7 * dv / du;
+    EXPECT_NEAR(foot.x, uHit, 1e-9);
+    EXPECT_NEAR(foot.y, 0.2, 1e-9);
+    EXPECT_NEAR(s, (uHit - 0.2) / 0.6, 1e-9);
+    c.projectAlong(Gpoint(0.5, 0.9, 0, 1e-9), Gvector(0, 0, 1, 0), foot, s, 0, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
 
     // Edits of a curve on a surface are undoable too.
     const int steps = yr_undo_count();
@@ -1167,6 +1213,462 @@ TEST_F(CurvesOnSurfaces, ValuesUnderBothSettingsOfTheMapping)
     c.getLoopPosition(loop, index, &st);
     EXPECT_EQ(st.value(), YR_LOWER_LAYER);
     EXPECT_EQ(st.yrError(), 0);
+
+    // Conversion and fitting remake the 2D curve on the same support, each
+    // as one step; a NURBS curve asked for no particular count is left.
+    const int before = yr_undo_count();
+    n.convertToNurbs(0, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), before);
+    const ParamSrf* support = cvUVPtr(c.getId(&st))->srf();
+    struct Edit {
+        const char* what;
+        void (KvCurve::*run)(YrStatus*);
+    };
+    int made = 0;
+    for (const Edit& e : {Edit{"convert", static_cast<void (KvCurve::*)(YrStatus*)>(&KvCurve::convertToNurbs)},
+                          Edit{"fit", &KvCurve::fitSpline}}) {
+        (c.*e.run)(&st);
+        ASSERT_EQ(st.value(), 0) << e.what;
+        EXPECT_EQ(yr_undo_count(), before + ++made) << e.what;
+        EXPECT_EQ(cvUVPtr(c.getId(&st))->srf(), support) << e.what;
+        c.getEndPoints(a, b, &st);
+        EXPECT_NEAR(a.x, 0.2, 1e-9) << e.what;
+        EXPECT_NEAR(b.x, 0.8, 1e-9) << e.what;
+        EXPECT_NEAR(b.y, 0.2, 1e-9) << e.what;
+    }
+    // Undo takes the fit, then the conversion back.
+    yr_undo_n(1);
+    EXPECT_EQ(c.getCurveType(&st), 4);
+    yr_undo_n(1);
+    EXPECT_EQ(c.getCurveType(&st), 1);
+}
+
+// ---- offset, revolved, ruled, tabulated and user-defined geometry ----------------------------
+
+// The geometry of an entity object made by a component request.
+What* geometryOf(const YrEntityP& e)
+{
+    return e ? edb_str_inq_what(e->getId(nullptr)) : nullptr;
+}
+
+TEST_F(GeometryObjects, OffsetCurveAgainstOpenCascadeAndItsBaseAsNewEntities)
+{
+    YrStatus st;
+    CPntCv3d* cubic = rationalCubic();
+    Handle(Geom_OffsetCurve) peer = new Geom_OffsetCurve(occ(*cubic), 0.75, gp_Dir(0, 0, 1));
+    const double baseLength = cubic->length();
+    KvCurve& c = curve(new OffsCv3d(cubic, Vers3d(0, 0, 1), 0.75, 0));
+    EXPECT_EQ(c.getCurveType(&st), 5);
+    for (int i = 0; i < 20; ++i) {
+        const double s = (i + 0.5) / 20.0;
+        gp_Pnt p;
+        gp_Vec d1;
+        peer->D1(2.0 * s, p, d1);
+        Gpoint q;
+        Gvector f;
+        c.evaluate(s, &q, &f, nullptr, &st);
+        ASSERT_EQ(st.value(), 0);
+        EXPECT_NEAR(q.distance(Gpoint(p.X(), p.Y(), p.Z(), 0)), 0.0, 1e-12) << s;
+        EXPECT_NEAR(f.x, 2.0 * d1.X(), 1e-10) << s;
+        EXPECT_NEAR(f.z, 2.0 * d1.Z(), 1e-10) << s;
+    }
+    EXPECT_EQ(c.getDouble(kPropCurveOffset, &st), 0.75);
+    EXPECT_EQ(st.value(), 0);
+    c.setDouble(kPropCurveOffset, 2, &st);
+    EXPECT_EQ(st.value(), YR_READ_ONLY);
+    EXPECT_EQ(c.getDouble(kPropCurveOffset, &st), 0.75);
+
+    // Each request adds one entity with its own copy of the base curve.
+    const int entities = edb_inq_n_ptabind();
+    YrEntityP one = c.getEntity(kPropCurveBase, &st);
+    ASSERT_EQ(st.value(), 0);
+    YrEntityP two = c.getEntity(kPropCurveBase, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(edb_inq_n_ptabind(), entities + 2);
+    What* g1 = geometryOf(one);
+    What* g2 = geometryOf(two);
+    ASSERT_TRUE(g1 && g1->isA(clCPntCv3d));
+    ASSERT_TRUE(g2);
+    EXPECT_NE(g1, g2);
+    EXPECT_NE(g1, static_cast<const OffsCv3d*>(cv3dPtr(c.getId(&st)))->base());
+    EXPECT_NEAR(static_cast<ParamCv3d*>(g1)->length(), baseLength, 1e-12);
+
+    // The offset ids belong to offset curves only.
+    KvCurve& line = curve(new Line3d(Pt3d(0, 0, 0), Vect3d(1, 0, 0)));
+    EXPECT_EQ(line.getDouble(kPropCurveOffset, &st), 0.0);
+    EXPECT_EQ(st.value(), YR_NOT_APPLICABLE);
+    EXPECT_FALSE(line.getEntity(kPropCurveBase, &st));
+    EXPECT_EQ(st.value(), YR_NOT_APPLICABLE);
+    EXPECT_EQ(edb_inq_n_ptabind(), entities + 3); // the two bases and the line
+}
+
+TEST_F(GeometryObjects, HigherDerivativesAndPlanarityOfCurvesOnSurfaces)
+{
+    YrStatus st;
+    // A cubic Bezier curve in the parameter plane of a 10 x 20 plane: its
+    // third derivative is 6 (P3 - 3 P2 + 3 P1 - P0) everywhere.
+    auto* plane = new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0));
+    int sh = 0;
+    ASSERT_EQ(yrAddSrf(plane, 0, sh), 0);
+    const Box2d d = plane->domain();
+    const double du = d.u1() - d.u0(), dv = d.v1() - d.v0();
+    const double uv[4][2] = {{0.1, 0.1}, {0.3, 0.9}, {0.6, 0.2}, {0.9, 0.7}};
+    Array<Pt2d> pts(4);
+    for (int i = 0; i < 4; ++i)
+        pts[i] = Pt2d(d.u0() + uv[i][0] * du, d.v0() + uv[i][1] * dv);
+    Array<double> k(6);
+    for (int i = 0; i < 6; ++i)
+        k[i] = i < 3 ? 0 : 1;
+    const int h = EdbFixture::make(75, 0);
+    ASSERT_EQ(edb_str_set_what(h, What::initObj(new ParamCvUV(new CPntCv2d(3, pts, k, nullptr), plane, 1e-9))), 0);
+    KvCurve c;
+    c.init(&docA, h);
+    const auto third = [&](int axis, double scale) {
+        double v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = uv[i][axis] * scale;
+        return 6 * (v[3] - 3 * v[2] + 3 * v[1] - v[0]);
+    };
+    struct Case {
+        int map;
+        double su, sv;
+    };
+    for (const Case& m : {Case{1, 1.0, 1.0}, Case{0, du, dv}}) {
+        mapUV01 = m.map;
+        const Gvector d3 = c.evaluateDerivative(0.4, 3, &st);
+        ASSERT_EQ(st.value(), 0) << m.map;
+        EXPECT_NEAR(d3.x, third(0, m.su), 1e-5 * m.su) << m.map;
+        EXPECT_NEAR(d3.y, third(1, m.sv), 1e-5 * m.sv) << m.map;
+        EXPECT_EQ(d3.z, 0.0);
+        // Beyond the degree the derivative vanishes.
+        EXPECT_EQ(c.evaluateDerivative(0.4, 4, &st).length(), 0.0);
+        EXPECT_EQ(st.value(), 0);
+        // The second derivative of the point as given out, at s = 0.4.
+        const Gvector d2 = c.evaluateDerivative(0.4, 2, &st);
+        for (int axis : {0, 1}) {
+            const double sc = axis ? m.sv : m.su;
+            const double p0 = uv[0][axis] * sc, p1 = uv[1][axis] * sc, p2 = uv[2][axis] * sc,
+                         p3 = uv[3][axis] * sc;
+            const double exact = 6 * (0.6 * (p2 - 2 * p1 + p0) + 0.4 * (p3 - 2 * p2 + p1));
+            EXPECT_NEAR(axis ? d2.y : d2.x, exact, 1e-12 * sc) << m.map << axis;
+        }
+    }
+    mapUV01 = 1;
+
+    // Its 3D image lies in the plane.
+    Gpoint origin;
+    Gvector normal;
+    EXPECT_EQ(c.isPlanar(&origin, &normal, &st), 1);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_NEAR(std::abs(normal.z), 1.0, 1e-12);
+    EXPECT_NEAR(origin.z, 0.0, 1e-12);
+
+    // Past the kernel's exact orders the derivative comes from differences:
+    // the fifth derivative of an arc of radius 2 over [0, pi/2].
+    KvCurve& arc = curve(new Arc3d(Pt3d(0, 0, 0), 2, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0, M_PI / 2, 1e-9));
+    const double t = M_PI / 4, scale = std::pow(M_PI / 2, 5);
+    const Gvector d5 = arc.evaluateDerivative(0.5, 5, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(d5.x, -2 * std::sin(t) * scale, 1e-3 * scale);
+    EXPECT_NEAR(d5.y, 2 * std::cos(t) * scale, 1e-3 * scale);
+}
+
+TEST_F(GeometryObjects, RevolvedSurfaceAgainstOpenCascadeWithItsProperties)
+{
+    YrStatus st;
+    CPntCv3d* cubic = rationalCubic();
+    const double curveLength = cubic->length();
+    const gp_Ax1 axis(gp_Pnt(0, -5, 0), gp_Dir(1, 0, 0));
+    Handle(Geom_SurfaceOfRevolution) peer = new Geom_SurfaceOfRevolution(occ(*cubic), axis);
+    KvSurface& s = surface(new RevSrf(Vers3d(1, 0, 0), cubic, 0, M_PI, Pt3d(0, -5, 0)));
+    EXPECT_EQ(s.getSurfaceType(&st), 5);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const double u = (i + 0.3) / 5, v = (j + 0.6) / 5;
+            gp_Pnt p;
+            gp_Vec pu, pv;
+            peer->D1(M_PI * u, 2 * v, p, pu, pv);
+            Gpoint q;
+            Gvector a, b;
+            s.evaluate(u, v, &q, &a, &b, nullptr, &st);
+            ASSERT_EQ(st.value(), 0);
+            EXPECT_NEAR(q.distance(Gpoint(p.X(), p.Y(), p.Z(), 0)), 0.0, 1e-12);
+            EXPECT_NEAR(a.y, M_PI * pu.Y(), 1e-11);
+            EXPECT_NEAR(a.z, M_PI * pu.Z(), 1e-11);
+            EXPECT_NEAR(b.x, 2 * pv.X(), 1e-11);
+            EXPECT_NEAR(b.z, 2 * pv.Z(), 1e-11);
+        }
+    const Gpoint o = s.getPoint(100145, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_EQ(o.y, -5.0);
+    const Gvector a = s.getVector(100147, &st);
+    EXPECT_EQ(a.x, 1.0);
+    // The reference direction beside the axis is a unit radial direction.
+    const Gvector ref = s.getVector(100148, &st);
+    EXPECT_EQ(st.value(), 0);
+    EXPECT_NEAR(ref.length(), 1.0, 1e-12);
+    EXPECT_NEAR(ref.x, 0.0, 1e-12);
+    EXPECT_NEAR(s.getDouble(100150, &st), 180.0, 1e-12);
+
+    // The end angle is one undoable change of the angle range.
+    const int steps = yr_undo_count();
+    s.setDouble(100150, 90, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    EXPECT_NEAR(s.getDouble(100150, &st), 90.0, 1e-12);
+    Gpoint end;
+    s.evaluate(1, 0.5, &end, nullptr, nullptr, nullptr, &st);
+    gp_Pnt p = peer->Value(M_PI / 2, 1);
+    EXPECT_NEAR(end.distance(Gpoint(p.X(), p.Y(), p.Z(), 0)), 0.0, 1e-12);
+    yr_undo_n(1);
+    EXPECT_NEAR(s.getDouble(100150, &st), 180.0, 1e-12);
+
+    // The generating curve comes as a new curve entity of its own.
+    YrEntityP g = s.getEntity(100146, &st);
+    ASSERT_EQ(st.value(), 0);
+    What* w = geometryOf(g);
+    ASSERT_TRUE(w && w->isA(clParamCv3d));
+    EXPECT_NE(w, static_cast<const RevSrf*>(srfPtr(s.getId(&st)))->curve());
+    EXPECT_NEAR(static_cast<ParamCv3d*>(w)->length(), curveLength, 1e-12);
+}
+
+TEST_F(GeometryObjects, TabulatedRuledAndOffsetSurfaceProperties)
+{
+    YrStatus st;
+    // A quarter circle of radius 3 swept along z from -1 to 4.
+    KvSurface& tab = surface(new TabCylSrf(new Arc3d(Pt3d(0, 0, 0), 3, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0,
+                                                     M_PI / 2, 1e-9),
+                                           Vect3d(0, 0, 2), -1, 4));
+    EXPECT_EQ(tab.getSurfaceType(&st), 4);
+    EXPECT_EQ(tab.getDouble(100139, &st), -1.0);
+    EXPECT_EQ(tab.getDouble(100140, &st), 4.0);
+    EXPECT_EQ(tab.getVector(100141, &st).z, 1.0);
+    const int steps = yr_undo_count();
+    tab.setDouble(100140, 9, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    EXPECT_EQ(tab.getDouble(100139, &st), -1.0);
+    Gpoint top;
+    tab.evaluate(0, 1, &top, nullptr, nullptr, nullptr, &st);
+    EXPECT_NEAR(top.distance(Gpoint(3, 0, 9, 0)), 0.0, 1e-12);
+    yr_undo_n(1);
+    EXPECT_EQ(tab.getDouble(100140, &st), 4.0);
+    What* base = geometryOf(tab.getEntity(100142, &st));
+    ASSERT_EQ(st.value(), 0);
+    ASSERT_TRUE(base && base->isA(clArc3d));
+    EXPECT_NEAR(static_cast<Arc3d*>(base)->length(), 1.5 * M_PI, 1e-12);
+
+    // Ruled between two segments: each boundary comes back as an entity.
+    KvSurface& ruled = surface(new RulSrf(new Line3d(Pt3d(0, 0, 0), Pt3d(4, 0, 0), 1e-9, 0),
+                                          new Line3d(Pt3d(0, 2, 1), Pt3d(4, 2, 3), 1e-9, 0)));
+    EXPECT_EQ(ruled.getSurfaceType(&st), 6);
+    Gpoint mid;
+    ruled.evaluate(0.5, 0.25, &mid, nullptr, nullptr, nullptr, &st);
+    EXPECT_NEAR(mid.distance(Gpoint(2, 0.5, 0.5, 0)), 0.0, 1e-12);
+    for (int id : {100143, 100144}) {
+        What* w = geometryOf(ruled.getEntity(id, &st));
+        ASSERT_EQ(st.value(), 0) << id;
+        ASSERT_TRUE(w && w->isA(clLine3d)) << id;
+        Pt3d end;
+        static_cast<Line3d*>(w)->eval(static_cast<Line3d*>(w)->t1(), end);
+        EXPECT_NEAR(end.z, id == 100143 ? 0.0 : 3.0, 1e-12);
+    }
+
+    // The offset of a bicubic against OpenCASCADE's offset surface.
+    CPntSrf* net = bicubic(2, 2);
+    Handle(Geom_OffsetSurface) peer = new Geom_OffsetSurface(occ(*net), 0.5);
+    KvSurface& off = surface(new OffsSrf(net, 0.5, 0));
+    EXPECT_EQ(off.getSurfaceType(&st), 7);
+    for (const double uv : {0.15, 0.5, 0.85}) {
+        gp_Pnt p = peer->Value(2 * uv, 2 * (1 - uv));
+        Gpoint q;
+        off.evaluate(uv, 1 - uv, &q, nullptr, nullptr, nullptr, &st);
+        ASSERT_EQ(st.value(), 0);
+        EXPECT_NEAR(q.distance(Gpoint(p.X(), p.Y(), p.Z(), 0)), 0.0, 1e-12) << uv;
+    }
+    EXPECT_EQ(off.getDouble(100151, &st), 0.5);
+    What* baseSrf = geometryOf(off.getEntity(100152, &st));
+    ASSERT_EQ(st.value(), 0);
+    ASSERT_TRUE(baseSrf && baseSrf->isA(clCPntSrf));
+    EXPECT_NE(baseSrf, static_cast<const OffsSrf*>(srfPtr(off.getId(&st)))->base());
+
+    // Ids of another kind, and writes that are refused.
+    KvSurface& plane = surface(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0)));
+    const int entities = edb_inq_n_ptabind();
+    const int before = yr_undo_count();
+    struct Case {
+        const char* what;
+        std::function<void(YrStatus*)> call;
+        int status;
+    };
+    const Case cases[] = {
+        {"length of a plane", [&](YrStatus* x) { plane.getDouble(100139, x); }, YR_NOT_APPLICABLE},
+        {"offset of a plane", [&](YrStatus* x) { plane.getDouble(100151, x); }, YR_NOT_APPLICABLE},
+        {"ruled curve of a tabulated", [&](YrStatus* x) { tab.getEntity(100143, x); }, YR_NOT_APPLICABLE},
+        {"offset distance written", [&](YrStatus* x) { off.setDouble(100151, 1, x); }, YR_READ_ONLY},
+        {"direction written", [&](YrStatus* x) { tab.setVector(100141, Gvector(1, 0, 0, 0), x); }, YR_READ_ONLY},
+        {"base written", [&](YrStatus* x) { off.setEntity(100152, YrEntityP(), x); }, YR_READ_ONLY},
+        {"revolution origin of a plane", [&](YrStatus* x) { plane.setPoint(100145, Gpoint(), x); },
+         YR_NOT_APPLICABLE},
+        {"user type of a plane", [&](YrStatus* x) { plane.getUserType(x); }, YR_NOT_APPLICABLE},
+    };
+    for (const Case& k : cases) {
+        k.call(&st);
+        EXPECT_EQ(st.value(), k.status) << k.what;
+    }
+    EXPECT_EQ(edb_inq_n_ptabind(), entities);
+    EXPECT_EQ(yr_undo_count(), before);
+}
+
+// User-defined geometry of the tests: a helix of radius r and pitch c per
+// radian, and the paraboloid z = a (u^2 + v^2) over the unit square. The
+// data are the tests' own; copies share them.
+struct UserShape {
+    double r, c;
+};
+int helix(void* data, double t, double P[3], double D1[3], double D2[3])
+{
+    const auto* h = static_cast<const UserShape*>(data);
+    const double v[3][3] = {{h->r * std::cos(t), h->r * std::sin(t), h->c * t},
+                            {-h->r * std::sin(t), h->r * std::cos(t), h->c},
+                            {-h->r * std::cos(t), -h->r * std::sin(t), 0}};
+    double* out[3] = {P, D1, D2};
+    for (int k = 0; k < 3; ++k)
+        if (out[k])
+            for (int i = 0; i < 3; ++i)
+                out[k][i] = v[k][i];
+    return 0;
+}
+int paraboloid(void* data, double u, double v, double P[3], double Du[3], double Dv[3], double N[3], double Duu[3],
+               double Dvv[3], double Duv[3])
+{
+    const double a = static_cast<const UserShape*>(data)->r;
+    const double vals[6][3] = {{u, v, a * (u * u + v * v)}, {1, 0, 2 * a * u}, {0, 1, 2 * a * v},
+                               {0, 0, 0},                   {0, 0, 2 * a},     {0, 0, 2 * a}};
+    double* out[6] = {P, Du, Dv, N, Duu, Dvv};
+    for (int k = 0; k < 6; ++k)
+        if (out[k])
+            for (int i = 0; i < 3; ++i)
+                out[k][i] = vals[k][i];
+    if (Duv)
+        Duv[0] = Duv[1] = Duv[2] = 0;
+    return 0;
+}
+int shareData(void* data, void** copy)
+{
+    *copy = data;
+    return 0;
+}
+int keepData(void*)
+{
+    return 0;
+}
+
+struct UserDefinedGeometry : GeometryObjects {
+    static constexpr int kType = 5;
+    void SetUp() override
+    {
+        GeometryObjects::SetUp();
+        gkDefUDCv(kType, helix, nullptr, nullptr, shareData, keepData);
+        gkDefUDSrf(kType, paraboloid, nullptr, nullptr, shareData, keepData);
+    }
+    void TearDown() override
+    {
+        GeometryObjects::TearDown();
+        gkDefUDCv(kType, nullptr, nullptr, nullptr, nullptr, nullptr);
+        gkDefUDSrf(kType, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    UserShape first{2, 0.5}, second{3, 0.25};
+};
+
+TEST_F(UserDefinedGeometry, CurveTypeDataPlacementAndInterval)
+{
+    YrStatus st;
+    const Transf3d place(Vect3d(1, 0, 0), Vect3d(0, 1, 0), Vect3d(0, 0, 1), Pt3d(1, 2, 3));
+    KvCurve& c = curve(new UDCv(kType, &first, 0, M_PI, &place, 1e-9));
+    EXPECT_EQ(c.getCurveType(&st), 100);
+    EXPECT_EQ(c.getUserType(&st), kType);
+    EXPECT_EQ(st.value(), 0);
+    Gmatrix m;
+    EXPECT_EQ(c.getUserData(m, &st), &first);
+    EXPECT_EQ(st.value(), 0);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(m[i], place.entries()[i]) << i;
+    EXPECT_EQ(c.getDouble(kPropCurveUserStart, &st), 0.0);
+    EXPECT_EQ(c.getDouble(kPropCurveUserEnd, &st), M_PI);
+    EXPECT_EQ(c.getInt(kPropCurveReversed, &st), 0);
+    EXPECT_EQ(st.value(), 0);
+    Gpoint p;
+    c.evaluate(0.5, &p, nullptr, nullptr, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(p.distance(Gpoint(1, 4, 3 + 0.25 * M_PI, 0)), 0.0, 1e-12);
+
+    // Reversal is an undoable edit the reversed flag shows.
+    c.reverse(&st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(c.getInt(kPropCurveReversed, &st), 1);
+    yr_undo_n(1);
+    EXPECT_EQ(c.getInt(kPropCurveReversed, &st), 0);
+
+    // New data changes the shape in place and records nothing.
+    const int steps = yr_undo_count();
+    c.setUserData(&second, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), steps);
+    EXPECT_EQ(c.getUserData(m, &st), &second);
+    c.evaluate(0.5, &p, nullptr, nullptr, &st);
+    EXPECT_NEAR(p.distance(Gpoint(1, 5, 3 + 0.125 * M_PI, 0)), 0.0, 1e-12);
+
+    // Other curves have no user type or data.
+    KvCurve& line = curve(new Line3d(Pt3d(0, 0, 0), Vect3d(1, 0, 0)));
+    struct Case {
+        const char* what;
+        std::function<void(YrStatus*)> call;
+    };
+    const Case cases[] = {{"type", [&](YrStatus* x) { line.getUserType(x); }},
+                          {"data", [&](YrStatus* x) { EXPECT_EQ(line.getUserData(m, x), nullptr); }},
+                          {"new data", [&](YrStatus* x) { line.setUserData(&second, x); }},
+                          {"start", [&](YrStatus* x) { line.getDouble(kPropCurveUserStart, x); }},
+                          {"reversed", [&](YrStatus* x) { line.getInt(kPropCurveReversed, x); }}};
+    for (const Case& k : cases) {
+        k.call(&st);
+        EXPECT_EQ(st.value(), YR_NOT_APPLICABLE) << k.what;
+    }
+}
+
+TEST_F(UserDefinedGeometry, SurfaceTypeDataAndRawDomain)
+{
+    YrStatus st;
+    KvSurface& s = surface(new UDSrf(kType, &first, nullptr));
+    EXPECT_EQ(s.getSurfaceType(&st), 100);
+    EXPECT_EQ(s.getUserType(&st), kType);
+    Gmatrix m;
+    EXPECT_EQ(s.getUserData(m, &st), &first);
+    EXPECT_EQ(st.value(), 0);
+    // Without a placement the identity is given.
+    const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(m[i], identity[i]) << i;
+    const int ids[4] = {100191, 100192, 100193, 100194};
+    const double bounds[4] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.getDouble(ids[i], &st), bounds[i]) << ids[i];
+    Gpoint p;
+    Gvector du, n;
+    s.evaluate(0.5, 0.25, &p, &du, nullptr, &n, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_NEAR(p.z, 2 * (0.25 + 0.0625), 1e-12);
+    EXPECT_NEAR(du.z, 2 * 2 * 0.5, 1e-12);
+    EXPECT_NEAR(n.length(), 1.0, 1e-12);
+
+    const int steps = yr_undo_count();
+    s.setUserData(&second, &st);
+    ASSERT_EQ(st.value(), 0);
+    EXPECT_EQ(yr_undo_count(), steps);
+    s.evaluate(0.5, 0.25, &p, nullptr, nullptr, nullptr, &st);
+    EXPECT_NEAR(p.z, 3 * (0.25 + 0.0625), 1e-12);
+    EXPECT_EQ(s.getUserData(m, &st), &second);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "exchange/sections/display_sections.h"
 #include "exchange/sections/entity_section.h"
 #include "exchange/sections/geometry_section.h"
+#include "exchange/sections/section_writers.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
 
@@ -33,6 +34,21 @@ int readGeometry(yr_save_load& s, const apf_read_args&)
     return wa_read_geometry_section(s);
 }
 
+int writeGeometry(yr_save_load& s, int, int)
+{
+    return wa_write_geometry_section(s);
+}
+
+int writeColours(yr_save_load& s, int, int)
+{
+    return wa_write_colorset_section(s);
+}
+
+int writeLights(yr_save_load& s, int, int)
+{
+    return wa_write_lights_section(s);
+}
+
 int readColours(yr_save_load& s, const apf_read_args&)
 {
     return wa_read_colorset_section(s);
@@ -58,7 +74,10 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     readers[4] = readEntities;
     writers[4] = writeEntities;
     readers[13] = readGeometry;
+    writers[13] = writeGeometry;
     readers[16] = readColours;
+    writers[16] = writeColours;
     readers[17] = readLights;
+    writers[17] = writeLights;
     readers[240] = readImages;
 }

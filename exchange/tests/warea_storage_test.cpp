@@ -359,6 +359,9 @@ namespace {
 
 TEST(WorkAreaVersionManagers, InMemoryArchivesSeeTheFixedListOfTheKind)
 {
+    // The in-memory managers are shared across archives: start from fresh ones,
+    // whatever earlier saves announced in them.
+    binAreaReleaseVersionManagers();
     for (int kind : {0, 1}) {
         TestArea a(kind);
         a.setCurrent();

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kObjectCode = kArcObjectMarker; // 43
 constexpr int kColourSetFormat = 2;
+constexpr int kColourSetByName = 1;
 constexpr int kLightsNone = 1;
 constexpr int kLightsCurrent = 4;
 constexpr GUID kLightsBlock = kvGuidLiteral("{8F1ECAD6-D917-4860-BFB5-2CF4D00670EF}");
@@ -157,14 +158,18 @@ int colorsetWrite(yr_save_load& s, const YrColorset& set)
 int wa_write_colorset_section(yr_save_load& s)
 {
     s.write_section(16);
-    s << kColourSetFormat;
-    std::unique_ptr<YrColorset> set(colorSetFactory().makeSet());
-    if (!set)
-        return 1;
     const YrColorset* source = colorSetOfArea(yrw_area_inquire());
     if (!source)
         source = colorSetOfArea(yrw_area_top());
-    if (!source)
+    if (!source) {
+        // Only a set attached by name: the reader attaches the named set
+        // of the work-area kind again.
+        s << kColourSetByName;
+        return endSection(s);
+    }
+    s << kColourSetFormat;
+    std::unique_ptr<YrColorset> set(colorSetFactory().makeSet());
+    if (!set)
         return 1;
     *set = *source;
     if (const int rc = colorsetWrite(s, *set))

@@ -17,8 +17,9 @@ inline constexpr int kGeomStoreFailed = 0x10032;
 int wa_write_geometry_section(yr_save_load& stream);
 
 // Section 16: format 2 and the colour set of the current work area (or of
-// the main one). 1 when neither gives a set or the factory makes none; the
-// writer's own statuses of colorsetWrite are returned without the end code.
+// the main one); format 1 alone when neither holds a set of its own (the set
+// is attached by name). 1 when the factory makes no set; the writer's own
+// statuses of colorsetWrite are returned without the end code.
 int wa_write_colorset_section(yr_save_load& stream);
 // The stored colour set; 0, 1 without a scratch document colour or material,
 // 2 without a scratch RGB colour, 3 without a scratch colour, or the status

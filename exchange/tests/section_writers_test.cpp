@@ -133,12 +133,17 @@ TEST_F(SectionWriters, ColourSetRefusalsEndWithoutTheEndCode)
         EXPECT_NE(readBack(b, 16, wa_read_colorset_section), 0) << c.what; // no end code
         area_.setCurrent();
     }
-    // Neither the area nor the main area has a set.
+    // Neither the area nor the main area has a set of its own: the set is
+    // attached by name again on reading.
     colorSetRemoveArea(area_.area());
     colorSetRemoveArea(main_.area());
-    int status = -1;
-    capture([&](yr_save_load& s) { status = wa_write_colorset_section(s); });
-    EXPECT_EQ(status, 1);
+    const Bytes byName = capture([](yr_save_load& s) { EXPECT_EQ(wa_write_colorset_section(s), 0); });
+    const Bytes expected = capture([](yr_save_load& s) {
+        s.write_section(16);
+        s << int(1);
+        s.write_code(254);
+    });
+    EXPECT_EQ(byName, expected);
     // Missing colours in the record writers.
     capture([](yr_save_load& s) {
         EXPECT_EQ(colorsetWriteRGB(s, nullptr), 1);

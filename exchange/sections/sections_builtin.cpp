@@ -3,6 +3,7 @@
 #include "exchange/sections/display_sections.h"
 #include "exchange/sections/entity_section.h"
 #include "exchange/sections/geometry_section.h"
+#include "exchange/sections/level_section.h"
 #include "exchange/sections/section_writers.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
@@ -17,6 +18,16 @@ int readSettings(yr_save_load& s, const apf_read_args&)
 int writeSettings(yr_save_load& s, int, int reduced)
 {
     return wa_write_settings_section(s, reduced);
+}
+
+int readLevels(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_levels_section(s);
+}
+
+int writeLevels(yr_save_load& s, int, int)
+{
+    return wa_write_levels_section(s);
 }
 
 int readEntities(yr_save_load& s, const apf_read_args&)
@@ -71,6 +82,8 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
 {
     readers[2] = readSettings;
     writers[2] = writeSettings;
+    readers[3] = readLevels;
+    writers[3] = writeLevels;
     readers[4] = readEntities;
     writers[4] = writeEntities;
     readers[13] = readGeometry;

@@ -76,3 +76,277 @@ int hpar_legacy_read_dim_ref(gkstream& s, HSmartPtr<HParDim>& target)
         return rc;
     return hpar_legacy_dim(rec, target);
 }
+
+// ---- the records of the other parameter kinds ----------------------------------------
+
+namespace {
+
+void readFloats(gkstream& s, float* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        s >> v[i];
+}
+
+void readOccurrence(gkstream& s, unsigned short& occurrence, unsigned short& spare)
+{
+    s >> occurrence >> spare;
+}
+
+void readProfile(gkstream& s, LegacyProfCvRef& r)
+{
+    s >> r.item >> r.curve;
+}
+
+void readPoints(gkstream& s, std::vector<LegacyPtRec>& points, int n)
+{
+    points.assign(size_t(n), LegacyPtRec{});
+    for (LegacyPtRec& p : points)
+        hpar_legacy_read_pt(s, p);
+}
+
+} // namespace
+
+void hpar_legacy_read_face_ref(gkstream& s, LegacyFaceRef& r)
+{
+    s >> r.faceKey >> r.item;
+}
+
+void hpar_legacy_read_face(gkstream& s, LegacyFaceRec& r)
+{
+    s >> r.item;
+    hpar_legacy_read_face_ref(s, r.first);
+    hpar_legacy_read_face_ref(s, r.second);
+    readOccurrence(s, r.occurrence, r.spare);
+}
+
+void hpar_legacy_read_face_k(gkstream& s, LegacyFaceKRec& r)
+{
+    hpar_legacy_read_face_ref(s, r.first);
+    hpar_legacy_read_face_ref(s, r.second);
+    readOccurrence(s, r.occurrence, r.spare);
+}
+
+void hpar_legacy_read_edge(gkstream& s, LegacyEdgeRec& r)
+{
+    s >> r.item;
+    for (LegacyFaceRef& f : r.f)
+        hpar_legacy_read_face_ref(s, f);
+    readOccurrence(s, r.occurrence, r.spare);
+}
+
+void hpar_legacy_read_vrtx(gkstream& s, LegacyVrtxRec& r)
+{
+    s >> r.item;
+    for (LegacyFaceRef& f : r.f)
+        hpar_legacy_read_face_ref(s, f);
+    readOccurrence(s, r.occurrence, r.spare);
+}
+
+void hpar_legacy_read_pt(gkstream& s, LegacyPtRec& r)
+{
+    readFloats(s, r.xyz, 3);
+    s >> r.kind;
+    switch (r.kind) {
+    case 1: s >> r.item; break;
+    case 2: hpar_legacy_read_vrtx(s, r.vertex); break;
+    case 3: s >> r.item >> r.position; break;
+    case 4: hpar_legacy_read_edge(s, r.edge); break;
+    case 5: readProfile(s, r.profile); s >> r.position; break;
+    case 6: s >> r.parameter; hpar_legacy_read_edge(s, r.edge); break;
+    default: break;
+    }
+}
+
+void hpar_legacy_read_line(gkstream& s, LegacyLineRec& r)
+{
+    readFloats(s, r.start, 3);
+    readFloats(s, r.end, 3);
+    s >> r.parameter >> r.kind;
+    switch (r.kind) {
+    case 1: s >> r.item; break;
+    case 2: hpar_legacy_read_edge(s, r.edge); break;
+    case 3: readProfile(s, r.profile); break;
+    default: break;
+    }
+}
+
+void hpar_legacy_read_arc(gkstream& s, LegacyArcRec& r)
+{
+    readFloats(s, r.centre, 3);
+    readFloats(s, r.first, 3);
+    readFloats(s, r.second, 3);
+    s >> r.radius >> r.angle >> r.parameter >> r.kind;
+    switch (r.kind) {
+    case 1: s >> r.item; break;
+    case 2: hpar_legacy_read_edge(s, r.edge); break;
+    case 3: readProfile(s, r.profile); break;
+    case 4: readPoints(s, r.points, 3); break;
+    default: break;
+    }
+}
+
+void hpar_legacy_read_vers(gkstream& s, LegacyVersRec& r)
+{
+    readFloats(s, r.direction, 3);
+    s >> r.kind;
+    switch (r.kind) {
+    case 1: s >> r.item; break;
+    case 2: hpar_legacy_read_face(s, r.edge); break;
+    case 6: readPoints(s, r.points, 2); break;
+    case 7: readProfile(s, r.profile); break;
+    default: break;
+    }
+}
+
+void hpar_legacy_read_axis(gkstream& s, LegacyAxisRec& r)
+{
+    readFloats(s, r.origin, 3);
+    readFloats(s, r.direction, 3);
+    s >> r.kind;
+    switch (r.kind) {
+    case 1: s >> r.item; break;
+    case 2: hpar_legacy_read_face(s, r.edge); break;
+    case 3:
+    case 4:
+    case 5: readPoints(s, r.points, 1); break;
+    case 6: readProfile(s, r.profile); break;
+    case 7: readPoints(s, r.points, 2); break;
+    case 8: readPoints(s, r.points, 1); hpar_legacy_read_face(s, r.face); break;
+    case 9: s >> r.item >> r.spare; break;
+    default: break;
+    }
+}
+
+int hpar_legacy_read_pln(gkstream& s, LegacyPlnRec& r, int depth)
+{
+    if (depth > kLegacyMaxNesting)
+        return kStreamFailed;
+    readFloats(s, r.plane, 4);
+    readFloats(s, r.origin, 3);
+    readFloats(s, r.xdir, 3);
+    s >> r.kind;
+    if (!s.good())
+        return kStreamFailed;
+    const auto readAxis = [&] {
+        r.axis = std::make_unique<LegacyAxisRec>();
+        hpar_legacy_read_axis(s, *r.axis);
+    };
+    const auto readNested = [&] {
+        r.nested = std::make_unique<LegacyPlnRec>();
+        return hpar_legacy_read_pln(s, *r.nested, depth + 1);
+    };
+    int rc = 0;
+    switch (r.kind) {
+    case 0: readPoints(s, r.points, 3); break;
+    case 1:
+    case 2: readAxis(); readPoints(s, r.points, 1); break;
+    case 3: hpar_legacy_read_face_ref(s, r.face); s >> r.spare; break;
+    case 4: s >> r.item; break;
+    case 5:
+    case 6:
+    case 7: s >> r.first >> r.second; break;
+    case 8:
+        if ((rc = readNested()) == 0)
+            readPoints(s, r.points, 1);
+        break;
+    case 9:
+        if ((rc = readNested()) == 0)
+            rc = hpar_legacy_read_dim(s, r.dim);
+        break;
+    case 10:
+        if ((rc = readNested()) == 0)
+            readAxis();
+        break;
+    case 11:
+        if ((rc = readNested()) == 0) {
+            readAxis();
+            rc = hpar_legacy_read_dim(s, r.dim);
+        }
+        break;
+    default: break;
+    }
+    return rc;
+}
+
+int hpar_legacy_read_pending(gkstream& s, LegacyRecordKind kind)
+{
+    int rc = 0;
+    switch (kind) {
+    case LegacyRecordKind::faceO: {
+        LegacyFaceRef r;
+        hpar_legacy_read_face_ref(s, r);
+        break;
+    }
+    case LegacyRecordKind::faceS: {
+        int item = 0;
+        LegacyFaceRef r;
+        s >> item;
+        hpar_legacy_read_face_ref(s, r);
+        break;
+    }
+    case LegacyRecordKind::face:
+    case LegacyRecordKind::edgeO: {
+        LegacyFaceRec r;
+        hpar_legacy_read_face(s, r);
+        break;
+    }
+    case LegacyRecordKind::faceK: {
+        LegacyFaceKRec r;
+        hpar_legacy_read_face_k(s, r);
+        break;
+    }
+    case LegacyRecordKind::edge: {
+        LegacyEdgeRec r;
+        hpar_legacy_read_edge(s, r);
+        break;
+    }
+    case LegacyRecordKind::vertex: {
+        LegacyVrtxRec r;
+        hpar_legacy_read_vrtx(s, r);
+        break;
+    }
+    case LegacyRecordKind::profileCurve: {
+        LegacyProfCvRef r;
+        readProfile(s, r);
+        break;
+    }
+    case LegacyRecordKind::curve: {
+        int item = 0;
+        s >> item;
+        break;
+    }
+    case LegacyRecordKind::point: {
+        LegacyPtRec r;
+        hpar_legacy_read_pt(s, r);
+        break;
+    }
+    case LegacyRecordKind::line: {
+        LegacyLineRec r;
+        hpar_legacy_read_line(s, r);
+        break;
+    }
+    case LegacyRecordKind::arc: {
+        LegacyArcRec r;
+        hpar_legacy_read_arc(s, r);
+        break;
+    }
+    case LegacyRecordKind::direction: {
+        LegacyVersRec r;
+        hpar_legacy_read_vers(s, r);
+        break;
+    }
+    case LegacyRecordKind::axis: {
+        LegacyAxisRec r;
+        hpar_legacy_read_axis(s, r);
+        break;
+    }
+    case LegacyRecordKind::plane: {
+        LegacyPlnRec r;
+        rc = hpar_legacy_read_pln(s, r);
+        break;
+    }
+    }
+    if (rc != 0 || !s.good())
+        return kStreamFailed;
+    return kHParLegacyRefused;
+}

@@ -4,6 +4,7 @@
 #include "exchange/sections/entity_section.h"
 #include "exchange/sections/geometry_section.h"
 #include "exchange/sections/level_section.h"
+#include "exchange/sections/obsolete_section.h"
 #include "exchange/sections/section_writers.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
@@ -28,6 +29,11 @@ int readLevels(yr_save_load& s, const apf_read_args&)
 int writeLevels(yr_save_load& s, int, int)
 {
     return wa_write_levels_section(s);
+}
+
+int skipObsolete(yr_save_load& s, const apf_read_args&)
+{
+    return wa_skip_section(s);
 }
 
 int readEntities(yr_save_load& s, const apf_read_args&)
@@ -86,6 +92,7 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     writers[3] = writeLevels;
     readers[4] = readEntities;
     writers[4] = writeEntities;
+    readers[11] = skipObsolete;
     readers[13] = readGeometry;
     writers[13] = writeGeometry;
     readers[16] = readColours;

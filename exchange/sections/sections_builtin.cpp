@@ -5,6 +5,7 @@
 #include "exchange/sections/geometry_section.h"
 #include "exchange/sections/level_section.h"
 #include "exchange/sections/obsolete_section.h"
+#include "exchange/sections/vars_section.h"
 #include "exchange/sections/section_writers.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
@@ -34,6 +35,16 @@ int writeLevels(yr_save_load& s, int, int)
 int skipObsolete(yr_save_load& s, const apf_read_args&)
 {
     return wa_skip_section(s);
+}
+
+int readVariables(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_vars_section(s);
+}
+
+int writeVariables(yr_save_load& s, int, int)
+{
+    return wa_write_vars_section(s);
 }
 
 int readEntities(yr_save_load& s, const apf_read_args&)
@@ -92,6 +103,8 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     writers[3] = writeLevels;
     readers[4] = readEntities;
     writers[4] = writeEntities;
+    readers[9] = readVariables;
+    writers[9] = writeVariables;
     readers[11] = skipObsolete;
     readers[13] = readGeometry;
     writers[13] = writeGeometry;

@@ -1,5 +1,6 @@
 // The sections built in this folder, as entries of the archive's section
 // tables.
+#include "exchange/sections/ars_section.h"
 #include "exchange/sections/display_sections.h"
 #include "exchange/sections/entity_section.h"
 #include "exchange/sections/geometry_section.h"
@@ -45,6 +46,16 @@ int readVariables(yr_save_load& s, const apf_read_args&)
 int writeVariables(yr_save_load& s, int, int)
 {
     return wa_write_vars_section(s);
+}
+
+int readReferenceSystems(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_ars_section(s);
+}
+
+int writeReferenceSystems(yr_save_load& s, int, int)
+{
+    return wa_write_ars_section(s);
 }
 
 int readEntities(yr_save_load& s, const apf_read_args&)
@@ -103,6 +114,8 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     writers[3] = writeLevels;
     readers[4] = readEntities;
     writers[4] = writeEntities;
+    readers[8] = readReferenceSystems;
+    writers[8] = writeReferenceSystems;
     readers[9] = readVariables;
     writers[9] = writeVariables;
     readers[11] = skipObsolete;

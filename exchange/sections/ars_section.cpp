@@ -8,6 +8,7 @@
 #include "kernel/base/what.h"
 #include "model/storage/archive_stream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -31,7 +32,7 @@ void clearAllDefault(ArsState& state)
 
 ArsServices makeServices()
 {
-    return ArsServices{clearAllDefault, [](ArsState&) { return 1; }};
+    return ArsServices{clearAllDefault, [](ArsState&) { return 1; }, [](ArsRecord&, int) {}};
 }
 
 ArsServices gServices = makeServices();
@@ -251,6 +252,36 @@ int wa_read_ars_section(yr_save_load& s)
                 return s.errorWord();
             if (record.displayFlags != 0 || record.creationType <= 6)
                 record.displayFlags = short(record.displayFlags | 0x16);
+        }
+    }
+}
+
+void wa_fix_old_ars_supports()
+{
+    if (version() >= 900)
+        return;
+    ArsState& state = arsStateOf(yrw_area_inquire());
+    std::vector<const ArsRecord*> seen;
+    for (const auto& entry : state.groups) {
+        int depth = 0;
+        for (ArsRecord* r = entry.second; r && depth <= kArsMaxParents; r = r->parent, ++depth) {
+            // A record shared by two groups' chains is converted once.
+            if (std::find(seen.begin(), seen.end(), r) != seen.end())
+                break;
+            seen.push_back(r);
+            switch (r->creationType) {
+            case 4:
+            case 13:
+            case 16: gServices.convertSupport(*r, 1); break;
+            case 5:
+                for (int i = 0; i < 3; ++i)
+                    gServices.convertSupport(*r, i);
+                break;
+            case 7:
+            case 11:
+            case 18: gServices.convertSupport(*r, 0); break;
+            default: break;
+            }
         }
     }
 }

@@ -56,6 +56,9 @@ struct ArsServices {
     // Creates the absolute reference system and makes it current; 0 or a
     // code (the default answers 1: the model is not there to make one).
     int (*reset)(ArsState& state);
+    // Replaces an item-reference support of an older archive by the
+    // reference its history item designates (the default leaves it).
+    void (*convertSupport)(ArsRecord& record, int index);
 };
 ArsServices& arsServices();
 void arsServicesReset();
@@ -70,6 +73,12 @@ int wa_read_ars_record(yr_save_load& stream, ArsRecord& record, int depth = 0);
 int wa_read_ars_support(yr_save_load& stream, ArsSupport& support);
 // Two 16-bit unsigned values.
 int wa_read_ars_ref_pair(yr_save_load& stream, unsigned short pair[2]);
+
+// For archives below format 900, after loading: hands the item-reference
+// supports of every record of every group (parent chains included) to the
+// support conversion: creation types 4, 13 and 16 their second support, 5
+// all three, 7, 11 and 18 their first. Nothing for newer archives.
+void wa_fix_old_ars_supports();
 
 // Writers: the section, one record (its parents first) and one support; a
 // support whose value is not of its kind sets the error word to 6000.

@@ -192,3 +192,33 @@ TEST_F(ArsSection, DamageWrongSupportsAndDeepParents)
         EXPECT_NE(readArs(Bytes(good.begin(), good.begin() + long(n))), 0) << n;
     EXPECT_EQ(readArs(good), 0);
 }
+
+namespace {
+std::vector<std::pair<int, int>> gConverted;
+}
+
+TEST_F(ArsSection, OldSupportsAreConvertedByCreationType)
+{
+    gConverted.clear();
+    arsServices().convertSupport = [](ArsRecord& r, int i) { gConverted.push_back({r.creationType, i}); };
+    ArsState& st = arsStateOf(source_.area());
+    auto make = [&](unsigned short type, ArsRecord* parent) {
+        auto r = std::make_unique<ArsRecord>();
+        r->creationType = type;
+        r->parent = parent;
+        st.records.push_back(std::move(r));
+        return st.records.back().get();
+    };
+    ArsRecord* a = make(5, nullptr);
+    ArsRecord* b = make(7, a);
+    ArsRecord* c = make(13, nullptr);
+    ArsRecord* d = make(2, nullptr);
+    st.groups = {{0, b}, {1, c}, {2, d}};
+    source_.area()->version = 1652;
+    wa_fix_old_ars_supports();
+    EXPECT_TRUE(gConverted.empty());
+    source_.area()->version = 899;
+    wa_fix_old_ars_supports();
+    source_.area()->version = 1652;
+    EXPECT_EQ(gConverted, (std::vector<std::pair<int, int>>{{7, 0}, {5, 0}, {5, 1}, {5, 2}, {13, 1}}));
+}

@@ -1,6 +1,8 @@
 // Section 8 of the work-area archive.
 #include "exchange/sections/ars_section.h"
 
+#include "exchange/sections/stream_items.h"
+
 #include "exchange/workareas/work_area.h"
 #include "history/parameters/hpar_ext_ref.h"
 #include "history/parameters/hpar_hi.h"
@@ -61,13 +63,11 @@ void readBlock(yr_save_load& s, std::vector<double>& block, int n)
     }
 }
 
-int endCode(yr_save_load& s)
+// Face, edge, vertex, profile-curve and point references: their parameter
+// classes are not built, so such a support can be neither read nor held.
+bool unbuiltReference(int kind)
 {
-    unsigned code = 0;
-    s.read_code(code);
-    if (s.errorWord())
-        return s.errorWord();
-    return code == unsigned(kArcSectionEnd) ? 0 : kArcErrBadCode;
+    return (kind >= 1 && kind <= 3) || (kind >= 10 && kind <= 12);
 }
 
 } // namespace
@@ -153,17 +153,10 @@ int wa_read_ars_support(yr_save_load& s, ArsSupport& sup)
             sup.ref.set(*hi.get());
         break;
     }
-    case 1:
-    case 2:
-    case 3:
-    case 10:
-    case 11:
-    case 12:
-        // Face, edge, vertex, profile-curve and point references: their
-        // parameter classes are not built, so the record cannot be read on.
-        s.setError(kHParStreamReadFailed);
+    default:
+        if (unbuiltReference(sup.kind))
+            s.setError(kHParStreamReadFailed); // the record cannot be read on
         break;
-    default: break;
     }
     return s.errorWord();
 }
@@ -226,7 +219,7 @@ int wa_read_ars_section(yr_save_load& s)
         if (kind == -1) {
             if (state.lastGroup == -1)
                 gServices.reset(state);
-            return endCode(s);
+            return wa_items::readEndCode(s);
         }
         if (kind == 0) {
             ++state.lastGroup;
@@ -316,16 +309,10 @@ yr_save_load& arsWriteSupport(yr_save_load& s, const ArsSupport& sup)
         else
             s << sup.ref;
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 10:
-    case 11:
-    case 12:
-        // No reference of these classes can be held yet.
-        s.setError(kArsWrongSupport);
+    default:
+        if (unbuiltReference(sup.kind))
+            s.setError(kArsWrongSupport);
         break;
-    default: break;
     }
     return s;
 }

@@ -1,6 +1,8 @@
 // Section 3 of the work-area archive.
 #include "exchange/sections/level_section.h"
 
+#include "exchange/sections/stream_items.h"
+
 #include "exchange/workareas/work_area.h"
 #include "model/storage/archive_stream.h"
 
@@ -74,29 +76,16 @@ int wa_read_levels_section(yr_save_load& s)
     std::array<unsigned char, kLevelCount> present{};
     if (!readPacked(s, local->display) || !readPacked(s, local->secondary) || !readPacked(s, present))
         return s.errorWord();
-    std::vector<char> text;
     for (int level = 0; level < kLevelCount; ++level) {
         if (!present[size_t(level)])
             continue;
-        short n = 0;
-        s >> n;
-        if (s.errorWord())
-            return s.errorWord();
-        if (n < 0)
-            return kArcErrBadCode;
-        text.assign(size_t(n), 0);
-        if (n > 0)
-            s.read_bytes(n, text.data());
-        if (s.errorWord())
-            return s.errorWord();
-        local->descriptions[size_t(level)] = std::string(text.begin(), text.end());
+        std::string text;
+        if (!wa_items::readShortText(s, text))
+            return s.errorWord() ? s.errorWord() : kArcErrBadCode;
+        local->descriptions[size_t(level)] = std::move(text);
     }
-    unsigned code = 0;
-    s.read_code(code);
-    if (s.errorWord())
-        return s.errorWord();
-    if (code != unsigned(kArcSectionEnd))
-        return kArcErrBadCode;
+    if (const int rc = wa_items::readEndCode(s))
+        return rc;
     LevelRecord& target = levelRecordOf(yrw_area_inquire());
     target.mode = local->mode;
     target.current = local->current;
@@ -117,15 +106,9 @@ int wa_write_levels_section(yr_save_load& s)
     for (int level = 0; level < kLevelCount; ++level)
         present[size_t(level)] = r.descriptions[size_t(level)].has_value();
     writePacked(s, present);
-    for (const std::optional<std::string>& d : r.descriptions) {
-        if (!d)
-            continue;
-        // A short length: longer descriptions are cut to what it can hold.
-        const short n = short(std::min<size_t>(d->size(), 0x7FFF));
-        s << n;
-        if (n > 0)
-            s.write_bytes(n, d->data());
-    }
+    for (const std::optional<std::string>& d : r.descriptions)
+        if (d)
+            wa_items::writeShortText(s, *d);
     s.write_code(kArcSectionEnd);
     return s.errorWord();
 }

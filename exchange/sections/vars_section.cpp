@@ -1,6 +1,8 @@
 // Section 9 of the work-area archive.
 #include "exchange/sections/vars_section.h"
 
+#include "exchange/sections/stream_items.h"
+
 #include "exchange/workareas/version_manager.h"
 #include "exchange/workareas/work_area.h"
 #include "model/storage/archive_stream.h"
@@ -38,26 +40,8 @@ void announce(const GUID& guid)
         vm_add_guid(guid, vm);
 }
 
-bool readText(yr_save_load& s, std::string& out)
-{
-    short n = 0;
-    s >> n;
-    if (s.errorWord() || n < 0)
-        return false;
-    std::vector<char> text(static_cast<size_t>(n), 0);
-    if (n > 0)
-        s.read_bytes(n, text.data());
-    out.assign(text.begin(), text.end());
-    return s.errorWord() == 0;
-}
-
-void writeText(yr_save_load& s, const std::string& text)
-{
-    const short n = short(std::min<size_t>(text.size(), 0x7FFF));
-    s << n;
-    if (n > 0)
-        s.write_bytes(n, text.data());
-}
+using wa_items::readShortText;
+using wa_items::writeShortText;
 
 // Lists A and B: ids only; the work area is the current one, the flag 0.
 bool readIds(yr_save_load& s, VarRefList& list, std::int32_t area)
@@ -125,7 +109,7 @@ int wa_read_var_record(yr_save_load& s, VarRecord& r)
     const int v = version();
     const std::int32_t area = var_area_handle(yrw_area_inquire());
     s >> r.previousValue >> r.value;
-    if (!readText(s, r.name) || !readText(s, r.expression))
+    if (!readShortText(s, r.name) || !readShortText(s, r.expression))
         return s.errorWord() ? s.errorWord() : kArcErrBadCode;
     short m = 0;
     s >> m;
@@ -157,7 +141,7 @@ int wa_read_var_record(yr_save_load& s, VarRecord& r)
     r.unit = 0;
     if (v > 1621) {
         short category = 0, unit = 0;
-        if (!readText(s, r.description))
+        if (!readShortText(s, r.description))
             return s.errorWord() ? s.errorWord() : kArcErrBadCode;
         s >> category >> unit;
         if (v >= 1625) {
@@ -192,12 +176,8 @@ int wa_read_vars_section(yr_save_load& s)
             return rc;
         slots[size_t(i)] = std::move(r);
     }
-    unsigned code = 0;
-    s.read_code(code);
-    if (s.errorWord())
-        return s.errorWord();
-    if (code != unsigned(kArcSectionEnd))
-        return kArcErrBadCode;
+    if (const int rc = wa_items::readEndCode(s))
+        return rc;
     // Slot 0 is the table's reserved one; the others keep their indices.
     varint::Table& t = varint::tableOf(yrw_area_inquire());
     slot_list_free(&t.slots);
@@ -218,8 +198,8 @@ int varWriteRecord(yr_save_load& s, const VarRecord& r)
 {
     const std::int32_t area = var_area_handle(yrw_area_inquire());
     s << r.type << r.previousValue << r.value;
-    writeText(s, r.name);
-    writeText(s, r.expression);
+    writeShortText(s, r.name);
+    writeShortText(s, r.expression);
     s << r.valueCount();
     if (!r.valueSet.empty()) {
         announce(kDoubleValues);
@@ -230,7 +210,7 @@ int varWriteRecord(yr_save_load& s, const VarRecord& r)
         writeIds(s, r.usedVars, area);
     writeIds(s, r.usingVars, area);
     writeObjects(s, r.usingObjects);
-    writeText(s, r.description);
+    writeShortText(s, r.description);
     s << r.category << r.unit;
     if (r.type == 5) {
         announce(kDependentItem);

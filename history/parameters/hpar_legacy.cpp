@@ -270,77 +270,39 @@ int hpar_legacy_read_pln(gkstream& s, LegacyPlnRec& r, int depth)
 
 int hpar_legacy_read_pending(gkstream& s, LegacyRecordKind kind)
 {
+    // Reads one record of type R with its reader into a temporary.
+    const auto whole = [&s]<class R>(void (*reader)(gkstream&, R&)) {
+        R r;
+        reader(s, r);
+        return 0;
+    };
+    using K = LegacyRecordKind;
     int rc = 0;
     switch (kind) {
-    case LegacyRecordKind::faceO: {
-        LegacyFaceRef r;
-        hpar_legacy_read_face_ref(s, r);
-        break;
-    }
-    case LegacyRecordKind::faceS: {
+    case K::faceO: rc = whole(hpar_legacy_read_face_ref); break;
+    case K::faceS: {
         int item = 0;
-        LegacyFaceRef r;
         s >> item;
-        hpar_legacy_read_face_ref(s, r);
+        rc = whole(hpar_legacy_read_face_ref);
         break;
     }
-    case LegacyRecordKind::face:
-    case LegacyRecordKind::edgeO: {
-        LegacyFaceRec r;
-        hpar_legacy_read_face(s, r);
-        break;
-    }
-    case LegacyRecordKind::faceK: {
-        LegacyFaceKRec r;
-        hpar_legacy_read_face_k(s, r);
-        break;
-    }
-    case LegacyRecordKind::edge: {
-        LegacyEdgeRec r;
-        hpar_legacy_read_edge(s, r);
-        break;
-    }
-    case LegacyRecordKind::vertex: {
-        LegacyVrtxRec r;
-        hpar_legacy_read_vrtx(s, r);
-        break;
-    }
-    case LegacyRecordKind::profileCurve: {
-        LegacyProfCvRef r;
-        readProfile(s, r);
-        break;
-    }
-    case LegacyRecordKind::curve: {
+    case K::face:
+    case K::edgeO: rc = whole(hpar_legacy_read_face); break;
+    case K::faceK: rc = whole(hpar_legacy_read_face_k); break;
+    case K::edge: rc = whole(hpar_legacy_read_edge); break;
+    case K::vertex: rc = whole(hpar_legacy_read_vrtx); break;
+    case K::profileCurve: rc = whole(readProfile); break;
+    case K::curve: {
         int item = 0;
         s >> item;
         break;
     }
-    case LegacyRecordKind::point: {
-        LegacyPtRec r;
-        hpar_legacy_read_pt(s, r);
-        break;
-    }
-    case LegacyRecordKind::line: {
-        LegacyLineRec r;
-        hpar_legacy_read_line(s, r);
-        break;
-    }
-    case LegacyRecordKind::arc: {
-        LegacyArcRec r;
-        hpar_legacy_read_arc(s, r);
-        break;
-    }
-    case LegacyRecordKind::direction: {
-        LegacyVersRec r;
-        hpar_legacy_read_vers(s, r);
-        break;
-    }
-    case LegacyRecordKind::axis: {
-        LegacyAxisRec r;
-        hpar_legacy_read_axis(s, r);
-        break;
-    }
-    case LegacyRecordKind::plane: {
+    case K::point: rc = whole(hpar_legacy_read_pt); break;
+    case K::line: rc = whole(hpar_legacy_read_line); break;
+    case K::arc: rc = whole(hpar_legacy_read_arc); break;
+    case K::direction: rc = whole(hpar_legacy_read_vers); break;
+    case K::axis: rc = whole(hpar_legacy_read_axis); break;
+    case K::plane: {
         LegacyPlnRec r;
         rc = hpar_legacy_read_pln(s, r);
         break;

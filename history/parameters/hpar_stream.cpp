@@ -1,4 +1,5 @@
-// The read operator of the retired parameter classes.
+// The read operator of the retired parameter classes and the pair of the
+// parameter identifier.
 #include "history/parameters/hpar_stream.h"
 
 #include "history/seams/history_core.h"
@@ -19,5 +20,27 @@ gkstream& hparReadRetired(gkstream& s, int typeId)
         std::fflush(stdout);
     }
     hparStreamError(s, kHParStreamOldRefused);
+    return s;
+}
+
+gkstream& operator<<(gkstream& s, const HSmartPtr<HParRefIdentifier>& p)
+{
+    if (!p.get() || p->write(s) != 0)
+        hparStreamError(s, kHParStreamWriteFailed);
+    return s;
+}
+
+gkstream& operator>>(gkstream& s, HSmartPtr<HParRefIdentifier>& p)
+{
+    if (hparArchiveVersion() < kHParFirstPlainVersion) {
+        hparStreamError(s, kHParStreamReadFailed);
+        return s;
+    }
+    int error = 0;
+    const HParRefIdentifier read(s, error);
+    if (error != 0)
+        hparStreamError(s, kHParStreamReadFailed);
+    else
+        p.set(read);
     return s;
 }

@@ -13,6 +13,7 @@
 
 #include "history/parameters/hpar_dim.h"
 #include "history/parameters/hpar_hi.h"
+#include "history/parameters/hpar_identifier.h"
 #include "history/parameters/hpar_legacy.h"
 #include "history/parameters/hpar_ref.h"
 #include "history/parameters/hsmart_ptr.h"
@@ -105,6 +106,11 @@ template <HParStreamed T> gkstream& operator>>(gkstream& s, HSmartPtr<T>& p)
     delete read;
     return s;
 }
+
+// The identifier of one parameter of one history item: its own fields, no
+// type id; refused below format 900.
+gkstream& operator<<(gkstream& s, const HSmartPtr<HParRefIdentifier>& p);
+gkstream& operator>>(gkstream& s, HSmartPtr<HParRefIdentifier>& p);
 
 // The read operator of a retired class (type ids 95 to 98): prints its line
 // under the debug switch, leaves 65582 and reads nothing.

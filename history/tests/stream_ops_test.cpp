@@ -188,3 +188,26 @@ TEST_F(HParStreamOps, RetiredClassesReadNothing)
     s >> next;
     EXPECT_EQ(next, 5);
 }
+
+TEST_F(HParStreamOps, IdentifiersRoundTripFromVersion900)
+{
+    HSmartPtr<HParRefIdentifier> id(HParRefIdentifier(12, 3, 4));
+    kt::RecordingStream s;
+    s << id;
+    EXPECT_EQ(hwStreamError(s), 0);
+    s.rewind();
+    HSmartPtr<HParRefIdentifier> back;
+    s >> back;
+    EXPECT_EQ(hwStreamError(s), 0);
+    ASSERT_TRUE(back.isSet());
+    EXPECT_TRUE(*back.get() == *id.get());
+
+    area_->version = 899;
+    kt::RecordingStream old;
+    old << id;
+    old.rewind();
+    HSmartPtr<HParRefIdentifier> none;
+    old >> none;
+    EXPECT_EQ(hwStreamError(old), kHParStreamReadFailed);
+    EXPECT_TRUE(none.isNull());
+}

@@ -1,4 +1,5 @@
 #include "exchange/sections/profile_record.h"
+#include "exchange/sections/settings_section.h"
 
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/what.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -108,4 +110,142 @@ TEST_F(ProfileRecord, OlderFramesAndFullHeaderWords)
         ProfRecord r;
         EXPECT_NE(wa_read_prof_record(c, r), 0) << k;
     }
+}
+
+#include "history/parameters/hpar_hi.h"
+
+namespace {
+
+ProfRecord fullSample()
+{
+    ProfRecord r = sample();
+    r.form = 1;
+    r.header.s = 50.0f;
+    r.header.h5 = 4;
+    ProfLists& l = r.lists;
+    l.l1 = {ProfElem1{1, 2, 1, 7, 9, {3, 4}}, std::nullopt, ProfElem1{0, 0, 0, 0, 5, {}}};
+    ProfElem2 e2;
+    e2.d1 = 2;
+    e2.d2 = 3;
+    e2.pairs[5] = 6;
+    e2.ints = {10, 11};
+    l.l2 = {e2};
+    ProfElem3 point;
+    point.kind = 2;
+    point.xyz[0] = 1;
+    point.xyz[2] = 2;
+    ProfElem3 direction = point;
+    direction.kind = 3;
+    l.l3 = {point, std::nullopt, direction};
+    ProfElem4 e4;
+    e4.pValues = {1};
+    e4.qValues = {2, 3};
+    e4.c = 8;
+    l.l4 = {e4};
+    l.l5 = {5};
+    l.l6 = {6, 6};
+    l.l7 = {7};
+    l.l8 = {ProfElem8{1, 2, 3}, std::nullopt};
+    l.extra = {40, 41};
+    ProfElem9 hi;
+    hi.kind = 29;
+    hi.values = {1, 2};
+    hi.ref.set(HParHi(HParExtRef(12)));
+    ProfElem9 other = hi; // a kind outside 21-31 still carries its reference
+    other.kind = 40;
+    l.l9 = {hi, std::nullopt, other};
+    l.second[8] = 3;
+    return r;
+}
+
+} // namespace
+
+TEST_F(ProfileRecord, FullFormRoundTripWithEmptySlotsAndScaling)
+{
+    const ProfRecord r = fullSample();
+    const Bytes b = capture([&](yr_save_load& s) { EXPECT_EQ(wa_write_prof_record(s, r), 0); });
+    for (double factor : {1.0, 25.4}) {
+        Bytes in = b;
+        bin_area s(in.data(), in.size(), 0);
+        LoadContext context;
+        context.set(factor == 1.0 ? 0 : 1, factor);
+        s.setLoadContext(&context);
+        ProfRecord back;
+        ASSERT_EQ(wa_read_prof_record(s, back), 0) << factor;
+        EXPECT_EQ(s.position(), long(b.size()));
+        const ProfLists& l = back.lists;
+        EXPECT_EQ(back.header.s, factor == 1.0 ? 50.0f : float(factor));
+        EXPECT_EQ(back.header.h5, 4);
+        ASSERT_EQ(l.l1.size(), 3u);
+        EXPECT_FALSE(l.l1[1].has_value());
+        ASSERT_TRUE(l.l1[0] && l.l1[2]);
+        EXPECT_EQ(l.l1[0]->values, (std::vector<short>{3, 4}));
+        EXPECT_EQ(l.l1[0]->c, 7);
+        EXPECT_EQ(l.l1[2]->d, 5);
+        ASSERT_EQ(l.l2.size(), 1u);
+        EXPECT_DOUBLE_EQ(l.l2[0].d2, 3 * factor);
+        EXPECT_EQ(l.l2[0].ints, (std::vector<int>{10, 11}));
+        ASSERT_TRUE(l.l3[0] && l.l3[2]);
+        EXPECT_DOUBLE_EQ(l.l3[0]->xyz[2], 2 * factor); // a point scales
+        EXPECT_DOUBLE_EQ(l.l3[2]->xyz[2], 2.0);         // a direction does not
+        EXPECT_EQ(l.l4[0].qValues, (std::vector<short>{2, 3}));
+        EXPECT_EQ(l.l6, (std::vector<int>{6, 6}));
+        EXPECT_EQ(l.extra, (std::vector<int>{40, 41}));
+        ASSERT_TRUE(l.l8[0]);
+        EXPECT_FALSE(l.l8[1].has_value());
+        ASSERT_TRUE(l.l9[0] && l.l9[2]);
+        EXPECT_FALSE(l.l9[1].has_value());
+        ASSERT_TRUE(l.l9[0]->ref.isSet());
+        EXPECT_EQ(l.l9[0]->ref->getExtRef()->getItem(), 12);
+        ASSERT_TRUE(l.l9[2]->ref.isSet());
+        EXPECT_EQ(l.l9[2]->values, (std::vector<short>{1, 2}));
+    }
+    // Every truncation ends in a code.
+    for (size_t k = 0; k < b.size(); ++k) {
+        Bytes cut(b.begin(), b.begin() + long(k));
+        bin_area c(cut.data(), cut.size(), 0);
+        ProfRecord r2;
+        EXPECT_NE(wa_read_prof_record(c, r2), 0) << k;
+    }
+}
+
+TEST_F(ProfileRecord, OlderListNineReferences)
+{
+    // Before 904: an item reference is its one-int older form; a kind whose
+    // class is not built yet is read whole and refused.
+    area_.area()->version = 903;
+    const auto record = [](short kind, std::function<void(yr_save_load&)> reference) {
+        return capture([&](yr_save_load& s) {
+            char name[32] = {};
+            s.write_bytes(32, name);
+            s << short(1) << 0 << 0 << 0;
+            double frame[13] = {};
+            s.write_doubles(13, frame);
+            s << 10.0f << 0 << 0 << 0; // no h5 before 936
+            s.write_code(96);
+            WsSketchRecord settings;
+            const int layout = wa_settings_write_version(903);
+            wsWriteRec96(s, settings);
+            wa_settings_write_version(layout);
+            s.write_code(99);
+            for (int i = 0; i < 9; ++i)
+                s << short(i == 8 ? 1 : 0) << short(0);
+            s << short(0) << short(0) << short(0) << short(0);
+            s << kind << short(0);
+            reference(s);
+            s << short(0);
+        });
+    };
+    Bytes hi = record(29, [](yr_save_load& s) { s << 7; });
+    bin_area a(hi.data(), hi.size(), 0);
+    ProfRecord r;
+    ASSERT_EQ(wa_read_prof_record(a, r), 0);
+    ASSERT_TRUE(r.lists.l9[0] && r.lists.l9[0]->ref.isSet());
+    EXPECT_EQ(r.lists.l9[0]->ref->getExtRef()->getItem(), 7);
+    EXPECT_EQ(a.position(), long(hi.size()));
+
+    Bytes profile = record(25, [](yr_save_load& s) { s << 7 << 2; });
+    bin_area p(profile.data(), profile.size(), 0);
+    ProfRecord r2;
+    EXPECT_EQ(wa_read_prof_record(p, r2), 0x1002E);
 }

@@ -64,14 +64,7 @@ void readColour(yr_save_load& s, YrColour& c)
 
 using wa_items::readName;
 
-int endCode(yr_save_load& s)
-{
-    unsigned code = 0;
-    s.read_code(code);
-    if (s.errorWord())
-        return s.errorWord();
-    return code == unsigned(kArcSectionEnd) ? 0 : kArcErrBadCode;
-}
+using wa_items::readEndCode;
 
 } // namespace
 
@@ -201,7 +194,7 @@ int wa_read_colorset_section(yr_save_load& s)
         if (const int rc = colorSetAttachByName(area, name))
             return rc;
     }
-    return endCode(s);
+    return readEndCode(s);
 }
 
 // ---- lights ----------------------------------------------------------------------------
@@ -351,5 +344,5 @@ int wa_read_lights_section(yr_save_load& s, int nested)
     }
     if (status)
         return status;
-    return endCode(s);
+    return readEndCode(s);
 }

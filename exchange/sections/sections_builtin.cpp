@@ -1,8 +1,13 @@
 // The sections built in this folder, as entries of the archive's section
 // tables.
+#include "exchange/sections/ars_section.h"
 #include "exchange/sections/display_sections.h"
 #include "exchange/sections/entity_section.h"
 #include "exchange/sections/geometry_section.h"
+#include "exchange/sections/level_section.h"
+#include "exchange/sections/obsolete_section.h"
+#include "exchange/sections/vars_section.h"
+#include "exchange/sections/section_writers.h"
 #include "exchange/sections/settings_section.h"
 #include "exchange/storage/warea_archive.h"
 
@@ -18,6 +23,41 @@ int writeSettings(yr_save_load& s, int, int reduced)
     return wa_write_settings_section(s, reduced);
 }
 
+int readLevels(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_levels_section(s);
+}
+
+int writeLevels(yr_save_load& s, int, int)
+{
+    return wa_write_levels_section(s);
+}
+
+int skipObsolete(yr_save_load& s, const apf_read_args&)
+{
+    return wa_skip_section(s);
+}
+
+int readVariables(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_vars_section(s);
+}
+
+int writeVariables(yr_save_load& s, int, int)
+{
+    return wa_write_vars_section(s);
+}
+
+int readReferenceSystems(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_ars_section(s);
+}
+
+int writeReferenceSystems(yr_save_load& s, int, int)
+{
+    return wa_write_ars_section(s);
+}
+
 int readEntities(yr_save_load& s, const apf_read_args&)
 {
     return wa_read_entity_section(s);
@@ -31,6 +71,21 @@ int writeEntities(yr_save_load& s, int, int)
 int readGeometry(yr_save_load& s, const apf_read_args&)
 {
     return wa_read_geometry_section(s);
+}
+
+int writeGeometry(yr_save_load& s, int, int)
+{
+    return wa_write_geometry_section(s);
+}
+
+int writeColours(yr_save_load& s, int, int)
+{
+    return wa_write_colorset_section(s);
+}
+
+int writeLights(yr_save_load& s, int, int)
+{
+    return wa_write_lights_section(s);
 }
 
 int readColours(yr_save_load& s, const apf_read_args&)
@@ -55,10 +110,20 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
 {
     readers[2] = readSettings;
     writers[2] = writeSettings;
+    readers[3] = readLevels;
+    writers[3] = writeLevels;
     readers[4] = readEntities;
     writers[4] = writeEntities;
+    readers[8] = readReferenceSystems;
+    writers[8] = writeReferenceSystems;
+    readers[9] = readVariables;
+    writers[9] = writeVariables;
+    readers[11] = skipObsolete;
     readers[13] = readGeometry;
+    writers[13] = writeGeometry;
     readers[16] = readColours;
+    writers[16] = writeColours;
     readers[17] = readLights;
+    writers[17] = writeLights;
     readers[240] = readImages;
 }

@@ -54,4 +54,39 @@ inline std::string readName(yr_save_load& s)
     return name;
 }
 
+// A text of a 16-bit length and that many bytes; false for a negative
+// length or a stream error.
+inline bool readShortText(yr_save_load& s, std::string& out)
+{
+    short n = 0;
+    s >> n;
+    if (s.errorWord() || n < 0)
+        return false;
+    std::vector<char> text(static_cast<size_t>(n), 0);
+    if (n > 0)
+        s.read_bytes(n, text.data());
+    out.assign(text.begin(), text.end());
+    return s.errorWord() == 0;
+}
+
+// The same written; longer texts are cut to what the length can say.
+inline void writeShortText(yr_save_load& s, const std::string& text)
+{
+    const short n = short(std::min<size_t>(text.size(), 0x7FFF));
+    s << n;
+    if (n > 0)
+        s.write_bytes(n, text.data());
+}
+
+// The end code of a section: the stream's error word, 0x1002E for another
+// code, else 0.
+inline int readEndCode(yr_save_load& s)
+{
+    unsigned code = 0;
+    s.read_code(code);
+    if (s.errorWord())
+        return s.errorWord();
+    return code == unsigned(kArcSectionEnd) ? 0 : kArcErrBadCode;
+}
+
 } // namespace wa_items

@@ -66,13 +66,6 @@ int readGlobals(yr_save_load& s, const apf_read_args&)
 {
     return GkPersistentGlobals::load(&s) == 0 ? 0 : kGlobalsUnreadable;
 }
-// The obsolete section 11: skipped to its end code.
-int skipSection(yr_save_load& s, const apf_read_args&)
-{
-    int found = 0;
-    s.seek_code(kArcSectionEnd, kArcSectionEnd, found);
-    return s.errorWord();
-}
 
 int writeHeader(yr_save_load& s, int, int)
 {
@@ -103,7 +96,6 @@ Tables makeTables()
     t.readers[1] = readHeader;
     t.readers[52] = readDocId;
     t.readers[110] = readGlobals;
-    t.readers[11] = skipSection;
     t.writers[1] = writeHeader;
     t.writers[52] = writeDocId;
     t.writers[110] = writeGlobals;

@@ -227,3 +227,72 @@ TEST_F(GeometrySection, LoadScaleTransformsOnce)
         }
     }
 }
+
+#include "exchange/sections/section_writers.h"
+#include "exchange/storage/warea_archive.h"
+
+namespace {
+
+std::vector<const What*> gBlocks;
+
+// Writes the work area with only a section 4 that lists gBlocks and the
+// real section 13 writer.
+int writeObjectsOnly(const std::string& path)
+{
+    int codes[32];
+    const int n = apfSectionOrder(0, 0, 0, codes, 32);
+    for (int i = 0; i < n; ++i)
+        apfSetSectionWriter(codes[i], nullptr);
+    apfSetSectionWriter(4, [](yr_save_load& s, int, int) {
+        s.write_section(4);
+        for (const What* w : gBlocks)
+            apfBlockListAdd(const_cast<What*>(w));
+        s.write_code(254);
+        return 0;
+    });
+    apfSetSectionWriter(13, [](yr_save_load& s, int, int) { return wa_write_geometry_section(s); });
+    apf_file out(path.c_str());
+    const int rc = apfWriteWorkArea(&out, 0, 0);
+    EXPECT_EQ(out.finish(), 0);
+    apfResetSectionTables();
+    return rc;
+}
+
+} // namespace
+
+// What the writer lays out, the reader takes back: shared records stay
+// shared, and the lists and the object writer are gone afterwards.
+TEST_F(GeometrySection, WriterOutputReadsBack)
+{
+    auto a = line(1);
+    auto b = sharing(*a);
+    auto c = line(7);
+    gBlocks = {a.get(), b.get(), c.get()};
+    ASSERT_EQ(writeObjectsOnly(path_), 0);
+    EXPECT_EQ(apfBlockListCount(), 0);
+    EXPECT_EQ(apfCurrentSaver(), nullptr);
+    const std::vector<int> e = owners(3);
+    apf_file in(path_.c_str(), 0);
+    int found = 0;
+    in.seek_code(13, 13, found);
+    ASSERT_EQ(found, 13);
+    ASSERT_EQ(wa_read_geometry_section(in), 0);
+    What* w1 = edb_str_inq_what(e[0]);
+    What* w2 = edb_str_inq_what(e[1]);
+    ASSERT_TRUE(w1 && w2 && edb_str_inq_what(e[2]));
+    EXPECT_EQ(sharedOf(w1), sharedOf(w2));
+    EXPECT_NEAR(Cv3d::cast(edb_str_inq_what(e[2]))->bBox().x0(), 7.0, 1e-6);
+    EXPECT_TRUE(gReports.empty());
+    // The end code follows section 14.
+    unsigned code = 0;
+    in.read_code(code);
+    EXPECT_EQ(code, 255u);
+
+    // An object that cannot be stored ends the save; the lists are emptied
+    // all the same.
+    gBlocks = {a.get(), nullptr};
+    EXPECT_EQ(writeObjectsOnly(path_), kGeomStoreFailed);
+    EXPECT_EQ(apfBlockListCount(), 0);
+    EXPECT_EQ(apfCurrentSaver(), nullptr);
+    gBlocks.clear();
+}

@@ -89,7 +89,9 @@ void HistSetCurrentItem(int item)
     dd::vars().position = item;
 }
 
+bool dd::noRelatedItems = false;
+
 int sget_last_rel_hev(int entity)
 {
-    return entity * 10;
+    return dd::noRelatedItems ? 0 : entity * 10;
 }

@@ -26,5 +26,7 @@ struct Variables {
 
 Variables& vars();
 void reset();
+// When set, no entity leads to a history item (sget_last_rel_hev gives 0).
+extern bool noRelatedItems;
 
 } // namespace dd

@@ -1,0 +1,8 @@
+// Fuzz target: the reference-system section read from any bytes.
+#include "exchange/sections/ars_section.h"
+#include "exchange/sections/fuzz/section_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzSectionReader(data, size, [](yr_save_load& s) { wa_read_ars_section(s); });
+}

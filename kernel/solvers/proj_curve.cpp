@@ -647,9 +647,77 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
     const bool closed = cv.isClosed();
     if (!closed && gg[0] == 0.0 && gg[1] <= 0.0 && add(tt[0]) != stOk)
         return stNoConvergence;
-    for (int i = 0; i + 1 < n; ++i)
-        if (!skip[i] && scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
+    // The speed's slope (C' . C'') and the speed at a parameter.
+    auto speedAt = [&](double t, double& h, double& s) -> Status {
+        Pt c;
+        V d1, d2;
+        if (K::eval(cv, t, &c, &d1, &d2) != stOk)
             return stNoConvergence;
+        const Vect3d D1 = K::lift(d1);
+        h = dot(D1, K::lift(d2));
+        s = D1.norm();
+        return stOk;
+    };
+    // An interval where the curve slows down to a near cusp: the tangent
+    // turns back within a tiny stretch, and the offset changes its sign up to
+    // three times next to the cusp (the foot on the incoming branch, the
+    // farthest point at the turn, the foot on the outgoing branch), at
+    // distances from the cusp that shrink with P's distance from it. The
+    // samples there are graded geometrically towards the least speed, so
+    // that every sign change is bracketed at every scale.
+    auto cuspScan = [&](int i, bool& done) -> Status {
+        done = false;
+        double ha, sa, hb, sb;
+        if (speedAt(tt[i], ha, sa) != stOk || speedAt(tt[i + 1], hb, sb) != stOk)
+            return stNoConvergence;
+        if (!(ha < 0.0 && hb > 0.0))
+            return stOk;
+        double lo = tt[i], hi = tt[i + 1], sc = std::fmin(sa, sb);
+        for (int k = 0; k < 60 && hi - lo > 1e-14 * w; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            double hm, sm;
+            if (speedAt(mid, hm, sm) != stOk)
+                return stNoConvergence;
+            (hm < 0.0 ? lo : hi) = mid;
+            sc = sm;
+        }
+        if (!(sc < 0.25 * std::fmin(sa, sb)))
+            return stOk;
+        const double tc = 0.5 * (lo + hi);
+        constexpr int grades = 44;
+        double gt[2 * grades + 3], gv[2 * grades + 3], gd[2 * grades + 3];
+        int m = 0;
+        gt[m] = tt[i], gv[m] = gg[i], gd[m++] = dd[i];
+        for (int k = 1; k <= grades; ++k) {
+            const double x = tc - (tc - tt[i]) * std::ldexp(1.0, -k);
+            if (x > gt[m - 1])
+                gt[m++] = x;
+        }
+        gt[m++] = tc;
+        for (int k = grades; k >= 1; --k) {
+            const double x = tc + (tt[i + 1] - tc) * std::ldexp(1.0, -k);
+            if (x > gt[m - 1] && x < tt[i + 1])
+                gt[m++] = x;
+        }
+        for (int j = 1; j < m; ++j)
+            if (func(gt[j], gv[j], &gd[j]) != stOk)
+                return stNoConvergence;
+        gt[m] = tt[i + 1], gv[m] = gg[i + 1], gd[m++] = dd[i + 1];
+        for (int j = 0; j + 1 < m; ++j)
+            if (scan(scan, gt[j], gt[j + 1], gv[j], gv[j + 1], gd[j], gd[j + 1], 1) != stOk)
+                return stNoConvergence;
+        done = true;
+        return stOk;
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        if (skip[i])
+            continue;
+        bool done = false;
+        if (cuspScan(i, done) != stOk)
+            return stNoConvergence;
+        if (!done && scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
+            return stNoConvergence;
+    }
     if (closed && gg[n - 2] > 0.0 && gg[1] <= 0.0) {
         // A foot at the seam, whose two sides may disagree on the sign.
         Pt foot;

@@ -95,16 +95,25 @@ inline bool unitOf(const Vect3d& v, Vect3d& u) { return unit(v, u) == stOk; }
 
 // ------------------------------------------------------------ projPCFunc
 
+namespace {
+
+// The tangential offset of pt from cv at t and its derivative (when dg is
+// given); speed and slope receive |C'| and C' . C'' when given.
 template <class P, class V, class U, class C>
-Status projPCFunc<P, V, U, C>::operator()(double t, double& g, double* dg) const
+Status offsetAt(const C& cv, const P& pt, double t, double& g, double* dg, double* speed, double* slope)
 {
     using K = CvKind<C>;
     P c;
     V d1, d2;
-    if (K::eval(*cv, t, &c, &d1, dg ? &d2 : nullptr) != stOk)
+    const bool second = dg || slope;
+    if (K::eval(cv, t, &c, &d1, second ? &d2 : nullptr) != stOk)
         return stNoConvergence;
     const Vect3d d = K::lift(pt - c);
     const Vect3d D1 = K::lift(d1);
+    if (speed)
+        *speed = D1.norm();
+    if (slope)
+        *slope = dot(D1, K::lift(d2));
     Vect3d T;
     if (unitOf(D1, T)) {
         g = dot(T, d);
@@ -117,12 +126,26 @@ Status projPCFunc<P, V, U, C>::operator()(double t, double& g, double* dg) const
     }
     U Tu;
     V dTu;
-    if (K::degTan(*cv, t, Tu, dg ? &dTu : nullptr) != stOk)
+    if (K::degTan(cv, t, Tu, dg ? &dTu : nullptr) != stOk)
         return stNoConvergence;
     g = dot(K::lift(Tu), d);
     if (dg)
         *dg = dot(K::lift(dTu), d);
     return stOk;
+}
+
+}  // namespace
+
+template <class P, class V, class U, class C>
+Status projPCFunc<P, V, U, C>::operator()(double t, double& g, double* dg) const
+{
+    return offsetAt<P, V, U, C>(*cv, pt, t, g, dg, nullptr, nullptr);
+}
+
+template <class P, class V, class U, class C>
+Status projPCFunc<P, V, U, C>::withSpeed(double t, double& g, double& dg, double& speed, double& slope) const
+{
+    return offsetAt<P, V, U, C>(*cv, pt, t, g, &dg, &speed, &slope);
 }
 
 template struct projPCFunc<Pt3d, Vect3d, Vers3d, ParamCv3d>;
@@ -587,12 +610,14 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
             }
         }
     }
+    // ss, hh: the speed and its slope's numerator at each sample.
+    Array<double> ss(n), hh(n);
     for (int i = 0; i < n; ++i) {
         // The ends and their neighbours are always taken (seam and
         // extension tests).
         if (i > 1 && i < n - 2 && skip[i - 1] && skip[i])
             continue;
-        if (func(tt[i], gg[i], &dd[i]) != stOk)
+        if (func.withSpeed(tt[i], gg[i], dd[i], ss[i], hh[i]) != stOk)
             return stNoConvergence;
     }
     const double w = tt[n - 1] - tt[0];
@@ -647,16 +672,10 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
     const bool closed = cv.isClosed();
     if (!closed && gg[0] == 0.0 && gg[1] <= 0.0 && add(tt[0]) != stOk)
         return stNoConvergence;
-    // The speed's slope (C' . C'') and the speed at a parameter.
+    // The speed's slope's numerator (C' . C'') and the speed at a parameter.
     auto speedAt = [&](double t, double& h, double& s) -> Status {
-        Pt c;
-        V d1, d2;
-        if (K::eval(cv, t, &c, &d1, &d2) != stOk)
-            return stNoConvergence;
-        const Vect3d D1 = K::lift(d1);
-        h = dot(D1, K::lift(d2));
-        s = D1.norm();
-        return stOk;
+        double g, dg;
+        return func.withSpeed(t, g, dg, s, h);
     };
     // An interval where the curve slows down to a near cusp: the tangent
     // turns back within a tiny stretch, and the offset changes its sign up to
@@ -667,23 +686,37 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
     // that every sign change is bracketed at every scale.
     auto cuspScan = [&](int i, bool& done) -> Status {
         done = false;
-        double ha, sa, hb, sb;
-        if (speedAt(tt[i], ha, sa) != stOk || speedAt(tt[i + 1], hb, sb) != stOk)
-            return stNoConvergence;
-        if (!(ha < 0.0 && hb > 0.0))
+        const double sa = ss[i], sb = ss[i + 1];
+        if (!(hh[i] < 0.0 && hh[i + 1] > 0.0))
             return stOk;
-        double lo = tt[i], hi = tt[i + 1], sc = std::fmin(sa, sb);
-        for (int k = 0; k < 60 && hi - lo > 1e-14 * w; ++k) {
-            const double mid = 0.5 * (lo + hi);
-            double hm, sm;
-            if (speedAt(mid, hm, sm) != stOk)
+        // The least speed: the root of the slope, by regula falsi with the
+        // Illinois halving (the slope is smooth, a few steps do).
+        double lo = tt[i], hi = tt[i + 1], hlo = hh[i], hhi = hh[i + 1];
+        double tc = lo, sc = std::fmin(sa, sb);
+        int side = 0;
+        for (int k = 0; k < 80 && hi - lo > 1e-14 * w; ++k) {
+            tc = (k % 8 == 7) ? 0.5 * (lo + hi) : (lo * hhi - hi * hlo) / (hhi - hlo);
+            if (!(tc > lo && tc < hi))
+                tc = 0.5 * (lo + hi);
+            double hm;
+            if (speedAt(tc, hm, sc) != stOk)
                 return stNoConvergence;
-            (hm < 0.0 ? lo : hi) = mid;
-            sc = sm;
+            if (hm == 0.0)
+                break;
+            if (hm < 0.0) {
+                lo = tc, hlo = hm;
+                if (side < 0)
+                    hhi *= 0.5;
+                side = -1;
+            } else {
+                hi = tc, hhi = hm;
+                if (side > 0)
+                    hlo *= 0.5;
+                side = 1;
+            }
         }
         if (!(sc < 0.25 * std::fmin(sa, sb)))
             return stOk;
-        const double tc = 0.5 * (lo + hi);
         constexpr int grades = 44;
         double gt[2 * grades + 3], gv[2 * grades + 3], gd[2 * grades + 3];
         int m = 0;

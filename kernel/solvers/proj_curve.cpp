@@ -689,6 +689,22 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
         const double sa = ss[i], sb = ss[i + 1];
         if (!(hh[i] < 0.0 && hh[i + 1] > 0.0))
             return stOk;
+        {
+            // The squared speed's cubic through the ends' values and slopes:
+            // where even its least value stays near the ends' there is no
+            // near cusp, and the search for the least speed is spared.
+            const double L = tt[i + 1] - tt[i], fa = sa * sa, fb = sb * sb;
+            const double ma = 2.0 * hh[i] * L, mb = 2.0 * hh[i + 1] * L;
+            double least = std::fmin(fa, fb);
+            for (int j = 1; j < 32; ++j) {
+                const double x = j / 32.0, x2 = x * x, x3 = x2 * x;
+                const double f = (2 * x3 - 3 * x2 + 1) * fa + (x3 - 2 * x2 + x) * ma + (-2 * x3 + 3 * x2) * fb +
+                                 (x3 - x2) * mb;
+                least = std::fmin(least, f);
+            }
+            if (least > 0.25 * std::fmin(fa, fb))
+                return stOk;
+        }
         // The least speed: the root of the slope, by regula falsi with the
         // Illinois halving (the slope is smooth, a few steps do).
         double lo = tt[i], hi = tt[i + 1], hlo = hh[i], hhi = hh[i + 1];

@@ -684,16 +684,17 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
     // distances from the cusp that shrink with P's distance from it. The
     // samples there are graded geometrically towards the least speed, so
     // that every sign change is bracketed at every scale.
-    auto cuspScan = [&](int i, bool& done) -> Status {
-        done = false;
-        const double sa = ss[i], sb = ss[i + 1];
+    auto cuspScan = [&](int i, int& done) -> Status {
+        done = 0;
+        const double sa = ss[i], sb = ss[i + 1], L = tt[i + 1] - tt[i];
         if (!(hh[i] < 0.0 && hh[i + 1] > 0.0))
             return stOk;
         {
             // The squared speed's cubic through the ends' values and slopes:
-            // where even its least value stays near the ends' there is no
-            // near cusp, and the search for the least speed is spared.
-            const double L = tt[i + 1] - tt[i], fa = sa * sa, fb = sb * sb;
+            // where even its least value stays above a sixteenth of the
+            // greater end's there is no near cusp (the speed does not drop
+            // to a quarter), and the search for the least speed is spared.
+            const double fa = sa * sa, fb = sb * sb;
             const double ma = 2.0 * hh[i] * L, mb = 2.0 * hh[i + 1] * L;
             double least = std::fmin(fa, fb);
             for (int j = 1; j < 32; ++j) {
@@ -702,7 +703,7 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
                                  (x3 - x2) * mb;
                 least = std::fmin(least, f);
             }
-            if (least > 0.25 * std::fmin(fa, fb))
+            if (least > 0.0625 * std::fmax(fa, fb))
                 return stOk;
         }
         // The least speed: the root of the slope, by regula falsi with the
@@ -731,40 +732,50 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
                 side = 1;
             }
         }
-        if (!(sc < 0.25 * std::fmin(sa, sb)))
+        if (!(sc < 0.25 * std::fmax(sa, sb)))
             return stOk;
+        // A cusp next to a sample: the graded samples reach into the
+        // neighbouring interval on that side too.
+        const int ia = (i > 0 && !skip[i - 1] && tc - tt[i] < 0.25 * L) ? i - 1 : i;
+        const int ib = (i + 2 < n && !skip[i + 1] && tt[i + 1] - tc < 0.25 * L) ? i + 2 : i + 1;
         constexpr int grades = 44;
         double gt[2 * grades + 3], gv[2 * grades + 3], gd[2 * grades + 3];
         int m = 0;
-        gt[m] = tt[i], gv[m] = gg[i], gd[m++] = dd[i];
+        gt[m] = tt[ia], gv[m] = gg[ia], gd[m++] = dd[ia];
         for (int k = 1; k <= grades; ++k) {
-            const double x = tc - (tc - tt[i]) * std::ldexp(1.0, -k);
+            const double x = tc - (tc - tt[ia]) * std::ldexp(1.0, -k);
             if (x > gt[m - 1])
                 gt[m++] = x;
         }
         gt[m++] = tc;
         for (int k = grades; k >= 1; --k) {
-            const double x = tc + (tt[i + 1] - tc) * std::ldexp(1.0, -k);
-            if (x > gt[m - 1] && x < tt[i + 1])
+            const double x = tc + (tt[ib] - tc) * std::ldexp(1.0, -k);
+            if (x > gt[m - 1] && x < tt[ib])
                 gt[m++] = x;
         }
         for (int j = 1; j < m; ++j)
             if (func(gt[j], gv[j], &gd[j]) != stOk)
                 return stNoConvergence;
-        gt[m] = tt[i + 1], gv[m] = gg[i + 1], gd[m++] = dd[i + 1];
+        gt[m] = tt[ib], gv[m] = gg[ib], gd[m++] = dd[ib];
         for (int j = 0; j + 1 < m; ++j)
             if (scan(scan, gt[j], gt[j + 1], gv[j], gv[j + 1], gd[j], gd[j + 1], 1) != stOk)
                 return stNoConvergence;
-        done = true;
+        // The intervals searched here (one found on the left is searched
+        // again: its feet are kept once).
+        done = ib - i;
         return stOk;
     };
     for (int i = 0; i + 1 < n; ++i) {
         if (skip[i])
             continue;
-        bool done = false;
+        int done = 0;
         if (cuspScan(i, done) != stOk)
             return stNoConvergence;
-        if (!done && scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
+        if (done > 0) {
+            i += done - 1;
+            continue;
+        }
+        if (scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
             return stNoConvergence;
     }
     if (closed && gg[n - 2] > 0.0 && gg[1] <= 0.0) {

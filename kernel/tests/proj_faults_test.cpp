@@ -407,7 +407,8 @@ TEST(ProjFaults, PointsNextToANearCuspLieOnTheCurve)
 
 // Random cubic Beziers with a near cusp (the second derivative's line passes
 // close to zero: C'(tc) = e with |e| up to 1e-2 of the legs), points on the
-// curve graded towards the cusp and points scattered around it: a point of
+// curve graded towards the cusp (on both sides; some cusps at a sixteenth of
+// the domain) and points scattered around it: a point of
 // the curve is always found on it, and no distance is larger than
 // OpenCASCADE's nearest foot (or an end).
 TEST(ProjFaults, RandomNearCuspCubicsBesideOcc)
@@ -417,7 +418,9 @@ TEST(ProjFaults, RandomNearCuspCubicsBesideOcc)
     int onCurve = 0, compared = 0;
     for (int k = 0; k < 120; ++k) {
         // C(t) = A + B t + D t^2 + F t^3 with C'(tc) = e: B = e - 2 D tc - 3 F tc^2.
-        const double tc = T(rng);
+        // Every fourth cusp sits on a sixteenth of the domain, where a
+        // search's samples may fall.
+        const double tc = k % 4 == 0 ? std::round(T(rng) * 16.0) / 16.0 : T(rng);
         const double A[2] = {U(rng), U(rng)}, D[2] = {3.0 * E(rng) * 10.0, 3.0 * E(rng) * 10.0};
         const double F[2] = {E(rng) * 10.0, E(rng) * 10.0};
         const double eps = std::pow(10.0, L(rng));

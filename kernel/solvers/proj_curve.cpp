@@ -88,8 +88,6 @@ template <> struct CvKind<ParamCvUV> {
 
 inline bool finite(double x) { return std::isfinite(x); }
 
-// The unit vector of v; false when v is shorter than 2^-20.
-inline bool unitOf(const Vect3d& v, Vect3d& u) { return unit(v, u) == stOk; }
 
 }  // namespace
 
@@ -110,15 +108,17 @@ Status offsetAt(const C& cv, const P& pt, double t, double& g, double* dg, doubl
         return stNoConvergence;
     const Vect3d d = K::lift(pt - c);
     const Vect3d D1 = K::lift(d1);
+    const double n = D1.norm();
     if (speed)
-        *speed = D1.norm();
+        *speed = n;
     if (slope)
         *slope = dot(D1, K::lift(d2));
-    Vect3d T;
-    if (unitOf(D1, T)) {
+    // The unit tangent where the speed is not below the base tolerance (as
+    // unit() decides).
+    if (!(n < Zoda::erB())) {
+        const Vect3d T(D1.x / n, D1.y / n, D1.z / n);
         g = dot(T, d);
         if (dg) {
-            const double n = D1.norm();
             const Vect3d dT = gkDerNorm(n, K::lift(d2), T);
             *dg = dot(dT, d) - n;
         }
@@ -610,8 +610,12 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
             }
         }
     }
-    // ss, hh: the speed and its slope's numerator at each sample.
-    Array<double> ss(n), hh(n);
+    // ss, hh: the speed and its slope's numerator at each sample (on the
+    // stack for the usual sample counts).
+    double speedBuf[2 * 96];
+    std::vector<double> speedHeap(n > 96 ? 2 * n : 0);
+    double* const ss = n > 96 ? speedHeap.data() : speedBuf;
+    double* const hh = ss + n;
     for (int i = 0; i < n; ++i) {
         // The ends and their neighbours are always taken (seam and
         // extension tests).
@@ -696,13 +700,21 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
             // to a quarter), and the search for the least speed is spared.
             const double fa = sa * sa, fb = sb * sb;
             const double ma = 2.0 * hh[i] * L, mb = 2.0 * hh[i + 1] * L;
-            double least = std::fmin(fa, fb);
-            for (int j = 1; j < 32; ++j) {
-                const double x = j / 32.0, x2 = x * x, x3 = x2 * x;
-                const double f = (2 * x3 - 3 * x2 + 1) * fa + (x3 - 2 * x2 + x) * ma + (-2 * x3 + 3 * x2) * fb +
-                                 (x3 - x2) * mb;
-                least = std::fmin(least, f);
+            // Its slope falls from negative to positive: one root in (0, 1),
+            // the least value.
+            const double a2 = -3.0 * fa - 2.0 * ma + 3.0 * fb - mb, a3 = 2.0 * fa + ma - 2.0 * fb + mb;
+            const double qa = 3.0 * a3, qb = 2.0 * a2, qc = ma;
+            double x = 0.5;
+            if (qa == 0.0) {
+                if (qb != 0.0)
+                    x = -qc / qb;
+            } else {
+                const double q = -0.5 * (qb + std::copysign(std::sqrt(std::fmax(qb * qb - 4.0 * qa * qc, 0.0)), qb));
+                const double r1 = q / qa, r2 = q != 0.0 ? qc / q : r1;
+                x = (r1 > 0.0 && r1 < 1.0) ? r1 : r2;
             }
+            x = std::fmin(std::fmax(x, 0.0), 1.0);
+            const double least = std::fmin(std::fmin(fa, fb), ((a3 * x + a2) * x + ma) * x + fa);
             if (least > 0.0625 * std::fmax(fa, fb))
                 return stOk;
         }

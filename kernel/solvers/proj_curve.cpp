@@ -88,28 +88,37 @@ template <> struct CvKind<ParamCvUV> {
 
 inline bool finite(double x) { return std::isfinite(x); }
 
-// The unit vector of v; false when v is shorter than 2^-20.
-inline bool unitOf(const Vect3d& v, Vect3d& u) { return unit(v, u) == stOk; }
 
 }  // namespace
 
 // ------------------------------------------------------------ projPCFunc
 
+namespace {
+
+// The tangential offset of pt from cv at t and its derivative (when dg is
+// given); speed and slope receive |C'| and C' . C'' when given.
 template <class P, class V, class U, class C>
-Status projPCFunc<P, V, U, C>::operator()(double t, double& g, double* dg) const
+Status offsetAt(const C& cv, const P& pt, double t, double& g, double* dg, double* speed, double* slope)
 {
     using K = CvKind<C>;
     P c;
     V d1, d2;
-    if (K::eval(*cv, t, &c, &d1, dg ? &d2 : nullptr) != stOk)
+    const bool second = dg || slope;
+    if (K::eval(cv, t, &c, &d1, second ? &d2 : nullptr) != stOk)
         return stNoConvergence;
     const Vect3d d = K::lift(pt - c);
     const Vect3d D1 = K::lift(d1);
-    Vect3d T;
-    if (unitOf(D1, T)) {
+    const double n = D1.norm();
+    if (speed)
+        *speed = n;
+    if (slope)
+        *slope = dot(D1, K::lift(d2));
+    // The unit tangent where the speed is not below the base tolerance (as
+    // unit() decides).
+    if (!(n < Zoda::erB())) {
+        const Vect3d T(D1.x / n, D1.y / n, D1.z / n);
         g = dot(T, d);
         if (dg) {
-            const double n = D1.norm();
             const Vect3d dT = gkDerNorm(n, K::lift(d2), T);
             *dg = dot(dT, d) - n;
         }
@@ -117,12 +126,26 @@ Status projPCFunc<P, V, U, C>::operator()(double t, double& g, double* dg) const
     }
     U Tu;
     V dTu;
-    if (K::degTan(*cv, t, Tu, dg ? &dTu : nullptr) != stOk)
+    if (K::degTan(cv, t, Tu, dg ? &dTu : nullptr) != stOk)
         return stNoConvergence;
     g = dot(K::lift(Tu), d);
     if (dg)
         *dg = dot(K::lift(dTu), d);
     return stOk;
+}
+
+}  // namespace
+
+template <class P, class V, class U, class C>
+Status projPCFunc<P, V, U, C>::operator()(double t, double& g, double* dg) const
+{
+    return offsetAt<P, V, U, C>(*cv, pt, t, g, dg, nullptr, nullptr);
+}
+
+template <class P, class V, class U, class C>
+Status projPCFunc<P, V, U, C>::withSpeed(double t, double& g, double& dg, double& speed, double& slope) const
+{
+    return offsetAt<P, V, U, C>(*cv, pt, t, g, &dg, &speed, &slope);
 }
 
 template struct projPCFunc<Pt3d, Vect3d, Vers3d, ParamCv3d>;
@@ -587,12 +610,18 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
             }
         }
     }
+    // ss, hh: the speed and its slope's numerator at each sample (on the
+    // stack for the usual sample counts).
+    double speedBuf[2 * 96];
+    std::vector<double> speedHeap(n > 96 ? 2 * n : 0);
+    double* const ss = n > 96 ? speedHeap.data() : speedBuf;
+    double* const hh = ss + n;
     for (int i = 0; i < n; ++i) {
         // The ends and their neighbours are always taken (seam and
         // extension tests).
         if (i > 1 && i < n - 2 && skip[i - 1] && skip[i])
             continue;
-        if (func(tt[i], gg[i], &dd[i]) != stOk)
+        if (func.withSpeed(tt[i], gg[i], dd[i], ss[i], hh[i]) != stOk)
             return stNoConvergence;
     }
     const double w = tt[n - 1] - tt[0];
@@ -647,9 +676,120 @@ Status allFeet(const C& cv, const typename CvKind<C>::P& P, bool ext, List<doubl
     const bool closed = cv.isClosed();
     if (!closed && gg[0] == 0.0 && gg[1] <= 0.0 && add(tt[0]) != stOk)
         return stNoConvergence;
-    for (int i = 0; i + 1 < n; ++i)
-        if (!skip[i] && scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
+    // The speed's slope's numerator (C' . C'') and the speed at a parameter.
+    auto speedAt = [&](double t, double& h, double& s) -> Status {
+        double g, dg;
+        return func.withSpeed(t, g, dg, s, h);
+    };
+    // An interval where the curve slows down to a near cusp: the tangent
+    // turns back within a tiny stretch, and the offset changes its sign up to
+    // three times next to the cusp (the foot on the incoming branch, the
+    // farthest point at the turn, the foot on the outgoing branch), at
+    // distances from the cusp that shrink with P's distance from it. The
+    // samples there are graded geometrically towards the least speed, so
+    // that every sign change is bracketed at every scale.
+    auto cuspScan = [&](int i, int& done) -> Status {
+        done = 0;
+        const double sa = ss[i], sb = ss[i + 1], L = tt[i + 1] - tt[i];
+        if (!(hh[i] < 0.0 && hh[i + 1] > 0.0))
+            return stOk;
+        {
+            // The squared speed's cubic through the ends' values and slopes:
+            // where even its least value stays above a sixteenth of the
+            // greater end's there is no near cusp (the speed does not drop
+            // to a quarter), and the search for the least speed is spared.
+            const double fa = sa * sa, fb = sb * sb;
+            const double ma = 2.0 * hh[i] * L, mb = 2.0 * hh[i + 1] * L;
+            // Its slope falls from negative to positive: one root in (0, 1),
+            // the least value.
+            const double a2 = -3.0 * fa - 2.0 * ma + 3.0 * fb - mb, a3 = 2.0 * fa + ma - 2.0 * fb + mb;
+            const double qa = 3.0 * a3, qb = 2.0 * a2, qc = ma;
+            double x = 0.5;
+            if (qa == 0.0) {
+                if (qb != 0.0)
+                    x = -qc / qb;
+            } else {
+                const double q = -0.5 * (qb + std::copysign(std::sqrt(std::fmax(qb * qb - 4.0 * qa * qc, 0.0)), qb));
+                const double r1 = q / qa, r2 = q != 0.0 ? qc / q : r1;
+                x = (r1 > 0.0 && r1 < 1.0) ? r1 : r2;
+            }
+            x = std::fmin(std::fmax(x, 0.0), 1.0);
+            const double least = std::fmin(std::fmin(fa, fb), ((a3 * x + a2) * x + ma) * x + fa);
+            if (least > 0.0625 * std::fmax(fa, fb))
+                return stOk;
+        }
+        // The least speed: the root of the slope, by regula falsi with the
+        // Illinois halving (the slope is smooth, a few steps do).
+        double lo = tt[i], hi = tt[i + 1], hlo = hh[i], hhi = hh[i + 1];
+        double tc = lo, sc = std::fmin(sa, sb);
+        int side = 0;
+        for (int k = 0; k < 80 && hi - lo > 1e-14 * w; ++k) {
+            tc = (k % 8 == 7) ? 0.5 * (lo + hi) : (lo * hhi - hi * hlo) / (hhi - hlo);
+            if (!(tc > lo && tc < hi))
+                tc = 0.5 * (lo + hi);
+            double hm;
+            if (speedAt(tc, hm, sc) != stOk)
+                return stNoConvergence;
+            if (hm == 0.0)
+                break;
+            if (hm < 0.0) {
+                lo = tc, hlo = hm;
+                if (side < 0)
+                    hhi *= 0.5;
+                side = -1;
+            } else {
+                hi = tc, hhi = hm;
+                if (side > 0)
+                    hlo *= 0.5;
+                side = 1;
+            }
+        }
+        if (!(sc < 0.25 * std::fmax(sa, sb)))
+            return stOk;
+        // A cusp next to a sample: the graded samples reach into the
+        // neighbouring interval on that side too.
+        const int ia = (i > 0 && !skip[i - 1] && tc - tt[i] < 0.25 * L) ? i - 1 : i;
+        const int ib = (i + 2 < n && !skip[i + 1] && tt[i + 1] - tc < 0.25 * L) ? i + 2 : i + 1;
+        constexpr int grades = 44;
+        double gt[2 * grades + 3], gv[2 * grades + 3], gd[2 * grades + 3];
+        int m = 0;
+        gt[m] = tt[ia], gv[m] = gg[ia], gd[m++] = dd[ia];
+        for (int k = 1; k <= grades; ++k) {
+            const double x = tc - (tc - tt[ia]) * std::ldexp(1.0, -k);
+            if (x > gt[m - 1])
+                gt[m++] = x;
+        }
+        gt[m++] = tc;
+        for (int k = grades; k >= 1; --k) {
+            const double x = tc + (tt[ib] - tc) * std::ldexp(1.0, -k);
+            if (x > gt[m - 1] && x < tt[ib])
+                gt[m++] = x;
+        }
+        for (int j = 1; j < m; ++j)
+            if (func(gt[j], gv[j], &gd[j]) != stOk)
+                return stNoConvergence;
+        gt[m] = tt[ib], gv[m] = gg[ib], gd[m++] = dd[ib];
+        for (int j = 0; j + 1 < m; ++j)
+            if (scan(scan, gt[j], gt[j + 1], gv[j], gv[j + 1], gd[j], gd[j + 1], 1) != stOk)
+                return stNoConvergence;
+        // The intervals searched here (one found on the left is searched
+        // again: its feet are kept once).
+        done = ib - i;
+        return stOk;
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        if (skip[i])
+            continue;
+        int done = 0;
+        if (cuspScan(i, done) != stOk)
             return stNoConvergence;
+        if (done > 0) {
+            i += done - 1;
+            continue;
+        }
+        if (scan(scan, tt[i], tt[i + 1], gg[i], gg[i + 1], dd[i], dd[i + 1], 0) != stOk)
+            return stNoConvergence;
+    }
     if (closed && gg[n - 2] > 0.0 && gg[1] <= 0.0) {
         // A foot at the seam, whose two sides may disagree on the sign.
         Pt foot;

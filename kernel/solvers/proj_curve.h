@@ -37,6 +37,9 @@ template <class P, class V, class U, class C>
 struct projPCFunc : OneVarFuncDer {
     projPCFunc(const C* c, const P& p) : cv(c), pt(p) {}
     Status operator()(double t, double& g, double* dg) const override;
+    // The same with the curve's speed |C'| and its slope's numerator C' . C''
+    // at t (both from the one evaluation).
+    Status withSpeed(double t, double& g, double& dg, double& speed, double& slope) const;
 
     const C* cv;
     P pt;

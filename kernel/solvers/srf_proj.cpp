@@ -648,6 +648,40 @@ void nearestOfAll(const ParamSrf& srf, const Pt3d& P, PSMode mode, PSPt& res, do
                         f(i, j);
             }
     };
+    const bool power = g.bounded && g.dat && !g.dat->w && g.dat->deg_u < 10 && g.dat->deg_v < 10;
+    if (power) {
+        // A polynomial patch's samples from its power form about its lower
+        // corner, fetched once per patch.
+        const int du = g.dat->deg_u, dv = g.dat->deg_v;
+        for (int a = 0; a < g.nPu; ++a)
+            for (int b = 0; b < g.nPv; ++b) {
+                if (g.lb[a][b] >= best)
+                    continue;
+                const int i0 = g.firstU[a], i1 = g.firstU[a + 1], j0 = g.firstV[b], j1 = g.firstV[b + 1];
+                double ulo, vlo;
+                const double* blk =
+                    g.dat->patchTaylor(0.5 * (g.u[i0] + g.u[i1]), 0.5 * (g.v[j0] + g.v[j1]), nullptr, nullptr, ulo, vlo);
+                for (int i = i0; i <= i1; ++i)
+                    for (int j = j0; j <= j1; ++j) {
+                        if (seen[i][j])
+                            continue;
+                        seen[i][j] = 1;
+                        const double su = g.u[i] - ulo, tv = g.v[j] - vlo;
+                        double q[3] = {0.0, 0.0, 0.0};
+                        for (int r = dv; r >= 0; --r) {
+                            const double* row = blk + r * (du + 1) * 3;
+                            double x[3] = {row[du * 3], row[du * 3 + 1], row[du * 3 + 2]};
+                            for (int c = du - 1; c >= 0; --c)
+                                for (int e = 0; e < 3; ++e)
+                                    x[e] = x[e] * su + row[c * 3 + e];
+                            for (int e = 0; e < 3; ++e)
+                                q[e] = q[e] * tv + x[e];
+                        }
+                        const double ex = P.x - q[0], ey = P.y - q[1], ez = P.z - q[2];
+                        d[i][j] = std::isfinite(ex + ey + ez) ? ex * ex + ey * ey + ez * ez : DBL_MAX;
+                    }
+            }
+    }
     eachSample([&](int i, int j) {
         if (seen[i][j])
             return;

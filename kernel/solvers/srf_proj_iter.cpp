@@ -244,6 +244,7 @@ Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt
     const double hardHi[2] = {D.u1() + 40.0 * wu, D.v1() + 40.0 * wv};
     const double lo[2] = {D.u0(), D.v0()}, hi[2] = {D.u1(), D.v1()}, w[2] = {wu, wv};
     const int closed[2] = {S.isClosedU(), S.isClosedV()};
+    const bool poles = S.isDegenU0() || S.isDegenU1() || S.isDegenV0() || S.isDegenV1();
 
     double r[40];
     Vect2d step(0.0, 0.0), prev(0.0, 0.0), prev2(0.0, 0.0);
@@ -526,7 +527,10 @@ Status projSrfIterate(const Pt3d& P, const ParamSrf& S, PSMode mode, int i, PSPt
         // shortened alike.
         // Steps whose predicted move is small beside the distance are left
         // alone: they cannot swing far.
-        if (!dir && mode == psmDomain) {
+        // (Next to a pole even a small step may swing across it: there every
+        // step is tested.)
+        const bool smallMove = !poles && (su * ns.x + sv * ns.y).sqnorm() < 1e-4 * d.sqnorm();
+        if (!dir && mode == psmDomain && !smallMove) {
             const double d2 = anyFoot ? r[k] : d.sqnorm();
             for (int h = 0; h < 6; ++h) {
                 double y[2] = {c.uv.u() + ns.x, c.uv.v() + ns.y};

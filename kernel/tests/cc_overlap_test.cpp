@@ -57,7 +57,10 @@ void expectWholeOverlap(const CPntCv2d& a, const CPntCv2d& b, bool reversed, con
 
 TEST(CCOverlap, CopiesAndReversedCopiesInBothOrders)
 {
-    const double p[2][4][2] = {{{9, 1}, {10, 6}, {3, 9}, {10, 0}}, {{0, 1}, {3, 4}, {9, 5}, {8, 5}}};
+    // The third slows down to a near cusp at t = 0.2255.
+    const double p[3][4][2] = {{{9, 1}, {10, 6}, {3, 9}, {10, 0}},
+                               {{0, 1}, {3, 4}, {9, 5}, {8, 5}},
+                               {{7.1798, 4.4033}, {9.7237, 0.4338}, {5.7334, 7.5526}, {2.2210, 5.3807}}};
     for (const auto& poles : p) {
         CPntCv2d* a = cubic(poles, false);
         CPntCv2d* c = cubic(poles, false);
@@ -76,7 +79,10 @@ TEST(CCOverlap, CopiesAndReversedCopiesInBothOrders)
 
 TEST(CCOverlap, SpaceAndParameterPlaneTwins)
 {
-    const double p[2][4][2] = {{{9, 1}, {10, 6}, {3, 9}, {10, 0}}, {{0, 1}, {3, 4}, {9, 5}, {8, 5}}};
+    // The third slows down to a near cusp at t = 0.2255.
+    const double p[3][4][2] = {{{9, 1}, {10, 6}, {3, 9}, {10, 0}},
+                               {{0, 1}, {3, 4}, {9, 5}, {8, 5}},
+                               {{7.1798, 4.4033}, {9.7237, 0.4338}, {5.7334, 7.5526}, {2.2210, 5.3807}}};
     PlaneSrf* pl = new PlaneSrf(Pt3d(0, 0, 0, 1e-9), Vect3d(20, 0, 0), Vect3d(0, 20, 0));
     pl->addUse();
     for (const auto& poles : p)
@@ -150,7 +156,10 @@ static void piece(const double (*p)[2], double s, double e, double (*q)[2])
 
 TEST(CCOverlap, OverlappingPiecesInBothOrders)
 {
-    const double p[2][4][2] = {{{9, 1}, {10, 6}, {3, 9}, {10, 0}}, {{0, 1}, {3, 4}, {9, 5}, {8, 5}}};
+    // The third slows down to a near cusp at t = 0.2255.
+    const double p[3][4][2] = {{{9, 1}, {10, 6}, {3, 9}, {10, 0}},
+                               {{0, 1}, {3, 4}, {9, 5}, {8, 5}},
+                               {{7.1798, 4.4033}, {9.7237, 0.4338}, {5.7334, 7.5526}, {2.2210, 5.3807}}};
     const double spans[3][2] = {{0.2, 0.9}, {0.0, 0.6}, {0.35, 1.0}};
     for (const auto& poles : p)
         for (const auto& sp : spans) {
@@ -199,7 +208,7 @@ static bool nearCusp(const double (*p)[2])
     return lo < hi / 50.0;
 }
 
-// Random cubic Beziers (without near cusps) against a copy, a reversed
+// Random cubic Beziers (near cusps included) against a copy, a reversed
 // copy and pieces (forward and reversed), in both orders: exactly one overlap, with the piece's ends;
 // where OpenCASCADE reports a common segment, ours covers it.
 TEST(CCOverlap, RandomCopiesAndPiecesBesideOcc)
@@ -212,17 +221,13 @@ TEST(CCOverlap, RandomCopiesAndPiecesBesideOcc)
             poles.SetValue(i + 1, gp_Pnt2d(p[i][0], p[i][1]));
         return Handle(Geom2d_BezierCurve)(new Geom2d_BezierCurve(poles));
     };
-    int bad = 0, occSegments = 0;
+    int bad = 0, occSegments = 0, cusps = 0;
     for (int n = 0; n < 120; ++n) {
         double p[4][2];
         for (int i = 0; i < 4; ++i)
             p[i][0] = U(rng), p[i][1] = U(rng);
         const double s = n % 3 == 0 ? 0.0 : S(rng), e = n % 3 == 1 ? 1.0 : E(rng);
-        // A curve with a near cusp is left out: a point of it next to the
-        // cusp may project onto the cusp, so its copy is answered as a row
-        // of points (left open).
-        if (nearCusp(p))
-            continue;
+        cusps += nearCusp(p);
         double q[4][2];
         piece(p, s, e, q);
         CPntCv2d* a = cubic(p, false);
@@ -271,6 +276,7 @@ TEST(CCOverlap, RandomCopiesAndPiecesBesideOcc)
     }
     EXPECT_EQ(bad, 0);
     EXPECT_GT(occSegments, 100);
+    EXPECT_GE(cusps, 5);  // the table meets near cusps
 }
 
 

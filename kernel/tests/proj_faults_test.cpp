@@ -372,3 +372,98 @@ TEST(ProjFaults, ArcFootNextToTheAxisLiesOnTheCircle)
 }
 
 }  // namespace
+
+// A cubic Bezier with a near cusp at t = 0.2255 (least speed 0.129 against
+// 16 elsewhere): a point just after the cusp lies 0.003 from the incoming
+// branch, and the three sign changes of the offset next to the cusp share
+// one sample interval. Every point of the curve must be found on it at its
+// own parameter.
+const double kCuspPoles[4][2] = {{7.1798, 4.4033}, {9.7237, 0.4338}, {5.7334, 7.5526}, {2.2210, 5.3807}};
+
+TEST(ProjFaults, PointsNextToANearCuspLieOnTheCurve)
+{
+    CPntCv2d* c2 = bezier2d(kCuspPoles);
+    CPntCv3d* c3 = bezier3d(kCuspPoles);
+    std::vector<double> ts;
+    for (int i = 0; i <= 140; ++i)
+        ts.push_back(0.2 + i * 0.0005);
+    for (int k = 1; k <= 12; ++k)
+        for (int s : {-1, 1})
+            ts.push_back(0.2255 + s * std::ldexp(0.02, -k));
+    for (const double t : ts) {
+        Pt2d c;
+        ASSERT_EQ(c2->evalCore(t, &c, nullptr, nullptr), stOk);
+        const Pt2d P(c.x, c.y, 2.4e-11);
+        double tt = -1.0;
+        Pt2d Q;
+        EXPECT_TRUE(c2->isPtOn(P, tt, Q, nullptr)) << "t " << t << " answered " << tt;
+        EXPECT_NEAR(tt, t, 1e-6) << "t " << t;
+        const Pt3d P3(c.x, c.y, 0.0, 2.4e-11);
+        EXPECT_LT(c3->minDist(P3, nullptr, nullptr, 0), 1e-10) << "t " << t;
+    }
+    What::deleteObj(c2);
+    What::deleteObj(c3);
+}
+
+// Random cubic Beziers with a near cusp (the second derivative's line passes
+// close to zero: C'(tc) = e with |e| up to 1e-2 of the legs), points on the
+// curve graded towards the cusp (on both sides; some cusps at a sixteenth of
+// the domain) and points scattered around it: a point of
+// the curve is always found on it, and no distance is larger than
+// OpenCASCADE's nearest foot (or an end).
+TEST(ProjFaults, RandomNearCuspCubicsBesideOcc)
+{
+    std::mt19937 rng(1602);
+    std::uniform_real_distribution<double> U(0.0, 10.0), T(0.15, 0.85), E(-1.0, 1.0), L(-7.0, -2.0);
+    int onCurve = 0, compared = 0;
+    for (int k = 0; k < 120; ++k) {
+        // C(t) = A + B t + D t^2 + F t^3 with C'(tc) = e: B = e - 2 D tc - 3 F tc^2.
+        // Every fourth cusp sits on a sixteenth of the domain, where a
+        // search's samples may fall.
+        const double tc = k % 4 == 0 ? std::round(T(rng) * 16.0) / 16.0 : T(rng);
+        const double A[2] = {U(rng), U(rng)}, D[2] = {3.0 * E(rng) * 10.0, 3.0 * E(rng) * 10.0};
+        const double F[2] = {E(rng) * 10.0, E(rng) * 10.0};
+        const double eps = std::pow(10.0, L(rng));
+        double B[2], p[4][2];
+        for (int c = 0; c < 2; ++c) {
+            B[c] = eps * 10.0 * E(rng) - 2.0 * D[c] * tc - 3.0 * F[c] * tc * tc;
+            // Power form to Bezier poles.
+            p[0][c] = A[c];
+            p[1][c] = A[c] + B[c] / 3.0;
+            p[2][c] = A[c] + 2.0 * B[c] / 3.0 + D[c] / 3.0;
+            p[3][c] = A[c] + B[c] + D[c] + F[c];
+        }
+        TColgp_Array1OfPnt poles(1, 4);
+        for (int i = 0; i < 4; ++i)
+            poles.SetValue(i + 1, gp_Pnt(p[i][0], p[i][1], 0.0));
+        Handle(Geom_BezierCurve) occ = new Geom_BezierCurve(poles);
+        CPntCv3d* cv = bezier3d(p);
+        for (int j = 0; j < 16; ++j) {
+            const double t = tc + (j % 2 ? 1.0 : -1.0) * std::ldexp(0.2, -j / 2 * 3);
+            if (t < 0.0 || t > 1.0)
+                continue;
+            Pt3d c;
+            ASSERT_EQ(cv->evalCore(t, &c, nullptr, nullptr), stOk);
+            const Pt3d P(c.x, c.y, 0.0, 1e-11);
+            double tt = -1.0;
+            Pt3d Q;
+            EXPECT_TRUE(cv->isPtOn(P, tt, Q, nullptr)) << "case " << k << " t " << t << " answered " << tt;
+            ++onCurve;
+        }
+        gp_Pnt cusp;
+        occ->D0(tc, cusp);
+        for (int j = 0; j < 12; ++j) {
+            const double r = std::ldexp(1.0, -j);
+            const Pt3d P(cusp.X() + r * E(rng), cusp.Y() + r * E(rng), 0.0, 1e-12);
+            GeomAPI_ProjectPointOnCurve op(gp_Pnt(P.x, P.y, P.z), occ, 0.0, 1.0);
+            double ref = std::fmin(std::hypot(P.x - p[0][0], P.y - p[0][1]), std::hypot(P.x - p[3][0], P.y - p[3][1]));
+            if (op.NbPoints() > 0)
+                ref = std::fmin(ref, op.LowerDistance());
+            EXPECT_LE(cv->minDist(P, nullptr, nullptr, 0), ref + 1e-9) << "case " << k << " r " << r;
+            ++compared;
+        }
+        What::deleteObj(cv);
+    }
+    EXPECT_GT(onCurve, 1000);
+    EXPECT_EQ(compared, 120 * 12);
+}

@@ -158,10 +158,6 @@ void yrw_style_manager_take_identity(const char*)
 {
 }
 
-void yrw_colour_set_forget(yrw_area_s*)
-{
-}
-
 void yrw_select_colour_set(yrw_area_s*)
 {
 }

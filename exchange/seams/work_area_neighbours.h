@@ -47,6 +47,8 @@ void yrw_entity_table_free(yrw_area_s*);
 void yrw_style_init_area(yrw_area_s*);
 void yrw_style_drop_area(yrw_area_s*);
 void yrw_style_manager_take_identity(const char* identity);
+// A freed work area's colour set, levels and reference systems are dropped,
+// so that an area made later at the same address starts without them.
 void yrw_colour_set_forget(yrw_area_s*);
 void yrw_select_colour_set(yrw_area_s*);
 void yrw_drawing_prepare_sheets(yrw_area_s*);

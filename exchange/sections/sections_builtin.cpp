@@ -1,5 +1,6 @@
 // The sections built in this folder, as entries of the archive's section
 // tables.
+#include "exchange/seams/work_area_neighbours.h"
 #include "exchange/sections/ars_section.h"
 #include "exchange/sections/display_sections.h"
 #include "exchange/sections/entity_section.h"
@@ -126,4 +127,11 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     readers[17] = readLights;
     writers[17] = writeLights;
     readers[240] = readImages;
+}
+
+void yrw_colour_set_forget(yrw_area_s* area)
+{
+    colorSetRemoveArea(area);
+    levelRecordRemoveArea(area);
+    arsStateRemoveArea(area);
 }

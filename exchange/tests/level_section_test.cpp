@@ -1,4 +1,5 @@
 #include "exchange/sections/level_section.h"
+#include "exchange/sections/ars_section.h"
 
 #include "exchange/workareas/work_area.h"
 #include "model/storage/bin_area.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -123,4 +125,24 @@ TEST(LevelPacking, BitJOfWordIIsLevel32IPlusJ)
         EXPECT_EQ(unsigned(words[size_t(c.word)]), c.bit) << c.level;
         EXPECT_EQ(wa_unpack_levels(words), switches) << c.level;
     }
+}
+
+// A freed work area takes its levels, reference systems and colour set
+// with it: the records kept by address start afresh for that address.
+TEST(LevelSectionAreas, FreedAreaLeavesNoRecords)
+{
+    TestArea keep(0);
+    keep.setCurrent();
+    yrw_area_s* area = nullptr;
+    ASSERT_EQ(yrw_area_alloc(0, &area), 0);
+    levelRecordOf(area).current = 7;
+    arsStateOf(area).lastGroup = 3;
+    yrw_area_select(keep.area());
+    const auto address = reinterpret_cast<std::uintptr_t>(area);
+    ASSERT_EQ(yrw_area_free(area), 0);
+    yrw_area_s* same = reinterpret_cast<yrw_area_s*>(address);
+    EXPECT_EQ(levelRecordOf(same).current, 0);
+    EXPECT_EQ(arsStateOf(same).lastGroup, -1);
+    levelRecordRemoveArea(same);
+    arsStateRemoveArea(same);
 }

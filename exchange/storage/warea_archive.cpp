@@ -350,6 +350,11 @@ void readSections(yr_save_load& s, const apf_read_args& args, ReadState& st)
         st.result = reader(s, args);
         switch (current) {
         case 1:
+            // The area takes the format version it was stored in; the
+            // upgrade brings it to the program's.
+            if (st.result == 0)
+                if (yrw_area_s* a = yrw_area_inquire(); a && wa_current_header() == &a->header)
+                    a->version = a->header.formatVersion;
             if (st.result == 0 && !gServices.versionAllows())
                 st.result = kVersionRefused;
             if (st.result == kVersionRefused) {
@@ -550,9 +555,12 @@ int apfWriteWorkArea(apf_file* stream, int nested, int reduced)
     if (!stream)
         return 1;
     yr_save_load& s = *stream;
+    yrw_area_s* area = yrw_area_inquire();
+    // The area's own header is written as the area stands now.
+    if (area && wa_current_header() == &area->header)
+        yrw_area_header_for_write(area);
     WareaHeader* header = wa_current_header();
     const std::uint32_t revision = header ? header->revision : 0;
-    yrw_area_s* area = yrw_area_inquire();
     if (gServices.intParam(kParVersionedSave) && area && area == yrw_area_top() && !isDrawing()) {
         int flag = 1;
         gServices.assemblyOptionalBlock(&flag);

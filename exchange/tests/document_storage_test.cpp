@@ -226,6 +226,25 @@ TEST_F(DocumentStorage, SaveWritesTheDocumentTheOraclesRead)
               "KV_LASTSAVE_BUILD: \t= \"" + std::string(build) + "\"\nKV_LASTSAVE_FILEVERSION: \t= 1652\n");
 }
 
+// Without a header pinned by a test the work area keeps its own: a saved
+// model reads back with its magic, kind and format version, and the area
+// takes the version it was stored in.
+TEST_F(DocumentStorage, TheAreaWritesAndReadsItsOwnHeader)
+{
+    wa_pin_current_header(nullptr);
+    yrw_area_s* a = area_.area();
+    const std::string file = path("own.j5");
+    ASSERT_EQ(yrw_save_by_kind(file.c_str()), 0);
+    EXPECT_EQ(std::string(a->header.magic, 8), "YR_MODEL");
+    a->header = WareaHeader{};
+    a->version = 1000;
+    EXPECT_EQ(apfOpenDocumentStorage(file.c_str(), nullptr), 0u);
+    EXPECT_EQ(std::string(a->header.magic, 8), "YR_MODEL");
+    EXPECT_EQ(a->header.kind, 0);
+    EXPECT_EQ(a->header.formatVersion, 1652);
+    EXPECT_EQ(a->version, 1652);
+}
+
 TEST_F(DocumentStorage, FailedSavesKeepTheOldFileAndSayWhy)
 {
     const std::string file = path("keep.j5");

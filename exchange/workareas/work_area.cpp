@@ -2,6 +2,7 @@
 // release, the four global roles, lock and change counting, the plug-in
 // storage list and the index that finds the object of a record.
 #include "exchange/workareas/work_area.h"
+#include "model/seams/storage_neighbours.h"
 
 #include "exchange/seams/work_area_neighbours.h"
 #include "exchange/workareas/work_area_identity.h"
@@ -11,6 +12,7 @@
 #include "platform/ole/ole.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -292,6 +294,8 @@ int yrw_area_init(int kind, int keep)
         return 1;
     a->version = a->programVersion = kYrwProgramVersion;
     a->kind = kind;
+    a->header = WareaHeader{};
+    yrw_area_header_for_write(a);
     a->flags = 0;
     a->tag[0] = 0;
     a->name[0] = 0;
@@ -810,4 +814,35 @@ IUnknown* YrWarea::document() const
     if (document_)
         document_->AddRef();
     return document_;
+}
+
+// ---- the archive header ----------------------------------------------------------------
+
+namespace {
+WareaHeader* pinnedHeader = nullptr;
+}
+
+void yrw_area_header_for_write(yrw_area_s* area)
+{
+    if (!area)
+        return;
+    WareaHeader& h = area->header;
+    std::memcpy(h.magic, area->kind == 1 ? "YR_DRAW " : "YR_MODEL", sizeof h.magic);
+    std::snprintf(h.name, sizeof h.name, "%s", area->name);
+    h.kind = area->kind;
+    h.formatVersion = kYrwProgramVersion;
+    h.fileVersion = kYrwProgramVersion;
+    h.state = area->state;
+}
+
+WareaHeader* wa_current_header()
+{
+    if (pinnedHeader)
+        return pinnedHeader;
+    return gCurrent ? &gCurrent->header : nullptr;
+}
+
+void wa_pin_current_header(WareaHeader* header)
+{
+    pinnedHeader = header;
 }

@@ -2,6 +2,7 @@
 // plug-in storage list and object index.
 #pragma once
 
+#include "model/storage/warea_header.h"
 #include "platform/com/com_types.h"
 
 #include <cstdint>
@@ -88,7 +89,15 @@ struct yrw_area_s {
     yrw_area_block* listOfLists = nullptr;       // word 21
     short wrapped = 0;                           // word 22
     yrw_area_block* eventSupport = nullptr;      // word 23
+
+    // The archive header of the area (section 1): read by a load, filled
+    // from the area before a save.
+    WareaHeader header;
 };
+
+// Fills the area's archive header from the area before it is written: the
+// kind and its magic, the name, the program's format version and the state.
+void yrw_area_header_for_write(yrw_area_s* area);
 
 // The document's object for one work area.
 class YrWarea {

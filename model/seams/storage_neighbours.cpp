@@ -1,19 +1,6 @@
-// Seam bodies: no work area is current unless a test pins a header.
+// Seam bodies. The current work area's header belongs to the work areas
+// (exchange/workareas/work_area.cpp).
 #include "model/seams/storage_neighbours.h"
-
-namespace {
-WareaHeader* pinnedHeader = nullptr;
-}
-
-WareaHeader* wa_current_header()
-{
-    return pinnedHeader;
-}
-
-void wa_pin_current_header(WareaHeader* header)
-{
-    pinnedHeader = header;
-}
 
 const char* entity_type_name(int)
 {

@@ -1,0 +1,531 @@
+// Curve/surface intersection: the frame, the dispatch table, the generic
+// method and the analytic methods for planes and cylinders.
+#include "kernel/intersect/cs_inters.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "kernel/base/box.h"
+#include "kernel/base/event_version.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/base/ps_pt.h"
+#include "kernel/base/pt2d.h"
+#include "kernel/curves/con_pln_inters.h"
+#include "kernel/curves/conic.h"
+#include "kernel/curves/line3d.h"
+#include "kernel/derived/cyl_srf.h"
+#include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_srf.h"
+#include "kernel/intersect/csi_solver.h"
+#include "kernel/intersect/ln_cyl_inters.h"
+#include "kernel/surfaces/plane_srf.h"
+#include "kernel/surfaces/point_in_loop.h"
+
+CSInters::Method CSInters::intFunTab[3][5] = {};
+
+namespace {
+
+double tolOf(const ParamCv3d& c, const ParamSrf& s) { return std::max<double>(c.error(), s.error()); }
+
+// The foot of P on the surface (extended surface), from an optional guess.
+bool footOn(const ParamSrf& s, const Pt3d& P, const PtUV* guess, PSPt& res)
+{
+    SrfUVN fr;
+    res = PSPt(&s);
+    const Status st = s.proj(P, res, fr, guess, psmExtended);
+    return st == stOk || st == 9002;
+}
+
+// The parameter range of a curve: its interval, or for an unbounded curve
+// the span of the surface's box corners projected onto it.
+bool curveRange(const ParamCv3d& c, const ParamSrf& s, double& a, double& b)
+{
+    if (!c.isIntervInfinite()) {
+        a = c.t0();
+        b = c.t1();
+        return true;
+    }
+    Box3d bx;
+    s.getBBox(bx);
+    a = DBL_MAX;
+    b = -DBL_MAX;
+    for (int k = 0; k < 8; ++k) {
+        const Pt3d P(k & 1 ? bx.x1() : bx.x0(), k & 2 ? bx.y1() : bx.y0(), k & 4 ? bx.z1() : bx.z0());
+        double t;
+        Pt3d Q;
+        if (c.proj(P, t, Q, 0, 0) != stOk) return false;
+        a = std::min(a, t);
+        b = std::max(b, t);
+    }
+    const double m = 0.01 * (b - a) + 1.0;
+    a -= m;
+    b += m;
+    return b > a;
+}
+
+} // namespace
+
+CSInters::CSInters(const ParamCv3d& cv, const ParamSrf& srf, int endMode, int bndMode, const CSIPt* given)
+    : cvP(&cv), srfP(&srf), givenP(given), endModeP(endMode), bndModeP(bndMode)
+{
+}
+
+CSInters::CSInters(const CSInters& o)
+    : cvP(o.cvP), srfP(o.srfP), givenP(o.givenP), endModeP(o.endModeP), bndModeP(o.bndModeP),
+      pendingP(o.pendingP), ptsP(o.ptsP)
+{
+}
+
+CSInters& CSInters::operator=(const CSInters& o)
+{
+    if (this != &o) {
+        cvP = o.cvP;
+        srfP = o.srfP;
+        givenP = o.givenP;
+        endModeP = o.endModeP;
+        bndModeP = o.bndModeP;
+        pendingP = o.pendingP;
+        ptsP = o.ptsP;
+    }
+    return *this;
+}
+
+void CSInters::initFunTab()
+{
+    for (auto& row : intFunTab)
+        for (auto& m : row) m = &CSInters::intGenGen;
+    intFunTab[0][1] = &CSInters::intGenPln;
+    intFunTab[1][1] = &CSInters::intLnPln;
+    intFunTab[1][2] = &CSInters::intLnCyl;
+    intFunTab[1][3] = &CSInters::intLnRev;
+    intFunTab[1][4] = &CSInters::intLnBle;
+    intFunTab[2][1] = &CSInters::intConPln;
+    intFunTab[2][2] = &CSInters::intConCyl;
+}
+
+const char* CSInters::methodName(Method m)
+{
+    if (m == &CSInters::intGenGen) return "intGenGen";
+    if (m == &CSInters::intGenPln) return "intGenPln";
+    if (m == &CSInters::intLnPln) return "intLnPln";
+    if (m == &CSInters::intLnCyl) return "intLnCyl";
+    if (m == &CSInters::intLnRev) return "intLnRev";
+    if (m == &CSInters::intLnBle) return "intLnBle";
+    if (m == &CSInters::intConPln) return "intConPln";
+    if (m == &CSInters::intConCyl) return "intConCyl";
+    return "";
+}
+
+int CSInters::findCvIndex() const
+{
+    switch (cvP->getDesc()) {
+    case clLine3d: return 1;
+    case clArc3d:
+    case clEllipse3d: return 2;
+    default: return 0;
+    }
+}
+
+int CSInters::findSrfIndex() const
+{
+    switch (srfP->getDesc()) {
+    case clPlaneSrf: return 1;
+    case clCylSrf: return 2;
+    case clRevSrf: return 3;
+    case clBlendSrf: return 4;
+    default: return 0;
+    }
+}
+
+Status CSInters::calc()
+{
+    if (!pendingP) return stRefused;
+    pendingP = 0;
+    if (!Poxable3d::bBoxOverlap(*cvP, *srfP)) return stIntersFailed;
+    PlaneData pl;
+    if (cvP->isPlanarWithCoef(pl) == ptPlanar && srfP->testBBoxPlane(pl) != tpCross) return stIntersFailed;
+    Method m = intFunTab[findCvIndex()][findSrfIndex()];
+    if (!m) m = &CSInters::intGenGen;
+    return (this->*m)();
+}
+
+Status CSInters::getIntPts(List<CSIPt>& out, int append) const
+{
+    if (pendingP) return stNotComputed;
+    if (!append) out.clear();
+    out.append(ptsP);
+    return stOk;
+}
+
+Status CSInters::getIntPt(int i, CSIPt& out) const
+{
+    if (pendingP) return stNotComputed;
+    if (i < 0 || i >= ptsP.length()) return stOutOfRange;
+    out = ptsP[i];
+    return stOk;
+}
+
+bool CSInters::acceptT(double t) const
+{
+    if (cvP->isIntervInfinite()) return true;
+    Pt3d P;
+    if (cvP->evalCore(t, &P, nullptr, nullptr) != stOk) return false;
+    const TestTIntv r = cvP->isTIn(t, P);
+    if (endModeP == 0) return r == ttInside || r == ttAtStart || r == ttAtEnd;
+    return r == ttInside;
+}
+
+bool CSInters::acceptUV(const PtUV& uv) const
+{
+    UVInData d;
+    if (srfP->testIn(uv, d) != stOk) return false;
+    return d.pos == uvInside || (bndModeP == 0 && d.pos == uvOnBorder);
+}
+
+bool CSInters::keep(const CSIPt& p)
+{
+    if (!acceptT(p.t) || !acceptUV(p.uv)) return false;
+    ptsP.append(p);
+    return true;
+}
+
+void CSInters::sortByT()
+{
+    std::vector<CSIPt> v;
+    for (int i = 0; i < ptsP.length(); ++i) v.push_back(ptsP[i]);
+    std::stable_sort(v.begin(), v.end(), [](const CSIPt& a, const CSIPt& b) { return a.t < b.t; });
+    for (int i = 0; i < ptsP.length(); ++i) ptsP[i] = v[static_cast<size_t>(i)];
+}
+
+Status CSInters::intGenGen()
+{
+    const ParamCv3d& cv = *cvP;
+    const ParamSrf& s = *srfP;
+    const double tol = tolOf(cv, s);
+
+    if (givenP) {
+        CSIPt p(&s);
+        double sq = 0.0;
+        const int codes[2] = {csiFree, csiFree};
+        const Status st = csiRefine(cv, s, givenP->t, givenP->uv.pt2d(), p, sq, codes, nullptr, nullptr);
+        ptsP.append(p);
+        return (st == stOk || st == stIntersTangent || st == stIntersOther) ? stOk : st;
+    }
+
+    PlaneData pl;
+    if (s.isPlanarWithCoef(pl) == ptPlanar) {
+        List<CSIPt> sec(8);
+        if (cv.xSect(pl, sec, 1) != stOk) return stIntersFailed;
+        for (int k = 0; k < sec.length(); ++k) {
+            if (sec[k].fl == 2 && k + 1 < sec.length()) {
+                const Status st = gkCSITrimPiece(sec[k].t, sec[k + 1].t);
+                if (st != stOk && st != stIntersFailed) return st;
+                ++k;
+                continue;
+            }
+            PSPt f;
+            if (!footOn(s, sec[k].pt, nullptr, f)) continue;
+            CSIPt p = sec[k];
+            p.uv = f.uv;
+            keep(p);
+        }
+        sortByT();
+        return ptsP.length() ? stOk : stIntersFailed;
+    }
+
+    double tS, tE;
+    if (!curveRange(cv, s, tS, tE)) return stIntersFailed;
+
+    if (cv.isDegen()) {
+        Pt3d M;
+        PSPt f0, f1;
+        if (cv.evalCore(0.5 * (tS + tE), &M, nullptr, nullptr) != stOk || !footOn(s, M, nullptr, f0) ||
+            sqdist(f0.pt, M) >= tol * tol)
+            return stIntersFailed;
+        Pt3d A, B;
+        cv.evalCore(tS, &A, nullptr, nullptr);
+        cv.evalCore(tE, &B, nullptr, nullptr);
+        footOn(s, A, &f0.uv, f0);
+        footOn(s, B, &f0.uv, f1);
+        CSIPt a(&s), b(&s);
+        a.copyPSPt(f0);
+        a.t = tS;
+        a.fl = 2;
+        b.copyPSPt(f1);
+        b.t = tE;
+        b.fl = 3;
+        ptsP.append(a);
+        ptsP.append(b);
+        return stOk;
+    }
+
+    // The surface's sample grid over its UV box shrunk by half a cell.
+    int nu = 0, nv = 0;
+    s.nPtTab(nu, nv);
+    nu = std::max(nu, 4);
+    nv = std::max(nv, 4);
+    const Box2d box = s.getUVBox(1);
+    const double hu = (box.u1() - box.u0()) * 0.5 / nu, hv = (box.v1() - box.v0()) * 0.5 / nv;
+    std::vector<Pt3d> grid(static_cast<size_t>(nu * nv));
+    std::vector<Pt2d> gridUV(grid.size());
+    for (int i = 0; i < nv; ++i)
+        for (int j = 0; j < nu; ++j) {
+            const double u = nu > 1 ? box.u0() + hu + j * (box.u1() - box.u0() - 2 * hu) / (nu - 1) : box.u0();
+            const double v = nv > 1 ? box.v0() + hv + i * (box.v1() - box.v0() - 2 * hv) / (nv - 1) : box.v0();
+            gridUV[static_cast<size_t>(i * nu + j)] = Pt2d(u, v);
+            s.evalCore(Pt2d(u, v), &grid[static_cast<size_t>(i * nu + j)], nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr);
+        }
+    double s2 = 0.0;
+    for (int i = 1; i < nv; ++i)
+        for (int j = 1; j < nu; ++j) {
+            const auto at = [&](int a, int b) { return grid[static_cast<size_t>(a * nu + b)]; };
+            s2 = std::max({s2, sqdist(at(i, j), at(i - 1, j - 1)), sqdist(at(i, j - 1), at(i - 1, j))});
+        }
+
+    // The curve's samples.
+    int n = cv.isLine() ? 5 : 20;
+    auto sample = [&](int m, std::vector<Pt3d>& pts) {
+        pts.assign(static_cast<size_t>(m + 1), Pt3d());
+        for (int k = 0; k <= m; ++k) cv.evalCore(tS + (tE - tS) * k / m, &pts[static_cast<size_t>(k)], nullptr, nullptr);
+    };
+    std::vector<Pt3d> cs;
+    sample(n, cs);
+    double L = 0.0;
+    for (int k = 0; k < n; ++k) L += std::sqrt(sqdist(cs[static_cast<size_t>(k)], cs[static_cast<size_t>(k + 1)]));
+    if (s2 > 0.0) {
+        const int k = static_cast<int>(L / std::sqrt(s2));
+        if (k > n) {
+            n = std::min(k, 128);
+            sample(n, cs);
+        }
+    }
+
+    // The curve lying on the surface.
+    {
+        bool all = true;
+        for (const Pt3d& P : cs)
+            if (s.minDist(P, nullptr, nullptr, 0) > tol) {
+                all = false;
+                break;
+            }
+        if (all) return gkCSITrim(cv, s, bndModeP, ptsP, 1);
+    }
+
+    // Start guesses: for each curve segment the grid nodes nearest to it
+    // (within a cell) and refinement of each.
+    std::vector<CSIPt> found;
+    const double dt = (tE - tS) / n;
+    const double reach = 4.0 * s2 + 16.0 * tol * tol;
+    for (int k = 0; k < n; ++k) {
+        const Pt3d& A = cs[static_cast<size_t>(k)];
+        const Pt3d& B = cs[static_cast<size_t>(k + 1)];
+        const Vect3d AB = B - A;
+        const double l2 = AB.sqnorm();
+        struct Cand {
+            double d2;
+            double t;
+            size_t node;
+        };
+        std::vector<Cand> cands;
+        for (size_t g = 0; g < grid.size(); ++g) {
+            double w = l2 > 0.0 ? dot(grid[g] - A, AB) / l2 : 0.0;
+            w = std::clamp(w, 0.0, 1.0);
+            const Pt3d X = A + AB * w;
+            const double d2 = sqdist(X, grid[g]);
+            if (d2 <= reach) cands.push_back({d2, tS + (k + w) * dt, g});
+        }
+        std::sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.d2 < b.d2; });
+        if (cands.size() > 6) cands.resize(6);
+        for (const Cand& c : cands) {
+            CSIPt p(&s);
+            double sq = 0.0;
+            const Status st = csiRefine(cv, s, c.t, gridUV[c.node], p, sq, nullptr, &tS, &tE);
+            if (st == stNoIntersection || !(sq < tol * tol)) continue;
+            bool dup = false;
+            for (CSIPt& q : found) {
+                const double e = 100.0 * tol;
+                if (sqdist(q.pt, p.pt) < e * e) {
+                    dup = true;
+                    if (p.fl == 1) q.fl = 1;
+                    break;
+                }
+            }
+            if (!dup) found.push_back(p);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const CSIPt& a, const CSIPt& b) { return a.t < b.t; });
+    if (cv.isClosed() && found.size() > 1) {
+        const double e = std::max(found.front().pt.error(), found.back().pt.error());
+        if (sqdist(found.front().pt, found.back().pt) < e * e) found.pop_back();
+    }
+    for (const CSIPt& p : found) keep(p);
+    return ptsP.length() ? stOk : stIntersFailed;
+}
+
+// Trims the piece [a, b] of the curve lying on the surface to the domain.
+Status CSInters::gkCSITrimPiece(double a, double b)
+{
+    const ParamCv3d& cv = *cvP;
+    if (!cv.isIntervInfinite() && std::fabs(a - cv.t0()) <= 1e-12 * (1 + std::fabs(a)) &&
+        std::fabs(b - cv.t1()) <= 1e-12 * (1 + std::fabs(b)))
+        return gkCSITrim(cv, *srfP, bndModeP, ptsP, 1);
+    ParamCv3d* piece = static_cast<ParamCv3d*>(cv.clone(1));
+    What::initObj(piece);
+    Status st = piece->trim(a, b);
+    if (st == stOk) st = gkCSITrim(*piece, *srfP, bndModeP, ptsP, 1);
+    What::deleteObj(piece);
+    return st;
+}
+
+Status CSInters::intGenPln()
+{
+    const PlaneSrf& ps = static_cast<const PlaneSrf&>(*srfP);
+    PlaneData pl;
+    ps.getCoef(pl);
+    if (givenP) return intGenGen();
+    List<CSIPt> sec(8);
+    if (cvP->xSect(pl, sec, 1) != stOk) return stIntersFailed;
+    for (int k = 0; k < sec.length(); ++k) {
+        if (sec[k].fl == 2 && k + 1 < sec.length()) {
+            gkCSITrimPiece(sec[k].t, sec[k + 1].t);
+            ++k;
+            continue;
+        }
+        PSPt f;
+        if (!footOn(ps, sec[k].pt, nullptr, f)) continue;
+        CSIPt p = sec[k];
+        p.uv = f.uv;
+        keep(p);
+    }
+    return ptsP.length() ? stOk : stIntersFailed;
+}
+
+Status CSInters::intLnPln()
+{
+    const PlaneSrf& ps = static_cast<const PlaneSrf&>(*srfP);
+    const double tol = tolOf(*cvP, ps);
+    PlaneData pl;
+    ps.getCoef(pl);
+    CSIPt p(&ps);
+    const int r = lnPlnTest(*cvP, pl, &p, static_cast<float>(tol));
+    if (r == 0) {
+        PSPt f;
+        if (!footOn(ps, p.pt, nullptr, f)) return stIntersFailed;
+        p.uv = PtUV(f.uv.pt2d(), &ps, tol);
+        p.fl = 0;
+        keep(p);
+        return ptsP.length() ? stOk : stIntersFailed;
+    }
+    if (r == 1) {
+        if (givenP) {
+            Pt3d P;
+            if (cvP->evalCore(givenP->t, &P, nullptr, nullptr) != stOk) return stIntersFailed;
+            PSPt f;
+            if (!footOn(ps, P, nullptr, f)) return stIntersFailed;
+            CSIPt q(&ps);
+            q.copyPSPt(f);
+            q.t = givenP->t;
+            ptsP.append(q);
+            return stOk;
+        }
+        return gkCSITrim(*cvP, ps, bndModeP, ptsP, 1);
+    }
+    return stIntersFailed;
+}
+
+Status CSInters::intConPln()
+{
+    const PlaneSrf& ps = static_cast<const PlaneSrf&>(*srfP);
+    PlaneData pl;
+    ps.getCoef(pl);
+    List<CSIPt> raw(8);
+    if (conPlnInters(static_cast<const Conic3d&>(*cvP), pl, raw, endModeP ? 2 : 1, bndModeP, nullptr, nullptr) !=
+        stOk)
+        return stIntersFailed;
+    if (raw.length() == 2 && raw[0].fl == 2) {
+        // The conic lies in the plane.
+        if (!givenP) return gkCSITrim(*cvP, ps, bndModeP, ptsP, 1) == stOk ? stOk : stIntersFailed;
+        Pt3d P;
+        if (cvP->evalCore(givenP->t, &P, nullptr, nullptr) != stOk) return stIntersFailed;
+        CSIPt q(&ps);
+        q.t = givenP->t;
+        q.pt = P;
+        raw.clear();
+        raw.append(q);
+    }
+    if (givenP) {
+        // The point nearest to the given one along the curve.
+        int best = 0;
+        for (int k = 1; k < raw.length(); ++k)
+            if (std::fabs(raw[k].t - givenP->t) < std::fabs(raw[best].t - givenP->t)) best = k;
+        PSPt f;
+        if (!footOn(ps, raw[best].pt, nullptr, f)) return stIntersFailed;
+        CSIPt q = raw[best];
+        q.uv = f.uv;
+        ptsP.append(q);
+        return stOk;
+    }
+    for (int k = 0; k < raw.length(); ++k) {
+        PSPt f;
+        if (!footOn(ps, raw[k].pt, nullptr, f)) continue;
+        CSIPt q = raw[k];
+        q.uv = f.uv;
+        if (acceptUV(q.uv)) ptsP.append(q);
+    }
+    return ptsP.length() ? stOk : stIntersFailed;
+}
+
+Status CSInters::intLnCyl()
+{
+    const Line3d& ln = static_cast<const Line3d&>(*cvP);
+    const CylSrf& cy = static_cast<const CylSrf&>(*srfP);
+    const double tol = tolOf(ln, cy);
+    short n = 0;
+    double r[2] = {0.0, 0.0};
+    const Status st = intLnCylSrf(ln, cy, n, r[0], r[1]);
+    if (st == stLineParallelAxis) {
+        if (!givenP) return gkCSITrim(ln, cy, bndModeP, ptsP, 1);
+        n = 1;
+        r[0] = givenP->t;
+    } else if (st != stOk) {
+        return stIntersFailed;
+    }
+    const int kind = n == 1 ? 1 : 0;
+    if (givenP) {
+        const double t = (n == 2 && std::fabs(r[1] - givenP->t) < std::fabs(r[0] - givenP->t)) ? r[1] : r[0];
+        Pt3d P;
+        if (ln.evalCore(t, &P, nullptr, nullptr) != stOk) return stIntersFailed;
+        PSPt f;
+        if (!footOn(cy, P, &givenP->uv, f)) return stIntersFailed;
+        CSIPt q(&cy);
+        q.copyPSPt(f);
+        q.t = t;
+        q.fl = kind;
+        ptsP.append(q);
+        return stOk;
+    }
+    for (int k = 0; k < n; ++k) {
+        Pt3d P;
+        if (ln.evalCore(r[k], &P, nullptr, nullptr) != stOk) continue;
+        P.error(tol);
+        PtUV uv(&cy);
+        Pt3d Q;
+        if (cy.projExt(P, uv, Q, nullptr, nullptr) != stOk) continue;
+        CSIPt q(&cy);
+        q.uv = PtUV(uv.pt2d(), &cy, tol);
+        q.pt = Pt3d(0.5 * (P.x + Q.x), 0.5 * (P.y + Q.y), 0.5 * (P.z + Q.z), tol);
+        q.t = r[k];
+        q.fl = kind;
+        keep(q);
+    }
+    return ptsP.length() ? stOk : stIntersFailed;
+}
+
+// Lines against revolved and blend surfaces and arcs against cylinders take
+// the generic route (no closed-form solver for them yet).
+Status CSInters::intLnRev() { return intGenGen(); }
+Status CSInters::intLnBle() { return intGenGen(); }
+Status CSInters::intConCyl() { return intGenGen(); }

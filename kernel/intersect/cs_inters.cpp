@@ -38,11 +38,11 @@ bool footOn(const ParamSrf& s, const Pt3d& P, const PtUV* guess, PSPt& res)
     return st == stOk || st == 9002;
 }
 
-// The parameter range of a curve: its interval, or for an unbounded curve
-// the span of the surface's box corners projected onto it.
+// The parameter range of a curve: its interval, or for a straight curve the
+// span of the surface's box corners projected onto it (within its interval).
 bool curveRange(const ParamCv3d& c, const ParamSrf& s, double& a, double& b)
 {
-    if (!c.isIntervInfinite()) {
+    if (!c.isIntervInfinite() && !c.isLine()) {
         a = c.t0();
         b = c.t1();
         return true;
@@ -62,6 +62,11 @@ bool curveRange(const ParamCv3d& c, const ParamSrf& s, double& a, double& b)
     const double m = 0.01 * (b - a) + 1.0;
     a -= m;
     b += m;
+    if (!c.isIntervInfinite()) {
+        // A straight segment only matters where it crosses the surface's box.
+        a = std::max(a, c.t0());
+        b = std::min(b, c.t1());
+    }
     return b > a;
 }
 
@@ -307,7 +312,7 @@ Status CSInters::intGenGen()
     {
         bool all = true;
         for (const Pt3d& P : cs)
-            if (s.minDist(P, nullptr, nullptr, 0) > tol) {
+            if (s.minDist(P, nullptr, nullptr, 1) > tol) {
                 all = false;
                 break;
             }
@@ -317,7 +322,20 @@ Status CSInters::intGenGen()
     // Start guesses: for each curve segment the grid nodes nearest to it
     // (within a cell) and refinement of each.
     std::vector<CSIPt> found;
+    std::vector<double> foundSq;
+    // Whether p and q are one point: close, or the two ends of a stretch of
+    // tangential contact whose middle lies on the surface.
     const double dt = (tE - tS) / n;
+    auto samePoint = [&](const CSIPt& p, const CSIPt& q) {
+        const double d2 = sqdist(q.pt, p.pt);
+        if (d2 < 1e4 * tol * tol) return true;
+        // Two ends of one tangential contact are followed farther: up to a
+        // curve step apart.
+        const bool touch = p.fl == 1 && q.fl == 1 && std::fabs(p.t - q.t) < dt;
+        if (!touch && d2 >= 1e8 * tol * tol) return false;
+        Pt3d M;
+        return cv.evalCore(0.5 * (p.t + q.t), &M, nullptr, nullptr) == stOk && s.minDist(M, nullptr, nullptr, 1) < tol;
+    };
     const double reach = 4.0 * s2 + 16.0 * tol * tol;
     for (int k = 0; k < n; ++k) {
         const Pt3d& A = cs[static_cast<size_t>(k)];
@@ -345,15 +363,21 @@ Status CSInters::intGenGen()
             const Status st = csiRefine(cv, s, c.t, gridUV[c.node], p, sq, nullptr, &tS, &tE);
             if (st == stNoIntersection || !(sq < tol * tol)) continue;
             bool dup = false;
-            for (CSIPt& q : found) {
-                const double e = 100.0 * tol;
-                if (sqdist(q.pt, p.pt) < e * e) {
-                    dup = true;
-                    if (p.fl == 1) q.fl = 1;
-                    break;
+            for (size_t q = 0; q < found.size(); ++q) {
+                if (!samePoint(p, found[q])) continue;
+                dup = true;
+                const bool touch = p.fl == 1 || found[q].fl == 1 || sqdist(p.pt, found[q].pt) >= 1e4 * tol * tol;
+                if (sq < foundSq[q]) {
+                    found[q] = p;
+                    foundSq[q] = sq;
                 }
+                if (touch) found[q].fl = 1;
+                break;
             }
-            if (!dup) found.push_back(p);
+            if (!dup) {
+                found.push_back(p);
+                foundSq.push_back(sq);
+            }
         }
     }
     std::sort(found.begin(), found.end(), [](const CSIPt& a, const CSIPt& b) { return a.t < b.t; });

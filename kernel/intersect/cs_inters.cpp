@@ -97,8 +97,18 @@ CSInters& CSInters::operator=(const CSInters& o)
     return *this;
 }
 
+namespace {
+
+Status conPlnTrimPieces(const Conic3d& c, const PlaneSrf& ps, int bndMode, List<CSIPt>& pts)
+{
+    return gkCSITrim(c, ps, bndMode, pts, 0);
+}
+
+} // namespace
+
 void CSInters::initFunTab()
 {
+    conPlnRegisterTrim(&conPlnTrimPieces);
     for (auto& row : intFunTab)
         for (auto& m : row) m = &CSInters::intGenGen;
     intFunTab[0][1] = &CSInters::intGenPln;
@@ -465,41 +475,7 @@ Status CSInters::intConPln()
     const PlaneSrf& ps = static_cast<const PlaneSrf&>(*srfP);
     PlaneData pl;
     ps.getCoef(pl);
-    List<CSIPt> raw(8);
-    if (conPlnInters(static_cast<const Conic3d&>(*cvP), pl, raw, endModeP ? 2 : 1, bndModeP, nullptr, nullptr) !=
-        stOk)
-        return stIntersFailed;
-    if (raw.length() == 2 && raw[0].fl == 2) {
-        // The conic lies in the plane.
-        if (!givenP) return gkCSITrim(*cvP, ps, bndModeP, ptsP, 1) == stOk ? stOk : stIntersFailed;
-        Pt3d P;
-        if (cvP->evalCore(givenP->t, &P, nullptr, nullptr) != stOk) return stIntersFailed;
-        CSIPt q(&ps);
-        q.t = givenP->t;
-        q.pt = P;
-        raw.clear();
-        raw.append(q);
-    }
-    if (givenP) {
-        // The point nearest to the given one along the curve.
-        int best = 0;
-        for (int k = 1; k < raw.length(); ++k)
-            if (std::fabs(raw[k].t - givenP->t) < std::fabs(raw[best].t - givenP->t)) best = k;
-        PSPt f;
-        if (!footOn(ps, raw[best].pt, nullptr, f)) return stIntersFailed;
-        CSIPt q = raw[best];
-        q.uv = f.uv;
-        ptsP.append(q);
-        return stOk;
-    }
-    for (int k = 0; k < raw.length(); ++k) {
-        PSPt f;
-        if (!footOn(ps, raw[k].pt, nullptr, f)) continue;
-        CSIPt q = raw[k];
-        q.uv = f.uv;
-        if (acceptUV(q.uv)) ptsP.append(q);
-    }
-    return ptsP.length() ? stOk : stIntersFailed;
+    return conPlnInters(static_cast<const Conic3d&>(*cvP), pl, ptsP, endModeP ? 2 : 1, bndModeP, &ps, givenP);
 }
 
 Status CSInters::intLnCyl()
@@ -553,3 +529,41 @@ Status CSInters::intLnCyl()
 Status CSInters::intLnRev() { return intGenGen(); }
 Status CSInters::intLnBle() { return intGenGen(); }
 Status CSInters::intConCyl() { return intGenGen(); }
+
+namespace {
+
+// The intersector's points; 10005 when it found none.
+Status intCvSrfPts(const ParamCv3d& cv, const ParamSrf& srf, List<CSIPt>& pts)
+{
+    CSInters x(cv, srf, 0, 0, nullptr);
+    const Status st = x.calc();
+    if (st != stOk) return st;
+    x.getIntPts(pts, 0);
+    return pts.length() ? stOk : stIntersFailed;
+}
+
+} // namespace
+
+Status gkIntCvSrf(const ParamCv3d* cv, const ParamSrf* srf, List<CSIPtPlus>& out, short tag)
+{
+    List<CSIPt> pts(8);
+    const Status st = intCvSrfPts(*cv, *srf, pts);
+    if (st != stOk) return st;
+    for (int i = 0; i < pts.length(); ++i) {
+        CSIPtPlus p;
+        p.pt = pts[i];
+        p.cv = cv;
+        p.tag = tag;
+        out.append(p);
+    }
+    return stOk;
+}
+
+Status gkIntCvSrf(const ParamCv3d& cv, const ParamSrf& srf, List<Pt3d>& out)
+{
+    List<CSIPt> pts(8);
+    const Status st = intCvSrfPts(cv, srf, pts);
+    if (st != stOk) return st;
+    for (int i = 0; i < pts.length(); ++i) out.append(pts[i].pt);
+    return stOk;
+}

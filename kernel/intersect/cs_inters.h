@@ -77,3 +77,16 @@ private:
 // when append is set). bndMode non-zero leaves out the pieces running along
 // the border. 0 with pieces, 10005 with none.
 Status gkCSITrim(const ParamCv3d& cv, const ParamSrf& srf, int bndMode, List<CSIPt>& out, int append);
+
+// An intersection record with the curve it lies on and a caller's tag.
+struct CSIPtPlus {
+    CSIPt pt;
+    const ParamCv3d* cv = nullptr;
+    short tag = 0;
+};
+
+// The intersection points of the curve with the surface (both modes 0, no
+// given point): appended with the curve and tag, or as their 3D points. The
+// intersector's failure, or 10005 with no point.
+Status gkIntCvSrf(const ParamCv3d* cv, const ParamSrf* srf, List<CSIPtPlus>& out, short tag);
+Status gkIntCvSrf(const ParamCv3d& cv, const ParamSrf& srf, List<Pt3d>& out);

@@ -368,6 +368,55 @@ TEST_F(CSIntersTest, PlaneSurfaceForms)
     r = run(circ, *pl, st);
     ASSERT_EQ(r.size(), 2u);
     for (const CSIPt& p : r) EXPECT_NEAR(std::fabs(p.pt.x), std::sqrt(4.0 - 0.25), 1e-9);
+
+    // The same circle against a rectangle that holds only its crossing at
+    // x > 0; with a given point near the other crossing, only that one.
+    PlaneSrf* half = held(new PlaneSrf(Pt3d(0, -5, 0), Vect3d(5, 0, 0), Vect3d(0, 10, 0)));
+    r = run(circ, *half, st);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_GT(r[0].pt.x, 0.0);
+    EXPECT_NEAR(r[0].uv.u(), r[0].pt.x, 1e-9);
+    CSIPt g(pl);
+    g.t = M_PI + 0.3;
+    r = run(circ, *pl, st, 0, 0, &g);
+    ASSERT_EQ(st, stOk);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_LT(r[0].pt.x, 0.0);
+
+    // A circle of radius 2 lying in the plane, the rectangle [0, 5] x [-5, 5]:
+    // the half at x >= 0 as one piece from angle -pi/2 to pi/2 (the circle
+    // runs from 0 to 2 pi, so two pieces around its start).
+    Arc3d flat(Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), 0.0, 2 * M_PI, 0.0);
+    r = run(flat, *half, st);
+    ASSERT_EQ(st, stOk);
+    ASSERT_EQ(r.size(), 4u);
+    const int kinds[4] = {2, 3, 2, 3};
+    const double ts[4] = {0.0, M_PI / 2, 3 * M_PI / 2, 2 * M_PI};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(r[static_cast<size_t>(k)].fl, kinds[k]);
+        EXPECT_NEAR(r[static_cast<size_t>(k)].t, ts[k], 1e-9);
+    }
+}
+
+// The entry points: the records with the curve and the tag, or 3D points;
+// 10005 without a point.
+TEST_F(CSIntersTest, EntryPoints)
+{
+    Held held;
+    CylSrf* cy = held(cylX(1.0, -5, 5));
+    Line3d ln(Pt3d(0, -3, 0.3), Vers3d(0, 1, 0), 6.0, 0.0, 0.0);
+    List<CSIPtPlus> plus;
+    ASSERT_EQ(gkIntCvSrf(&ln, cy, plus, 7), stOk);
+    ASSERT_EQ(plus.length(), 2);
+    EXPECT_EQ(plus[1].cv, &ln);
+    EXPECT_EQ(plus[1].tag, 7);
+    List<Pt3d> pts;
+    ASSERT_EQ(gkIntCvSrf(ln, *cy, pts), stOk);
+    ASSERT_EQ(pts.length(), 2);
+    EXPECT_NEAR(pts[0].y, -0.9539392014169, 1e-9);
+    Line3d miss(Pt3d(0, -3, 1.5), Vers3d(0, 1, 0), 6.0, 0.0, 0.0);
+    EXPECT_EQ(gkIntCvSrf(miss, *cy, pts), stIntersFailed);
+    EXPECT_EQ(pts.length(), 2);
 }
 
 // Two point records always differ; printing gives the four labelled lines.

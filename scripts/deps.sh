@@ -4,8 +4,8 @@
 #   scripts/deps.sh test    - plus the test oracles (OpenCASCADE, Eigen) and test tools
 set -euo pipefail
 
-build_pkgs=(cmake ninja-build g++ ccache python3 python3-yaml libexpat1-dev libpugixml-dev zlib1g-dev uuid-dev libgsf-1-dev)
-test_pkgs=(googletest libgsf-bin libxml2-utils python3-olefile libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libtbb-dev units libmuparser-dev
+build_pkgs=(cmake ninja-build g++ ccache python3 python3-yaml libexpat1-dev libpugixml-dev zlib1g-dev uuid-dev libgsf-1-dev libgd-dev)
+test_pkgs=(googletest libgsf-bin libxml2-utils python3-olefile python3-pil libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libtbb-dev units libmuparser-dev
            libocct-foundation-dev libocct-modeling-data-dev
            libocct-modeling-algorithms-dev libocct-visualization-dev)
 

@@ -4,6 +4,7 @@
 #include "core/app/application.h"
 #include "core/seams/application_neighbours.h"
 #include "services/addin.h"
+#include "model/seams/settings_neighbours.h"
 #include "variables/measure_unit_service.h"
 
 namespace {
@@ -56,6 +57,9 @@ void registerStartupServices()
     fatalIfFailed(initVgProfileConverter(), "KV Failure: Vg Profile Converter Initialization.");
     fatalIfFailed(initSketcherEditingUI(), "KV Failure: Quilldeck Initialization.");
     fatalIfFailed(muStartUI(), "KV Failure: MeasureUnitManagerInit");
+    // The settings parameters ask the measure-unit service whether its
+    // user interface runs.
+    unitMeasureEnabledHook = &muMeasureUIEnabled;
     fatalIfFailed(registerStyleManager(), "KV Failure: StyleManager Registration Initialization.");
     fatalIfFailed(registerInputValidatorService(),
                   "KV Failure: InputValidator Service Registration Initialization.");

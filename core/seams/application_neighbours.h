@@ -228,7 +228,7 @@ void tempEntityListClear();
 void markDeleteAllLevels(int mode);
 void threadDisplayCloseTempFiles();
 void colorSetsFree();
-void yr_echo_off_all();
+int yr_echo_off_all();
 void histTreeRefresh();
 int histGetEffectivePos();
 int histGetCurrentPos();

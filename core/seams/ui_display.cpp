@@ -104,10 +104,6 @@ void colorSetsFree()
 {
 }
 
-void yr_echo_off_all()
-{
-}
-
 void histTreeRefresh()
 {
 }

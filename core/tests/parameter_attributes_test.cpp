@@ -172,7 +172,9 @@ TEST_F(ParameterAttributes, EmptyBuffersAreNeverWritten)
     EXPECT_EQ(one, 'z');
     EXPECT_EQ(yrp_get_gcv(12288 + YRP_TEXT_ROWS, 0, &one), YRP_ERR_NO_PARAMETER);
     EXPECT_EQ(one, 'z');
-    EXPECT_EQ(yrp_get_gcv(EP_USERUNIT, 0, &one), YRP_ERR_NO_PARAMETER); // module text, no binding
+    EXPECT_EQ(yrp_get_gcv(EP_USERUNIT, 0, &one), 0); // module text, bound
+    EXPECT_EQ(one, 'z');
+    EXPECT_EQ(yrp_get_gcv(0xb011, 0, &one), YRP_ERR_NO_PARAMETER); // T_L_PATH: drawing layer's table
     EXPECT_EQ(one, 'z');
     EXPECT_EQ(yrp_get_gcv(0x13000, 0, &one), 0); // module 4 keeps its texts
     EXPECT_EQ(one, 'z');
@@ -381,12 +383,11 @@ TEST_F(ParameterAttributes, UnboundModuleRowsCheckThenAnswerNoBinding)
     int v = 7;
     EXPECT_EQ(yrp_get_giv(0x5000, &v), YRP_ERR_NO_PARAMETER);
     EXPECT_EQ(v, 0);
-    EXPECT_EQ(yrp_get_giv(0x5001, &v), YRP_ERR_NO_PARAMETER);
-    EXPECT_EQ(yrp_set_giv(0x5001, 2), YRP_ERR_NO_PARAMETER);              // DEGREE
+    EXPECT_EQ(yrp_get_giv(0x5001, &v), YRP_ERR_NO_PARAMETER);            // DEGREE: no work area
+    EXPECT_EQ(yrp_set_giv(0x5001, 2), YRP_ERR_NO_PARAMETER);
     EXPECT_EQ(yrp_set_giv(0x500e, 2), YRP_ERR_NOT_SETTABLE);              // ENT_TYPE is read only
     EXPECT_EQ(yrp_set_gdv(0x16000 + 21, 0.0), YRP_ERR_OUT_OF_RANGE);      // FILS_RADF: only above zero
-    EXPECT_EQ(yrp_set_gdv(0x16000 + 21, 1.0), YRP_ERR_NO_PARAMETER);
-    EXPECT_EQ(yrp_set_gcv(0xb001, "x"), YRP_ERR_NO_PARAMETER);            // T_FORDIR
+    EXPECT_EQ(yrp_set_gcv(0xb011, "x"), YRP_ERR_NO_PARAMETER);            // T_L_PATH: drawing layer's
     EXPECT_EQ(yrp_set_gdv(0x6000 + 150, 1.0), YRP_ERR_NO_PARAMETER);      // beyond the table
     EXPECT_EQ(yrp_get_giv(0x1d000, &v), YRP_ERR_NO_PARAMETER);            // module 7
     int flags = 0;

@@ -2,12 +2,14 @@
 
 #include "core/containers/plist.h"
 #include "exchange/geometry/entity_add.h"
+#include "exchange/seams/documents.h"
 #include "exchange/seams/topology_store.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/geom/param_cv3d.h"
+#include "kernel/geom/param_cv_uv.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
@@ -17,6 +19,7 @@
 #include "exchange/workareas/work_area.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -102,6 +105,24 @@ int addModSrf(int add, ParamSrf& surface, int draw, int& entity)
     if (add)
         return yrAddSrf(&surface, draw, entity);
     return entReplaceSrf(&surface, draw, entity, 0);
+}
+
+int addCvUV(ParamCvUV* curve, int& entity)
+{
+    entity = 0;
+    if (!curve)
+        return 1;
+    What* surface = const_cast<ParamSrf*>(curve->srf());
+    if (const int rc = addCvOnSrfEntity(curve, surface ? &surface : nullptr))
+        return rc;
+    entity = int(reinterpret_cast<std::intptr_t>(curve->applPtr()));
+    return 0;
+}
+
+int clearDocuments()
+{
+    kvReleaseUnheldDocuments();
+    return 0;
 }
 
 // ---- solids and cells ------------------------------------------------------------------

@@ -33,6 +33,11 @@ double exch_param_double(const char* name, double fallback, double lo, double hi
 // Adding geometry.
 KV_EXPORT int addGk(Zoda* object, int unused, int& entity, int& unsupported);
 KV_EXPORT int addModSrf(int add, ParamSrf& surface, int draw, int& entity);
+// The entity of a curve in a surface's parameter plane: type 71 when its 2D
+// curve is missing or runs along a side of the domain, else 75.
+KV_EXPORT int addCvUV(ParamCvUV* curve, int& entity);
+// Closes every document nothing outside the documents collection holds; 0.
+KV_EXPORT int clearDocuments();
 
 // Solids, cells and branches of the current work area's topology store.
 KV_EXPORT int create_empty_solid();

@@ -2,6 +2,7 @@
 
 #include "exchange/geometry/entity_add.h"
 #include "exchange/geometry/exchange_functions.h"
+#include "exchange/geometry/solid_elements.h"
 #include "exchange/seams/gkd_neighbours.h"
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/what.h"
@@ -122,10 +123,12 @@ bool yr_gkd_collect(const yr_gkd_options& o, const float matrix[12], PList<const
         if (o.visibleOnly && !yrw_level_visible(area, levelOf(entity)))
             continue;
         if (type == 151) {
-            int surfaces[1024];
-            const int count = yr_get_solid_srf(entity, 1024, surfaces);
-            for (int f = 0; f < count && f < 1024; ++f)
-                if (!take(surfaces[f], entity, o, matrix, 0, objects, created, texts))
+            // A solid whose faces cannot be read adds nothing.
+            std::vector<int> surfaces;
+            if (yr_get_solid_srf(entity, surfaces) != 0)
+                continue;
+            for (int surface : surfaces)
+                if (!take(surface, entity, o, matrix, 0, objects, created, texts))
                     return false;
         } else if (type == 165) {
             yrw_area_s* sub = nullptr;

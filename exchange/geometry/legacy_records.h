@@ -102,3 +102,50 @@ int yr_pack_srf_rec40(const yr_srf_rec40* rec, void* dest);
 int yr_pack_cvuv_rec(const yr_cvuv_rec* rec, void* dest);
 // Writes at dest + offset and adds the size to *total.
 int yr_pack_trim_rec(const yr_trim_rec* rec, void* dest, int offset, int* total);
+
+// ---- surface entities ----------------------------------------------------------------
+// The surface record without its attribute values is the kernel's.
+static_assert(offsetof(yr_srf_rec40, attributes) == sizeof(_surf_s));
+
+// Primitives with the status convention of their callers: status 1 on
+// entry, 0 (or the storing routine's code) on success.
+// A new surface entity from a record (posted, drawn when asked).
+void yr_srf_add_arrays(const yr_srf_rec40& rec, int draw, int& entity, int& status);
+// Writes a record into an existing surface entity (81 or 85); its trimming
+// loops go first; an object that cannot take the record is replaced.
+void yr_srf_set_arrays(const yr_srf_rec40& rec, int draw, int entity, int& status);
+// Reads a surface entity into a record (type short 0); another kind is
+// returned and leaves the status at 1.
+int yr_srf_get_arrays(int entity, yr_srf_rec40& rec, int& status);
+
+// A surface entity from record fields given one by one, posted.
+extern "C" __attribute__((visibility("default"))) void yr_srf_add_rec40(
+    const int* degreeU, const int* nU, const float* knotsU, const int* degreeV, const int* nV, const float* knotsV,
+    const int* dim, const float (*net)[100][4], const int* redisplay, int* entity, int* status);
+// Makes or changes a trimmed surface entity (85) from a surface record and a
+// trim record whose loops name UV-curve entities (the outer loop first);
+// display: the caller's two display values and isoline counts in u and v
+// (2 in a direction the record makes straight). The loops' curves are
+// re-based on the new surface. Status 0, -1 when the display cannot be
+// built (a new entity is taken out again), else 1 or the database's code.
+void yr_trimsrf_put_arrays(int create, const yr_srf_rec40& rec, const yr_trim_rec& trim, const short display[4],
+                           int& entity, int redisplay, int& status);
+// Rebuilds the display of a surface entity with a display record: the
+// 32-byte record (EntGraphAttr), or for an entity whose attribute block is
+// 12 bytes long its two display values and isoline counts; a ruled
+// direction gets 2 isolines. 0, or -1 when the
+// entity has no surface or the display cannot be built (the entity is
+// taken out).
+int yr_srf_redisplay(int entity, const short* record);
+
+// Makes a new surface entity from a record (create non-zero) or writes the
+// record into *entity, with a trim record when trimmed is set (a new one
+// takes the current display values instead of the record's); the record's
+// type value becomes 0. 0 or the status of the step that failed.
+int yr_srf_rec40_apply(int create, int trimmed, yr_srf_rec40* rec, const yr_trim_rec* trim, int redisplay,
+                       int* entity);
+// A bilinear surface entity through four corners (x, y, z each; the first
+// row corners 1 and 2, the second 3 and 4).
+void yr_srf_add_corners(const float corners[12], int* entity, int* status);
+// Writes a UV-curve record into an existing UV-curve entity; 0 or 1.
+int yr_cvuv_set_rec(int entity, const yr_cvuv_rec* rec);

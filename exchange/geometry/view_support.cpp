@@ -1,15 +1,22 @@
 #include "exchange/geometry/view_support.h"
 
+#include "exchange/seams/view_neighbours.h"
+#include "kernel/base/box.h"
+#include "kernel/base/dbl_e.h"
+#include "kernel/base/plane_data.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/chain.h"
 #include "kernel/curves/loop.h"
+#include "kernel/derived/cv_on_srf.h"
+#include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/surfaces/uv_plim.h"
 #include "model/edb/edb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <new>
 
@@ -17,6 +24,103 @@ void transfPointWithError(const Transf3d& t, Pt3d& out, const Pt3d& p)
 {
     const LtPt3d q = t(p.coord());
     out = Pt3d(q.x, q.y, q.z, std::max(relEps(q, Zoda::erB()), p.error()));
+}
+
+namespace {
+
+// The relative error of a box: the bound times its largest coordinate plus 1.
+double boxError(const Box3d& b)
+{
+    const double m = std::max({std::fabs(b.x0()), std::fabs(b.x1()), std::fabs(b.y0()), std::fabs(b.y1()),
+                               std::fabs(b.z0()), std::fabs(b.z1())});
+    return Zoda::erB() * (m + 1.0);
+}
+
+double largestAbs(const float v[3])
+{
+    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+}
+
+// Transforms a curve or surface and raises its error to that of its new box.
+template <class G>
+G& transfWithError(const Transf3d& t, G& object)
+{
+    const double before = object.error();
+    object.transf(t);
+    Box3d b;
+    object.getBBox(b);
+    const double e = std::max(boxError(b), before);
+    if (e != object.error())
+        object.setError(e);
+    return object;
+}
+
+} // namespace
+
+ParamCv3d& transfCurveWithError(const Transf3d& t, ParamCv3d& curve)
+{
+    return transfWithError(t, curve);
+}
+
+ParamSrf& transfSurfaceWithError(const Transf3d& t, ParamSrf& surface)
+{
+    return transfWithError(t, surface);
+}
+
+void yr_hl_transform_curve(const Transf3d& t, ParamCv3d& curve, const ParamSrf* surface)
+{
+    if (curve.isA(clCvOnSrf) && surface) {
+        static_cast<CvOnSrf&>(curve).surf(const_cast<ParamSrf*>(surface));
+        return;
+    }
+    transfCurveWithError(t, curve);
+}
+
+int yr_hl_view_transf(int viewport, HlViewTransf* out)
+{
+    if (!out)
+        return 1;
+    *out = HlViewTransf{};
+    YrViewportView view;
+    if (const int rc = yrViewportView(viewport, &view))
+        return rc;
+    out->transf = view.transf;
+    out->classification = 2;
+    if (view.perspective)
+        return 0;
+    if (view.normal[2] > kHlAxisCos) {
+        const bool atOrigin = isZeroEps(view.offset[0]) && isZeroEps(view.offset[1]) && isZeroEps(view.offset[2]);
+        out->classification = view.up[1] > kHlAxisCos && atOrigin ? 3 : 0;
+    } else if (largestAbs(view.normal) > kHlAxisCos && largestAbs(view.up) > kHlAxisCos) {
+        out->classification = 1;
+    }
+    return 0;
+}
+
+FacePlane::FacePlane(ParamSrf* surface, int value, std::uint8_t flag) : flag_(flag), value_(value), surface_(surface)
+{
+    if (flag_ != 0 || !surface_)
+        return;
+    What::initObj(surface_);
+    PlaneData plane;
+    if (surface_->isPlanarWithCoef(plane) == ptPlanar)
+        plane_ = new PlaneData(plane);
+}
+
+FacePlane::~FacePlane()
+{
+    // The plane and the held surface go with the record whatever the flag.
+    delete plane_;
+    if (flag_ == 0 && surface_)
+        What::deleteObj(surface_);
+}
+
+void FacePlane::releasePlane()
+{
+    if (flag_ != 0 || (surface_ && surface_->isReallyA(clPlaneSrf))) {
+        delete plane_;
+        plane_ = nullptr;
+    }
 }
 
 std::int32_t decodeTaggedInt(const TaggedKey& key)

@@ -3,14 +3,39 @@
 // view curve records and their lists.
 #pragma once
 
+#include "core/containers/list.h"
+#include "kernel/base/transf3d.h"
+
 #include <cstdint>
 
+class ParamCv3d;
+class ParamSrf;
+class PlaneData;
 class Pt3d;
-class Transf3d;
 
 // The transformed point; its error is the larger of the result's relative
 // error (Zoda::erBP) and the source point's error.
 void transfPointWithError(const Transf3d& t, Pt3d& out, const Pt3d& p);
+// Transform in place; the error becomes the larger of the relative error of
+// the new bounding box and the previous error. The object itself is returned.
+ParamCv3d& transfCurveWithError(const Transf3d& t, ParamCv3d& curve);
+ParamSrf& transfSurfaceWithError(const Transf3d& t, ParamSrf& surface);
+// A curve on a surface is re-based on the given surface; any other curve is
+// transformed with its error.
+void yr_hl_transform_curve(const Transf3d& t, ParamCv3d& curve, const ParamSrf* surface);
+
+// The transformation of a viewport for the hidden-line code and its
+// classification: 3 top view, 0 view along Z otherwise oriented, 1 view
+// along a principal axis with a principal up direction, 2 any other view
+// and every perspective view.
+struct HlViewTransf {
+    Transf3d transf;
+    int classification = 2;
+};
+inline constexpr double kHlAxisCos = 0.99999;
+// 0, or the error of reading the viewport (the record then holds the
+// identity, classified 2).
+int yr_hl_view_transf(int viewport, HlViewTransf* out);
 
 // A double followed by a tagged integer: an even tag t stands for t / 2, an
 // odd tag carries a code in bits 1-6 for the integer limits; any other odd
@@ -105,6 +130,45 @@ private:
     ViewCurve** items_ = nullptr;
     int count_ = 0;
     int capacity_ = 0;
+};
+
+// The list of solids and curves of a hidden-line run: an empty solid list
+// growing by 8, no curves, marker -1.
+class CurvesRoot {
+public:
+    struct solInfo {
+        int solid = 0;
+        int firstCurve = 0;
+    };
+    CurvesRoot() : solids(8) {}
+    List<solInfo> solids;
+    ViewCurveList curves;
+    int marker = -1;
+};
+
+// The plane record of a face: its surface (held while the flag is 0) and,
+// for a planar surface, the plane.
+class FacePlane {
+public:
+    FacePlane(ParamSrf* surface, int value, std::uint8_t flag);
+    ~FacePlane();
+    FacePlane(const FacePlane&) = delete;
+    FacePlane& operator=(const FacePlane&) = delete;
+    // Deletes the kept plane when the flag is set or the surface is a plane
+    // surface (class identity 36).
+    void releasePlane();
+    const PlaneData* plane() const { return plane_; }
+    ParamSrf* surface() const { return surface_; }
+    int value() const { return value_; }
+    std::uint8_t flag() const { return flag_; }
+    std::uint8_t spare() const { return spare_; }
+
+private:
+    std::uint8_t flag_;
+    std::uint8_t spare_ = 0;
+    int value_;
+    ParamSrf* surface_;
+    PlaneData* plane_ = nullptr;
 };
 
 // Adds the flag bits to the display flags of every curve entity of every

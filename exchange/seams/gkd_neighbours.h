@@ -5,9 +5,6 @@ struct yrw_area_s;
 
 // 1 when the level is shown in the work area's document layers.
 int yrw_level_visible(yrw_area_s* area, int level);
-// The surface entities of a solid's faces, in order (count, or 0 when the
-// topology cannot be read); at most max are written.
-int yr_get_solid_srf(int solid, int max, int* surfaces);
 // The work area and the 4x3 placement of a component entity; 1 when the
 // component cannot be reached.
 int yr_component_area(int entity, yrw_area_s** area, double placement[12]);

@@ -3,6 +3,8 @@
 // answers its failure.
 #pragma once
 
+#include <vector>
+
 struct CCell_list;
 
 // Cell kinds.
@@ -31,3 +33,14 @@ int EclAddTagsToBody(int bodyCell);
 int EclOriginalFaceEntity(int faceEntity);
 // 0 when the body cell's topology could be read (it is not read here).
 int EclGetBodyTopology(int bodyCell);
+
+// Cell attributes read from a 0-terminated list of (attribute id, int* out):
+// 1 kind, 8 the cell's entity, 11 an integer of the cell, 17 its tag value,
+// 25 a flag; 1026 for a bad cell.
+int EclGetValues(int cell, ...);
+// The lower cells of a cell by the kind mask (8 faces only, 11 vertices,
+// edges and faces); each list may be null. 0 or the store's error.
+int EclGetLowerCells(int cell, int kinds, std::vector<int>* vertices, std::vector<int>* edges,
+                     std::vector<int>* faces);
+// The cells a body cell with attribute 25 set stands for in tag queries.
+int EclGetTagCells(int cell, std::vector<int>& cells);

@@ -90,3 +90,19 @@ int EclOriginalFaceEntity(int)
 {
     return 0;
 }
+
+int EclGetValues(int, ...)
+{
+    return kBadCell;
+}
+
+int EclGetLowerCells(int, int, std::vector<int>*, std::vector<int>*, std::vector<int>*)
+{
+    return kBadCell;
+}
+
+int EclGetTagCells(int, std::vector<int>& cells)
+{
+    cells.clear();
+    return kBadCell;
+}

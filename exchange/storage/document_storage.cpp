@@ -17,6 +17,7 @@
 #include "platform/ole/ole_file.h"
 #include "platform/ole/ole_propset.h"
 #include "platform/ole/storage_component.h"
+#include "ui/views/image_objects.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -83,12 +84,14 @@ int pathToUse(const char* path, int fileManagerMode, int journalCode, char out[2
 
 // The storage component with the participants of a work area, for one save
 // or one open. Both orders, the save's and the open's, come down to the
-// work area, the main storage and the plug-ins while images, image objects
-// and styles have no participant.
+// work area, the main storage, the image objects and the plug-ins while
+// images and styles have no participant.
 struct Session {
     KvComPtr<IKvStorageComponent> component;
     KvComPtr<IPersistFile> file;
     KvComPtr<IPersistStorage> warea;
+    KvComPtr<IPersistStorage> images;
+    const LoadContext* context = nullptr;
     std::vector<KvComPtr<IPersistStorage>> plugins;
 
     HRESULT begin(yrw_area_s* area, const yrw_load_options* options)
@@ -105,7 +108,9 @@ struct Session {
             if (n->object && SUCCEEDED(n->object->QueryInterface(kv_iid_of<IPersistStorage>, p.putVoid())))
                 plugins.push_back(p);
         }
-        if (FAILED(hr = component->AddParticipant(warea)) || FAILED(hr = component->AddParticipant(main)))
+        images = imageObjsParticipantNew(area, context);
+        if (FAILED(hr = component->AddParticipant(warea)) || FAILED(hr = component->AddParticipant(main)) ||
+            FAILED(hr = component->AddParticipant(images)))
             return hr;
         for (const auto& p : plugins)
             if (FAILED(hr = component->AddParticipant(p)))
@@ -356,6 +361,7 @@ unsigned apfOpenDocumentStorage(const char* path, const LoadContext* context)
             options.factor = context->scale;
         }
         Session session;
+        session.context = context;
         HRESULT hr = session.begin(area, context ? &options : nullptr);
         if (SUCCEEDED(hr)) {
             hr = session.file->Load(wide.c_str(), 0);

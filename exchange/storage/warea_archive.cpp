@@ -1,6 +1,7 @@
 // The work-area archive: the fixed section order of the writer, the section
 // loop of the reader with its recovery, unit conversion and defaults.
 #include "exchange/storage/warea_archive.h"
+#include "exchange/sections/settings_section.h"
 
 #include "exchange/seams/work_area_neighbours.h"
 #include "exchange/workareas/version_manager.h"
@@ -106,6 +107,7 @@ Tables makeTables()
     t.writers[1] = writeHeader;
     t.writers[52] = writeDocId;
     t.writers[110] = writeGlobals;
+    wa_sections_builtin(t.readers.data(), t.writers.data());
     t.hasData[4] = []() {
         yrw_area_s* a = yrw_area_inquire();
         return a && yrw_entity_count(a) > 0;

@@ -195,3 +195,41 @@ TEST_F(ScalingEvents, DataConversionReplayNeedsAModelAndKnownAreas)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScalingListeners, NamedHandlersReachTheMembers)
+{
+    ScalingEventListener scaling;
+    EXPECT_EQ(scaling.handlerCount(), 0u); // filled on the first lookup
+    Kem::IEventHandler* scaled = scaling.findHandler("wascaledHANDLER");
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaling.findHandler("ScalingOccurredHandler") != nullptr, true);
+    EXPECT_EQ(scaling.findHandler("WADataConvertionHandler"), nullptr);
+    EXPECT_EQ(scaling.findHandler(nullptr), nullptr);
+    EXPECT_EQ(scaling.handlerCount(), 2u); // registered once
+
+    VARIANT args = arrayOf({str("arm"), dbl(25.4), i4(2)});
+    FakeEvent good(args, true);
+    VariantClear(&args);
+    EXPECT_EQ(scaled->HandleEvent(&good), S_OK);
+    ASSERT_EQ(scaling.names.size(), 1u);
+    EXPECT_EQ(scaling.names[0], u"arm");
+    EXPECT_EQ(scaling.factors[0], 25.4);
+    VARIANT plain = dbl(2.0);
+    FakeEvent bad(plain, true);
+    EXPECT_EQ(scaled->HandleEvent(&bad), HRESULT(1)); // the member's answer
+    EXPECT_EQ(scaling.names.size(), 1u);
+
+    WADataConvertionEventListener conversion;
+    Kem::IEventHandler* convert = conversion.findHandler("WADataConvertionHandler");
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(conversion.findHandler("WAScaledHandler"), nullptr);
+    VARIANT id = str("{A1}");
+    FakeEvent named(id, false);
+    VariantClear(&id);
+    EXPECT_EQ(convert->HandleEvent(&named), S_OK);
+    EXPECT_EQ(conversion.identities, std::vector<std::u16string>{u"{A1}"});
+}
+
+} // namespace

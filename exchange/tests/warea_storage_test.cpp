@@ -1,9 +1,12 @@
+#include "baselib/baselib.h"
+#include "core/tests/test_support.h"
 #include "exchange/seams/file_neighbours.h"
 #include "exchange/workareas/version_manager.h"
 #include "exchange/workareas/warea_storage.h"
 #include "exchange/workareas/work_area.h"
 #include "exchange/workareas/xref_binding.h"
 #include "model/storage/apf_file.h"
+#include "model/storage/load_errors.h"
 #include "platform/com/com_object.h"
 #include "platform/versionmanager/version_manager.h"
 #include "platform/xrefhelper/xref_helper.h"
@@ -236,6 +239,41 @@ TEST_F(WareaStorage, LoadWithoutArchiveReadsNothingAndSeesNoBlock)
     EXPECT_NE(vm, vm_get_default());
     EXPECT_EQ(memberCount(vm), 0);
     vm_area_reset(area_->area());
+}
+
+TEST_F(WareaStorage, AMissingArchiveReachesTheLoadErrorsAsItsSection)
+{
+    TempRegistry registry;
+    ASSERT_EQ(io_load_file((baselib_home() + "/lfiles/yr.msg").c_str(), 1), 0);
+    KvComPtr<IApplication> app = makeApplication();
+    ASSERT_TRUE(app);
+    std::string reported;
+    {
+        LoadErrorScope scope;
+        ASSERT_EQ(scope.beginApfLoad(), S_OK);
+        EXPECT_EQ(load(area_->area(), root_), STG_E_FILENOTFOUND);
+        KvComPtr<IErrorSystem> top;
+        scope.applErrors->getSysError(top.put());
+        ASSERT_TRUE(top);
+        // The lost section closes a group of its own.
+        auto* system = dynamic_cast<CErrorSystem*>(top.get());
+        ASSERT_NE(system, nullptr);
+        KvComPtr<IErrorInfo> last;
+        system->firstError(last.put());
+        ASSERT_TRUE(last);
+        auto* section = dynamic_cast<ErrorInApfSection*>(last.get());
+        ASSERT_NE(section, nullptr);
+        reported = section->text();
+        top.reset();
+        last.reset();
+        scope.end();
+    }
+    ErrorInApfSection expected(kWareaMissingArchiveSection), unknown(18);
+    EXPECT_EQ(reported, expected.text());
+    EXPECT_NE(reported, unknown.text());
+    EXPECT_EQ(gSeen.reads, 0);
+    vm_area_reset(area_->area());
+    app.reset();
 }
 
 TEST_F(WareaStorage, VersionBlockAbsentOrDamaged)

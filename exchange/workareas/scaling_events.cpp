@@ -215,3 +215,14 @@ HRESULT WADataConvertionEventListener::replay()
     }
     return 0;
 }
+
+void ScalingEventListener::initHandlers()
+{
+    addOneHandler<&ScalingEventListener::onWAScaled>("WAScaledHandler");
+    addOneHandler<&ScalingEventListener::onScalingOccurred>("ScalingOccurredHandler");
+}
+
+void WADataConvertionEventListener::initHandlers()
+{
+    addOneHandler<&WADataConvertionEventListener::onDataConversion>("WADataConvertionHandler");
+}

@@ -6,6 +6,7 @@
 
 #include "platform/com/com_types.h"
 #include "platform/com/variant.h"
+#include "ui/selection/multi_handlers.h"
 
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ struct scaling_services {
 scaling_services& scaling_neighbours();
 void scaling_neighbours_reset();
 
-class ScalingEventListener {
+class ScalingEventListener : public MultiHandlersImpl<ScalingEventListener> {
 public:
     // "WAScaledHandler": 0 when the event carried the three-element array, else 1.
     int onWAScaled(Kem::IEvent* event);
@@ -59,9 +60,13 @@ public:
     std::vector<std::u16string> names;
     std::vector<double> factors;
     std::vector<int> units;
+
+protected:
+    // "WAScaledHandler" and "ScalingOccurredHandler".
+    void initHandlers() override;
 };
 
-class WADataConvertionEventListener {
+class WADataConvertionEventListener : public MultiHandlersImpl<WADataConvertionEventListener> {
 public:
     // "WADataConvertionHandler": 0, or the failure of the string conversion.
     HRESULT onDataConversion(Kem::IEvent* event);
@@ -69,4 +74,8 @@ public:
     HRESULT replay();
 
     std::vector<std::u16string> identities;
+
+protected:
+    // "WADataConvertionHandler".
+    void initHandlers() override;
 };

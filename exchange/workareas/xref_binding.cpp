@@ -6,6 +6,8 @@
 #include "platform/com/com_object.h"
 #include "platform/xrefhelper/xref_helper.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -83,6 +85,80 @@ void addFile(yrw_area_s*, const char* path, std::int32_t kind, IXReference** out
     if (SUCCEEDED(helper->CreateParent(KvBstr(""), KvBstr(folder), 0, parent.put())) && parent)
         helper->CreateReference(KvBstr(item), KvBstr(""), kind, parent, out);
     helper->Release();
+}
+
+std::string textOf(HRESULT hr, BSTR b)
+{
+    KvBstr hold;
+    hold.attach(b);
+    return SUCCEEDED(hr) ? hold.utf8() : std::string();
+}
+
+// A failing call of a dump: its operation, what failed and the code.
+struct DumpError {
+    const char* operation;
+    HRESULT code;
+};
+
+void check(HRESULT hr, const char* operation)
+{
+    if (FAILED(hr))
+        throw DumpError{operation, hr};
+}
+
+std::string nameOf(IXReference* r)
+{
+    BSTR b = nullptr;
+    const HRESULT hr = r->GetName(&b);
+    check(hr, "GetName");
+    return textOf(hr, b);
+}
+
+// The folder a reference lies in: its own for a parent, its parent's for an
+// item.
+std::string folderOf(IXReference* r)
+{
+    KvComPtr<IXReference> parent;
+    check(r->GetParent(parent.put()), "GetParent");
+    IXReference* owner = parent ? parent.get() : r;
+    BSTR b = nullptr;
+    const HRESULT hr = owner->GetFolder(&b);
+    check(hr, "GetFolder");
+    return textOf(hr, b);
+}
+
+void printReference(IXReference* r)
+{
+    std::string path = folderOf(r);
+    if (!path.empty())
+        path += "\\";
+    std::printf("%s%s\n", path.c_str(), nameOf(r).c_str());
+}
+
+// Runs a dump; a failing COM call is printed as its texts and code.
+template <class F>
+void dump(F f)
+{
+    try {
+        f();
+    } catch (const DumpError& e) {
+        std::printf("%s %s %d\n", e.operation, "call failed", int(e.code));
+    }
+    std::fflush(stdout);
+}
+
+IXReference* currentOf(yrw_area_s* area)
+{
+    return area ? static_cast<IXReference*>(area->currentXref) : nullptr;
+}
+
+std::string guidText(const GUID& g)
+{
+    char out[40];
+    std::snprintf(out, sizeof out, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(g.Data1),
+                  unsigned(g.Data2), unsigned(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
+                  g.Data4[5], g.Data4[6], g.Data4[7]);
+    return out;
 }
 
 } // namespace
@@ -258,6 +334,99 @@ void xref_set_text(yrw_area_s* area, const char* text)
     if (!area || !area->currentXref || !text)
         return;
     static_cast<IXReference*>(area->currentXref)->SetText(KvBstr(text));
+}
+
+int xref_find_path(yrw_area_s* area, const char* text)
+{
+    return xref_find_path_from(area, text, 0, nullptr);
+}
+
+int xref_find_path_from(yrw_area_s* area, const char* text, int start, const char** rest)
+{
+    IXReference* current = currentOf(area);
+    std::int32_t position = 0;
+    int result = -1;
+    if (current && text) {
+        const HRESULT hr = current->FindPath(KvBstr(text), KvBstr("/\\"), start, &position);
+        result = hr == S_OK ? position : -1;
+    }
+    if (rest && text) {
+        // The helper's position is kept inside the text.
+        const std::size_t length = std::strlen(text);
+        const std::size_t at = position < 0 ? 0 : std::min<std::size_t>(std::size_t(position), length);
+        *rest = text + at;
+    }
+    return result;
+}
+
+void xref_print_current(yrw_area_s* area)
+{
+    if (IXReference* current = currentOf(area))
+        dump([&] { printReference(current); });
+}
+
+void xref_print_current_item(yrw_area_s* area, int index)
+{
+    IXReference* current = currentOf(area);
+    if (!current)
+        return;
+    dump([&] {
+        KvComPtr<IXReference> item;
+        check(current->GetSubItem(index, item.put()), "GetSubItem");
+        printReference(item.get());
+    });
+}
+
+void xref_print_all(yrw_area_s* area)
+{
+    IXReference* current = currentOf(area);
+    if (!current)
+        return;
+    dump([&] {
+        std::int32_t n = 0;
+        check(current->GetSubItemCount(&n), "GetSubItemCount");
+        for (std::int32_t i = n - 1; i >= 0; --i) {
+            KvComPtr<IXReference> item;
+            check(current->GetSubItem(i, item.put()), "GetSubItem");
+            printReference(item.get());
+        }
+    });
+}
+
+void xref_print_helper_set(yrw_area_s* area)
+{
+    IXReferenceHelper* helper = nullptr;
+    xref_area_helper(area, &helper);
+    if (!helper)
+        return;
+    dump([&] {
+        std::int32_t n = 0;
+        check(helper->GetCount(&n), "GetCount");
+        std::printf("\n \n Helper Set size: %d\n", int(n));
+        std::printf("\n \n Helper Set size: %d\n", int(n));
+        for (std::int32_t i = 0; i < n; ++i) {
+            KvComPtr<IXReference> r;
+            check(helper->GetItem(i, r.put()), "GetItem");
+            std::printf(" -%p- ", static_cast<void*>(r.get()));
+            std::string sub;
+            std::int32_t subCount = 0;
+            check(r->GetSubItemCount(&subCount), "GetSubItemCount");
+            if (subCount > 0) {
+                KvComPtr<IXReference> first;
+                check(r->GetSubItem(0, first.put()), "GetSubItem");
+                sub = nameOf(first.get());
+            }
+            std::int32_t id = 0;
+            check(r->GetId(&id), "GetId");
+            BSTR pathText = nullptr;
+            const HRESULT hr = r->GetPath(&pathText);
+            check(hr, "GetPath");
+            std::printf("XReference: Nome -%s- path -%s- subItem -%s- ID -%d- GUID -%s-\n", nameOf(r.get()).c_str(),
+                        textOf(hr, pathText).c_str(), sub.c_str(), int(id),
+                        guidText(kv_iid_of<IXReference>).c_str());
+        }
+    });
+    helper->Release();
 }
 
 int xref_object_state(IXReference* object)

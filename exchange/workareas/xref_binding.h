@@ -34,6 +34,20 @@ void xref_add_file(yrw_area_s* area, const char* path, IXReference** out);
 void xref_add_texture_file(yrw_area_s* area, const char* path, IXReference** out);
 // Passes text to area's current cross reference.
 void xref_set_text(yrw_area_s* area, const char* text);
+// Searches a path text for area's current cross reference (its name as a
+// component between the separators "/\"): the position the search gives,
+// -1 when there is no current reference or the search fails.
+int xref_find_path(yrw_area_s* area, const char* text);
+// The same from a start position; rest receives text advanced by the
+// position the search reports, also on failure (kept inside text).
+int xref_find_path_from(yrw_area_s* area, const char* text, int start, const char** rest);
+// Diagnostic dumps to the standard output: the current reference's path
+// ("\" added when not empty) and name, or those of one of its sub-items;
+// every sub-item from the last to the first; the helper's set.
+void xref_print_current(yrw_area_s* area);
+void xref_print_current_item(yrw_area_s* area, int index);
+void xref_print_all(yrw_area_s* area);
+void xref_print_helper_set(yrw_area_s* area);
 // The state of a reference object, and of area's current one (1 when none).
 int xref_object_state(IXReference* object);
 int xref_area_state(yrw_area_s* area);

@@ -244,4 +244,5 @@ void plimAsRegister()
 {
     plimAsTab.plimAs = &gkPlimAs;
     plimAsTab.nurbsPlimAs = &gkNurbsPlimAs;
+    plimAsTab.afterScale = &plimAfterScale;
 }

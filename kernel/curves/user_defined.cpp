@@ -22,6 +22,7 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 #include "kernel/surfaces/offs_srf_detail.h"
 #include "kernel/surfaces/plim_transfer.h"
 
@@ -326,7 +327,7 @@ UDSrf::UDSrf(int type, void* data, const Transf3d* placement)
 // Tangent lengths, mask and box, and the error of a new shape.
 void UDSrf::shapeChanged()
 {
-    calcMinTanLens(*this, minUTanLenP, minVTanLenP);
+    minTanLens(*this, minUTanLenP, minVTanLenP);
     ParamSrf::setMaskBBox(smbMaskAndBox);
     protSetError(relErr(bBox()));
 }
@@ -421,7 +422,7 @@ Status UDSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* s
             // No normal from the callback (a pole): from the derivatives,
             // already placed.
             Vers3d m;
-            const Status st = normalAtDegenPt(*this, uv, vec(Du), vec(Dv), m);
+            const Status st = srfUnitNormal(*this, uv, vec(Du), vec(Dv), m);
             if (st != stOk) return st;
             *n = m;
         } else {

@@ -29,6 +29,7 @@
 #include "kernel/geom/param_cv2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 #include "kernel/surfaces/plim_transfer.h"
 
 namespace {
@@ -326,7 +327,7 @@ void CoonsSrf::init()
     }
     AuxStorage_removeAll(this);
     setMaskBBox(smbMaskAndBox);
-    calcMinTanLens(*this, minUP, minVP);
+    minTanLens(*this, minUP, minVP);
 }
 
 void CoonsSrf::setMaskBBox(SMBMode mode)
@@ -789,9 +790,9 @@ Status CoonsSrf::evalCore2(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Pu, Vect3
     if (!N) return stOk;
     const Vect3d cr = cross(pu, pv);
     const double m = std::max({std::fabs(cr.x), std::fabs(cr.y), std::fabs(cr.z)});
-    if (cr.norm() < 9.5367431640625e-7 * (m + 1.0)) return normalAtDegenPt(*this, uv, pu, pv, *N);
+    if (cr.norm() < 9.5367431640625e-7 * (m + 1.0)) return srfUnitNormal(*this, uv, pu, pv, *N);
     Vers3d n(cr);
-    flipNormalBeyondDegenEdge(*this, uv, n);
+    flipNormalBeyondDegenSide(*this, uv, n);
     *N = n;
     return stOk;
 }

@@ -31,7 +31,9 @@
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_srf.h"
+#include "kernel/surfaces/plim_transfer.h"
 #include "kernel/surfaces/point_in_loop.h"
+#include "kernel/surfaces/rul_srf.h"
 
 namespace {
 
@@ -271,8 +273,29 @@ Geom3d* CylSrf::scale(const Vect3d& f, Status* st) const
         const Box2d d = getUVBox(0);
         return new CylSrf(arc, d.v0() * fs[a], d.v1() * fs[a], dataP->reversed);
     }
-    if (st) *st = stFailure;
-    return nullptr;
+    // Any other stretch: the ruled surface between the two scaled end
+    // circles.
+    ParamCv3d* ends[2] = {nullptr, nullptr};
+    Arc3d* circles[2] = {base1(bfOwn, 1, 1), base2(bfOwn, 1)};
+    Status cst = stOk;
+    for (int k = 0; k < 2; ++k) {
+        What::initObj(circles[k]);
+        Status s = stOk;
+        Geom3d* g = cst == stOk ? circles[k]->scale(f, &s) : nullptr;
+        ends[k] = g ? ParamCv3d::cast(g) : nullptr;
+        if (g && !ends[k]) What::delIfUnusd(g);
+        if (!ends[k] && cst == stOk) cst = s != stOk ? s : stFailure;
+        What::deleteObj(circles[k]);
+    }
+    if (cst != stOk) {
+        for (ParamCv3d* e : ends)
+            if (e) What::delIfUnusd(e);
+        if (st) *st = cst;
+        return nullptr;
+    }
+    RulSrf* r = new RulSrf(ends[0], ends[1]);
+    if (plimP && (!plimAsTab.afterScale || plimAsTab.afterScale(this, f, r) != 0) && st) *st = stFailure;
+    return r;
 }
 
 Status CylSrf::trimOrExt(const Box2d& box, int flag)

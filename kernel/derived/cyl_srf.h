@@ -90,8 +90,8 @@ public:
     void transf(const Transf3d& t) override;
     Status scale(double s) override;
     // A scaled clone for equal factors; a cylinder on the scaled arc when
-    // only the factor along an axis-parallel axis differs from 1; null and
-    // a failure otherwise (the ruled image has no class yet).
+    // only the factor along an axis-parallel axis differs from 1; otherwise
+    // the ruled surface between the scaled end circles.
     Geom3d* scale(const Vect3d& f, Status* st) const override;
     // Trims or extends the base arc with the u range (2000 for a full turn
     // or more, nothing changed) and sets the domain.

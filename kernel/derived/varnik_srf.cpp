@@ -9,6 +9,7 @@
 #include "kernel/base/vect3d.h"
 #include "kernel/derived/domain_edge.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 #include "kernel/surfaces/srf_utils.h"
 
 VarnikSrf::VarnikSrf(VarnikData* data) : BoxData<ParamSrf>(), dataP(data)
@@ -84,10 +85,10 @@ Status VarnikSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3
         else gkEvalSrfDer(*this, uv, 1, 1, dv);
         Vers3d nn;
         if (ucross(du, dv, nn) == stOk) {
-            flipNormalBeyondDegenEdge(*this, uv, nn);
+            flipNormalBeyondDegenSide(*this, uv, nn);
             *n = nn;
         } else {
-            st = normalAtDegenPt(*this, uv, du, dv, *n);
+            st = srfUnitNormal(*this, uv, du, dv, *n);
         }
     }
     if (suu) gkEvalSrfDer(*this, uv, 0, 2, *suu);
@@ -104,14 +105,14 @@ void VarnikSrf::hasApproxDers(int* const flags) const
 double VarnikSrf::minUTanLen() const
 {
     float lu = 0.0f, lv = 0.0f;
-    calcMinTanLens(*this, lu, lv);
+    minTanLens(*this, lu, lv);
     return lu;
 }
 
 double VarnikSrf::minVTanLen() const
 {
     float lu = 0.0f, lv = 0.0f;
-    calcMinTanLens(*this, lu, lv);
+    minTanLens(*this, lu, lv);
     return lv;
 }
 

@@ -127,6 +127,11 @@ public:
     // when the joints differ.
     Status getCont(int& cont, int skipSharp) const { return gkCPntGetCont(dataP->knots, dataP->deg, cont, skipSharp); }
 
+    // Makes a and b compatible: the lower degree raised, the knots each
+    // lacks inserted, b cut to its interval and reparametrised onto a's knot
+    // range (knot_unify.cpp).
+    static void unif(CPntCv3d& a, CPntCv3d& b);
+
     // Parameters and joint numbers of the sharp joints.
     Status sharpJnts(List<int>& joints, List<double>& params, SharpType type) const;
 

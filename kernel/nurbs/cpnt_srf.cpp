@@ -1,6 +1,7 @@
 // The NURBS surface: construction, copying, persistence, transformations,
 // net changes, box and mask, and the boundary and isoparametric curves.
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 
 #include <cmath>
 #include <ostream>
@@ -599,7 +600,7 @@ void CPntSrf::setMaskBBox(SMBMode mode)
         if (cv)
             setClosedVT();
         float lu = 0.0f, lv = 0.0f;
-        calcMinTanLens(*this, lu, lv);
+        minTanLens(*this, lu, lv);
         dataP->minUTanLen = lu;
         dataP->minVTanLen = lv;
     }

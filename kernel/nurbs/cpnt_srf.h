@@ -135,6 +135,16 @@ public:
     // Maps the knots (and domain) onto the ranges of box.
     void reparam(const Box2d& box);
 
+    // Make a direction of a compatible with a direction of b (U with U, V
+    // with V, a's U with b's V, a's V with b's U): the lower degree raised,
+    // the knots each lacks inserted, b cut to its domain first and its range
+    // of that direction mapped onto a's knot range (its trimmed domain
+    // following). The shapes do not change (knot_unify.cpp).
+    static void unifU(CPntSrf& a, CPntSrf& b);
+    static void unifV(CPntSrf& a, CPntSrf& b);
+    static void unifUV(CPntSrf& a, CPntSrf& b);
+    static void unifVU(CPntSrf& a, CPntSrf& b);
+
     // Continuity of the joints in u (v): as gkCPntGetCont on that
     // direction's knots.
     Status getContU(int& cont, int skipSharp) const;
@@ -174,6 +184,8 @@ protected:
     ParamCv3d* creaIsopCvP(int alongU, double t) const override;
 
 private:
+    // The four unifications: dirA, dirB 0 for u, 1 for v.
+    static void unifDirs(CPntSrf& a, int dirA, CPntSrf& b, int dirB);
     CPntSrf();
     void calcAndSetError(const BiArray<Pt3d>& net);
     void init(const BiArray<Pt3d>& net, double err);
@@ -203,11 +215,3 @@ Status rspolino(const CPntSrf& s, int iu, int iv, double* coefs);
 // when a wanted degree is below the current one.
 Status gkCPntModDeg(CPntSrf& s, int degU, int degV);
 
-// Lower bounds of |Su| and |Sv| over the domain from a 7 x 7 sampling (0 in
-// a direction along which a boundary is degenerate).
-void calcMinTanLens(const ParamSrf& s, float& lu, float& lv);
-// Negates n when uv lies beyond a side flagged degenerate.
-void flipNormalBeyondDegenEdge(const ParamSrf& s, const Pt2d& uv, Vers3d& n);
-// The normal at a point where Su or Sv vanishes or they are parallel: from
-// the twist, else from the mean of normals evaluated nearby. 0, or 1000.
-Status normalAtDegenPt(const ParamSrf& s, const Pt2d& uv, const Vect3d& su, const Vect3d& sv, Vers3d& n);

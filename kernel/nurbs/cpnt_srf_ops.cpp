@@ -12,6 +12,7 @@
 #include "kernel/nurbs/cpnt_cv2d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/nurbs/knot_unify.h"
 #include "kernel/nurbs/degree_elev.h"
 #include "kernel/nurbs/knot_insert.h"
 #include "kernel/nurbs/nurbs_span.h"
@@ -304,21 +305,10 @@ void unifSrfEdgeWithCv(CPntSrf& s, CPntCv3d& cv)
         gkCPntEnhDeg(cv);
     CPntSrfDat* r = const_cast<CPntSrfDat*>(s.data());
     CPntCvDat3d* c = const_cast<CPntCvDat3d*>(cv.data());
-    // The values each vector lacks, as a merge of the two sorted vectors.
+    // The curve is mapped onto the surface's v range; each side gets the
+    // knots it lacks.
     List<double> toSrf, toCv;
-    const Array<double>& a = r->knots_v;
-    const Array<double>& b = c->knots;
-    int i = 0, j = 0;
-    while (i < a.length() || j < b.length()) {
-        if (j >= b.length() || (i < a.length() && a[i] < b[j]))
-            toCv.append(a[i++]);
-        else if (i >= a.length() || b[j] < a[i])
-            toSrf.append(b[j++]);
-        else {
-            ++i;
-            ++j;
-        }
-    }
+    unifKnots(c->knots, r->deg_v, r->knots_v, toSrf, toCv);
     s.dropEvalData();
     AuxStorage_removeAll(&cv);
     nurbsSpanForget(c);

@@ -16,6 +16,7 @@
 #include "kernel/base/knots.h"
 #include "kernel/base/vect3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 #include "kernel/nurbs/nurbs_cache.h"
 #include "kernel/nurbs/nurbs_eval.h"
 #include "kernel/nurbs/nurbs_span.h"
@@ -675,19 +676,6 @@ bool unitCross(const Vect3d& a, const Vect3d& b, Vers3d& n)
     return true;
 }
 
-// The parameter extents of a surface for derNull.
-void paramExtents(const ParamSrf& s, double& du, double& dv)
-{
-    du = dv = 1.0;
-    if (s.isDomainInfinite())
-        return;
-    const Box2d d = s.domain();
-    if (d.u1() > d.u0())
-        du = d.u1() - d.u0();
-    if (d.v1() > d.v0())
-        dv = d.v1() - d.v0();
-}
-
 }  // namespace
 
 Status CPntSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d* sv, Vect3d* suu, Vect3d* svv,
@@ -739,9 +727,9 @@ Status CPntSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, Vect3d*
         if (d & 2)
             Sv.zero();
         if (!d && unitCross(Su, Sv, *n))
-            flipNormalBeyondDegenEdge(*this, uv, *n);
+            flipNormalBeyondDegenSide(*this, uv, *n);
         else
-            st = normalAtDegenPt(*this, uv, Su, Sv, *n);
+            st = srfUnitNormal(*this, uv, Su, Sv, *n);
     }
     if (su)
         *su = Su;
@@ -865,124 +853,3 @@ Status CPntSrf::leftRightDers(const Pt2d& uv, Vect3d& su, Vect3d& sv, Vect3d& su
     return bad ? stBadWeights : stOk;
 }
 
-// ---------------------------------------------------------------- degenerate points
-
-void flipNormalBeyondDegenEdge(const ParamSrf& s, const Pt2d& uv, Vers3d& n)
-{
-    if (s.isDomainInfinite())
-        return;
-    const Box2d d = s.domain();
-    if ((uv.x < d.u0() && s.isDegenU0()) || (uv.x > d.u1() && s.isDegenU1()) || (uv.y < d.v0() && s.isDegenV0()) ||
-        (uv.y > d.v1() && s.isDegenV1()))
-        n = Vers3d(-n.x, -n.y, -n.z);
-}
-
-namespace {
-
-// Surfaces whose degenerate normal is being computed: a re-entry for the
-// same surface gives up.
-List<const ParamSrf*>& degenInProgress()
-{
-    static List<const ParamSrf*> l(4);
-    return l;
-}
-
-}  // namespace
-
-Status normalAtDegenPt(const ParamSrf& s, const Pt2d& uv, const Vect3d& suIn, const Vect3d& svIn, Vers3d& n)
-{
-    List<const ParamSrf*>& busy = degenInProgress();
-    for (int i = 0; i < busy.length(); ++i)
-        if (busy[i] == &s)
-            return stZeroCurvature;
-    busy.append(&s);
-    Status res = stZeroCurvature;
-    Vect3d a = suIn, b = svIn;
-    double du, dv;
-    paramExtents(s, du, dv);
-    const int d = derNull(a, b, du, dv, 0.0);
-    const Box2d dom = s.isDomainInfinite() ? Box2d(-1.0, 1.0, -1.0, 1.0) : s.domain();
-    const double um = 0.5 * (dom.u0() + dom.u1()), vm = 0.5 * (dom.v0() + dom.v1());
-    if (d) {
-        Vect3d tw;
-        if (s.evalCore(uv, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &tw) == stOk) {
-            if (d & 2)
-                b = uv.x > um ? Vect3d(-tw.x, -tw.y, -tw.z) : tw;
-            if (d & 1) {
-                a.zero();
-                if (!(d & 2))
-                    a = uv.y > vm ? Vect3d(-tw.x, -tw.y, -tw.z) : tw;
-            }
-        }
-    }
-    Vers3d c;
-    if (unitCross(a, b, c)) {
-        n = c;
-        res = stOk;
-    } else {
-        const double ext[2] = {dom.u1() - dom.u0(), dom.v1() - dom.v0()};
-        for (double x : {0.001, 0.005, 0.025, 0.125}) {
-            const double du = x * ext[0] * (uv.x <= um ? 1.0 : -1.0);
-            const double dv = x * ext[1] * (uv.y <= vm ? 1.0 : -1.0);
-            Vers3d n1, n2;
-            if (s.evalCore(Pt2d(uv.x + du, uv.y + dv), nullptr, &n1, nullptr, nullptr, nullptr, nullptr, nullptr) !=
-                    stOk ||
-                s.evalCore(Pt2d(uv.x - du, uv.y - dv), nullptr, &n2, nullptr, nullptr, nullptr, nullptr, nullptr) !=
-                    stOk)
-                continue;
-            double sg = n1.x * n2.x + n1.y * n2.y + n1.z * n2.z < 0.0 ? -1.0 : 1.0;
-            Vect3d m(n1.x + sg * n2.x, n1.y + sg * n2.y, n1.z + sg * n2.z);
-            const double len = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
-            if (len > 0.0) {
-                n = Vers3d(m.x / len, m.y / len, m.z / len);
-                res = stOk;
-                break;
-            }
-        }
-    }
-    for (int i = busy.length() - 1; i >= 0; --i)
-        if (busy[i] == &s) {
-            busy.removeAt(i);
-            break;
-        }
-    return res;
-}
-
-void calcMinTanLens(const ParamSrf& s, float& lu, float& lv)
-{
-    lu = lv = 0.0f;
-    if (s.isDomainInfinite())
-        return;
-    const Box2d d = s.domain();
-    const bool skipU = (s.mask() & 0x28) != 0;
-    const bool skipV = (s.mask() & 0x14) != 0;
-    double mU = HUGE_VAL, MU = 0.0, mV = HUGE_VAL, MV = 0.0;
-    for (int i = 0; i <= 6; ++i)
-        for (int j = 0; j <= 6; ++j) {
-            const Pt2d uv(d.u0() + i * (d.u1() - d.u0()) / 6.0, d.v0() + j * (d.v1() - d.v0()) / 6.0);
-            Vect3d su, sv;
-            if (s.evalCore(uv, nullptr, nullptr, skipU ? nullptr : &su, skipV ? nullptr : &sv, nullptr, nullptr,
-                           nullptr) != stOk)
-                return;
-            if (!skipU) {
-                const double l = su.norm();
-                mU = std::fmin(mU, l);
-                MU = std::fmax(MU, l);
-            }
-            if (!skipV) {
-                const double l = sv.norm();
-                mV = std::fmin(mV, l);
-                MV = std::fmax(MV, l);
-            }
-        }
-    auto bound = [](double m, double M) {
-        if (M == 0.0)
-            return 0.0;
-        const double b = std::fmin(m * m / M, m - 9.5367431640625e-7);
-        return b > 0.0 ? b : 0.0;
-    };
-    if (!skipU)
-        lu = static_cast<float>(bound(mU, MU));
-    if (!skipV)
-        lv = static_cast<float>(bound(mV, MV));
-}

@@ -1,11 +1,9 @@
 // Seams: the class-specific parts of the repairs of older archives. Each is
-// called only with objects of its classes (offset curves and the surfaces
-// built on them, surfaces of revolution, deformed geometry), none of which
-// can be loaded yet, so no call reaches these bodies; each is replaced when
-// its classes land.
+// called only with objects of its classes (deformed geometry), none of
+// which can be loaded yet, so no call reaches these bodies; each is replaced
+// when its classes land.
 #include <vector>
 
 #include "kernel/base/loader_state.h"
 
-void gkRepairRevSrfProfile(What*) {}
 void gkRepairDeformedError(What*) {}

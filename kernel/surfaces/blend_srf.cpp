@@ -32,6 +32,7 @@
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 #include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/surfaces/srf_utils.h"
 
@@ -219,7 +220,7 @@ void BlendSrf::dropCaches() { AuxStorage_removeAll(this); }
 void BlendSrf::computeTanLens()
 {
     float lu = 0.0f, lv = 0.0f;
-    if (centerP && spring1P && spring2P) calcMinTanLens(*this, lu, lv);
+    if (centerP && spring1P && spring2P) minTanLens(*this, lu, lv);
     minUP = lu;
     minVP = lv;
 }
@@ -415,11 +416,11 @@ Status BlendSrf::crossNormal(const Pt2d& uv, const Vect3d& su, const Vect3d& sv,
 {
     Vers3d nn;
     if (ucross(su, sv, nn) == stOk) {
-        flipNormalBeyondDegenEdge(*this, uv, nn);
+        flipNormalBeyondDegenSide(*this, uv, nn);
         n = nn;
         return stOk;
     }
-    return normalAtDegenPt(*this, uv, su, sv, n);
+    return srfUnitNormal(*this, uv, su, sv, n);
 }
 
 Status BlendSrf::degenNormal(const Pt2d& uv, const Vect3d& D1, const Vect3d& D2, Vers3d& n) const
@@ -431,7 +432,7 @@ Status BlendSrf::degenNormal(const Pt2d& uv, const Vect3d& D1, const Vect3d& D2,
         self->offsetP = 0.0;
         Vect3d su, sv;
         evalCore(uv, nullptr, nullptr, &su, &sv, nullptr, nullptr, nullptr);
-        const Status st = normalAtDegenPt(*this, uv, su, sv, nn);
+        const Status st = srfUnitNormal(*this, uv, su, sv, nn);
         self->offsetP = off;
         if (st != stOk) return stNoConvergence;
     }
@@ -578,11 +579,11 @@ Status BlendSrf::evalV2(const Pt2d& uv, Pt3d* P, Vers3d* N, Vect3d* Su, Vect3d* 
     if (!N) return stOk;
     Vers3d nn;
     if (ucross(su, sv, nn) == stOk) {
-        flipNormalBeyondDegenEdge(*this, uv, nn);
+        flipNormalBeyondDegenSide(*this, uv, nn);
         *N = nn;
         return stOk;
     }
-    const Status st = normalAtDegenPt(*this, uv, su, sv, nn);
+    const Status st = srfUnitNormal(*this, uv, su, sv, nn);
     if (st != stOk && s != 0.0) {
         Vect3d rr;
         if (unitOf(R * s, rr)) {

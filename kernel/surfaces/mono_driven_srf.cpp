@@ -35,6 +35,7 @@
 #include "kernel/derived/wrapped_curve.h"
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 #include "kernel/surfaces/bi_driven_srf.h"
 #include "kernel/surfaces/offs_srf_detail.h"
 #include "kernel/surfaces/plim_transfer.h"
@@ -208,7 +209,7 @@ void MonoDrivenSrf::init()
         if (rel > errorP) protSetError(rel);
     }
     augmentBBox(errorP);
-    calcMinTanLens(*this, minUTanLenP, minVTanLenP);
+    minTanLens(*this, minUTanLenP, minVTanLenP);
 }
 
 MonoDrivenSrf::MonoDrivenSrf(const Poxable3d* drv, const ParamCv3d* boundCv1, const Vers3d& referARP,
@@ -471,9 +472,9 @@ Status MonoDrivenSrf::evalCore(const Pt2d& uv, Pt3d* p, Vers3d* n, Vect3d* su, V
         if (n) {
             Vers3d N;
             if (ucross(du, dv, N) == stOk) {
-                flipNormalBeyondDegenEdge(*this, uv, N);
+                flipNormalBeyondDegenSide(*this, uv, N);
             } else {
-                res = normalAtDegenPt(*this, uv, du, dv, N);
+                res = srfUnitNormal(*this, uv, du, dv, N);
             }
             *n = N;
         }

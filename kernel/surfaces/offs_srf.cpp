@@ -27,6 +27,7 @@
 #include "kernel/curves/line2d.h"
 #include "kernel/derived/cv_on_srf.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 #include "kernel/nurbs/nurbs_compat.h"
 #include "kernel/surfaces/domain_queries.h"
 #include "kernel/surfaces/offs_srf_detail.h"
@@ -117,7 +118,7 @@ OffsSrf::OffsSrf(const ParamSrf* base, double dist, int copyTrim) : distP(dist)
     protSetError(base->error());
     What::assignObj(baseP, const_cast<ParamSrf*>(base));
     setMaskBBox(smbMaskAndBox);
-    calcMinTanLens(*this, minUTanLenP, minVTanLenP);
+    minTanLens(*this, minUTanLenP, minVTanLenP);
     if (copyTrim && base->plim()) plim(static_cast<UVPlim*>(base->plim()->clone(0)));
 }
 

@@ -27,6 +27,7 @@
 #include "kernel/geom/param_cv_uv.h"
 #include "kernel/legacy/legacy_records.h"
 #include "kernel/nurbs/cpnt_srf.h"
+#include "kernel/surfaces/srf_class_helpers.h"
 #include "kernel/surfaces/uv_plim.h"
 #include "kernel/uv/geo_list_uv.h"
 
@@ -712,18 +713,7 @@ Geom3d* ParamSrf::scale(const Vect3d& f, Status* st) const
         }
         return copy;
     }
-    Status cst = stOk;
-    double err = 0.0;
-    CPntSrf* nurbs = convPlimToNurbs(Geom::tol(), cst, err, 0, 0, 0, 0, 0, 1);
-    if (!nurbs || (cst != stOk && cst != stFitTolerance)) {
-        What::delIfUnusd(nurbs);
-        if (st) *st = cst != stOk ? cst : stConvToNurbsFailed;
-        return nullptr;
-    }
-    ParamSrf* n = nurbs;
-    Geom3d* r = n->scale(f, st);
-    What::delIfUnusd(n);
-    return r;
+    return scaleViaNurbs(*this, f, st);
 }
 
 // ------------------------------------------------------------ older records

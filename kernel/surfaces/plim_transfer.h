@@ -12,6 +12,7 @@ class Box2d;
 class ParamCv2d;
 class ParamCvUV;
 class ParamSrf;
+class Vect3d;
 
 // The map (u, v) -> (su u + tu, sv v + tv) taking one box onto another.
 class UVScaleTransl {
@@ -53,5 +54,6 @@ int plimFromLoopLists(ParamSrf& s, const Box2d& oldBox, PList<PList<ParamCvUV*>*
 struct PlimAsTab {
     int (*plimAs)(const ParamSrf* A, ParamSrf* B, int force, Box2d* box) = nullptr;
     int (*nurbsPlimAs)(const ParamSrf* A, ParamSrf* B, int force, Box2d* box) = nullptr;
+    int (*afterScale)(const ParamSrf* S, const Vect3d& f, ParamSrf* R) = nullptr;
 };
 extern PlimAsTab plimAsTab;

@@ -1,5 +1,7 @@
 #include "kernel/surfaces/srf_utils.h"
 
+#include "kernel/surfaces/tab_cyl_srf.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -176,8 +178,9 @@ int gkDegenEdg(const ParamSrf& s) { return s.isDegenU0() || s.isDegenV0() || s.i
 int isAngU(const ParamSrf& s)
 {
     if (s.isDerivedFrom(clCylSrf) || s.isDerivedFrom(clRevSrf)) return 1;
-    // A tabulated cylinder's u runs along its base curve, an angle only when
-    // that curve's interval is angular; the class does not tell it here.
+    // A tabulated cylinder's u runs along its base curve: an angle when that
+    // curve's interval is angular.
+    if (const TabCylSrf* t = TabCylSrf::cast(&s)) return t->curve()->hasAngIntv() ? 1 : 0;
     return 0;
 }
 

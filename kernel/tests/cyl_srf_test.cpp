@@ -18,6 +18,7 @@
 #include "kernel/base/what.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/derived/cyl_srf.h"
+#include "kernel/surfaces/rul_srf.h"
 #include "store_round_trip.h"
 #include "test_streams.h"
 
@@ -251,8 +252,23 @@ TEST(CylSrfOps, TrimAndVectorScale)
     EXPECT_DOUBLE_EQ(CylSrf::cast(g)->radius(), 4.0);
     What::deleteObj(g);
 
-    EXPECT_EQ(a->scale(Vect3d(2, 1, 1), &st), nullptr);
-    EXPECT_NE(st, stOk);
+    // Stretched across the axis: a ruled surface whose points, stretched
+    // back, lie on the cylinder.
+    g = a->scale(Vect3d(2, 1, 1), &st);
+    ASSERT_NE(g, nullptr);
+    What::initObj(g);
+    EXPECT_EQ(st, stOk);
+    RulSrf* r = RulSrf::cast(g);
+    ASSERT_NE(r, nullptr);
+    const Box2d rd = r->domain();
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            Pt3d q;
+            r->evalCore(Pt2d(rd.u0() + (rd.u1() - rd.u0()) * i / 4, rd.v0() + (rd.v1() - rd.v0()) * j / 4), &q,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+            EXPECT_NEAR(std::hypot(q.x / 2 - 1, q.y - 1), 2.0, 1e-12);
+        }
+    What::deleteObj(g);
     What::deleteObj(a);
 }
 

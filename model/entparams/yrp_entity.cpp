@@ -3,6 +3,8 @@
 // kind's accessor set shares.
 #include "model/entparams/yrp_entity.h"
 
+#include "model/entparams/yrp_kinds.h"
+
 #include "model/edb/attr_mask.h"
 #include "model/edb/edb.h"
 #include "model/edb/edb_internal.h"
@@ -20,7 +22,20 @@ float yrp_ent_box[6] = {};
 
 namespace {
 
-YrpKindAccessors gKinds[256] = {};
+YrpKindAccessors gTable[256] = {};
+bool gBuiltinsInstalled = false;
+
+// The accessor sets by type code; the kinds built into the core are
+// installed on first use (a cleared table stays as the caller left it).
+YrpKindAccessors* kinds()
+{
+    if (!gBuiltinsInstalled) {
+        gBuiltinsInstalled = true;
+        yrp_register_group_kind();
+        yrp_register_drafting_kinds();
+    }
+    return gTable;
+}
 
 constexpr int kRootType = 167;
 
@@ -188,13 +203,14 @@ bool yrp_entity_register_kind(int typeCode, const YrpKindAccessors& accessors)
 {
     if (typeCode < 1 || typeCode > 241 || isPlainKind(typeCode) || (typeCode >= 131 && typeCode <= 141))
         return false;
-    gKinds[typeCode] = accessors;
+    kinds()[typeCode] = accessors;
     return true;
 }
 
 void yrp_entity_clear_kinds()
 {
-    for (auto& k : gKinds)
+    gBuiltinsInstalled = true;
+    for (auto& k : gTable)
         k = YrpKindAccessors{};
 }
 
@@ -205,7 +221,7 @@ int yrp_get_eivs_ext(int handle, int n, const int* codes, int* values, int* stat
     const int rc = frame(handle, [&](int h, int type, int, int attr) {
         if (isPlainKind(type))
             return yrp_plain_get_eivs(h, n, codes, values, statuses, type, attr);
-        auto* op = gKinds[type].getInts;
+        auto* op = kinds()[type].getInts;
         return op ? op(h, n, codes, values, statuses) : YRP_ERR_NOT_ANSWERED;
     });
     if (rc == 0 && handle < 0)
@@ -218,7 +234,7 @@ int yrp_get_edvs_ext(int handle, int n, const int* codes, double* values, int* s
     bool reached = false;
     const int rc = frame(handle, [&](int h, int type, int, int) {
         reached = true;
-        auto* op = gKinds[type].getReals;
+        auto* op = kinds()[type].getReals;
         return op ? op(h, n, codes, values, statuses) : YRP_ERR_NOT_ANSWERED;
     });
     if (reached && handle < 0)
@@ -229,7 +245,7 @@ int yrp_get_edvs_ext(int handle, int n, const int* codes, double* values, int* s
 int yrp_get_ecvs_ext(int handle, int n, const int* codes, const int* lengths, char** buffers, int* statuses)
 {
     return frame(handle, [&](int h, int type, int, int) {
-        auto* op = gKinds[type].getTexts;
+        auto* op = kinds()[type].getTexts;
         return op ? op(h, n, codes, lengths, buffers, statuses) : YRP_ERR_NOT_ANSWERED;
     });
 }
@@ -239,7 +255,7 @@ int yrp_set_eivs(int handle, int n, const int* codes, const int* values)
     return frame(handle, [&](int h, int type, int, int) {
         if (isPlainKind(type))
             return yrp_plain_set_eivs(h, n, codes, values);
-        auto* op = gKinds[type].setInts;
+        auto* op = kinds()[type].setInts;
         // The grid kind takes the caller's handle, negative for a temporary.
         return op ? op(type == 201 ? handle : h, n, codes, values) : YRP_ERR_NOT_ANSWERED;
     });
@@ -248,7 +264,7 @@ int yrp_set_eivs(int handle, int n, const int* codes, const int* values)
 int yrp_set_edvs(int handle, int n, const int* codes, const double* values)
 {
     return frame(handle, [&](int h, int type, int, int) {
-        auto* op = gKinds[type].setReals;
+        auto* op = kinds()[type].setReals;
         return op ? op(h, n, codes, values) : YRP_ERR_NOT_ANSWERED;
     });
 }
@@ -256,7 +272,7 @@ int yrp_set_edvs(int handle, int n, const int* codes, const double* values)
 int yrp_set_ecvs(int handle, int n, const int* codes, const char* const* values)
 {
     return frame(handle, [&](int h, int type, int, int) {
-        auto* op = gKinds[type].setTexts;
+        auto* op = kinds()[type].setTexts;
         return op ? op(h, n, codes, values) : YRP_ERR_NOT_ANSWERED;
     });
 }

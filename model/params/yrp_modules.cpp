@@ -31,8 +31,19 @@ int getNumber(yrParameterCode code, V* out)
     if (!own<M>(code, std::is_same_v<V, int> ? 1 : 2))
         return YRP_ERR_WRONG_TYPE;
     const NumRow<V>* r = numRow<V>(code);
-    if (!r || !storesValues(M))
-        return YRP_ERR_NO_PARAMETER; // beyond the table, or no binding yet
+    if (!r)
+        return YRP_ERR_NO_PARAMETER; // beyond the table
+    if (!storesValues(M)) {
+        const YrpModuleBinding* b = yrp_module_binding(M);
+        int e = YRP_ERR_NO_PARAMETER;
+        if constexpr (std::is_same_v<V, int>)
+            e = b ? b->getInt(code, out) : e;
+        else
+            e = b ? b->getReal(code, out) : e;
+        if (e)
+            *out = V(0);
+        return e;
+    }
     *out = r->value;
     return 0;
 }
@@ -59,8 +70,15 @@ int getText(yrParameterCode code, unsigned length, char* out)
     if (!own<M>(code, 3))
         return YRP_ERR_WRONG_TYPE;
     const TextRow* r = textRow(code);
-    if (!r || !storesValues(M))
+    if (!r)
         return YRP_ERR_NO_PARAMETER;
+    if (!storesValues(M)) {
+        const YrpModuleBinding* b = yrp_module_binding(M);
+        const int e = b ? b->getText(code, length, out) : YRP_ERR_NO_PARAMETER;
+        if (e && length > 0)
+            out[0] = '\0';
+        return e;
+    }
     copyText(out, length, r->value.get());
     return 0;
 }
@@ -84,8 +102,19 @@ int setNumber(yrParameterCode code, V value)
     // Module 5's lengths must be greater than zero where negatives are refused.
     if (int e = checkSet(r->flags, r->min, r->max, value, !isInt && M == 5))
         return e;
-    if (!storesValues(M))
-        return YRP_ERR_NO_PARAMETER; // checked, but nothing to store into yet
+    if (!storesValues(M)) {
+        const YrpModuleBinding* b = yrp_module_binding(M);
+        int e = YRP_ERR_NO_PARAMETER;
+        if constexpr (isInt)
+            e = b ? b->setInt(code, value) : e;
+        else
+            e = b ? b->setReal(code, value) : e;
+        if (e)
+            return e;
+        r->flags |= YRP_MODIFIED;
+        yrp_notify_pending = r->listeners != nullptr;
+        return 0;
+    }
     storeChecked(*r, value);
     return 0;
 }
@@ -114,8 +143,14 @@ int setText(yrParameterCode code, const char* text)
         return YRP_ERR_NO_PARAMETER;
     if (int e = checkSetText(r->flags, text))
         return e;
-    if (!storesValues(M))
-        return YRP_ERR_NO_PARAMETER;
+    if (!storesValues(M)) {
+        const YrpModuleBinding* b = yrp_module_binding(M);
+        if (int e = b ? b->setText(code, text) : YRP_ERR_NO_PARAMETER)
+            return e;
+        r->flags |= YRP_MODIFIED;
+        yrp_notify_pending = r->listeners != nullptr;
+        return 0;
+    }
     storeCheckedText(*r, text);
     return 0;
 }

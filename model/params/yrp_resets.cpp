@@ -2,6 +2,7 @@
 // preference stash; and the typed value access they share with the
 // preferences and the logs.
 #include "baselib/baselib.h"
+#include "model/params/yrp_bindings.h"
 #include "model/params/yrp_rows.h"
 #include "model/params/yrp_services.h"
 #include "model/params/yrp_values.h"
@@ -304,6 +305,7 @@ int yrp_stash_saved()
         baselib::printf("yrp_stash_saved: preferences already set aside\n");
         return -1;
     }
+    yrp_lengths_forget();
     s.sfLib = textOf(EP_SF_LIB);
     s.libGrp = textOf(EP_LIB_GRP);
     s.dynDelay = yrp_giv(EP_DYN_DELAY);

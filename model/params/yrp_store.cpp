@@ -97,6 +97,9 @@ Tables* modules()
 void fillTables()
 {
     fillInto(modules());
+    for (int m = 1; m <= 5; ++m)
+        if (const YrpModuleBinding* b = yrp_module_binding(m); b && b->reset)
+            b->reset();
 }
 
 int unitSlot(int module)

@@ -21,28 +21,11 @@ void ydl_set_update(int)
 {
 }
 
-void yr_view_draw_ents(int, const int*)
-{
-}
-
-void yr_view_erase_ents(int, const int*)
-{
-}
-
-int yr_view_redraw_mode(int)
-{
-    return 0;
-}
-
 void yr_view_redraw_all()
 {
 }
 
 void yr_ents_regen_display(int, const int*)
-{
-}
-
-void eco3_display_viewports()
 {
 }
 
@@ -148,17 +131,6 @@ int entRelationRefClearBit(int, int, int)
 }
 
 // ---- groups ----------------------------------------------------------------------------------
-int yr_group_get_kind(int, int* kind, int* status, int* flag)
-{
-    if (kind)
-        *kind = 0;
-    if (status)
-        *status = 0;
-    if (flag)
-        *flag = 0;
-    return 1;
-}
-
 int yr_group_restore(int)
 {
     return 1;

@@ -5,6 +5,8 @@
 // test must observe have a hook, as entGetBox3d has.
 #pragma once
 
+#include "ui/views/view_display.h"
+
 #include <vector>
 
 class SkPProfile;
@@ -19,12 +21,8 @@ int edb_str_post_display(int handle, int index);
 // The display layer's update switch; nothing to switch yet.
 void ydl_set_update(int on);
 // Display refreshes: nothing to draw yet.
-void yr_view_draw_ents(int count, const int* handles);
-void yr_view_erase_ents(int count, const int* handles);
-int yr_view_redraw_mode(int immediate);
 void yr_view_redraw_all();
 void yr_ents_regen_display(int count, const int* handles);
-void eco3_display_viewports();
 void yr_echo_off_ents(int count, const int* handles);
 // Rebuilds a display list from a stored record; 260 while there is no
 // display layer.
@@ -62,8 +60,7 @@ int entRelationRefSetBit(int entity, int type, int bit);
 int entRelationRefClearBit(int entity, int type, int bit);
 
 // ---- groups -------------------------------------------------------------------------------
-// The group kind of a group entity; 1 (no group) while there is no group
-// layer.
+// The group kind of a group entity (settings_neighbours.h).
 int yr_group_get_kind(int group, int* kind, int* status, int* flag);
 int yr_group_restore(int group);
 // Puts the members back into the group, in the order given; 1 while there

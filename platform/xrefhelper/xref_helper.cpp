@@ -68,6 +68,7 @@ public:
         state = value;
         return S_OK;
     }
+    HRESULT FindPath(BSTR text, BSTR separators, std::int32_t start, std::int32_t* position) override;
 
 private:
     static HRESULT put(std::int32_t* out, std::int32_t v)
@@ -520,6 +521,27 @@ HRESULT Reference::GetPath(BSTR* out)
     if (name.empty())
         return giveText(expanded, out);
     return giveText(expanded.empty() ? name : expanded + "/" + name, out);
+}
+
+HRESULT Reference::FindPath(BSTR text, BSTR separators, std::int32_t start, std::int32_t* position)
+{
+    if (!position)
+        return E_POINTER;
+    const std::string t = utf8(text), seps = utf8(separators);
+    *position = std::int32_t(t.size());
+    if (start < 0 || std::size_t(start) > t.size())
+        return E_INVALIDARG;
+    for (std::size_t at = std::size_t(start); at < t.size();) {
+        std::size_t end = t.find_first_of(seps, at);
+        if (end == std::string::npos)
+            end = t.size();
+        if (!name.empty() && t.compare(at, end - at, name) == 0) {
+            *position = std::int32_t(end);
+            return S_OK;
+        }
+        at = end + 1;
+    }
+    return S_FALSE;
 }
 
 } // namespace

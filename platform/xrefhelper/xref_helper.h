@@ -27,6 +27,11 @@ struct IXReference : IUnknown {
     virtual HRESULT SetText(BSTR text) = 0;                 // 13
     virtual HRESULT GetState(std::int32_t* state) = 0;      // 14: 0 resolved, 1 not checked, 2 missing
     virtual HRESULT SetState(std::int32_t state) = 0;       // 15
+    // 16: looks for the reference's name as a whole component of text (split
+    // at any of the separators) from byte start on; S_OK and the byte
+    // position just past it, else S_FALSE and the length of text.
+    // Positions count bytes of the UTF-8 form.
+    virtual HRESULT FindPath(BSTR text, BSTR separators, std::int32_t start, std::int32_t* position) = 0;
 
 protected:
     ~IXReference() = default;

@@ -17,15 +17,6 @@ YrDrawAttrs& yrCurrentDrawAttrs()
     return a;
 }
 
-void ecomskatr(int* mask, int* extra)
-{
-    const YrDrawAttrs& a = yrCurrentDrawAttrs();
-    std::int32_t m = 0xF;
-    attr_mask_set_fields(&m, a.layer, a.colour, a.lineType, a.width);
-    *mask = m;
-    *extra = 0;
-}
-
 int skEditMode()
 {
     return 0;

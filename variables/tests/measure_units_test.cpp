@@ -5,6 +5,8 @@
 #include <string>
 
 #include "model/params/yrp_store.h"
+#include "model/storage/settings_records.h"
+#include "variables/seams/document_units.h"
 #include "platform/com/bstr.h"
 #include "platform/com/connection_point.h"
 #include "unit_fixture.h"
@@ -149,6 +151,26 @@ TEST_F(MeasureUnits, DocumentUnitConversionFollowsTheDocumentCode)
     muPinDocumentUnitCode(6);
     EXPECT_EQ(muBaseToDocUnit(25.4), 25.4); // no document current
     EXPECT_EQ(muMmToInch(50.8), 2.0);
+}
+
+// Without a pinned code the document's unit is the current work area's
+// unit setting.
+TEST_F(MeasureUnits, DocumentUnitComesFromTheWorkAreaSettings)
+{
+    yrw_area_s area;
+    yrw_area_select(&area);
+    muPinDocumentUnitCode(-1);
+    WaSettingsRecords* records = wa_settings_records(&area);
+    ASSERT_NE(records, nullptr);
+    records->units.i1[kWsUnit] = 6; // mil: inch-based
+    int code = -1;
+    ASSERT_TRUE(muDocumentUnitCode(&code));
+    EXPECT_EQ(code, 6);
+    EXPECT_EQ(muBaseToDocUnit(25.4), 1.0);
+    records->units.i1[kWsUnit] = 4; // metre
+    EXPECT_EQ(muBaseToDocUnit(25.4), 25.4);
+    yrw_area_roles_clear();
+    EXPECT_FALSE(muDocumentUnitCode(&code));
 }
 
 TEST_F(MeasureUnits, UnitStateAndUserUnitCodes)

@@ -12,12 +12,15 @@
 #include "kernel/base/plane_data.h"
 #include "kernel/base/ps_pt.h"
 #include "kernel/base/pt2d.h"
+#include "kernel/base/closed_form.h"
+#include "kernel/curves/arc3d.h"
 #include "kernel/curves/con_pln_inters.h"
 #include "kernel/curves/conic.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/derived/cyl_srf.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/geom/param_srf.h"
+#include "kernel/intersect/cir_pln_pts.h"
 #include "kernel/intersect/csi_solver.h"
 #include "kernel/intersect/ln_cyl_inters.h"
 #include "kernel/surfaces/plane_srf.h"
@@ -390,10 +393,32 @@ Status CSInters::intGenGen()
             }
         }
     }
-    std::sort(found.begin(), found.end(), [](const CSIPt& a, const CSIPt& b) { return a.t < b.t; });
+    std::vector<size_t> order(found.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return found[a].t < found[b].t; });
+    {
+        std::vector<CSIPt> f2;
+        std::vector<double> s2v;
+        for (size_t i : order) {
+            f2.push_back(found[i]);
+            s2v.push_back(foundSq[i]);
+        }
+        found.swap(f2);
+        foundSq.swap(s2v);
+    }
     if (cv.isClosed() && found.size() > 1) {
+        // A point at the seam of a closed curve is found at both ends; so is
+        // a tangential contact around the seam.
         const double e = std::max(found.front().pt.error(), found.back().pt.error());
-        if (sqdist(found.front().pt, found.back().pt) < e * e) found.pop_back();
+        Pt3d seam;
+        if (sqdist(found.front().pt, found.back().pt) < e * e) {
+            found.pop_back();
+        } else if (found.front().fl == 1 && found.back().fl == 1 &&
+                   cv.evalCore(cv.t0(), &seam, nullptr, nullptr) == stOk &&
+                   s.minDist(seam, nullptr, nullptr, 1) < tol) {
+            if (foundSq.back() < foundSq.front()) found.front() = found.back();
+            found.pop_back();
+        }
     }
     for (const CSIPt& p : found) keep(p);
     return ptsP.length() ? stOk : stIntersFailed;
@@ -528,7 +553,97 @@ Status CSInters::intLnCyl()
 // the generic route (no closed-form solver for them yet).
 Status CSInters::intLnRev() { return intGenGen(); }
 Status CSInters::intLnBle() { return intGenGen(); }
-Status CSInters::intConCyl() { return intGenGen(); }
+// A circular arc against a cylinder: closed forms when the arc's plane is
+// perpendicular to the axis (two circles in one plane) or parallel to it
+// (the plane cuts the cylinder in rulings, each met by the arc's circle);
+// every other case, and every ellipse, by the generic method.
+Status CSInters::intConCyl()
+{
+    if (cvP->getDesc() != clArc3d) return intGenGen();
+    const Arc3d& arc = static_cast<const Arc3d&>(*cvP);
+    const CylSrf& cy = static_cast<const CylSrf&>(*srfP);
+    const double tol = tolOf(arc, cy);
+    const Box2d box = cy.getUVBox(1);
+    const double eps = std::min(tol / (2.0 * (box.v1() - box.v0())), 9.5367431640625e-07);
+    const double R = cy.minUTanLen();
+    const Vers3d a = cy.versAxis(1);
+    const Pt3d O = cy.orig(1);
+    const Vers3d k = arc.versk(1);
+    const Pt3d Ca = arc.center(1);
+    const double rho = arc.radius();
+
+    // Candidate 3D points with their kind.
+    struct Cand {
+        Pt3d P;
+        int kind;
+    };
+    std::vector<Cand> cands;
+    if (cross(k, a).sqnorm() < eps * eps) {
+        const Pt3d Op = O + k * dot(Ca - O, k);
+        int count = 0;
+        Pt3d q[2];
+        const Status st = intCirCir3d(Ca, rho, Op, R, tol, k, count, q);
+        if (st == stConcentric) return givenP ? intGenGen() : gkCSITrim(arc, cy, bndModeP, ptsP, 1);
+        if (st != stOk) return stIntersFailed;
+        for (int i = 0; i < count; ++i) cands.push_back({q[i], count == 1 ? 1 : 0});
+    } else if (std::fabs(dot(k, a)) < eps) {
+        PlaneData pl(Ca, k, tol);
+        Pt3d base[3];
+        double tol2 = tol;
+        const int c = cirPlnPts(O, R, a, pl, tol, base, tol2);
+        if (c == 0) return stIntersFailed;
+        const int first = c == 3 ? 1 : 0, last = c == 1 ? 0 : (c == 3 ? 2 : 1);
+        for (int b = first; b <= last; ++b) {
+            // The ruling B + s a against the arc's circle: |B + s a - Ca| = rho.
+            const Vect3d w = base[b] - Ca;
+            const double pb = dot(w, a), qc = w.sqnorm() - rho * rho;
+            const double disc = pb * pb - qc;
+            if (disc < -2.0 * rho * tol) continue;
+            const double h = disc > 0.0 ? std::sqrt(disc) : 0.0;
+            const bool touch = c == 1 || h * h < 2.0 * rho * tol;
+            for (double sg : touch ? std::vector<double>{0.0} : std::vector<double>{-1.0, 1.0}) {
+                const Pt3d P = base[b] + a * (-pb + sg * h);
+                cands.push_back({P, touch ? 1 : 0});
+            }
+        }
+    } else {
+        return intGenGen();
+    }
+
+    for (const Cand& c : cands) {
+        double t = 0.0;
+        if (arc.ptPar(c.P, t, 1) != stOk) continue;
+        Pt3d P(c.P.x, c.P.y, c.P.z, tol);
+        PtUV uv(&cy);
+        Pt3d Q;
+        if (cy.projExt(P, uv, Q, nullptr, nullptr) != stOk) continue;
+        CSIPt q(&cy);
+        q.uv = PtUV(uv.pt2d(), &cy, tol);
+        q.pt = Pt3d(0.5 * (P.x + Q.x), 0.5 * (P.y + Q.y), 0.5 * (P.z + Q.z), tol);
+        q.t = t;
+        q.fl = c.kind;
+        if (givenP) {
+            ptsP.append(q);
+            continue;
+        }
+        keep(q);
+    }
+    if (givenP && ptsP.length()) {
+        // Only the point nearest to the given parameter (modulo a turn).
+        int best = 0;
+        auto gap = [&](double t) {
+            const double d = std::fmod(std::fabs(t - givenP->t), 2.0 * M_PI);
+            return std::min(d, 2.0 * M_PI - d);
+        };
+        for (int i = 1; i < ptsP.length(); ++i)
+            if (gap(ptsP[i].t) < gap(ptsP[best].t)) best = i;
+        const CSIPt keepPt = ptsP[best];
+        ptsP.clear();
+        ptsP.append(keepPt);
+    }
+    sortByT();
+    return ptsP.length() ? stOk : stIntersFailed;
+}
 
 namespace {
 

@@ -30,6 +30,8 @@
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/derived/cyl_srf.h"
+#include "kernel/base/plane_data.h"
+#include "kernel/intersect/cir_pln_pts.h"
 #include "kernel/intersect/cs_func.h"
 #include "kernel/intersect/cs_inters.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
@@ -494,4 +496,96 @@ TEST(CSFunc, ValuesAndFailures)
     EXPECT_LT(sqdist(P, S), 1e-24);
     EXPECT_LT((d1 - sv).sqnorm(), 1e-24);
     EXPECT_LT((d2 - svv).sqnorm(), 1e-24);
+}
+
+// Arcs against the cylinder about x: the closed forms (CylSrf) agree with
+// the generic method on the NURBS cylinder, point for point.
+TEST_F(CSIntersTest, ArcsAgainstCylinder)
+{
+    Held held;
+    CylSrf* cy = held(cylX(1.0, -5, 5));
+    CPntSrf* ns = held(nurbsCylX(1.0, -5, 5));
+    struct Case {
+        const char* what;
+        Pt3d c;
+        double r;
+        Vers3d i;
+        Vers3d j;
+        int count;
+        int kind;
+    } cases[] = {
+        {"cross-section, crossing", Pt3d(1, 0.5, 0), 1.0, Vers3d(0, 1, 0), Vers3d(0, 0, 1), 2, 0},
+        {"cross-section, inside touch", Pt3d(1, 0.5, 0), 0.5, Vers3d(0, 1, 0), Vers3d(0, 0, 1), 1, 1},
+        {"cross-section, apart", Pt3d(1, 3, 0), 1.0, Vers3d(0, 1, 0), Vers3d(0, 0, 1), 0, 0},
+        {"through the axis", Pt3d(0, 0, 0), 2.0, Vers3d(1, 0, 0), Vers3d(0, 0, 1), 4, 0},
+        {"parallel to the axis", Pt3d(0.5, 0.6, 0), 1.5, Vers3d(1, 0, 0), Vers3d(0, 0, 1), 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arc3d arc(c.c, c.r, c.i, c.j, 0.0, 2 * M_PI, 0.0);
+        {
+            CSInters x(arc, *cy, 0, 0, nullptr);
+            EXPECT_STREQ(CSInters::methodName(CSInters::tabEntry(x.cvTabInd(), x.srfTabInd())), "intConCyl");
+        }
+        Status st, sn;
+        const std::vector<CSIPt> r = run(arc, *cy, st);
+        const std::vector<CSIPt> g = run(arc, *ns, sn);
+        ASSERT_EQ(static_cast<int>(r.size()), c.count);
+        ASSERT_EQ(g.size(), r.size());
+        for (size_t k = 0; k < r.size(); ++k) {
+            EXPECT_EQ(r[k].fl, c.kind);
+            if (k) {
+                EXPECT_LT(r[k - 1].t, r[k].t);
+            }
+            EXPECT_LT(std::sqrt(sqdist(r[k].pt, g[k].pt)), c.kind ? 1e-3 : 1e-9);
+            EXPECT_NEAR(std::hypot(r[k].pt.y, r[k].pt.z), 1.0, 1e-9);
+        }
+    }
+    // A circle coaxial with the cylinder, of its radius, lies on it.
+    Arc3d on(Pt3d(1, 0, 0), 1.0, Vers3d(0, 1, 0), Vers3d(0, 0, 1), 0.0, 2 * M_PI, 0.0);
+    Status st;
+    const std::vector<CSIPt> r = run(on, *cy, st);
+    ASSERT_EQ(st, stOk);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].fl, 2);
+    EXPECT_EQ(r[1].fl, 3);
+    EXPECT_NEAR(r[1].t - r[0].t, 2 * M_PI, 1e-9);
+}
+
+// Circle/plane sections by the kinds; the foot on a chord.
+TEST(CirPlnPts, KindsAndFoot)
+{
+    // Unit circle about z at the origin; planes x = d.
+    struct Case {
+        double d;
+        int kind;
+    } cases[] = {{2.0, 0}, {0.5, 2}, {-0.5, 2}, {1.0, 1}, {1.0 - 1e-9, 3}, {1.0 + 1e-9, 1}};
+    for (const Case& c : cases) {
+        Pt3d pts[3];
+        double tol2 = 0.0;
+        const int k = cirPlnPts(Pt3d(0, 0, 0), 1.0, Vers3d(0, 0, 1), PlaneData(Vers3d(1, 0, 0), -c.d, 0.0), 1e-6, pts,
+                                tol2);
+        ASSERT_EQ(k, c.kind) << c.d;
+        if (k == 2) {
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_NEAR(pts[i].x, c.d, 1e-12);
+                EXPECT_NEAR(std::hypot(pts[i].x, pts[i].y), 1.0, 1e-12);
+            }
+            EXPECT_NEAR(pts[0].y, -pts[1].y, 1e-12);
+        }
+        if (k == 1 || k == 3) {
+            EXPECT_NEAR(pts[0].x, 1.0, 1e-6);
+        }
+        if (k) {
+            EXPECT_GE(tol2, 1e-6);
+        }
+    }
+    Pt3d foot;
+    double t = -1;
+    footOnChord(Pt3d(3, 1, 0), Pt3d(0, 0, 0), Pt3d(2, 0, 0), foot, t);
+    EXPECT_NEAR(t, 1.5, 1e-15);
+    EXPECT_NEAR(foot.x, 3.0, 1e-15);
+    footOnChord(Pt3d(3, 1, 0), Pt3d(1, 1, 1), Pt3d(1, 1, 1), foot, t);
+    EXPECT_EQ(t, 0.0);
+    EXPECT_EQ(foot.x, 1.0);
 }

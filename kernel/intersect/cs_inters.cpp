@@ -23,8 +23,10 @@
 #include "kernel/intersect/cir_pln_pts.h"
 #include "kernel/intersect/csi_solver.h"
 #include "kernel/intersect/ln_cyl_inters.h"
+#include "kernel/intersect/ln_rev_solve.h"
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/surfaces/point_in_loop.h"
+#include "kernel/surfaces/rev_srf.h"
 
 CSInters::Method CSInters::intFunTab[3][5] = {};
 
@@ -551,7 +553,27 @@ Status CSInters::intLnCyl()
 
 // Lines against revolved and blend surfaces and arcs against cylinders take
 // the generic route (no closed-form solver for them yet).
-Status CSInters::intLnRev() { return intGenGen(); }
+Status CSInters::intLnRev()
+{
+    if (GkEventVersion::getCurr() < 46 || givenP) return intGenGen();
+    const RevSrf& rs = static_cast<const RevSrf&>(*srfP);
+    const Line3d& ln = static_cast<const Line3d&>(*cvP);
+    const Box2d box = rs.getUVBox(1);
+    const double tol = tolOf(ln, rs);
+    List<CSIPt> raw(8);
+    const Status st = intLnRevSolve(ln.pt(1), rs.origin(), rs.axisDir(), *rs.curve(), box.u0(), box.u1(), rs, tol,
+                                    rs.minUTanLen(), raw, 1, ln.vers(1));
+    if (st == stNotComputed) return intGenGen();
+    if (st != stOk) return stIntersFailed;
+    if (raw.length() == 2 && raw[0].fl == 2) return gkCSITrim(ln, rs, bndModeP, ptsP, 1);
+    for (int i = 0; i < raw.length(); ++i) {
+        CSIPt p = raw[i];
+        // The solver's line parameter from the line's own point.
+        p.t = ln.projExt(p.pt);
+        keep(p);
+    }
+    return ptsP.length() ? stOk : stIntersFailed;
+}
 Status CSInters::intLnBle() { return intGenGen(); }
 // A circular arc against a cylinder: closed forms when the arc's plane is
 // perpendicular to the axis (two circles in one plane) or parallel to it

@@ -509,9 +509,10 @@ void RevSrf::apprLenAng(double& lenU, double& lenV, double& angU, double& angV) 
 {
     const Box2d b = getUVBox(1);
     const int n = curveP->isLine() ? 2 : 5;
-    Array<Pt3d> pts;
+    // The samples are written into the array, which must hold them.
+    Array<Pt3d> pts(n);
     const Interval range(b.v0(), b.v1());
-    evalCvPts(*curveP, n, pts, &range, 1);
+    evalCvPts(*curveP, n, pts, &range, 0);
     angU = b.u1() - b.u0();
     const Pt3d o(originP.x, originP.y, originP.z);
     double sum = 0.0;

@@ -29,7 +29,9 @@
 #include "kernel/base/what.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
+#include "kernel/base/event_version.h"
 #include "kernel/derived/cyl_srf.h"
+#include "kernel/surfaces/rev_srf.h"
 #include "kernel/base/plane_data.h"
 #include "kernel/intersect/cir_pln_pts.h"
 #include "kernel/intersect/cs_func.h"
@@ -588,4 +590,68 @@ TEST(CirPlnPts, KindsAndFoot)
     footOnChord(Pt3d(3, 1, 0), Pt3d(1, 1, 1), Pt3d(1, 1, 1), foot, t);
     EXPECT_EQ(t, 0.0);
     EXPECT_EQ(foot.x, 1.0);
+}
+
+namespace {
+
+// The event version pinned for a scope.
+struct PinnedVersion {
+    explicit PinnedVersion(int v)
+    {
+        GkEventVersion::enable(true);
+        GkEventVersion::setCurr(v);
+    }
+    ~PinnedVersion() { GkEventVersion::enable(false); }
+};
+
+} // namespace
+
+// The torus (3, 1) about z against lines in z = 0.5: through the reduction
+// to the generating circle from version 46, by the generic route before;
+// both give the closed form. A line not perpendicular to the axis takes the
+// generic route in every version.
+TEST_F(CSIntersTest, LineAgainstTorus)
+{
+    Held held;
+    Arc3d* prof = new Arc3d(Pt3d(3, 0, 0), 1.0, Vers3d(1, 0, 0), Vers3d(0, 0, 1), 0.0, 2 * M_PI, 0.0);
+    What::initObj(prof);
+    RevSrf* tor = held(new RevSrf(Vers3d(0, 0, 1), prof, 0.0, 2 * M_PI, Pt3d(0, 0, 0)));
+    What::deleteObj(prof);
+    const double h = std::sqrt(0.75);
+    struct Case {
+        Pt3d p;
+        Vers3d d;
+        std::vector<double> xs;  // expected x of the points along the line
+    } cases[] = {
+        {Pt3d(-5, 0, 0.5), Vers3d(1, 0, 0), {-3 - h, -3 + h, 3 - h, 3 + h}},
+        {Pt3d(0, -5, 0.5), Vers3d(0, 1, 0), {0, 0, 0, 0}},
+        {Pt3d(-5, 3, 0.5), Vers3d(1, 0, 0), {-std::sqrt(std::pow(3 + h, 2) - 9), std::sqrt(std::pow(3 + h, 2) - 9)}},
+        {Pt3d(-5, 0, -4.5), Vers3d(1, 0, 1), {-3 - h, 3 - h}},
+    };
+    for (int version : {45, 46, 70}) {
+        PinnedVersion pin(version);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "version " << version << " from " << c.p.x << "," << c.p.y);
+            Line3d ln(c.p, c.d, 10.0, 0.0, 0.0);
+            Status st;
+            const std::vector<CSIPt> r = run(ln, *tor, st);
+            ASSERT_EQ(st, stOk);
+            ASSERT_EQ(r.size(), c.xs.size());
+            for (size_t k = 0; k < r.size(); ++k) {
+                if (c.d.y == 0) {
+                    EXPECT_NEAR(r[k].pt.x, c.xs[k], 1e-9);
+                }
+                EXPECT_EQ(r[k].fl, 0);
+                Pt3d S;
+                ASSERT_EQ(tor->eval(r[k].uv.pt2d(), S), stOk);
+                EXPECT_LT(std::sqrt(sqdist(S, r[k].pt)), 1e-9);
+                Pt3d L;
+                ln.eval(r[k].t, L);
+                EXPECT_LT(std::sqrt(sqdist(L, r[k].pt)), 1e-9);
+                if (k) {
+                    EXPECT_LT(r[k - 1].t, r[k].t);
+                }
+            }
+        }
+    }
 }

@@ -624,9 +624,9 @@ TEST_F(CSIntersTest, LineAgainstTorus)
         std::vector<double> xs;  // expected x of the points along the line
     } cases[] = {
         {Pt3d(-5, 0, 0.5), Vers3d(1, 0, 0), {-3 - h, -3 + h, 3 - h, 3 + h}},
-        {Pt3d(0, -5, 0.5), Vers3d(0, 1, 0), {0, 0, 0, 0}},
+        {Pt3d(0, -5, 0.5), Vers3d(0, 1, 0), {0, 0, 0, 0}},  // along y: x stays 0
         {Pt3d(-5, 3, 0.5), Vers3d(1, 0, 0), {-std::sqrt(std::pow(3 + h, 2) - 9), std::sqrt(std::pow(3 + h, 2) - 9)}},
-        {Pt3d(-5, 0, -4.5), Vers3d(1, 0, 1), {-3 - h, 3 - h}},
+        {Pt3d(-1, 0, -4), Vers3d(1, 0, 1), {3 - std::sqrt(0.5), 3 + std::sqrt(0.5)}},
     };
     for (int version : {45, 46, 70}) {
         PinnedVersion pin(version);

@@ -235,25 +235,7 @@ Status CSInters::intGenGen()
     }
 
     PlaneData pl;
-    if (s.isPlanarWithCoef(pl) == ptPlanar) {
-        List<CSIPt> sec(8);
-        if (cv.xSect(pl, sec, 1) != stOk) return stIntersFailed;
-        for (int k = 0; k < sec.length(); ++k) {
-            if (sec[k].fl == 2 && k + 1 < sec.length()) {
-                const Status st = gkCSITrimPiece(sec[k].t, sec[k + 1].t);
-                if (st != stOk && st != stIntersFailed) return st;
-                ++k;
-                continue;
-            }
-            PSPt f;
-            if (!footOn(s, sec[k].pt, nullptr, f)) continue;
-            CSIPt p = sec[k];
-            p.uv = f.uv;
-            keep(p);
-        }
-        sortByT();
-        return ptsP.length() ? stOk : stIntersFailed;
-    }
+    if (s.isPlanarWithCoef(pl) == ptPlanar) return planeSection(pl);
 
     double tS, tE;
     if (!curveRange(cv, s, tS, tE)) return stIntersFailed;
@@ -441,27 +423,35 @@ Status CSInters::gkCSITrimPiece(double a, double b)
     return st;
 }
 
+Status CSInters::planeSection(const PlaneData& pl)
+{
+    List<CSIPt> sec(8);
+    if (cvP->xSect(pl, sec, 1) != stOk) return stIntersFailed;
+    for (int k = 0; k < sec.length(); ++k) {
+        if (sec[k].fl == 2 && k + 1 < sec.length()) {
+            // A piece lying in the plane: its parts inside the domain.
+            const Status st = gkCSITrimPiece(sec[k].t, sec[k + 1].t);
+            if (st != stOk && st != stIntersFailed) return st;
+            ++k;
+            continue;
+        }
+        PSPt f;
+        if (!footOn(*srfP, sec[k].pt, nullptr, f)) continue;
+        CSIPt p = sec[k];
+        p.uv = f.uv;
+        keep(p);
+    }
+    sortByT();
+    return ptsP.length() ? stOk : stIntersFailed;
+}
+
 Status CSInters::intGenPln()
 {
     const PlaneSrf& ps = static_cast<const PlaneSrf&>(*srfP);
     PlaneData pl;
     ps.getCoef(pl);
     if (givenP) return intGenGen();
-    List<CSIPt> sec(8);
-    if (cvP->xSect(pl, sec, 1) != stOk) return stIntersFailed;
-    for (int k = 0; k < sec.length(); ++k) {
-        if (sec[k].fl == 2 && k + 1 < sec.length()) {
-            gkCSITrimPiece(sec[k].t, sec[k + 1].t);
-            ++k;
-            continue;
-        }
-        PSPt f;
-        if (!footOn(ps, sec[k].pt, nullptr, f)) continue;
-        CSIPt p = sec[k];
-        p.uv = f.uv;
-        keep(p);
-    }
-    return ptsP.length() ? stOk : stIntersFailed;
+    return planeSection(pl);
 }
 
 Status CSInters::intLnPln()

@@ -10,6 +10,7 @@
 
 class ParamCv3d;
 class ParamSrf;
+class PlaneData;
 
 class CSInters {
 public:
@@ -58,6 +59,9 @@ private:
     bool acceptT(double t) const;
     bool acceptUV(const PtUV& uv) const;
     void sortByT();
+    // The curve against the plane of a planar surface through its plane
+    // section.
+    Status planeSection(const PlaneData& pl);
     // gkCSITrim on the piece [a, b] of the curve, appending to the results.
     Status gkCSITrimPiece(double a, double b);
 

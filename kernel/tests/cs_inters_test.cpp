@@ -36,6 +36,9 @@
 #include "kernel/intersect/cir_pln_pts.h"
 #include "kernel/intersect/cs_func.h"
 #include "kernel/intersect/cs_inters.h"
+#include "kernel/base/cc_pt.h"
+#include "kernel/intersect/ray_cv_uv.h"
+#include "uv_fixtures.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
 #include "kernel/surfaces/plane_srf.h"
@@ -652,6 +655,37 @@ TEST_F(CSIntersTest, LineAgainstTorus)
                     EXPECT_LT(r[k - 1].t, r[k].t);
                 }
             }
+        }
+    }
+}
+
+// A bounded ray in the parameter plane against a segment: the first
+// crossing within the length, none beyond it or behind the start.
+TEST(RayCvUV, BoundedRay)
+{
+    Held held;
+    PlaneSrf* pl = held(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 10, 0)));
+    ParamCvUV* cv = held(uvfix::seg(pl, Pt2d(5, 1), Pt2d(5, 9)));
+    struct Case {
+        Pt2d start;
+        Vers2d dir;
+        double len;
+        int status;
+        double s;
+    } cases[] = {
+        {Pt2d(1, 4), Vers2d(1, 0), 10.0, 0, 4.0},
+        {Pt2d(1, 4), Vers2d(1, 0), 3.0, stIntersFailed, 0.0},
+        {Pt2d(6, 4), Vers2d(1, 0), 10.0, stIntersFailed, 0.0},
+        {Pt2d(1, 10), Vers2d(1, 0), 10.0, stIntersFailed, 0.0},
+        {Pt2d(1, 1), Vers2d(1, 1), 10.0, 0, 4.0 * std::sqrt(2.0)},
+    };
+    for (const Case& c : cases) {
+        CCUVPt out;
+        const int st = intRayCvUV(PtUV(c.start, pl, 1e-9), c.dir, c.len, *cv, out);
+        ASSERT_EQ(st, c.status) << c.start.x << "," << c.start.y << " len " << c.len;
+        if (st == 0) {
+            EXPECT_NEAR(out.u[0], c.s, 1e-9);
+            EXPECT_NEAR(out.pt.u(), 5.0, 1e-9);
         }
     }
 }

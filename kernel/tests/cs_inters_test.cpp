@@ -8,7 +8,12 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -25,6 +30,7 @@
 #include "core/containers/bi_array.h"
 #include "kernel/base/csi_pt.h"
 #include "kernel/base/gk_init.h"
+#include "kernel/base/ps_pt.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/what.h"
 #include "kernel/curves/arc3d.h"
@@ -688,4 +694,40 @@ TEST(RayCvUV, BoundedRay)
             EXPECT_NEAR(out.pt.u(), 5.0, 1e-9);
         }
     }
+}
+
+// Projection onto the torus (3, 1): the foot of 1000 points around it is
+// OpenCASCADE's nearest point on the same surface of revolution.
+TEST_F(CSIntersTest, TorusProjectionAgainstOpenCascade)
+{
+    Held held;
+    Arc3d* prof = new Arc3d(Pt3d(3, 0, 0), 1.0, Vers3d(1, 0, 0), Vers3d(0, 0, 1), 0.0, 2 * M_PI, 0.0);
+    What::initObj(prof);
+    RevSrf* tor = held(new RevSrf(Vers3d(0, 0, 1), prof, 0.0, 2 * M_PI, Pt3d(0, 0, 0)));
+    What::deleteObj(prof);
+    Handle(Geom_Circle) circ = new Geom_Circle(gp_Ax2(gp_Pnt(3, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)), 1.0);
+    Handle(Geom_SurfaceOfRevolution) occ =
+        new Geom_SurfaceOfRevolution(circ, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
+    std::mt19937 rng(119);
+    std::uniform_real_distribution<double> A(0.0, 2 * M_PI), R(0.2, 1.8);
+    int worse = 0;
+    for (int n = 0; n < 1000; ++n) {
+        // A point at distance R(rng) from the tube's centre circle, off it.
+        const double phi = A(rng), psi = A(rng), rho = R(rng);
+        const Pt3d P((3 + rho * std::cos(psi)) * std::cos(phi), (3 + rho * std::cos(psi)) * std::sin(phi),
+                     rho * std::sin(psi));
+        PSPt res(tor);
+        ASSERT_EQ(tor->proj(P, res, nullptr, psmDomain, 0.0), stOk) << n;
+        GeomAPI_ProjectPointOnSurf op(gp_Pnt(P.x, P.y, P.z), occ);
+        ASSERT_GT(op.NbPoints(), 0);
+        const double dOcc = op.LowerDistance();
+        const double dOurs = std::sqrt(sqdist(P, res.pt));
+        EXPECT_NEAR(dOurs, dOcc, 1e-9) << n;
+        const gp_Pnt q = op.NearestPoint();
+        if (std::sqrt(sqdist(res.pt, Pt3d(q.X(), q.Y(), q.Z()))) > 1e-9) ++worse;
+        Pt3d S;
+        ASSERT_EQ(tor->eval(res.uv.pt2d(), S), stOk);
+        EXPECT_LT(std::sqrt(sqdist(S, res.pt)), 1e-9);
+    }
+    EXPECT_EQ(worse, 0);
 }

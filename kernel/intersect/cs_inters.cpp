@@ -114,6 +114,7 @@ Status conPlnTrimPieces(const Conic3d& c, const PlaneSrf& ps, int bndMode, List<
 void CSInters::initFunTab()
 {
     conPlnRegisterTrim(&conPlnTrimPieces);
+    revProjRegister();
     for (auto& row : intFunTab)
         for (auto& m : row) m = &CSInters::intGenGen;
     intFunTab[0][1] = &CSInters::intGenPln;

@@ -94,3 +94,7 @@ struct CSIPtPlus {
 // intersector's failure, or 10005 with no point.
 Status gkIntCvSrf(const ParamCv3d* cv, const ParamSrf* srf, List<CSIPtPlus>& out, short tag);
 Status gkIntCvSrf(const ParamCv3d& cv, const ParamSrf& srf, List<Pt3d>& out);
+
+// Registers the projection onto surfaces of revolution reduced to the
+// generating curve; run with the intersector's table.
+void revProjRegister();

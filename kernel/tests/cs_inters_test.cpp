@@ -708,6 +708,11 @@ TEST_F(CSIntersTest, TorusProjectionAgainstOpenCascade)
     Handle(Geom_Circle) circ = new Geom_Circle(gp_Ax2(gp_Pnt(3, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)), 1.0);
     Handle(Geom_SurfaceOfRevolution) occ =
         new Geom_SurfaceOfRevolution(circ, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
+    // Before version 51 the general projection runs, from 51 the reduction
+    // to the generating circle; both must find OpenCASCADE's foot.
+    for (int version : {50, 51}) {
+    PinnedVersion pin(version);
+    SCOPED_TRACE(version);
     std::mt19937 rng(119);
     std::uniform_real_distribution<double> A(0.0, 2 * M_PI), R(0.2, 1.8);
     int worse = 0;
@@ -730,4 +735,11 @@ TEST_F(CSIntersTest, TorusProjectionAgainstOpenCascade)
         EXPECT_LT(std::sqrt(sqdist(S, res.pt)), 1e-9);
     }
     EXPECT_EQ(worse, 0);
+    }
+    // A point on the axis: the reduction answers the middle angle.
+    PinnedVersion pin(51);
+    PSPt res(tor);
+    ASSERT_EQ(tor->proj(Pt3d(0, 0, 0.5), res, nullptr, psmDomain, 0.0), stOk);
+    EXPECT_NEAR(res.uv.u(), M_PI, 1e-12);
+    EXPECT_NEAR(std::hypot(res.pt.x, res.pt.y), 3.0 - 3.0 / std::sqrt(9.25), 1e-9);
 }

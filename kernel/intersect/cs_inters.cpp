@@ -27,6 +27,7 @@
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/rev_srf.h"
+#include "kernel/surfaces/srf_utils.h"
 
 CSInters::Method CSInters::intFunTab[3][5] = {};
 
@@ -270,7 +271,30 @@ Status CSInters::intGenGen()
     nu = std::max(nu, 4);
     nv = std::max(nv, 4);
     const Box2d box = s.getUVBox(1);
-    const double hu = (box.u1() - box.u0()) * 0.5 / nu, hv = (box.v1() - box.v0()) * 0.5 / nv;
+    double hu = (box.u1() - box.u0()) * 0.5 / nu, hv = (box.v1() - box.v0()) * 0.5 / nv;
+    if (GkEventVersion::getCurr() >= 69 && !s.isClosedU() && !s.isClosedV() && !isAngU(s)) {
+        // A corner where the surface turns sharply within half a cell: the
+        // grid keeps only a quarter cell away from the border.
+        bool sharp = false;
+        for (int c = 0; c < 4 && !sharp; ++c) {
+            const double u = c & 1 ? box.u1() : box.u0(), v = c & 2 ? box.v1() : box.v0();
+            const double su = c & 1 ? -hu : hu, sv = c & 2 ? -hv : hv;
+            for (int dir = 0; dir < 2 && !sharp; ++dir) {
+                Pt3d C, P1, P2;
+                const Pt2d q1 = dir ? Pt2d(u, v + sv) : Pt2d(u + su, v);
+                const Pt2d q2 = dir ? Pt2d(u, v + 2 * sv) : Pt2d(u + 2 * su, v);
+                if (s.evalCore(Pt2d(u, v), &C, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != stOk ||
+                    s.evalCore(q1, &P1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != stOk ||
+                    s.evalCore(q2, &P2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != stOk)
+                    continue;
+                sharp = sqdist(C, P1) > 1.5 * sqdist(P1, P2);
+            }
+        }
+        if (sharp) {
+            hu = (box.u1() - box.u0()) * 0.25 / nu;
+            hv = (box.v1() - box.v0()) * 0.25 / nv;
+        }
+    }
     std::vector<Pt3d> grid(static_cast<size_t>(nu * nv));
     std::vector<Pt2d> gridUV(grid.size());
     for (int i = 0; i < nv; ++i)

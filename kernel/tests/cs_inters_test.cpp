@@ -111,6 +111,16 @@ void occKnots(int np, TColStd_Array1OfReal& K, TColStd_Array1OfInteger& M)
     for (int i = 0; i < nk; ++i) K.SetValue(i + 1, i), M.SetValue(i + 1, (i == 0 || i == nk - 1) ? 4 : 1);
 }
 
+// The event version pinned for a scope.
+struct PinnedVersion {
+    explicit PinnedVersion(int v)
+    {
+        GkEventVersion::enable(true);
+        GkEventVersion::setCurr(v);
+    }
+    ~PinnedVersion() { GkEventVersion::enable(false); }
+};
+
 // The dispatch tables filled as at start-up.
 class CSIntersTest : public ::testing::Test {
 protected:
@@ -216,58 +226,63 @@ TEST_F(CSIntersTest, RulingLyingOnCylinder)
 // intersection within 1e-8, none missed and none extra.
 TEST_F(CSIntersTest, RandomCubicsAgainstBicubicPatches)
 {
-    std::mt19937 rng(2207);
-    std::uniform_real_distribution<double> U(0.0, 1.0);
-    int total = 0;
-    for (int pair = 0; pair < 40; ++pair) {
-        Held held;
-        const int np = 5;
-        BiArray<Pt3d> net(np, np);
-        TColgp_Array2OfPnt P(1, np, 1, np);
-        for (int j = 0; j < np; ++j)
-            for (int i = 0; i < np; ++i) {
-                net(j, i) = Pt3d(2.0 * i + 0.3 * U(rng), 2.0 * j + 0.3 * U(rng), 1.6 * U(rng) - 0.8);
-                P.SetValue(i + 1, j + 1, gp_Pnt(net(j, i).x, net(j, i).y, net(j, i).z));
-            }
-        const Array<double> k = cubicKnots(np);
-        CPntSrf* s = held(new CPntSrf(3, 3, net, k, k, nullptr, 1e-12));
-        TColStd_Array1OfReal K(1, 1);
-        TColStd_Array1OfInteger M(1, 1);
-        occKnots(np, K, M);
-        Handle(Geom_BSplineSurface) os = new Geom_BSplineSurface(P, K, K, M, M, 3, 3);
+    // From version 69 the sample grid may come nearer to a sharp corner;
+    // the answers stay OpenCASCADE's either way.
+    for (int version : {68, 69}) {
+        PinnedVersion pin(version);
+        std::mt19937 rng(2207);
+        std::uniform_real_distribution<double> U(0.0, 1.0);
+        int total = 0;
+        for (int pair = 0; pair < 40; ++pair) {
+            Held held;
+            const int np = 5;
+            BiArray<Pt3d> net(np, np);
+            TColgp_Array2OfPnt P(1, np, 1, np);
+            for (int j = 0; j < np; ++j)
+                for (int i = 0; i < np; ++i) {
+                    net(j, i) = Pt3d(2.0 * i + 0.3 * U(rng), 2.0 * j + 0.3 * U(rng), 1.6 * U(rng) - 0.8);
+                    P.SetValue(i + 1, j + 1, gp_Pnt(net(j, i).x, net(j, i).y, net(j, i).z));
+                }
+            const Array<double> k = cubicKnots(np);
+            CPntSrf* s = held(new CPntSrf(3, 3, net, k, k, nullptr, 1e-12));
+            TColStd_Array1OfReal K(1, 1);
+            TColStd_Array1OfInteger M(1, 1);
+            occKnots(np, K, M);
+            Handle(Geom_BSplineSurface) os = new Geom_BSplineSurface(P, K, K, M, M, 3, 3);
 
-        const int nc = 6;
-        Array<Pt3d> cp(nc);
-        TColgp_Array1OfPnt C(1, nc);
-        for (int i = 0; i < nc; ++i) {
-            cp[i] = Pt3d(0.5 + 7.0 * i / (nc - 1) + U(rng), 0.5 + 7.0 * U(rng), 3.0 * U(rng) - 1.5);
-            C.SetValue(i + 1, gp_Pnt(cp[i].x, cp[i].y, cp[i].z));
-        }
-        CPntCv3d* cv = held(new CPntCv3d(3, cp, cubicKnots(nc), nullptr));
-        TColStd_Array1OfReal KC(1, 1);
-        TColStd_Array1OfInteger MC(1, 1);
-        occKnots(nc, KC, MC);
-        Handle(Geom_BSplineCurve) oc = new Geom_BSplineCurve(C, KC, MC, 3);
-
-        GeomAPI_IntCS ix(oc, os);
-        ASSERT_TRUE(ix.IsDone());
-        std::vector<gp_Pnt> ref;
-        for (int i = 1; i <= ix.NbPoints(); ++i) ref.push_back(ix.Point(i));
-        Status st;
-        const std::vector<CSIPt> r = run(*cv, *s, st);
-        SCOPED_TRACE(pair);
-        ASSERT_EQ(r.size(), ref.size());
-        total += static_cast<int>(r.size());
-        for (size_t i = 0; i < r.size(); ++i) {
-            double best = 1e300;
-            for (const gp_Pnt& q : ref) best = std::min(best, std::sqrt(sqdist(r[i].pt, Pt3d(q.X(), q.Y(), q.Z()))));
-            EXPECT_LT(best, 1e-8);
-            if (i) {
-                EXPECT_LT(r[i - 1].t, r[i].t);
+            const int nc = 6;
+            Array<Pt3d> cp(nc);
+            TColgp_Array1OfPnt C(1, nc);
+            for (int i = 0; i < nc; ++i) {
+                cp[i] = Pt3d(0.5 + 7.0 * i / (nc - 1) + U(rng), 0.5 + 7.0 * U(rng), 3.0 * U(rng) - 1.5);
+                C.SetValue(i + 1, gp_Pnt(cp[i].x, cp[i].y, cp[i].z));
             }
-        }
+            CPntCv3d* cv = held(new CPntCv3d(3, cp, cubicKnots(nc), nullptr));
+            TColStd_Array1OfReal KC(1, 1);
+            TColStd_Array1OfInteger MC(1, 1);
+            occKnots(nc, KC, MC);
+            Handle(Geom_BSplineCurve) oc = new Geom_BSplineCurve(C, KC, MC, 3);
+
+            GeomAPI_IntCS ix(oc, os);
+            ASSERT_TRUE(ix.IsDone());
+            std::vector<gp_Pnt> ref;
+            for (int i = 1; i <= ix.NbPoints(); ++i) ref.push_back(ix.Point(i));
+            Status st;
+            const std::vector<CSIPt> r = run(*cv, *s, st);
+            SCOPED_TRACE(pair);
+            ASSERT_EQ(r.size(), ref.size());
+            total += static_cast<int>(r.size());
+            for (size_t i = 0; i < r.size(); ++i) {
+                double best = 1e300;
+                for (const gp_Pnt& q : ref) best = std::min(best, std::sqrt(sqdist(r[i].pt, Pt3d(q.X(), q.Y(), q.Z()))));
+                EXPECT_LT(best, 1e-8);
+                if (i) {
+                    EXPECT_LT(r[i - 1].t, r[i].t);
+                }
+            }
     }
     EXPECT_GT(total, 20);
+    }
 }
 
 // The table sends each pair of kinds to its method; the exact class decides.
@@ -601,19 +616,7 @@ TEST(CirPlnPts, KindsAndFoot)
     EXPECT_EQ(foot.x, 1.0);
 }
 
-namespace {
 
-// The event version pinned for a scope.
-struct PinnedVersion {
-    explicit PinnedVersion(int v)
-    {
-        GkEventVersion::enable(true);
-        GkEventVersion::setCurr(v);
-    }
-    ~PinnedVersion() { GkEventVersion::enable(false); }
-};
-
-} // namespace
 
 // The torus (3, 1) about z against lines in z = 0.5: through the reduction
 // to the generating circle from version 46, by the generic route before;
@@ -711,28 +714,28 @@ TEST_F(CSIntersTest, TorusProjectionAgainstOpenCascade)
     // Before version 51 the general projection runs, from 51 the reduction
     // to the generating circle; both must find OpenCASCADE's foot.
     for (int version : {50, 51}) {
-    PinnedVersion pin(version);
-    SCOPED_TRACE(version);
-    std::mt19937 rng(119);
-    std::uniform_real_distribution<double> A(0.0, 2 * M_PI), R(0.2, 1.8);
-    int worse = 0;
-    for (int n = 0; n < 1000; ++n) {
-        // A point at distance R(rng) from the tube's centre circle, off it.
-        const double phi = A(rng), psi = A(rng), rho = R(rng);
-        const Pt3d P((3 + rho * std::cos(psi)) * std::cos(phi), (3 + rho * std::cos(psi)) * std::sin(phi),
-                     rho * std::sin(psi));
-        PSPt res(tor);
-        ASSERT_EQ(tor->proj(P, res, nullptr, psmDomain, 0.0), stOk) << n;
-        GeomAPI_ProjectPointOnSurf op(gp_Pnt(P.x, P.y, P.z), occ);
-        ASSERT_GT(op.NbPoints(), 0);
-        const double dOcc = op.LowerDistance();
-        const double dOurs = std::sqrt(sqdist(P, res.pt));
-        EXPECT_NEAR(dOurs, dOcc, 1e-9) << n;
-        const gp_Pnt q = op.NearestPoint();
-        if (std::sqrt(sqdist(res.pt, Pt3d(q.X(), q.Y(), q.Z()))) > 1e-9) ++worse;
-        Pt3d S;
-        ASSERT_EQ(tor->eval(res.uv.pt2d(), S), stOk);
-        EXPECT_LT(std::sqrt(sqdist(S, res.pt)), 1e-9);
+        PinnedVersion pin(version);
+        SCOPED_TRACE(version);
+        std::mt19937 rng(119);
+        std::uniform_real_distribution<double> A(0.0, 2 * M_PI), R(0.2, 1.8);
+        int worse = 0;
+        for (int n = 0; n < 1000; ++n) {
+            // A point at distance R(rng) from the tube's centre circle, off it.
+            const double phi = A(rng), psi = A(rng), rho = R(rng);
+            const Pt3d P((3 + rho * std::cos(psi)) * std::cos(phi), (3 + rho * std::cos(psi)) * std::sin(phi),
+                         rho * std::sin(psi));
+            PSPt res(tor);
+            ASSERT_EQ(tor->proj(P, res, nullptr, psmDomain, 0.0), stOk) << n;
+            GeomAPI_ProjectPointOnSurf op(gp_Pnt(P.x, P.y, P.z), occ);
+            ASSERT_GT(op.NbPoints(), 0);
+            const double dOcc = op.LowerDistance();
+            const double dOurs = std::sqrt(sqdist(P, res.pt));
+            EXPECT_NEAR(dOurs, dOcc, 1e-9) << n;
+            const gp_Pnt q = op.NearestPoint();
+            if (std::sqrt(sqdist(res.pt, Pt3d(q.X(), q.Y(), q.Z()))) > 1e-9) ++worse;
+            Pt3d S;
+            ASSERT_EQ(tor->eval(res.uv.pt2d(), S), stOk);
+            EXPECT_LT(std::sqrt(sqdist(S, res.pt)), 1e-9);
     }
     EXPECT_EQ(worse, 0);
     }

@@ -24,6 +24,7 @@
 #include "kernel/intersect/csi_solver.h"
 #include "kernel/intersect/ln_cyl_inters.h"
 #include "kernel/intersect/ln_rev_solve.h"
+#include "kernel/surfaces/blend_srf.h"
 #include "kernel/surfaces/plane_srf.h"
 #include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/rev_srf.h"
@@ -589,7 +590,52 @@ Status CSInters::intLnRev()
     }
     return ptsP.length() ? stOk : stIntersFailed;
 }
-Status CSInters::intLnBle() { return intGenGen(); }
+
+// A line against a blend that is a surface of revolution: the solver of
+// surfaces of revolution about the axis of the smaller circular spring, its
+// (angle, profile parameter) pairs mapped to the blend's (u, v).
+Status CSInters::intLnBle()
+{
+    const BlendSrf& bl = static_cast<const BlendSrf&>(*srfP);
+    if (GkEventVersion::getCurr() < 55 || givenP || !bl.isRevol()) return intGenGen();
+    const Line3d& ln = static_cast<const Line3d&>(*cvP);
+    ParamCv3d* s1 = bl.springCurve1(1, 0, 0);
+    ParamCv3d* s2 = bl.springCurve2(1, 0, 0);
+    ParamCv3d* prof = bl.creaIsopCv(1, 0.0);
+    for (ParamCv3d* c : {s1, s2, prof})
+        if (c) What::initObj(c);
+    const bool a1 = s1 && s1->getDesc() == clArc3d, a2 = s2 && s2->getDesc() == clArc3d;
+    const Arc3d* A = nullptr;
+    if (a1) A = static_cast<const Arc3d*>(s1);
+    if (a2 && (!a1 || static_cast<const Arc3d*>(s2)->radius() < A->radius())) A = static_cast<const Arc3d*>(s2);
+    Status st = stNotComputed;
+    List<CSIPt> raw(8);
+    const double tol = tolOf(ln, bl);
+    double delta = 1.0;
+    if (A && prof) {
+        delta = A->t1() - A->t0();
+        const Box2d box = bl.getUVBox(1);
+        st = intLnRevSolve(ln.pt(1), A->center(1), A->versk(1), *prof, delta * box.v0(), delta * box.v1(), bl, tol,
+                           A->radius(), raw, 1, ln.vers(1));
+    }
+    if (st == stOk && !(raw.length() == 2 && raw[0].fl == 2)) {
+        for (int i = 0; i < raw.length(); ++i) {
+            CSIPt p = raw[i];
+            const double u = mapCvToSrf(*prof, bl, 0, p.uv.v());
+            p.uv = PtUV(Pt2d(u, p.uv.u() / delta), &bl, tol);
+            p.t = ln.projExt(p.pt);
+            keep(p);
+        }
+    }
+    const bool onSrf = st == stOk && raw.length() == 2 && raw[0].fl == 2;
+    for (ParamCv3d* c : {s1, s2, prof})
+        if (c) What::deleteObj(c);
+    if (st == stNotComputed) return intGenGen();
+    if (st != stOk) return stIntersFailed;
+    if (onSrf) return gkCSITrim(ln, bl, bndModeP, ptsP, 1);
+    sortByT();
+    return ptsP.length() ? stOk : stIntersFailed;
+}
 // A circular arc against a cylinder: closed forms when the arc's plane is
 // perpendicular to the axis (two circles in one plane) or parallel to it
 // (the plane cuts the cylinder in rulings, each met by the arc's circle);

@@ -55,13 +55,8 @@ Status intLnRevSolve(const Pt3d& P, const Pt3d& O, const Vers3d& a, const ParamC
             const double s = touch ? -b : -b + (i ? h : -h);
             const Pt3d X = P + e * s;
             const Vect3d xv = X - C;
+            // The angle from the curve's half-plane, positive about a.
             double th = r > tol ? std::atan2(dot(a, cross(q, xv)), dot(q, xv)) : 0.5 * (th0 + th1);
-            // The surface turns the curve the other way: mirror the angle.
-            Pt3d S;
-            if (r > tol && srf.evalCore(Pt2d(th, sec[k].t), &S, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr) == stOk &&
-                sqdist(S, X) > 100.0 * tol * tol)
-                th = -th;
             if (!intoRange(th, th0, th1, angTol)) continue;
             CSIPt p(&srf);
             p.uv = PtUV(Pt2d(th, sec[k].t), &srf, tol);

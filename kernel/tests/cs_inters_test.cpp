@@ -37,6 +37,7 @@
 #include "kernel/curves/line3d.h"
 #include "kernel/base/event_version.h"
 #include "kernel/derived/cyl_srf.h"
+#include "kernel/surfaces/blend_srf.h"
 #include "kernel/surfaces/rev_srf.h"
 #include "kernel/base/plane_data.h"
 #include "kernel/intersect/cir_pln_pts.h"
@@ -745,4 +746,39 @@ TEST_F(CSIntersTest, TorusProjectionAgainstOpenCascade)
     ASSERT_EQ(tor->proj(Pt3d(0, 0, 0.5), res, nullptr, psmDomain, 0.0), stOk);
     EXPECT_NEAR(res.uv.u(), M_PI, 1e-12);
     EXPECT_NEAR(std::hypot(res.pt.x, res.pt.y), 3.0 - 3.0 / std::sqrt(9.25), 1e-9);
+}
+
+// A circular blend around a circular edge is a piece of a torus tube (tube
+// centre circle radius 5 at z = 1, radius 1, the quarter between z = 0 and
+// r = 4): the line y = 0, z = 0.5 meets it at |x| = 5 - sqrt(0.75), through
+// the revolution solver from version 55 and the generic route before.
+TEST_F(CSIntersTest, LineAgainstRevolvedBlend)
+{
+    Arc3d* center = new Arc3d(Pt3d(0, 0, 1), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+    Arc3d* s1 = new Arc3d(Pt3d(0, 0, 1), 4.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+    Arc3d* s2 = new Arc3d(Pt3d(0, 0, 0), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+    for (What* w : std::vector<What*>{center, s1, s2}) What::initObj(w);
+    BlendSrf* b = new BlendSrf(center, s1, s2, btCircular, 0.0, 0, 0.5);
+    What::initObj(b);
+    ASSERT_TRUE(b->isRevol());
+    const double x = 5.0 - std::sqrt(0.75);
+    for (int version : {54, 55}) {
+        PinnedVersion pin(version);
+        SCOPED_TRACE(version);
+        Line3d ln(Pt3d(-8, 0, 0.5), Vers3d(1, 0, 0), 16.0, 0.0, 0.0);
+        Status st;
+        const std::vector<CSIPt> r = run(ln, *b, st);
+        ASSERT_EQ(st, stOk);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_NEAR(r[0].pt.x, -x, 1e-9);
+        EXPECT_NEAR(r[1].pt.x, x, 1e-9);
+        for (const CSIPt& p : r) {
+            EXPECT_NEAR(p.pt.z, 0.5, 1e-9);
+            EXPECT_EQ(p.fl, 0);
+            Pt3d S;
+            ASSERT_EQ(b->eval(p.uv.pt2d(), S), stOk);
+            EXPECT_LT(std::sqrt(sqdist(S, p.pt)), 1e-9);
+        }
+    }
+    for (What* w : std::vector<What*>{b, center, s1, s2}) What::deleteObj(w);
 }

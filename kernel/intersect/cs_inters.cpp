@@ -599,37 +599,23 @@ Status CSInters::intLnBle()
     const BlendSrf& bl = static_cast<const BlendSrf&>(*srfP);
     if (GkEventVersion::getCurr() < 55 || givenP || !bl.isRevol()) return intGenGen();
     const Line3d& ln = static_cast<const Line3d&>(*cvP);
-    ParamCv3d* s1 = bl.springCurve1(1, 0, 0);
-    ParamCv3d* s2 = bl.springCurve2(1, 0, 0);
-    ParamCv3d* prof = bl.creaIsopCv(1, 0.0);
-    for (ParamCv3d* c : {s1, s2, prof})
-        if (c) What::initObj(c);
-    const bool a1 = s1 && s1->getDesc() == clArc3d, a2 = s2 && s2->getDesc() == clArc3d;
-    const Arc3d* A = nullptr;
-    if (a1) A = static_cast<const Arc3d*>(s1);
-    if (a2 && (!a1 || static_cast<const Arc3d*>(s2)->radius() < A->radius())) A = static_cast<const Arc3d*>(s2);
+    const BlendRevData br(bl);
     Status st = stNotComputed;
     List<CSIPt> raw(8);
     const double tol = tolOf(ln, bl);
-    double delta = 1.0;
-    if (A && prof) {
-        delta = A->t1() - A->t0();
-        const Box2d box = bl.getUVBox(1);
-        st = intLnRevSolve(ln.pt(1), A->center(1), A->versk(1), *prof, delta * box.v0(), delta * box.v1(), bl, tol,
-                           A->radius(), raw, 1, ln.vers(1));
-    }
-    if (st == stOk && !(raw.length() == 2 && raw[0].fl == 2)) {
+    if (br.ok())
+        st = intLnRevSolve(ln.pt(1), br.arc->center(1), br.arc->versk(1), *br.prof, br.th0, br.th1, bl, tol,
+                           br.arc->radius(), raw, 1, ln.vers(1));
+    const bool onSrf = st == stOk && raw.length() == 2 && raw[0].fl == 2;
+    if (st == stOk && !onSrf) {
         for (int i = 0; i < raw.length(); ++i) {
             CSIPt p = raw[i];
-            const double u = mapCvToSrf(*prof, bl, 0, p.uv.v());
-            p.uv = PtUV(Pt2d(u, p.uv.u() / delta), &bl, tol);
+            const double u = mapCvToSrf(*br.prof, bl, 0, p.uv.v());
+            p.uv = PtUV(Pt2d(u, p.uv.u() / br.delta), &bl, tol);
             p.t = ln.projExt(p.pt);
             keep(p);
         }
     }
-    const bool onSrf = st == stOk && raw.length() == 2 && raw[0].fl == 2;
-    for (ParamCv3d* c : {s1, s2, prof})
-        if (c) What::deleteObj(c);
     if (st == stNotComputed) return intGenGen();
     if (st != stOk) return stIntersFailed;
     if (onSrf) return gkCSITrim(ln, bl, bndModeP, ptsP, 1);

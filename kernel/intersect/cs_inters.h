@@ -9,6 +9,8 @@
 #include "kernel/base/status.h"
 
 class ParamCv3d;
+class Arc3d;
+class BlendSrf;
 class ParamSrf;
 class PlaneData;
 
@@ -98,3 +100,24 @@ Status gkIntCvSrf(const ParamCv3d& cv, const ParamSrf& srf, List<Pt3d>& out);
 // Registers the projection onto surfaces of revolution reduced to the
 // generating curve; run with the intersector's table.
 void revProjRegister();
+
+// A revolved blend seen as a surface of revolution: the smaller circular
+// spring gives the axis (its centre and normal) and the angle scale delta
+// (its parameter length); the profile is the blend's iso curve at v = 0;
+// [th0, th1] the angles of the blend's v range. The curves are held for the
+// object's life.
+struct BlendRevData {
+    explicit BlendRevData(const BlendSrf& b);
+    ~BlendRevData();
+    BlendRevData(const BlendRevData&) = delete;
+    BlendRevData& operator=(const BlendRevData&) = delete;
+    bool ok() const { return arc && prof; }
+
+    ParamCv3d* s1 = nullptr;
+    ParamCv3d* s2 = nullptr;
+    ParamCv3d* prof = nullptr;
+    const Arc3d* arc = nullptr;
+    double delta = 1.0;
+    double th0 = 0.0;
+    double th1 = 0.0;
+};

@@ -2,6 +2,7 @@
 // generating curve: the point is turned about the axis into the half-plane
 // of the curve (and the opposite one) and projected onto the curve there.
 #include <algorithm>
+#include <functional>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "kernel/base/pt2d.h"
 #include "kernel/geom/param_cv3d.h"
 #include "kernel/intersect/cs_inters.h"
+#include "kernel/curves/arc3d.h"
+#include "kernel/surfaces/blend_srf.h"
 #include "kernel/surfaces/point_in_loop.h"
 #include "kernel/surfaces/rev_srf.h"
+#include "kernel/surfaces/srf_utils.h"
 
 namespace {
 
@@ -31,12 +35,12 @@ struct Cand {
 
 // Whether the candidate is not a local minimum of the distance (a saddle
 // of |S - P|^2 over the surface).
-bool saddle(const RevSrf& s, const Pt3d& P, const Cand& c)
+bool saddle(const ParamSrf& s, const Pt3d& P, const Pt2d& uv, const Cand& c)
 {
     if (c.key == 0.0) return false;
     Pt3d S;
     Vect3d su, sv, suu, svv, suv;
-    if (s.evalCore(Pt2d(c.u, c.v), &S, nullptr, &su, &sv, &suu, &svv, &suv) != stOk) return false;
+    if (s.evalCore(uv, &S, nullptr, &su, &sv, &suu, &svv, &suv) != stOk) return false;
     const auto isNull = [](const Vect3d& x) {
         const double m = std::max({std::fabs(x.x), std::fabs(x.y), std::fabs(x.z)}) + 1.0;
         return x.sqnorm() < m * m * 9.094947017729282e-13;
@@ -50,11 +54,23 @@ bool saddle(const RevSrf& s, const Pt3d& P, const Cand& c)
     return det < -1e-12 * (h11 * h11 + h22 * h22 + 2.0 * h12 * h12);
 }
 
-Status revProj(const RevSrf& s, const Pt3d& P, PSPt& res, PSMode mode)
+// The data of the reduction: the axis (O, a), the generating curve G in a
+// plane through the axis, the angular range, the length scale x of the
+// angular tolerance and the map from (angle, curve parameter) to the
+// surface's (u, v).
+struct RevData {
+    Pt3d O;
+    Vect3d a;
+    const ParamCv3d* G;
+    double th0, th1, x;
+    std::function<Pt2d(double, double)> map;
+};
+
+Status revProjCore(const ParamSrf& s, const Pt3d& P, PSPt& res, PSMode mode, const RevData& rd)
 {
-    const ParamCv3d& G = *s.curve();
-    const Vect3d a(s.axisDir());
-    const Pt3d O = s.origin();
+    const ParamCv3d& G = *rd.G;
+    const Vect3d& a = rd.a;
+    const Pt3d& O = rd.O;
     const double tol = std::max<double>(P.error(), s.error());
     // The curve must lie in a plane through the axis.
     PlaneData pl;
@@ -70,9 +86,8 @@ Status revProj(const RevSrf& s, const Pt3d& P, PSPt& res, PSMode mode)
     if (!(lr > tol)) return stNotComputed;
     r0 /= lr;
 
-    const Box2d box = s.getUVBox(1);
-    const double th0 = box.u0(), th1 = box.u1();
-    const double angTol = s.minUTanLen() > 0.0 ? tol / s.minUTanLen() : tol;
+    const double th0 = rd.th0, th1 = rd.th1;
+    const double angTol = rd.x > 0.0 ? tol / rd.x : tol;
     Vect3d w = P - O;
     w -= a * dot(w, a);
     std::vector<double> angles;
@@ -101,11 +116,12 @@ Status revProj(const RevSrf& s, const Pt3d& P, PSPt& res, PSMode mode)
         cands.push_back({ang, t, sqdist(S, P), Pt3d(S.x, S.y, S.z, tol)});
     }
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& x, const Cand& y) { return x.key < y.key; });
-    cands.erase(std::remove_if(cands.begin(), cands.end(), [&](const Cand& c) { return saddle(s, P, c); }),
+    cands.erase(std::remove_if(cands.begin(), cands.end(),
+                               [&](const Cand& c) { return saddle(s, P, rd.map(c.u, c.v), c); }),
                 cands.end());
     if (cands.empty()) return stProjFailed;
     for (const Cand& c : cands) {
-        PtUV uv(Pt2d(c.u, c.v), &s, tol);
+        PtUV uv(rd.map(c.u, c.v), &s, tol);
         UVInData d;
         if (mode == psmExtended || (s.testIn(uv, d) == stOk && d.pos != uvOutside)) {
             res.uv = uv;
@@ -113,11 +129,61 @@ Status revProj(const RevSrf& s, const Pt3d& P, PSPt& res, PSMode mode)
             return stOk;
         }
     }
-    res.uv = PtUV(Pt2d(cands.front().u, cands.front().v), &s, tol);
+    res.uv = PtUV(rd.map(cands.front().u, cands.front().v), &s, tol);
     res.pt = cands.front().S;
     return stProjOutside;
 }
 
+Status revProj(const RevSrf& s, const Pt3d& P, PSPt& res, PSMode mode)
+{
+    const Box2d box = s.getUVBox(1);
+    const RevData rd{s.origin(), Vect3d(s.axisDir()), s.curve(), box.u0(), box.u1(), s.minUTanLen(),
+                     [](double ang, double t) { return Pt2d(ang, t); }};
+    return revProjCore(s, P, res, mode, rd);
+}
+
+Status blendProj(const BlendSrf& b, const Pt3d& P, PSPt& res, PSMode mode)
+{
+    const BlendRevData br(b);
+    if (!br.ok()) return stNotComputed;
+    const double delta = br.delta;
+    const BlendSrf* bp = &b;
+    const ParamCv3d* prof = br.prof;
+    const RevData rd{br.arc->center(1), Vect3d(br.arc->versk(1)), prof, br.th0, br.th1, br.arc->radius(),
+                     [bp, prof, delta](double ang, double t) {
+                         return Pt2d(mapCvToSrf(*prof, *bp, 0, t), ang / delta);
+                     }};
+    return revProjCore(b, P, res, mode, rd);
+}
+
 } // namespace
 
-void revProjRegister() { RevSrf::registerProjEngine(&revProj); }
+void revProjRegister()
+{
+    RevSrf::registerProjEngine(&revProj);
+    BlendSrf::registerProjEngine(&blendProj);
+}
+
+BlendRevData::BlendRevData(const BlendSrf& b)
+{
+    s1 = b.springCurve1(1, 0, 0);
+    s2 = b.springCurve2(1, 0, 0);
+    prof = b.creaIsopCv(1, 0.0);
+    for (ParamCv3d* c : {s1, s2, prof})
+        if (c) What::initObj(c);
+    const bool a1 = s1 && s1->getDesc() == clArc3d, a2 = s2 && s2->getDesc() == clArc3d;
+    if (a1) arc = static_cast<const Arc3d*>(s1);
+    if (a2 && (!a1 || static_cast<const Arc3d*>(s2)->radius() < arc->radius())) arc = static_cast<const Arc3d*>(s2);
+    if (arc) {
+        delta = arc->t1() - arc->t0();
+        const Box2d box = b.getUVBox(1);
+        th0 = delta * box.v0();
+        th1 = delta * box.v1();
+    }
+}
+
+BlendRevData::~BlendRevData()
+{
+    for (ParamCv3d* c : {s1, s2, prof})
+        if (c) What::deleteObj(c);
+}

@@ -782,3 +782,36 @@ TEST_F(CSIntersTest, LineAgainstRevolvedBlend)
     }
     for (What* w : std::vector<What*>{b, center, s1, s2}) What::deleteObj(w);
 }
+
+// Projection onto the same revolved blend: the foot of points around the
+// tube quarter is the closed form, before version 51 (general projection)
+// and from it (reduced to the cross-section).
+TEST_F(CSIntersTest, RevolvedBlendProjection)
+{
+    Arc3d* center = new Arc3d(Pt3d(0, 0, 1), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+    Arc3d* s1 = new Arc3d(Pt3d(0, 0, 1), 4.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+    Arc3d* s2 = new Arc3d(Pt3d(0, 0, 0), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+    for (What* w : std::vector<What*>{center, s1, s2}) What::initObj(w);
+    BlendSrf* b = new BlendSrf(center, s1, s2, btCircular, 0.0, 0, 0.5);
+    What::initObj(b);
+    for (int version : {50, 51}) {
+        PinnedVersion pin(version);
+        SCOPED_TRACE(version);
+        std::mt19937 rng(7119);
+        std::uniform_real_distribution<double> Phi(-0.8, 3.8), Psi(M_PI + 0.1, 1.5 * M_PI - 0.1), Rho(0.3, 1.7);
+        for (int n = 0; n < 200; ++n) {
+            const double phi = Phi(rng), psi = Psi(rng), rho = Rho(rng);
+            const Vect3d radial(std::cos(phi), std::sin(phi), 0.0);
+            const Pt3d C(5 * radial.x, 5 * radial.y, 1.0);
+            const Vect3d dir = radial * std::cos(psi) + Vect3d(0, 0, std::sin(psi));
+            const Pt3d P = C + dir * rho, F = C + dir;
+            PSPt res(b);
+            ASSERT_EQ(b->proj(P, res, nullptr, psmDomain, 0.0), stOk) << n;
+            EXPECT_LT(std::sqrt(sqdist(res.pt, F)), 1e-9) << n;
+            Pt3d S;
+            ASSERT_EQ(b->eval(res.uv.pt2d(), S), stOk);
+            EXPECT_LT(std::sqrt(sqdist(S, F)), 1e-9) << n;
+        }
+    }
+    for (What* w : std::vector<What*>{b, center, s1, s2}) What::deleteObj(w);
+}

@@ -748,18 +748,41 @@ TEST_F(CSIntersTest, TorusProjectionAgainstOpenCascade)
     EXPECT_NEAR(std::hypot(res.pt.x, res.pt.y), 3.0 - 3.0 / std::sqrt(9.25), 1e-9);
 }
 
+namespace {
+
+// A circular blend around a circular edge: the quarter of a torus tube
+// (centre circle radius 5 at z = 1, tube radius 1) between the circle of
+// radius 4 at z = 1 and the circle of radius 5 at z = 0, over the angles
+// [-1, 4].
+struct TubeBlend {
+    TubeBlend()
+    {
+        arcs[0] = new Arc3d(Pt3d(0, 0, 1), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+        arcs[1] = new Arc3d(Pt3d(0, 0, 1), 4.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+        arcs[2] = new Arc3d(Pt3d(0, 0, 0), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
+        for (Arc3d* a : arcs) What::initObj(a);
+        b = new BlendSrf(arcs[0], arcs[1], arcs[2], btCircular, 0.0, 0, 0.5);
+        What::initObj(b);
+    }
+    ~TubeBlend()
+    {
+        What::deleteObj(b);
+        for (Arc3d* a : arcs) What::deleteObj(a);
+    }
+    Arc3d* arcs[3];
+    BlendSrf* b;
+};
+
+} // namespace
+
 // A circular blend around a circular edge is a piece of a torus tube (tube
 // centre circle radius 5 at z = 1, radius 1, the quarter between z = 0 and
 // r = 4): the line y = 0, z = 0.5 meets it at |x| = 5 - sqrt(0.75), through
 // the revolution solver from version 55 and the generic route before.
 TEST_F(CSIntersTest, LineAgainstRevolvedBlend)
 {
-    Arc3d* center = new Arc3d(Pt3d(0, 0, 1), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
-    Arc3d* s1 = new Arc3d(Pt3d(0, 0, 1), 4.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
-    Arc3d* s2 = new Arc3d(Pt3d(0, 0, 0), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
-    for (What* w : std::vector<What*>{center, s1, s2}) What::initObj(w);
-    BlendSrf* b = new BlendSrf(center, s1, s2, btCircular, 0.0, 0, 0.5);
-    What::initObj(b);
+    TubeBlend tube;
+    BlendSrf* b = tube.b;
     ASSERT_TRUE(b->isRevol());
     const double x = 5.0 - std::sqrt(0.75);
     for (int version : {54, 55}) {
@@ -780,7 +803,6 @@ TEST_F(CSIntersTest, LineAgainstRevolvedBlend)
             EXPECT_LT(std::sqrt(sqdist(S, p.pt)), 1e-9);
         }
     }
-    for (What* w : std::vector<What*>{b, center, s1, s2}) What::deleteObj(w);
 }
 
 // Projection onto the same revolved blend: the foot of points around the
@@ -788,12 +810,8 @@ TEST_F(CSIntersTest, LineAgainstRevolvedBlend)
 // and from it (reduced to the cross-section).
 TEST_F(CSIntersTest, RevolvedBlendProjection)
 {
-    Arc3d* center = new Arc3d(Pt3d(0, 0, 1), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
-    Arc3d* s1 = new Arc3d(Pt3d(0, 0, 1), 4.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
-    Arc3d* s2 = new Arc3d(Pt3d(0, 0, 0), 5.0, Vers3d(1, 0, 0), Vers3d(0, 1, 0), -1.0, 4.0, 0.0);
-    for (What* w : std::vector<What*>{center, s1, s2}) What::initObj(w);
-    BlendSrf* b = new BlendSrf(center, s1, s2, btCircular, 0.0, 0, 0.5);
-    What::initObj(b);
+    TubeBlend tube;
+    BlendSrf* b = tube.b;
     for (int version : {50, 51}) {
         PinnedVersion pin(version);
         SCOPED_TRACE(version);
@@ -813,5 +831,4 @@ TEST_F(CSIntersTest, RevolvedBlendProjection)
             EXPECT_LT(std::sqrt(sqdist(S, F)), 1e-9) << n;
         }
     }
-    for (What* w : std::vector<What*>{b, center, s1, s2}) What::deleteObj(w);
 }

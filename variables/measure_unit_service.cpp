@@ -19,8 +19,6 @@
 
 namespace {
 
-// EP_USERUNIT: module 1, text row 73.
-constexpr yrParameterCode kEpUserUnit = (1 << 14) | (3 << 12) | 73;
 
 constexpr const char16_t* kDimensionKeys[kUnitChangeManagerCount] = {
     u"Q8MeasureUnit.Linear", u"Q8MeasureUnit.Area", u"Q8MeasureUnit.Volume", u"Q8MeasureUnit.Mass"};
@@ -91,7 +89,7 @@ public:
         int code = 0;
         if (!d || !muDocumentUnitCode(&code)) return S_OK;
         char userUnit[128] = {};
-        if (yrp_get_gcv(kEpUserUnit, sizeof userUnit, userUnit) == 0) d->setDisplayUnit(KvBstr(userUnit));
+        if (muUserUnitGet(userUnit, sizeof userUnit) == 0) d->setDisplayUnit(KvBstr(userUnit));
         if (code >= 0 && code < kLinearUnitCodeCount) d->setModelUnit(KvBstr(linearUnitCodesW[code]));
         return S_OK;
     }

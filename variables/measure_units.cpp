@@ -31,8 +31,6 @@ constexpr char16_t kLinear[] = u"Q8MeasureUnit.Linear";
 constexpr char16_t kDensity[] = u"Q8MeasureUnit.Dimension.Mlll";
 constexpr char kDefaultUnit[] = "Q8MeasureUnit.Millimeter";
 constexpr char kDefaultDimension[] = "Q8MeasureUnit.Linear";
-// EP_USERUNIT: module 1, text row 73.
-constexpr yrParameterCode kEpUserUnit = (1 << 14) | (3 << 12) | 73;
 
 using UnitPair = std::pair<int, int>; // (unit index, dimension index)
 
@@ -576,7 +574,7 @@ int muSetUserUnitByCode(int code)
 {
     if (code < 0 || code >= kLinearUnitCodeCount) return YRP_ERR_OUT_OF_RANGE;
     g.unitSystemFlag = -1;
-    return yrp_set_gcv(kEpUserUnit, linearUnitCodes[code]);
+    return muUserUnitSet(linearUnitCodes[code]);
 }
 
 int muCurrentLinearUnitIsImperial()

@@ -286,6 +286,40 @@ bool var_rewrite_names(std::string* text, const VarNameMap& names)
     return changed;
 }
 
+int var_match_areas(yrw_area_s* source, yrw_area_s* destination, int mode, const char* text, pair_map* pairs,
+                    int* conflict)
+{
+    if (!source || !destination || !pairs) return -1;
+    if (conflict) *conflict = 0;
+    const int kind = mode % 10;
+    const bool withText = text && *text;
+    for (int s = 1; s < tableOf(source).slots.len; ++s) {
+        const VarRecord* r = record(source, s);
+        if (!r || r->name.empty() || r->type == VAR_DEPENDENT) continue;
+        std::string name = r->name;
+        if (withText && kind == 2) {
+            name = text + r->name;
+            if (name.size() >= kVarNameMax) name.resize(kVarNameMax - 1);
+        } else if (withText && kind == 3) {
+            name = r->name + text;
+            if (name.size() >= kVarNameMax) return -s;
+        } else if (withText && kind == 4) {
+            if (!var_copy_name(text, r->name.c_str(), &name)) return -s;
+        }
+        const int t = var_find(name.c_str(), destination);
+        if (t <= 0) continue;
+        const VarRecord* other = record(destination, t);
+        if (!other) continue;
+        if (kind == 1 && other->type != r->type && (other->type == VAR_MEASURE || r->type == VAR_MEASURE)) {
+            if (conflict) *conflict = 1;
+            continue;
+        }
+        pair_map_add(pairs, t, s);
+        if (mode > 10 && std::fabs(other->value - r->value) > 0.001) return s;
+    }
+    return 0;
+}
+
 int var_copy_area(yrw_area_s* source, yrw_area_s* destination, pair_map* ids, std::vector<VarRefEntry>* reported)
 {
     if (!source || !destination) return -1;
@@ -295,15 +329,14 @@ int var_copy_area(yrw_area_s* source, yrw_area_s* destination, pair_map* ids, st
     // merged into them.
     {
         AreaScope scope(source);
-        pair_map same;
+        pair_map found, same;
+        pair_map_init(&found);
         pair_map_init(&same);
-        for (int s = 1; s < tableOf(source).slots.len; ++s) {
-            const VarRecord* r = record(source, s);
-            if (!r || r->name.empty() || r->type == VAR_DEPENDENT) continue;
-            if (const int t = var_find(r->name.c_str(), destination)) pair_map_add(&same, s, t);
-        }
-        int result = 0;
-        if (same.count > 0) {
+        int conflict = 0;
+        int result = var_match_areas(source, destination, 1, nullptr, &found, &conflict);
+        // The merge takes (source, destination) pairs.
+        for (int i = 0; i < found.count; ++i) pair_map_add(&same, found.pairs[i].value, found.pairs[i].key);
+        if (result == 0 && same.count > 0) {
             VarMergeRequest q;
             q.source = source;
             q.target = destination;
@@ -313,6 +346,7 @@ int var_copy_area(yrw_area_s* source, yrw_area_s* destination, pair_map* ids, st
             q.indexPairs = ids;
             result = var_merge_areas(&q);
         }
+        pair_map_free(&found);
         pair_map_free(&same);
         if (result < 0) return -1;
     }

@@ -57,6 +57,19 @@ using VarNameMap = std::map<std::string, std::string>;
 // by another area) with its new name; true when the text changed.
 bool var_rewrite_names(std::string* text, const VarNameMap& names);
 
+// Finds the destination variables that correspond to the named,
+// non-dependent variables of source and enters (destination index, source
+// index) into pairs. The name in the destination comes from mode modulo
+// 10: 2 text + name (cut to 255 characters), 3 name + text, 4 the copy
+// naming of the work areas; 1, another mode or no text: the same name. In
+// mode 1 a same-named variable of another type where one of the two is a
+// measure variable is a conflict (*conflict = 1) and is skipped. 0 when all
+// are done; minus the source index when a name cannot be made (mode 3 too
+// long, mode 4 refused); with modes above 10, the source index of the
+// first pair whose values differ by more than 0.001.
+int var_match_areas(yrw_area_s* source, yrw_area_s* destination, int mode, const char* text, pair_map* pairs,
+                    int* conflict);
+
 // Copies the variables of source into destination. ids maps source
 // indices, history items and entities to their copies and receives the
 // (old, new) pairs of the variables; variables that exist in the

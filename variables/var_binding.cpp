@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/seams/application_neighbours.h"
+#include "model/params/yrp_store.h"
 #include "variables/measure_units.h"
+#include "variables/slot_list.h"
 #include "variables/seams/variable_history.h"
 #include "variables/seams/variable_neighbours.h"
 #include "variables/var_internal.h"
@@ -52,6 +54,40 @@ std::vector<int> withUsedVariables(int index)
                 todo.push_back(r->usedVars[k].key);
     }
     return all;
+}
+
+// The variables that use the variable, directly or through others, in the
+// current work area, each after the variables it uses; the variable itself
+// is not among them.
+std::vector<int> usingVariables(int index)
+{
+    yrw_area_s* area = yrw_area_inquire();
+    const std::int32_t here = var_area_handle(area);
+    std::set<int> seen{index};
+    std::vector<int> todo{index};
+    SlotList order{};
+    while (!todo.empty()) {
+        const VarRecord* r = record(area, todo.back());
+        todo.pop_back();
+        if (!r) continue;
+        for (int k = 0; k < r->usingVars.length(); ++k) {
+            const VarRefEntry& e = r->usingVars[k];
+            if (e.key > 0 && e.aux == here && seen.insert(e.key).second) {
+                todo.push_back(e.key);
+                slot_list_add(&order, e.key);
+            }
+        }
+    }
+    var_order_by_use(&order);
+    std::vector<int> all(order.slots, order.slots + order.len);
+    slot_list_free(&order);
+    return all;
+}
+
+// 1 when the magnitude counts as switched off.
+bool switchedOff(double value)
+{
+    return std::fabs(value) < 0.001;
 }
 
 // Unbinds the current variable of a dimension; an anonymous one is deleted
@@ -165,10 +201,21 @@ int var_bind_dimension(int index, int entity, int type, int undo, int)
     VarDimParam p;
     if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return 0;
     if (p.measure != 0) {
-        // A measured dimension makes its variable dependent on a measure
-        // item of the history, which cannot be made yet.
-        var_warn(1722);
-        return 0;
+        // A measured dimension: the variable takes its value from a measure
+        // item of the dimension, when it uses nothing and drives nothing yet
+        // (or already depends on such a measure).
+        const VarRecord* r = var_get_data(index);
+        const bool free = r && r->usedVars.empty() && r->usingObjects.empty() &&
+                          (r->type == VAR_STANDARD || r->type == VAR_MEASURE);
+        if (!r || !(free || r->type == VAR_DEPENDENT)) {
+            var_warn(1722);
+            return 0;
+        }
+        VarDimParam measure = p;
+        measure.varIndex = 0;
+        if (var_make_dependent(index, measure, undo) != 0) return 0;
+        var_update_dimension_text(1, index, entity, type, 1);
+        return event;
     }
     if (p.varIndex != 0) {
         var_unbind_dimension(entity, type, undo);
@@ -181,17 +228,32 @@ int var_bind_dimension(int index, int entity, int type, int undo, int)
     bound.value = r->expression.empty() ? r->value : signedValue(p.value, r->value, r->value);
     if (h.writeDimension(event, entity, bound) != 0) return 0;
     r->usingObjects.addUnique(event, entity, 2);
+    var_update_dimension_text(1, index, entity, type, r->type != VAR_MEASURE);
     h.queueUpdate(event);
     return event;
 }
 
-int var_unbind_dimension(int entity, int, int)
+int var_unbind_dimension(int entity, int type, int undo)
 {
     const VarHistoryServices& h = var_history();
     int event = 0;
     VarDimParam p;
-    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0 || p.varIndex == 0)
-        return 0;
+    if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return 0;
+    if (p.measure != 0) {
+        // The variables of the measure items on the dimension's event go
+        // back to standard ones.
+        std::vector<int> measured;
+        h.measureVariablesOf(event, measured);
+        int first = 0;
+        for (int v : measured) {
+            if (!var_get_data(v)) continue;
+            var_detach_dependent(v, yrw_area_inquire(), undo);
+            var_update_dimension_text(0, v, entity, type, 1);
+            if (!first) first = v;
+        }
+        return first;
+    }
+    if (p.varIndex == 0) return 0;
     const int index = p.varIndex;
     VarRecord* r = var_get_data(index);
     if (!r) return -1;
@@ -199,7 +261,19 @@ int var_unbind_dimension(int entity, int, int)
     plain.varIndex = 0;
     if (h.writeDimension(event, entity, plain) != 0) return -1;
     r->usingObjects.remove(event, entity, 2);
+    var_update_dimension_text(0, index, entity, type, 1);
     return index;
+}
+
+int var_update_dimension_text(int bound, int index, int entity, int type, int useSetting)
+{
+    const VarHistoryServices& h = var_history();
+    const VarRecord* r = var_get_data(index);
+    if (!r) return -1;
+    if (!bound) return h.showValue(entity, std::fabs(r->value));
+    const std::string& name = r->name.empty() ? r->expression : r->name;
+    if (type == 176 || type == 189) return h.showName(entity, name.c_str());
+    return h.showValueAndName(entity, r->value, name.c_str(), useSetting ? dimtext_get_mode() : 0);
 }
 
 int var_bind_attribute(int index, int item, int attribute)
@@ -258,9 +332,18 @@ int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double old
     }
     case 2:
         return throughDimension(key, aux);
-    case 3:
+    case 3: {
         if (fromSource) h.queueUpdate(key);
+        // A variable that drives an assembly archetype switches its first
+        // component off when it falls to zero and on when it leaves zero.
+        int type = 0, component = 0;
+        if (h.eventType(key, &type) != 0 || type != 500 || !h.assemblyOption(13) ||
+            h.archetypeFirstComponent(key, &component) != 0)
+            return 0;
+        if (switchedOff(newValue) && !switchedOff(oldValue)) return h.switchComponent(component, 1);
+        if (!switchedOff(newValue) && switchedOff(oldValue)) return h.switchComponent(component, 0);
         return 0;
+    }
     case 4: {
         VarDimParam p;
         if (h.readAttribute(key, aux, &p) != 0) return -1;
@@ -274,12 +357,36 @@ int var_apply_to_object(int key, int aux, int kind, yrw_area_s* area, double old
     }
 }
 
+namespace {
+
+constexpr yrParameterCode kConfirmAnswered = 5649;
+constexpr yrParameterCode kConfirmChoice = 5650;
+
+// Asks once whether dimension values may change while the history state
+// asks for it; the answer is kept in the parameters. True when the change
+// may go on.
+bool valueChangeConfirmed()
+{
+    if (var_history().stateCheck() != 0) return true;
+    int answered = 0, choice = 0;
+    if (yrp_get_giv(kConfirmAnswered, &answered) == 0 && answered)
+        return yrp_get_giv(kConfirmChoice, &choice) == 0 && choice != 0;
+    const char* text = msgText("_YR_ALL_", 1747);
+    choice = yr_ask_msg(text ? text : "", 2, nullptr) == 1 ? 1 : 0;
+    yrp_set_giv(kConfirmAnswered, 1);
+    yrp_set_giv(kConfirmChoice, choice);
+    return choice != 0;
+}
+
+} // namespace
+
 int var_set_dimension_value(int entity, double value)
 {
     const VarHistoryServices& h = var_history();
     int event = 0;
     VarDimParam p;
     if (h.dimensionEvent(entity, &event) != 0 || h.readDimension(event, entity, &p) != 0) return -1;
+    if (!valueChangeConfirmed()) return 0; // refused: the dimension stays
     p.value = p.value < 0 ? -std::fabs(value) : value;
     if (h.writeDimension(event, entity, p) != 0) return -1;
     h.queueUpdate(event);
@@ -322,7 +429,10 @@ int var_set_dimension_text(int entity, const char* text, int rebind)
     } else {
         const VarRecord* current = mode == 2 ? var_get_data(bound) : nullptr;
         if (current && current->usingObjects.liveCount() < 2) {
-            if (var_set_expression_simple(bound, 0, text) != 0) result = -1;
+            if (var_set_expression_simple(bound, 0, text) != 0)
+                result = -1;
+            else
+                var_update_dimension_text(1, bound, entity, type, 1);
         } else {
             if (mode != 0) dropBinding(entity, type, bound, mode);
             int status = 0;
@@ -343,7 +453,25 @@ int var_set_dimension_text(int entity, const char* text, int rebind)
 
 // ---- events ----------------------------------------------------------------------------------
 
-int var_bind_item(int index, int event)
+namespace {
+
+// The event a variable binds: a component event stands for its
+// definition's event. component receives the component event, else 0.
+int boundEvent(int event, int* component)
+{
+    const VarHistoryServices& h = var_history();
+    *component = 0;
+    int type = 0, definition = 0;
+    if (h.eventType(event, &type) == 0 && type == 501 && h.componentDefinition(event, &definition) == 0) {
+        *component = event;
+        return definition;
+    }
+    return event;
+}
+
+} // namespace
+
+int var_bind_item(int index, int given)
 {
     const VarHistoryServices& h = var_history();
     VarRecord* r = var_get_data(index);
@@ -352,17 +480,22 @@ int var_bind_item(int index, int event)
         var_warn(1739);
         return -1;
     }
+    int component = 0;
+    const int event = boundEvent(given, &component);
     int bound = 0;
     if (h.readEventVariable(event, &bound) != 0) return -1;
     if (bound > 0 && bound != index) var_unbind_item(event);
     if (h.writeEventVariable(event, index, 0) != 0) return -1;
     if ((r = var_get_data(index))) r->usingObjects.addUnique(event, 0, 3);
+    if (component && r && h.assemblyOption(13)) h.switchComponent(component, switchedOff(r->value) ? 1 : 0);
     return 0;
 }
 
-int var_unbind_item(int event)
+int var_unbind_item(int given)
 {
     const VarHistoryServices& h = var_history();
+    int component = 0;
+    const int event = boundEvent(given, &component);
     int bound = 0;
     if (h.readEventVariable(event, &bound) != 0) return -1;
     if (bound <= 0) return 0;
@@ -396,6 +529,167 @@ void var_unbind_all(int index, yrw_area_s* area, int undo)
         }
         // An entry the model side did not name any more goes as well.
         if (VarRecord* still = record(area, index)) still->usingObjects.remove(e.key, e.aux, e.kind);
+    }
+}
+
+// ---- binding by name ---------------------------------------------------------------------------
+
+namespace {
+
+// The named variable for a binding by text: 0 for an empty text, -1 for an
+// unknown name or a measure or dependent variable (warning 1721).
+int namedForBinding(const char* text)
+{
+    if (!text || !*text) return 0;
+    const int index = var_find(text);
+    const VarRecord* r = index > 0 ? var_get_data(index) : nullptr;
+    if (!r) return -1;
+    if (r->type == VAR_MEASURE || r->type == VAR_DEPENDENT) {
+        var_warn(1721);
+        return -1;
+    }
+    return index;
+}
+
+// The thread attributes a variable binds, by form (1 to 4): the first one
+// of the pair the item holds.
+constexpr int kThreadPairs[4][2] = {{7405, 7408}, {7408, 7405}, {7421, 7416}, {7416, 7421}};
+
+} // namespace
+
+int var_bind_item_by_text(int event, const char* text)
+{
+    const int index = namedForBinding(text);
+    if (index < 0) return -1;
+    if (var_unbind_item(event) < 0) return -1;
+    return index == 0 ? 0 : var_bind_item(index, event);
+}
+
+int var_bind_attribute_by_text(int item, int attribute, const char* text)
+{
+    int type = 0;
+    if (var_history().eventType(item, &type) != 0 || type != 1060) return -1;
+    const int index = namedForBinding(text);
+    if (index < 0) return -1;
+    const int was = var_unbind_attribute(item, attribute);
+    if (was != 0) return -1; // a binding was there: it goes, no new one is made
+    return index == 0 ? 0 : var_bind_attribute(index, item, attribute);
+}
+
+int var_bind_thread_by_text(int form, int event, const char* text)
+{
+    if (form < 1 || form > 4) return -1;
+    const VarHistoryServices& h = var_history();
+    int attribute = 0;
+    VarDimParam p;
+    for (int a : kThreadPairs[form - 1])
+        if (!attribute && h.readAttribute(event, a, &p) == 0) attribute = a;
+    if (!attribute) return -1;
+    const int index = namedForBinding(text);
+    if (index < 0) return -1;
+    if (var_unbind_attribute(event, attribute) < 0) return -1;
+    return index == 0 ? 0 : var_bind_attribute(index, event, attribute);
+}
+
+int var_assign_by_text(int event, const char* text, int, int itemFlag)
+{
+    const VarHistoryServices& h = var_history();
+    const int state = h.variableState(event);
+    if (state == 1 || state == 2) {
+        for (int number : state == 1 ? std::vector<int>{26, 27} : std::vector<int>{37}) {
+            const char* m = msgText("_SF_PROMPT_", number);
+            yr_warn_msg(m ? m : "");
+        }
+        return 1;
+    }
+    const bool empty = !text || !*text;
+    var_undo_record(empty ? 89 : 88, 0);
+    int form = 0;
+    if (!itemFlag && yrp_get_giv(5245, &form) != 0) form = 0;
+    int result = 0;
+    if (itemFlag || form == 0)
+        result = var_bind_item_by_text(event, text);
+    else if (form >= 1 && form <= 4)
+        result = var_bind_thread_by_text(form, event, text);
+    h.refreshRow(event);
+    return result;
+}
+
+// ---- measure and dependent variables ----------------------------------------------------
+
+int var_make_dependent(int index, const VarDimParam& measure, int undo)
+{
+    const VarHistoryServices& h = var_history();
+    VarRecord* r = var_get_data(index);
+    if (!r || measure.measure == 0) return -1;
+    if (r->type != VAR_STANDARD && r->type != VAR_MEASURE) return 0;
+    // The item is made first: a refusal changes nothing.
+    VarDimParam copy = measure;
+    copy.varIndex = index;
+    int item = 0;
+    if (h.newMeasureItem(copy, &item) != 0 || item <= 0) return -1;
+    if (undo) {
+        var_undo_record(85, index);
+        var_undo_record(86, index);
+    }
+    h.recordItemUndo(24, item);
+    r = var_get_data(index);
+    const int category = measure.kind == 2   ? categoryOf("Q8MeasureUnit.Linear")
+                         : measure.kind == 3 ? categoryOf("Q8MeasureUnit.Angle")
+                                             : 0;
+    short unit = 0;
+    if (category > 0) muCurrentDisplayUnit(static_cast<short>(category), &unit);
+    r->type = VAR_DEPENDENT;
+    r->category = static_cast<std::int16_t>(category);
+    r->unit = unit;
+    r->dependentItem = item;
+    r->value = std::fabs(measure.value);
+    r->expression = printNumber(toDisplay(r->value, category, unit));
+    // The measure is recomputed before everything the variable drives.
+    std::vector<int> drivers = usingVariables(index);
+    drivers.push_back(index);
+    for (int v : drivers) {
+        const VarRecord* d = var_get_data(v);
+        for (int k = 0; d && k < d->usingObjects.length(); ++k)
+            if (d->usingObjects[k].key > 0) h.addChild(item, d->usingObjects[k].key);
+    }
+    markModified();
+    return 0;
+}
+
+void var_detach_dependent(int index, yrw_area_s* area, int undo)
+{
+    AreaScope scope(area);
+    VarRecord* r = record(area, index);
+    if (!r || r->type != VAR_DEPENDENT) return;
+    if (undo) var_history().recordItemUndo(26, r->dependentItem);
+    if (r->dependentItem > 0) var_item_set_deleted(r->dependentItem, 1);
+    if (undo) var_undo_record(85, index);
+    r = record(area, index);
+    r->type = VAR_STANDARD;
+    r->dependentItem = 0;
+    markModified();
+}
+
+void var_refresh_item_states(int index)
+{
+    const VarHistoryServices& h = var_history();
+    std::vector<int> order = usingVariables(index);
+    order.push_back(index);
+    for (int v : order) {
+        const VarRecord* r = var_get_data(v);
+        if (!r) continue;
+        const int inactive = switchedOff(r->value) ? 1 : 0;
+        std::vector<int> events;
+        for (int k = 0; k < r->usingObjects.length(); ++k)
+            if (r->usingObjects[k].key > 0 && r->usingObjects[k].kind == 3) events.push_back(r->usingObjects[k].key);
+        for (int event : events) {
+            int bound = 0, type = 0;
+            const bool switched = h.readEventVariable(event, &bound) == 0 && bound > 0;
+            if (!switched && !(h.eventType(event, &type) == 0 && type == 420)) continue;
+            h.setInactive(event, inactive);
+            h.queueUpdate(event);
+        }
     }
 }
 

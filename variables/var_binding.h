@@ -45,6 +45,44 @@ int var_unbind_item(int event);
 // Unbinds every object the variable drives, by kind.
 void var_unbind_all(int index, yrw_area_s* area, int undo);
 
+// Shows a dimension after a binding change: unbound, the magnitude of the
+// variable's value; bound, the variable's name (its expression when it has
+// none) as the whole text (types 176 and 189) or with the value (the
+// display mode of the work area when useSetting is set). The display's
+// answer, -1 for no variable.
+int var_update_dimension_text(int bound, int index, int entity, int type, int useSetting);
+
+// Binding by a variable's name; an empty text only unbinds. Measure and
+// dependent variables are refused (warning 1721) as unknown names are: -1.
+int var_bind_item_by_text(int event, const char* text);
+// Sheet-metal events only (type 1060); -1 when the attribute was bound
+// before (that binding goes and no new one is made).
+int var_bind_attribute_by_text(int item, int attribute, const char* text);
+// A thread parameter, by form 1 to 4: the first attribute of the pair
+// (7405, 7408), (7408, 7405), (7421, 7416) or (7416, 7421) that the event
+// holds.
+int var_bind_thread_by_text(int form, int event, const char* text);
+// The command form: 1 when the item cannot take a variable in its state
+// (the prompts shown); else the undo step, then by the parameter 5245 (or
+// the item flag) the event (0), a thread parameter (1 to 4) or nothing,
+// and the item's row refreshed in every case. The binding's answer.
+int var_assign_by_text(int event, const char* text, int refresh, int itemFlag);
+
+// Makes a standard or measure variable dependent on a measure parameter: a
+// new measure item holds a copy of the parameter naming the variable, the
+// variable takes its kind, unit and magnitude, and everything the variable
+// (or a variable using it) drives becomes a child of the item. 0, also for
+// a variable of another type (unchanged); -1 when the parameter is no
+// measure or the item cannot be made (nothing changed).
+struct VarDimParam;
+int var_make_dependent(int index, const VarDimParam& measure, int undo);
+// A dependent variable becomes standard; its measure item is marked deleted.
+void var_detach_dependent(int index, yrw_area_s* area, int undo);
+// The events the variable and the variables using it switch become
+// inactive when the value is zero (below 0.001) and active otherwise, and
+// are queued for update.
+void var_refresh_item_states(int index);
+
 // Clean-ups. Deletes the variable when it is anonymous (flag set) or named
 // (flag clear) and nothing needs it, without undo: 1 when deleted.
 int var_delete_if_deletable(int index, int anonymous);

@@ -180,6 +180,28 @@ int var_classify(const VarRecord* record)
     return 1;
 }
 
+namespace {
+
+// The current display unit of a category (0 for none).
+int currentUnit(int category)
+{
+    short unit = 0;
+    if (category != 0 && muCurrentDisplayUnit(static_cast<short>(category), &unit) != 0) unit = 0;
+    return unit;
+}
+
+// Every local variable with a text takes the value of its text, in index
+// order; one whose text cannot be evaluated keeps its value.
+void evaluateLocals(std::vector<VarSmartLocal>& locals)
+{
+    for (VarSmartLocal& l : locals) {
+        double value = 0;
+        if (!l.text.empty() && var_eval_text(l.text.c_str(), l.category, l.unit, &value) == 0) l.value = value;
+    }
+}
+
+} // namespace
+
 int var_repair_categories()
 {
     const int linear = muDimensionIndex(kLinear), angle = muDimensionIndex(kAngle);
@@ -199,12 +221,34 @@ int var_repair_categories()
             if (histDebug) std::printf("Variable %d is inconsistent\n", index);
             continue;
         }
-        short unit = 0;
-        if (category != 0 && muCurrentDisplayUnit(static_cast<short>(category), &unit) != 0) unit = 0;
+        const short unit = static_cast<short>(currentUnit(category));
         if (r->category != category || r->unit != unit) ++repaired;
         r->category = static_cast<std::int16_t>(category);
         r->unit = unit;
     }
+    // The local variables of smart features take the kind of the dimension
+    // that names them, and are evaluated again.
+    const VarHistoryServices& h = var_history();
+    const int previousMode = h.swapEvaluationMode(2);
+    std::vector<int> events;
+    h.liveSmartFeatures(events);
+    for (int event : events) {
+        std::vector<VarSmartRef> refs;
+        std::vector<VarSmartLocal> locals;
+        if (h.readSmartRefs(event, refs) != 0 || h.readSmartLocals(event, locals) != 0) continue;
+        for (const VarSmartRef& ref : refs) {
+            if (ref.local < 0 || ref.local >= static_cast<int>(locals.size())) continue;
+            VarSmartLocal& l = locals[static_cast<std::size_t>(ref.local)];
+            const std::string key = dimensionKey(l.category);
+            if (key == kLinear || key == kAngle) continue;
+            l.category = ref.kind == 2 ? linear : ref.kind == 3 ? angle : 0;
+            l.unit = currentUnit(l.category);
+            ++repaired;
+        }
+        evaluateLocals(locals);
+        h.writeSmartLocals(event, locals);
+    }
+    h.swapEvaluationMode(previousMode);
     return repaired;
 }
 
@@ -214,7 +258,19 @@ int var_scale_smart_locals(int mode)
         baselib::printf("Smart Object Local Variables have not been scaled\n");
         return 1;
     }
-    var_history().resetSmartLocals();
+    yrw_area_s* area = yrw_area_inquire();
+    if (!area || area->version < 1632) return 0;
+    const VarHistoryServices& h = var_history();
+    std::vector<int> events;
+    h.liveSmartFeatures(events);
+    for (int event : events) {
+        std::vector<VarSmartLocal> locals;
+        if (h.readSmartLocals(event, locals) != 0) continue; // skipped
+        for (VarSmartLocal& l : locals)
+            if (!l.text.empty()) l.unit = currentUnit(l.category);
+        evaluateLocals(locals);
+        h.writeSmartLocals(event, locals);
+    }
     return 0;
 }
 

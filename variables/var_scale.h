@@ -15,10 +15,15 @@ int var_classify(const VarRecord* record);
 // counts them, plus 1 when the smart-feature local variables were not
 // scaled. A factor of 1 does nothing and answers 0.
 int var_scale_all(int mode, double factor);
-// 1 in mode 1 (not done), else 0.
+// 1 in mode 1 (not done); else, in work areas of version 1632 or later,
+// the local variables of the live smart features are evaluated again from
+// their texts in the current units (a list that cannot be read is
+// skipped), and 0.
 int var_scale_smart_locals(int mode);
 // Gives the variables that are neither lengths nor angles the category
-// their uses show (documents of older versions); the number changed.
+// their uses show (documents of older versions), then the smart-feature
+// locals of that kind the kind of the dimension naming them, and evaluates
+// the locals again (evaluation mode 2 meanwhile); the number changed.
 int var_repair_categories();
 // The work-area scaling event: var_scale_all and the line that says how it
 // went.

@@ -6,6 +6,7 @@
 namespace {
 KvDocument* gCurrentDocument = nullptr;
 KvDocument* gUiDocument = nullptr;
+KvDocument* gActiveDocument = nullptr;
 }
 
 void KvDocument::beginUndoStep(int op, int ent, YrStatus* status)
@@ -49,6 +50,16 @@ KvDocument* kvCurrentDocument()
 void kvSetCurrentDocument(KvDocument* document)
 {
     gCurrentDocument = document;
+}
+
+KvDocument* kvActiveDocument()
+{
+    return gActiveDocument;
+}
+
+void kvSetActiveDocument(KvDocument* document)
+{
+    gActiveDocument = document;
 }
 
 KvDocument* currentUiDocument()

@@ -39,6 +39,10 @@ public:
     virtual YrFeature* objectForHistItem(int item);
     // Moves the document's entry for an object from one handle to another.
     virtual void rekeyObject(int oldHandle, int newHandle);
+    // The document's sequential number in its collection (0 outside one).
+    virtual int documentNumber() { return 0; }
+    // 1 while the document is closed but still referenced.
+    virtual int isClosed() { return 0; }
 
 protected:
     ~KvDocument() = default;
@@ -50,7 +54,10 @@ KvDocument* kvCurrentDocument();
 // Fills the slot (null clears it); used by makeCurrent and when a document
 // goes away.
 void kvSetCurrentDocument(KvDocument* document);
-// The user interface's current document (null when none), and its slot.
+// The active document (the one the user works in), null when none.
+KvDocument* kvActiveDocument();
+void kvSetActiveDocument(KvDocument* document);
+// The display document (whose display is current), null when none.
 KvDocument* currentUiDocument();
 void setCurrentUiDocument(KvDocument* document);
 

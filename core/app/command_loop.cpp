@@ -8,6 +8,8 @@
 #include "model/undo/undo.h"
 #include "scenelib/scenelib.h"
 #include "scriptlib/scriptlib.h"
+#include "ui/views/open_file.h"
+#include "ui/views/save_document.h"
 #include "ui/services/command_bookkeeping.h"
 
 #include <cstring>
@@ -18,8 +20,9 @@ int cmdKey = 0;
 int cmdCode = 0;
 int commandBusy = 0;
 
-// Slots 1 to 20 belong to the application core; the handlers of the other
-// used slots (24-158) come with the subsystems that own their commands
+// Slots 1 to 20 belong to the application core, 81 (open a file) and 82
+// (save the document) to the views; the handlers of the other used slots
+// (24-158) come with the subsystems that own their commands
 // (views and documents, editing, sketches, surfaces, features, dimensions,
 // previews, mating, exchange, display, assembly reports, variables,
 // drawings, measuring, styles, storage, profiles, surfacing). Until then
@@ -40,6 +43,14 @@ const CommandHandler commandHandlerTable[COMMAND_HANDLER_SLOTS] = {
     nullptr, nullptr,         // 17-18
     pickEntityCommand,        // 19
     scanCommand,              // 20
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 21-30
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 31-40
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 41-50
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 51-60
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 61-70
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // 71-80
+    yr_cmd_open_file,         // 81
+    yr_cmd_save,              // 82
 };
 
 CommandHandler applCommandHandler(int code)

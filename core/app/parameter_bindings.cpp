@@ -6,6 +6,7 @@
 #include "model/params/yrp_services.h"
 #include "rasterlib/rasterlib.h"
 #include "scenelib/scenelib.h"
+#include "ui/views/image_objects.h"
 
 #include <iterator>
 
@@ -187,6 +188,11 @@ int applBindParameterCallbacks()
 int onNothingChanged(yrParameterCode)
 {
     return 0;
+}
+
+int onImageObjectSizeChanged(yrParameterCode code)
+{
+    return code == 8372 || code == 8373 || code == 8500 ? imageParamChanged(code) : 0;
 }
 
 int onCurrentViewChanged(yrParameterCode code)

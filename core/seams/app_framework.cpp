@@ -133,13 +133,6 @@ int selBufferSize()
 
 // ---- documents -------------------------------------------------------------------
 
-HRESULT createDocumentsCollection(IDocuments** out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
 int docDisplayUpdateFlag = 1;
 
 // The insertable class of the documents is an OLE embedding registration,

@@ -9,10 +9,29 @@
 
 struct IApplication;
 
+struct IDocument;
+
+// The collection of open documents (its members in slot order, the
+// dispatch identifier beside each).
 struct IDocuments : IDispatch {
+    virtual HRESULT get__NewEnum(IUnknown** out) = 0;                       // -4
+    virtual HRESULT get_Count(LONG* out) = 0;                               // 2
+    virtual HRESULT Add(IDocument** out) = 0;                               // 3
+    virtual HRESULT get_Application(IApplication** out) = 0;                // 4
+    virtual HRESULT get_Parent(IApplication** out) = 0;                     // 5
+    virtual HRESULT Close() = 0;                                            // 6
+    virtual HRESULT Open(BSTR filename, VARIANT filepwd, IDocument** out) = 0; // 7
+    virtual HRESULT Clear() = 0;                                            // 8
+    virtual HRESULT get_DocumentsChanged(VARIANT_BOOL* out) = 0;            // 9
+    virtual HRESULT put_DocumentsChanged(VARIANT_BOOL value) = 0;
+    virtual HRESULT Item(VARIANT index, IDocument** out) = 0;               // 0
+    virtual HRESULT AddDrawing(IDocument** out) = 0;                        // 11
+
 protected:
     ~IDocuments() = default;
 };
+
+KV_DEFINE_IID(IDocuments, "{39AAEA33-F71F-11D2-BD59-00500400405B}");
 
 struct IDocument : IDispatch {
 protected:

@@ -1,16 +1,10 @@
-// Seams of the documents collection and the automation wrappers that the
+// Seams of the automation wrappers that the
 // automation members of the application call.
 
 #include "baselib/baselib.h"
 #include "core/seams/application_neighbours.h"
 
 #include <filesystem>
-
-// No documents collection yet: there is nothing to close.
-HRESULT documentsClose(IDocuments* documents)
-{
-    return documents ? E_NOTIMPL : E_POINTER;
-}
 
 // No flyweight factory yet: nothing is wrapped.
 HRESULT flyweightWrap(IDispatch*, IDispatch** wrapper)

@@ -11,7 +11,7 @@
     X(onBackgroundColourChanged) X(onBackgroundMaterialChanged) X(onDisplayScaleChanged)               \
     X(onSelectionDisplayChanged) X(onDisplayOptionChanged) X(onOptimisationChanged) X(onLodModeChanged) \
     X(onLodScaleChanged) X(onPlanarShadowsChanged) X(onShadowBuffersChanged) X(onPrintDisplayChanged)  \
-    X(onImageObjectSizeChanged) X(onViewSettingChanged) X(onLightChanged) X(onPreviewSettingChanged)   \
+    X(onViewSettingChanged) X(onLightChanged) X(onPreviewSettingChanged)   \
     X(onViewRefreshChanged) X(onViewOptionChanged) X(onHardwareOptionChanged)                          \
     X(onHardwareShadingRangeChanged) X(onHardwareShadingSizeChanged) X(onDoubleBufferChanged)          \
     X(onImageViewOptionChanged) X(onDrawingRebuildOptionChanged) X(onDrawingViewOptionChanged)         \
@@ -25,3 +25,7 @@
 #define KV_DECLARE_PARAMETER_SEAM(name) int name(yrParameterCode code);
 KV_PARAMETER_HANDLER_SEAMS(KV_DECLARE_PARAMETER_SEAM)
 #undef KV_DECLARE_PARAMETER_SEAM
+
+// The image objects' resolution and scale keep each other in step; the
+// other image sizes apply nothing yet.
+int onImageObjectSizeChanged(yrParameterCode code);

@@ -7,6 +7,7 @@
 #include "core/app/command_line.h"
 #include "core/app/kv_initializer.h"
 #include "core/seams/application_neighbours.h"
+#include "core/seams/automation_interfaces.h"
 #include "core/seams/main_init_modules.h"
 #include "core/app/script_functions.h"
 #include "core/app/startup.h"
@@ -214,6 +215,8 @@ TEST(MainInitialization, ModuleStartupFailureIsFatalAndRunsOnce)
 {
     const int debug = yrDebugOption;
     yrDebugOption = 1;  // no signal handlers in the test process
+    KvComPtr<IDocuments> documents;
+    ASSERT_EQ(createDocumentsCollection(documents.put()), S_OK);
     const struct {
         int ModuleStartupAnswers::*answer;
         int code;
@@ -235,6 +238,9 @@ TEST(MainInitialization, ModuleStartupFailureIsFatalAndRunsOnce)
         EXPECT_EQ(createStartDocument(4, 0), nullptr);  // the first answer holds
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(moduleStartupAnswers().storageStarts, 1);
+        LONG count = -1;
+        documents->get_Count(&count);
+        EXPECT_EQ(count, 0); // the failed documents left the collection
     }
     EXPECT_EQ(createStartDocument(3, 0), nullptr);
     moduleStartupAnswers() = {};

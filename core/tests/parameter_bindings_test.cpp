@@ -57,6 +57,11 @@ TEST_F(ParameterBindings, BoundHandlersApplyTheNewValue)
     }
     EXPECT_EQ(gr_v_q_view(), view);
     EXPECT_EQ(eph_inq_window_pick_mode(), mode);
+
+    // The image objects' scale and resolutions follow each other.
+    ASSERT_EQ(yrp_set_gdv(0x20B4, 300), 0);
+    ASSERT_EQ(yrp_set_gdv(0x2134, 2), 0);
+    EXPECT_DOUBLE_EQ(yrp_gdv(0x20B5), 600);
 }
 
 } // namespace

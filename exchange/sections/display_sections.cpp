@@ -2,6 +2,7 @@
 // colour-set and light services they fill.
 #include "exchange/sections/display_sections.h"
 
+#include "exchange/sections/stream_items.h"
 #include "exchange/storage/warea_archive.h"
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/what.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kTextCapacity = 256;
 constexpr int kMaxLights = 256;
 constexpr int kOldStoredLights = 16;
 
@@ -62,13 +62,7 @@ void readColour(yr_save_load& s, YrColour& c)
     s >> c.d1 >> c.d2 >> c.i >> c.d3;
 }
 
-std::string readName(yr_save_load& s)
-{
-    char name[kTextCapacity] = {};
-    s.read_text(kTextCapacity, name);
-    name[kTextCapacity - 1] = 0;
-    return name;
-}
+using wa_items::readName;
 
 int endCode(yr_save_load& s)
 {
@@ -199,11 +193,11 @@ int wa_read_colorset_section(yr_save_load& s)
             return rc;
     } else {
         colorSetRemoveArea(area);
-        char name[kTextCapacity] = {};
+        char name[wa_items::kNameCapacity] = {};
         const int code = area && area->kind == 1 ? 12348 : 12347;
         if (auto* text = apfArchiveServices().textParam)
-            text(code, kTextCapacity, name);
-        name[kTextCapacity - 1] = 0;
+            text(code, wa_items::kNameCapacity, name);
+        name[wa_items::kNameCapacity - 1] = 0;
         if (const int rc = colorSetAttachByName(area, name))
             return rc;
     }

@@ -1,12 +1,17 @@
 // Section 4 of the work-area archive: the entities of the current work area.
 #include "exchange/sections/entity_section.h"
 
+#include "exchange/sections/drafting_snapshot.h"
+#include "exchange/sections/grid_record.h"
 #include "exchange/sections/settings_section.h"
+#include "exchange/sections/stream_items.h"
 #include "exchange/storage/warea_archive.h"
 #include "exchange/workareas/version_manager.h"
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/classes.h"
 #include "kernel/base/what.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "model/edb/edb.h"
 #include "model/edb/edb_archive.h"
 #include "model/params/yrp_store.h"
@@ -16,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+#include <cstdint>
 
 namespace {
 
@@ -42,35 +49,9 @@ int version()
     return a ? a->version : 0;
 }
 
-// Reads n items in chunks, so that a count larger than what the stream
-// holds ends in a read error rather than in a large allocation.
-template <class T, class F> bool readCounted(yr_save_load& s, int n, std::vector<T>& out, F readChunk)
-{
-    out.clear();
-    if (n < 0)
-        return false;
-    constexpr int kChunk = 1024;
-    for (int done = 0; done < n && s.errorWord() == 0;) {
-        const int k = std::min(kChunk, n - done);
-        out.resize(size_t(done + k));
-        readChunk(k, out.data() + done);
-        done += k;
-    }
-    return s.errorWord() == 0;
-}
-
-bool readInts(yr_save_load& s, int n, std::vector<int>& out)
-{
-    return readCounted(s, n, out, [&](int k, int* p) { s.read_ints(k, p); });
-}
-bool readShorts(yr_save_load& s, int n, std::vector<short>& out)
-{
-    return readCounted(s, n, out, [&](int k, short* p) { s.read_shorts(k, p); });
-}
-bool readFloats(yr_save_load& s, int n, std::vector<float>& out)
-{
-    return readCounted(s, n, out, [&](int k, float* p) { s.read_floats(k, p); });
-}
+using wa_items::readFloats;
+using wa_items::readInts;
+using wa_items::readShorts;
 
 // A little byte packer for the attribute blocks.
 struct Packer {
@@ -266,13 +247,158 @@ int readHatch(yr_save_load& s, WaHatchRecord& r, double scale)
 
 bool isDimensionType(int type)
 {
-    switch (type) {
-    case 170: case 172: case 173: case 174: case 175: case 176: case 178: case 180:
-    case 182: case 184: case 185: case 187: case 188: case 189:
-        return true;
-    default:
-        return false;
+    return wa_is_dimension_type(type);
+}
+
+// The settings packed after a symbol or section record.
+void packSettings(Packer& p)
+{
+    WaSettingsRecords* r = wa_settings_current();
+    WaSettingsRecords none;
+    const WaSettingsRecords& s = r ? *r : none;
+    p.putN(reinterpret_cast<const unsigned char*>(&s.flags), sizeof s.flags);
+    p.putN(reinterpret_cast<const unsigned char*>(&s.text), sizeof s.text);
+    p.putN(reinterpret_cast<const unsigned char*>(&s.drafting), sizeof s.drafting);
+}
+
+constexpr size_t kPackedSettings = sizeof(WsRecord89) + sizeof(WsTextRecord) + sizeof(WsDraftingRecord);
+
+void unpackSymbolRecord(Unpacker& u, WaSymbolRecord& r)
+{
+    r.k = u.get<int>();
+    u.getText(r.name, kTextCapacity);
+    u.getN(r.a, 3), u.getN(r.b, 3);
+}
+
+void unpackSectionRecord(Unpacker& u, WaSectionRecord& r)
+{
+    u.getText(r.name, kTextCapacity);
+    r.i1 = u.get<int>();
+    r.points.resize(size_t(2 * u.count(u.get<int>(), 2 * sizeof(float))));
+    u.getN(r.points.data(), r.points.size());
+    r.f = u.get<float>();
+    u.getN(r.j, 4);
+}
+
+// The curve record of archives below 800: the curve becomes the entity's
+// object (those archives have no geometry section), the attribute block the
+// plain curve block.
+int readLegacyCurve(yr_save_load& s, int entity)
+{
+    int d = 0, n = 0, m = 0;
+    s >> d >> n >> m;
+    if (s.errorWord())
+        return s.errorWord();
+    if (d < 1 || d > 25 || n < d + 1 || (m != 3 && m != 4))
+        return kEntBadCode;
+    std::vector<float> raw, inner;
+    if (!readFloats(s, (long long)n * m, raw) || !readFloats(s, n - d - 1, inner))
+        return s.errorWord() ? s.errorWord() : kEntBadCode;
+    int unused = 0, last = 0, k = 0;
+    s >> unused >> last >> k;
+    std::vector<int> list;
+    if (s.errorWord() == 0 && (k < 2 || !readInts(s, k - 2, list)))
+        return s.errorWord() ? s.errorWord() : kEntBadCode;
+    short type = 0, other = 0;
+    s >> type >> other;
+    if (type == 3) {
+        float arc[4] = {};
+        s.read_floats(4, arc);
     }
+    if (s.errorWord())
+        return s.errorWord();
+    // Points of three get the weight 1; the end knots are implicit.
+    std::vector<float> points(size_t(n) * 4);
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < m; ++c)
+            points[size_t(4 * i + c)] = raw[size_t(m * i + c)];
+        if (m == 3)
+            points[size_t(4 * i + 3)] = 1.0f;
+    }
+    std::vector<float> knots(size_t(d), 0.0f);
+    knots.insert(knots.end(), inner.begin(), inner.end());
+    knots.insert(knots.end(), size_t(d), 1.0f);
+    Status st = stOk;
+    auto* curve = new CPntCv3d(d, 0, n, 4, knots.data(), reinterpret_cast<const float(*)[4]>(points.data()), &st);
+    What::initObj(curve);
+    if (st != stOk) {
+        What::deleteObj(curve);
+        return kEntBadCode;
+    }
+    edb_str_set_what(entity, curve);
+    curve->applPtr(reinterpret_cast<void*>(static_cast<intptr_t>(entity)));
+    return setBlock(entity, packCurve(CurveText{}));
+}
+
+// The display shorts and floats that a surface block takes from the current
+// settings when its record does not carry them.
+void surfaceDisplayDefaults(short shorts[10], float floats[3])
+{
+    if (yrp_giv(5198)) { // TEST_RUNNING: the surface display defaults
+        shorts[7] = shorts[8] = 25;
+        floats[0] = floats[1] = 0.15f;
+    } else {
+        shorts[7] = short(yrp_giv(20799)), shorts[8] = short(yrp_giv(20800));
+        floats[0] = float(yrp_gdv(57387)), floats[1] = float(yrp_gdv(57386));
+    }
+}
+
+// The surface record of archives below 800: the surface becomes the
+// entity's object, its five display shorts the first of the block.
+int readLegacySurface(yr_save_load& s, int entity)
+{
+    int du = 0, nu = 0, dv = 0, nv = 0, m = 0;
+    s >> du >> nu >> dv >> nv >> m;
+    if (s.errorWord())
+        return s.errorWord();
+    constexpr int kRow = 100; // points of a row the kernel's float record holds
+    if (du < 1 || dv < 1 || nu < du + 1 || nv < dv + 1 || nu > kRow || nv > kRow || (m != 3 && m != 4))
+        return kEntBadCode;
+    std::vector<float> raw, ku, kv;
+    if (!readFloats(s, (long long)nu * nv * m, raw) || !readFloats(s, nu - du - 1, ku) ||
+        !readFloats(s, nv - dv - 1, kv))
+        return s.errorWord() ? s.errorWord() : kEntBadCode;
+    int ints[6] = {};
+    s.read_ints(6, ints); // int, c, p, int, x, r
+    std::vector<int> listU, listV;
+    if (s.errorWord() == 0 && (ints[2] < 2 || ints[5] < 2 || !readInts(s, ints[2] - 2, listU) ||
+                               !readInts(s, ints[5] - 2, listV)))
+        return s.errorWord() ? s.errorWord() : kEntBadCode;
+    short display[5] = {};
+    s.read_shorts(5, display);
+    if (s.errorWord())
+        return s.errorWord();
+    std::vector<float> net(size_t(nv) * kRow * 4, 0.0f);
+    for (int i = 0; i < nv; ++i)
+        for (int j = 0; j < nu; ++j) {
+            float* p = &net[(size_t(i) * kRow + size_t(j)) * 4];
+            for (int c = 0; c < m; ++c)
+                p[c] = raw[(size_t(i) * size_t(nu) + size_t(j)) * size_t(m) + size_t(c)];
+            if (m == 3)
+                p[3] = 1.0f;
+        }
+    auto knots = [](int d, const std::vector<float>& inner) {
+        std::vector<float> k(size_t(d), 0.0f);
+        k.insert(k.end(), inner.begin(), inner.end());
+        k.insert(k.end(), size_t(d), 1.0f);
+        return k;
+    };
+    const std::vector<float> fu = knots(du, ku), fv = knots(dv, kv);
+    Status st = stOk;
+    CPntSrf* srf = CPntSrf::fromYr40(du, nu, fu.data(), dv, nv, fv.data(), 4,
+                                     reinterpret_cast<const float(*)[kRow][4]>(net.data()), &st);
+    if (st != stOk || !srf)
+        return kEntBadCode;
+    What::initObj(srf);
+    edb_str_set_what(entity, srf);
+    srf->applPtr(reinterpret_cast<void*>(static_cast<intptr_t>(entity)));
+    short shorts[10] = {display[0], display[1], display[2], display[3], display[4], 2, 1, 0, 0, -1};
+    float floats[3] = {};
+    surfaceDisplayDefaults(shorts, floats);
+    unsigned char block[28];
+    std::memcpy(block, shorts, sizeof shorts);
+    std::memcpy(block + sizeof shorts, floats, 8);
+    return edb_str_set_attrs(entity, block, sizeof block);
 }
 
 } // namespace
@@ -382,6 +508,61 @@ std::vector<std::vector<float>> wa_hatch_loops(const unsigned char* block, int s
     return loops;
 }
 
+std::vector<unsigned char> wa_pack_symbol(const WaSymbolRecord& r)
+{
+    Packer p;
+    p.put(r.k);
+    p.putText(r.name);
+    p.putN(r.a, 3), p.putN(r.b, 3);
+    packSettings(p);
+    return p.bytes;
+}
+
+std::vector<unsigned char> wa_pack_section(const WaSectionRecord& r)
+{
+    Packer p;
+    p.putText(r.name);
+    p.put(r.i1);
+    p.put(int(r.points.size() / 2));
+    p.putN(r.points.data(), r.points.size() / 2 * 2);
+    p.put(r.f);
+    p.putN(r.j, 4);
+    packSettings(p);
+    return p.bytes;
+}
+
+bool wa_unpack_symbol(const unsigned char* block, int size, WaSymbolRecord& r)
+{
+    Unpacker u{block, size};
+    unpackSymbolRecord(u, r);
+    return u.ok && size_t(size - u.at) == kPackedSettings;
+}
+
+bool wa_unpack_section(const unsigned char* block, int size, WaSectionRecord& r)
+{
+    Unpacker u{block, size};
+    unpackSectionRecord(u, r);
+    return u.ok && size_t(size - u.at) == kPackedSettings;
+}
+
+bool wa_unpack_symbol_settings(const unsigned char* block, int size, int type, WaSettingsRecords& out)
+{
+    Unpacker u{block, size};
+    if (type == 197) {
+        WaSymbolRecord r;
+        unpackSymbolRecord(u, r);
+    } else {
+        WaSectionRecord r;
+        unpackSectionRecord(u, r);
+    }
+    if (!u.ok || size_t(size - u.at) != kPackedSettings)
+        return false;
+    u.getN(reinterpret_cast<unsigned char*>(&out.flags), sizeof out.flags);
+    u.getN(reinterpret_cast<unsigned char*>(&out.text), sizeof out.text);
+    u.getN(reinterpret_cast<unsigned char*>(&out.drafting), sizeof out.drafting);
+    return u.ok;
+}
+
 std::vector<unsigned char> wa_pack_named_ids(const WaNamedIds& r)
 {
     Packer p;
@@ -472,6 +653,39 @@ int wa_write_entity_record(yr_save_load& s, int entity, int type)
         s.write_ints(int(kept.size()), kept.data());
         return s.errorWord();
     }
+    if (type == 197 || type == 198) {
+        blockOf(entity, &data, &size);
+        WaSettingsRecords* current = wa_settings_current();
+        if (!current)
+            return kEntWriteFailed;
+        // The entity's own settings are current while its record and
+        // snapshot are written, then the work area's come back.
+        const WaSettingsRecords kept = *current;
+        if (!wa_unpack_symbol_settings(data, size, type, *current))
+            return kEntWriteFailed;
+        if (type == 197) {
+            WaSymbolRecord r;
+            wa_unpack_symbol(data, size, r);
+            s << r.k;
+            if (r.k == 0) {
+                s.write_text(r.name);
+                s.write_floats(3, r.a), s.write_floats(3, r.b);
+            }
+        } else {
+            WaSectionRecord r;
+            wa_unpack_section(data, size, r);
+            s.write_text(r.name);
+            s << r.i1 << int(r.points.size() / 2);
+            s.write_floats(int(r.points.size() / 2 * 2), r.points.data());
+            s << r.f;
+            s.write_ints(4, r.j);
+        }
+        const int rc = wa_write_drafting_snapshot(s, type);
+        current->flags = kept.flags;
+        current->text = kept.text;
+        current->drafting = kept.drafting;
+        return rc ? rc : s.errorWord();
+    }
     if (type == 161) {
         // A variational profile is only marked; the profile record of a
         // classic one is not built yet and cannot be skipped in a stream.
@@ -484,7 +698,7 @@ int wa_write_entity_record(yr_save_load& s, int entity, int type)
     // sections with their settings, assembly objects, groups, hatch regions,
     // grids and meshes): nothing of theirs can be skipped in a stream.
     if (type == 121 || type == 190 || isDimensionType(type) || type == 164 || type == 165 || type == 166 ||
-        type == 195 || type == 197 || type == 198 || type == 201 || type == 202)
+        type == 195 || type == 201 || type == 202)
         return kEntWriteFailed;
     return s.errorWord();
 }
@@ -559,7 +773,7 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
         return 0;
     case 22: {
         if (v < 800)
-            return kEntBadCode; // older curve records are not read
+            return readLegacyCurve(s, entity);
         CurveText c;
         s >> c.h;
         if (vm_has_guid(kCurveTextBlock, manager()) && c.h < 0) {
@@ -573,8 +787,8 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
     }
     case 23:
     case 24: {
-        if (v < 800)
-            return kEntBadCode; // older surface records are not read
+        if (v < 800) // older trimmed surfaces are not read
+            return kind == 23 ? readLegacySurface(s, entity) : kEntBadCode;
         short shorts[10] = {};
         float floats[3] = {};
         if (vm_has_guid(kWsFeature1, manager())) {
@@ -594,13 +808,7 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
             }
             if (kind == 24)
                 s >> floats[2];
-            if (yrp_giv(5198)) { // TEST_RUNNING: the surface display defaults
-                shorts[7] = shorts[8] = 25;
-                floats[0] = floats[1] = 0.15f;
-            } else {
-                shorts[7] = short(yrp_giv(20799)), shorts[8] = short(yrp_giv(20800));
-                floats[0] = float(yrp_gdv(57387)), floats[1] = float(yrp_gdv(57386));
-            }
+            surfaceDisplayDefaults(shorts, floats);
         }
         if (kind == 24)
             floats[2] = float(floats[2] * scale);
@@ -643,6 +851,54 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
             return s.errorWord();
         return setBlock(entity, wa_pack_hatch(r, loops));
     }
+    case 32:
+    case 33: {
+        auto readName = [&](char* name) {
+            if (v >= 805) {
+                s.read_text(kTextCapacity, name);
+            } else {
+                s.read_char_block(32, name);
+                name[32] = 0;
+            }
+        };
+        std::vector<unsigned char> block;
+        if (kind == 32) {
+            WaSymbolRecord r;
+            s >> r.k;
+            if (r.k == 0) {
+                readName(r.name);
+                s.read_floats(3, r.a), s.read_floats(3, r.b);
+            }
+            if (s.errorWord())
+                return s.errorWord();
+            if (const int rc = wa_read_drafting_snapshot(s, 197, scalePtr))
+                return rc;
+            block = wa_pack_symbol(r);
+        } else {
+            WaSectionRecord r;
+            readName(r.name);
+            int n = 0;
+            s >> r.i1 >> n;
+            if (s.errorWord())
+                return s.errorWord();
+            if (n < 0 || !readFloats(s, 2 * n, r.points))
+                return s.errorWord() ? s.errorWord() : kEntBadCode;
+            for (float& p : r.points)
+                p = float(p * scale);
+            if (v >= 939) {
+                s >> r.f;
+                s.read_ints(4, r.j);
+            } else {
+                r.f = 0, r.j[0] = 1, r.j[1] = 0, r.j[2] = 1, r.j[3] = 0;
+            }
+            if (s.errorWord())
+                return s.errorWord();
+            if (const int rc = wa_read_drafting_snapshot(s, 198, scalePtr))
+                return rc;
+            block = wa_pack_section(r);
+        }
+        return setBlock(entity, block);
+    }
     case 34: {
         WaNamedIds r;
         if (v >= 805)
@@ -684,6 +940,23 @@ int wa_read_entity_record(yr_save_load& s, int kind, int entity, const double* s
     case 62:
         gDeferred.push_back(entity);
         return 0;
+    case 59: {
+        int mesh = 0;
+        if (v >= 1509)
+            s >> mesh;
+        if (s.errorWord())
+            return s.errorWord();
+        if (mesh == 1)
+            return kEntBadCode; // tessellation meshes are not built yet
+        GridData grid;
+        gridReadRecord(s, grid);
+        if (s.errorWord())
+            return s.errorWord();
+        // A record no grid can be built from is refused; the grids
+        // themselves come later, so even a sound record cannot be kept.
+        (void)gridDataCheck(grid);
+        return kEntBadCode;
+    }
     default:
         // Dimensions (28-30), symbols and sections (32, 33), assembly
         // objects (45, 50, 51), grids and meshes (59), groups (60) and hatch
@@ -756,8 +1029,12 @@ int wa_read_entity_section(yr_save_load& s)
         settings->flags = kept.flags;
     }
     if (status) {
-        for (int i = edb_inq_n_ptabind(); i >= 1; --i)
-            edb_str_set_what(edb_str_inq_id(i), nullptr);
+        for (int i = edb_inq_n_ptabind(); i >= 1; --i) {
+            const int e = edb_str_inq_id(i);
+            What* w = edb_str_inq_what(e);
+            edb_str_set_what(e, nullptr);
+            What::deleteObj(w);
+        }
     }
     return status;
 }

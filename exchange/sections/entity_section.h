@@ -66,6 +66,28 @@ std::vector<unsigned char> wa_pack_hatch(const WaHatchRecord& r, const std::vect
 int wa_unpack_hatch(const unsigned char* block, int size, WaHatchRecord& r);
 std::vector<std::vector<float>> wa_hatch_loops(const unsigned char* block, int size);
 
+// Kinds 32 and 33: a drafting symbol (type 197) or a 2D section (type 198)
+// with the drafting settings it is drawn with.
+struct WaSymbolRecord {
+    int k = 0;               // 0: the name and the two triples follow
+    char name[256] = {};
+    float a[3] = {}, b[3] = {};
+};
+struct WaSectionRecord {
+    char name[256] = {};
+    int i1 = 0;
+    std::vector<float> points; // 2 per point
+    float f = 0;
+    int j[4] = {};
+};
+std::vector<unsigned char> wa_pack_symbol(const WaSymbolRecord& r);
+std::vector<unsigned char> wa_pack_section(const WaSectionRecord& r);
+bool wa_unpack_symbol(const unsigned char* block, int size, WaSymbolRecord& r);
+bool wa_unpack_section(const unsigned char* block, int size, WaSectionRecord& r);
+// The settings packed into such a block (the current ones when packing);
+// false for a block without them.
+bool wa_unpack_symbol_settings(const unsigned char* block, int size, int type, struct WaSettingsRecords& out);
+
 // Kind 34: the named id list.
 struct WaNamedIds {
     char name[256] = {};

@@ -7,6 +7,7 @@
 #include "exchange/workareas/version_manager.h"
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/what.h"
+#include "model/params/yrp_store.h"
 #include "model/storage/bin_area.h"
 #include "model/storage/load_errors.h"
 #include "model/storage/warea_header.h"
@@ -277,6 +278,13 @@ void orderPair(float& lo, float& hi)
     }
 }
 
+// An integer parameter by its name (0 when the store has no such name).
+int namedParameter(const char* name)
+{
+    const int code = yrp_src_nam(name);
+    return code ? yrp_giv(code) : 0;
+}
+
 constexpr double kStoredViewAngle = 0.5994664118222;
 
 // The focal length of the current view's angle; false for a stored view or
@@ -392,6 +400,13 @@ int ioView(Io& io, WsViewRecord& r)
             return kWsBadRecord;
         gFocalLength = f;
         std::memset(r.orientation, 0, sizeof r.orientation);
+        if (!isDrawing() && r.i26 == 0 && namedParameter("EP_CONSTRAINED_VIEWS")) {
+            const bool usa = namedParameter("EP_VIEW_USA") != 0;
+            const int views[3] = {0, usa ? 2 : 1, usa ? 3 : 2};
+            const int codes[3] = {usa ? 2 : 7, usa ? 7 : 4, usa ? 5 : 2};
+            for (int k = 0; k < 3; ++k)
+                r.orientation[0][views[k]] = r.orientation[1][views[k]] = codes[k];
+        }
     }
     if (v >= 1105 && !(v >= 1500 && v <= 1504)) {
         int32_t dropped[4] = {};
@@ -404,11 +419,17 @@ int ioView(Io& io, WsViewRecord& r)
             const float unit[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
             std::memcpy(identity.plane, unit, sizeof unit);
             identity.visMode = identity.show = identity.sizeX = identity.sizeY = 0;
-            for (int view = 0; view < kWsViews; ++view) {
-                identity.enable[view] = 0;
-                ioMirrorA(io, identity, view, false);
+            for (int& e : identity.enable)
+                e = 0;
+            if (hasFeature(kWsFeatureB)) {
+                // An archive that already announces the later layout gets
+                // the same values in it, so that its reader stays in step.
+                ioMirrorB(io, identity);
+            } else {
+                for (int view = 0; view < kWsViews; ++view)
+                    ioMirrorA(io, identity, view, false);
+                addFeature(kWsFeatureA);
             }
-            addFeature(kWsFeatureA);
         } else {
             ioMirrorB(io, r.mirror);
             addFeature(kWsFeatureB);

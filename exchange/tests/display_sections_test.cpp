@@ -4,6 +4,9 @@
 #include "model/storage/apf_file.h"
 #include "model/storage/bin_area.h"
 #include "scenelib/lighting.h"
+#include "rasterlib/raster_bitmaps.h"
+#include "ui/views/image_objects.h"
+#include "section_streams.h"
 #include "test_areas.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +22,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes capture(const std::function<void(yr_save_load&)>& write)
-{
-    Bytes out(1 << 16);
-    bin_area area(out.data(), out.size(), 1);
-    write(area);
-    EXPECT_EQ(area.errorWord(), 0);
-    out.resize(size_t(area.position()));
-    return out;
-}
+using section_streams::capture;
 
 int readWith(Bytes bytes, int (*reader)(yr_save_load&), const LoadContext* context = nullptr)
 {
@@ -282,6 +277,40 @@ TEST_F(DisplaySections, ImageSection)
                 s.write_code(254);
         });
         EXPECT_EQ(readWith(b, wa_read_images_section), c.status) << c.external << c.count;
+    }
+
+    // Two image records between their codes become two image objects of
+    // the current work area, identifiers and scales kept.
+    {
+        YrImageObject first, second;
+        first.identifier = 5;
+        first.scale = 2.0;
+        second.identifier = 9;
+        first.source = rl_bitmap_new(4, 3);
+        second.source = rl_bitmap_new(2, 2);
+        ASSERT_TRUE(first.source && second.source);
+        const Bytes b = capture([&](yr_save_load& s) {
+            s << int(0) << int(2);
+            for (const YrImageObject* im : {&first, &second}) {
+                s.write_code(241);
+                ASSERT_EQ(imageWriteRecord(*im, &s), 0);
+                s.write_code(242);
+            }
+            s.write_code(254);
+        });
+        EXPECT_EQ(readWith(b, wa_read_images_section), 0);
+        ASSERT_EQ(image_count(area_.area()), 2);
+        const YrImageObject* a = image_next(area_.area(), nullptr);
+        ASSERT_NE(a, nullptr);
+        const YrImageObject* c = image_next(area_.area(), const_cast<YrImageObject*>(a));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(a->identifier, 5);
+        EXPECT_EQ(a->scale, 2.0);
+        EXPECT_EQ(c->identifier, 9);
+        while (YrImageObject* im = image_next(area_.area(), nullptr))
+            image_delete(area_.area(), im);
+        rl_bitmap_free(first.source);
+        rl_bitmap_free(second.source);
     }
     wa_images_load_switch = saved;
 }

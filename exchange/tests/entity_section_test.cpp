@@ -2,6 +2,8 @@
 
 #include "exchange/sections/settings_section.h"
 #include "exchange/workareas/version_manager.h"
+#include "kernel/nurbs/cpnt_cv3d.h"
+#include "kernel/nurbs/cpnt_srf.h"
 #include "model/edb/edb.h"
 #include "model/edb/edb_archive.h"
 #include "model/storage/apf_file.h"
@@ -10,6 +12,15 @@
 #include "test_areas.h"
 
 #include <gtest/gtest.h>
+
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
 
 #include <cstdio>
 #include <cstring>
@@ -106,6 +117,18 @@ protected:
         unsigned code = 0;
         in.read_code(code);
         EXPECT_EQ(code, 4u);
+        return wa_read_entity_section(in);
+    }
+
+    // Reads a section of an archive below 800 into a fresh work area.
+    int readOld(Bytes bytes)
+    {
+        target_ = std::make_unique<TestArea>(0);
+        target_->area()->version = 799;
+        target_->setCurrent();
+        bin_area in(bytes.data(), bytes.size(), 0);
+        unsigned code = 0;
+        in.read_code(code);
         return wa_read_entity_section(in);
     }
 
@@ -344,7 +367,7 @@ TEST_F(EntitySection, SkippedKindsKeepTheEntityAndGoOn)
 
 TEST_F(EntitySection, RecordsOwnedElsewhereFailTheSave)
 {
-    for (int type : {121, 170, 164, 195, 197, 201, 202, 161}) {
+    for (int type : {121, 170, 164, 195, 201, 202, 161}) {
         source_ = std::make_unique<TestArea>(0);
         source_->setCurrent();
         make(type, {}, kWrite);
@@ -379,4 +402,200 @@ TEST_F(EntitySection, DraftingSettingsUnchangedAfterSection)
     ASSERT_EQ(wa_read_entity_section(in), 0);
     EXPECT_EQ(r->drafting.i181, 3.5f);
     EXPECT_EQ(r->text.i2, 6);
+}
+
+// ---- curves and surfaces of archives below 800 ------------------------------------------
+
+namespace {
+
+// The distinct knots and multiplicities of a full knot vector.
+void knotsAndMults(int degree, const std::vector<float>& inner, TColStd_Array1OfReal*& k, TColStd_Array1OfInteger*& m)
+{
+    std::vector<double> full(size_t(degree + 1), 0.0);
+    for (float x : inner)
+        full.push_back(double(x));
+    full.insert(full.end(), size_t(degree + 1), 1.0);
+    std::vector<double> ks;
+    std::vector<int> ms;
+    for (double x : full) {
+        if (!ks.empty() && ks.back() == x)
+            ++ms.back();
+        else
+            ks.push_back(x), ms.push_back(1);
+    }
+    k = new TColStd_Array1OfReal(1, int(ks.size()));
+    m = new TColStd_Array1OfInteger(1, int(ms.size()));
+    for (size_t i = 0; i < ks.size(); ++i)
+        (*k)(int(i) + 1) = ks[i], (*m)(int(i) + 1) = ms[i];
+}
+
+} // namespace
+
+TEST_F(EntitySection, LegacyCurveMatchesTheFullKnotVector)
+{
+    struct Case {
+        int degree;
+        int m; // 3: polynomial, 4: homogeneous with weights
+        std::vector<float> inner;
+    } cases[] = {{3, 4, {0.25f, 0.5f}}, {2, 3, {0.3f, 0.3f, 0.7f}}, {3, 3, {}}};
+    for (const Case& c : cases) {
+        const int n = int(c.inner.size()) + c.degree + 1;
+        std::vector<float> raw;
+        for (int i = 0; i < n; ++i) {
+            const float w = c.m == 4 ? 1.0f + 0.25f * float(i % 3) : 1.0f;
+            const float p[3] = {float(i), float((i * i) % 5), 0.5f * float(i % 2)};
+            for (float x : p)
+                raw.push_back(x * w); // homogeneous
+            if (c.m == 4)
+                raw.push_back(w);
+        }
+        const Bytes b = capture([&](yr_save_load& s) {
+            s.write_section(4);
+            s << int(100);
+            s.write_code(22);
+            // The structure record of those archives: no object id.
+            s << int(0) << int(1) << int(0) << short(41) << short(0);
+            s << c.degree << n << c.m;
+            s.write_floats(int(raw.size()), raw.data());
+            s.write_floats(int(c.inner.size()), c.inner.data());
+            s << 0 << 7 << 3 << 5; // int, b, k = 3, one entry of the list
+            s << short(0) << short(0);
+            s.write_code(254);
+            return 0;
+        });
+        ASSERT_EQ(readOld(b), 0);
+        What* w = edb_str_inq_what(edb_str_inq_id(1));
+        ASSERT_NE(w, nullptr);
+        auto* curve = CPntCv3d::cast(w);
+        ASSERT_NE(curve, nullptr);
+
+        // OpenCASCADE's curve from the full knot vector: the end knots
+        // repeated degree + 1 times.
+        TColStd_Array1OfReal* ok = nullptr;
+        TColStd_Array1OfInteger* om = nullptr;
+        knotsAndMults(c.degree, c.inner, ok, om);
+        TColgp_Array1OfPnt poles(1, n);
+        TColStd_Array1OfReal weights(1, n);
+        for (int i = 0; i < n; ++i) {
+            const double wt = c.m == 4 ? double(raw[size_t(4 * i + 3)]) : 1.0;
+            const int step = c.m;
+            poles(i + 1) = gp_Pnt(double(raw[size_t(step * i)]) / wt, double(raw[size_t(step * i + 1)]) / wt,
+                                  double(raw[size_t(step * i + 2)]) / wt);
+            weights(i + 1) = wt;
+        }
+        Geom_BSplineCurve oracle(poles, weights, *ok, *om, c.degree);
+        delete ok, delete om;
+        for (int k = 0; k <= 20; ++k) {
+            const double t = k / 20.0;
+            Pt3d p;
+            ASSERT_EQ(curve->eval(t, p), stOk);
+            const gp_Pnt q = oracle.Value(t);
+            EXPECT_NEAR(p.x, q.X(), 1e-12) << c.degree << " " << t;
+            EXPECT_NEAR(p.y, q.Y(), 1e-12) << c.degree << " " << t;
+            EXPECT_NEAR(p.z, q.Z(), 1e-12) << c.degree << " " << t;
+        }
+        // The attribute block is the plain curve block.
+        EXPECT_EQ(blockOf(edb_str_inq_id(1)), curveBlock(0, "", 1.0f, 0));
+        edb_str_set_what(edb_str_inq_id(1), nullptr);
+        What::deleteObj(w);
+    }
+}
+
+TEST_F(EntitySection, OlderPlainRecords)
+{
+    struct Case {
+        int kind;
+        int floats; // stored floats; -1: refused
+    } cases[] = {{21, 3}, {25, 4}, {24, -1}, {26, -1}, {40, 0}};
+    for (const Case& c : cases) {
+        const float values[4] = {1.5f, 2.5f, 3.5f, 4.5f};
+        const Bytes b = capture([&](yr_save_load& s) {
+            s.write_section(4);
+            s << int(100);
+            s.write_code(c.kind);
+            s << int(0) << int(1) << int(0) << short(1) << short(0); // no object id below 800
+            if (c.floats > 0)
+                s.write_floats(c.floats, values);
+            s.write_code(254);
+            return 0;
+        });
+        const int rc = readOld(b);
+        if (c.floats < 0) {
+            EXPECT_EQ(rc, kEntBadCode) << c.kind;
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << c.kind;
+        const Bytes expected(reinterpret_cast<const unsigned char*>(values),
+                             reinterpret_cast<const unsigned char*>(values) + 4 * c.floats);
+        EXPECT_EQ(blockOf(edb_str_inq_id(1)), expected) << c.kind;
+    }
+}
+
+TEST_F(EntitySection, LegacySurfaceMatchesTheFullKnotVectors)
+{
+    const int du = 2, dv = 3;
+    const std::vector<float> ku = {0.5f}, kv = {0.25f, 0.75f};
+    const int nu = int(ku.size()) + du + 1, nv = int(kv.size()) + dv + 1;
+    std::vector<float> raw; // nv rows of nu homogeneous points
+    for (int i = 0; i < nv; ++i)
+        for (int j = 0; j < nu; ++j) {
+            const float w = 1.0f + 0.125f * float((i + j) % 3);
+            const float p[3] = {float(j), float(i), float((i * j) % 4)};
+            for (float x : p)
+                raw.push_back(x * w);
+            raw.push_back(w);
+        }
+    const Bytes b = capture([&](yr_save_load& s) {
+        s.write_section(4);
+        s << int(100);
+        s.write_code(23);
+        s << int(0) << int(1) << int(0) << short(81) << short(0);
+        s << du << nu << dv << nv << 4;
+        s.write_floats(int(raw.size()), raw.data());
+        s.write_floats(int(ku.size()), ku.data());
+        s.write_floats(int(kv.size()), kv.data());
+        s << 0 << 1 << 3 << 0 << 1 << 2 << 9; // int, c, p = 3 (one entry), int, x, r = 2
+        const short display[5] = {4, 5, 6, 7, 8};
+        s.write_shorts(5, display);
+        s.write_code(254);
+        return 0;
+    });
+    ASSERT_EQ(readOld(b), 0);
+    What* w = edb_str_inq_what(edb_str_inq_id(1));
+    auto* srf = CPntSrf::cast(w);
+    ASSERT_NE(srf, nullptr);
+
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    TColStd_Array2OfReal weights(1, nu, 1, nv);
+    for (int i = 0; i < nv; ++i)
+        for (int j = 0; j < nu; ++j) {
+            const float* p = &raw[size_t((i * nu + j) * 4)];
+            poles(j + 1, i + 1) = gp_Pnt(double(p[0]) / p[3], double(p[1]) / p[3], double(p[2]) / p[3]);
+            weights(j + 1, i + 1) = p[3];
+        }
+    TColStd_Array1OfReal *uk, *vk;
+    TColStd_Array1OfInteger *um, *vm;
+    knotsAndMults(du, ku, uk, um);
+    knotsAndMults(dv, kv, vk, vm);
+    Geom_BSplineSurface oracle(poles, weights, *uk, *vk, *um, *vm, du, dv);
+    delete uk, delete vk, delete um, delete vm;
+    for (int a = 0; a <= 8; ++a)
+        for (int c = 0; c <= 8; ++c) {
+            const double u = a / 8.0, v = c / 8.0;
+            Pt3d p;
+            ASSERT_EQ(srf->eval(Pt2d(u, v), p), stOk);
+            const gp_Pnt q = oracle.Value(u, v);
+            EXPECT_NEAR(p.x, q.X(), 1e-12);
+            EXPECT_NEAR(p.y, q.Y(), 1e-12);
+            EXPECT_NEAR(p.z, q.Z(), 1e-12);
+        }
+    const Bytes block = blockOf(edb_str_inq_id(1));
+    ASSERT_EQ(block.size(), 28u);
+    short shorts[10];
+    std::memcpy(shorts, block.data(), sizeof shorts);
+    EXPECT_EQ(shorts[0], 4);
+    EXPECT_EQ(shorts[4], 8);
+    EXPECT_EQ(shorts[9], -1);
+    edb_str_set_what(edb_str_inq_id(1), nullptr);
+    What::deleteObj(w);
 }

@@ -439,3 +439,63 @@ TEST_F(SettingsSection, CopyGoesThroughMemory)
     EXPECT_EQ(target.attributes.i26, 9);
     EXPECT_EQ(target.flags.i13, 8.0f);
 }
+
+#include "model/params/yrp_store.h"
+
+TEST_F(SettingsSection, ConstrainedViewOrientations)
+{
+    const int constrained = yrp_src_nam("EP_CONSTRAINED_VIEWS"), usa = yrp_src_nam("EP_VIEW_USA");
+    ASSERT_NE(constrained, 0);
+    ASSERT_NE(usa, 0);
+    const int keptConstrained = yrp_giv(constrained), keptUsa = yrp_giv(usa);
+    struct Case {
+        int kind, constrained, usa, first;
+        int expected[kWsViews];
+    } cases[] = {
+        {0, 1, 0, 0, {7, 4, 2, 0, 0}},
+        {0, 1, 1, 0, {2, 0, 7, 5, 0}},
+        {0, 0, 1, 0, {0, 0, 0, 0, 0}},
+        {0, 1, 1, 3, {0, 0, 0, 0, 0}}, // the first int of items 26-36 is not 0
+        {1, 1, 1, 0, {0, 0, 0, 0, 0}}, // a drawing
+    };
+    for (const Case& c : cases) {
+        makeArea(c.kind, {&kWsFeatureB});
+        yrp_set_giv(constrained, c.constrained);
+        yrp_set_giv(usa, c.usa);
+        records().view.i26 = c.first;
+        const Bytes b = writeSection(0);
+        ASSERT_EQ(readSection(b), 0);
+        for (int v = 0; v < kWsViews; ++v) {
+            EXPECT_EQ(records().view.orientation[0][v], c.expected[v]) << c.usa << " view " << v;
+            EXPECT_EQ(records().view.orientation[1][v], c.expected[v]);
+        }
+    }
+    yrp_set_giv(constrained, keptConstrained);
+    yrp_set_giv(usa, keptUsa);
+}
+
+TEST_F(SettingsSection, LengthScaling)
+{
+    makeArea(0, {});
+    WaSettingsRecords& r = records();
+    r.drafting.i1 = 1, r.drafting.s(120) = 0;  // scaled
+    r.drafting.i3[1] = 1, r.drafting.s(119) = 1; // kept
+    r.drafting.i13 = 2, r.drafting.i181 = 3, r.drafting.f(87) = 4;
+    r.drafting.f(83) = 5, r.drafting.s(135) = 1; // kept
+    r.text.older1[1] = 6, r.text.i12 = 7;
+    r.view.i7[4][1] = 8, r.view.i37[2] = 9, r.view.i15[0][5] = 10, r.view.i11[1] = 11; // i11 kept
+    wa_scale_settings_lengths(10);
+    wa_scale_grid_settings(2);
+    EXPECT_EQ(r.drafting.i1, 10);
+    EXPECT_EQ(r.drafting.i3[1], 1);
+    EXPECT_EQ(r.drafting.i13, 20);
+    EXPECT_EQ(r.drafting.i181, 30);
+    EXPECT_EQ(r.drafting.f(87), 40);
+    EXPECT_EQ(r.drafting.f(83), 5);
+    EXPECT_EQ(r.text.older1[1], 60);
+    EXPECT_EQ(r.text.i12, 70);
+    EXPECT_EQ(r.view.i7[4][1], 16);
+    EXPECT_EQ(r.view.i37[2], 18);
+    EXPECT_EQ(r.view.i15[0][5], 20);
+    EXPECT_EQ(r.view.i11[1], 11);
+}

@@ -359,6 +359,9 @@ namespace {
 
 TEST(WorkAreaVersionManagers, InMemoryArchivesSeeTheFixedListOfTheKind)
 {
+    // The memory copies' managers are process-wide and keep what earlier
+    // copies registered: start from fresh ones.
+    binAreaReleaseVersionManagers();
     for (int kind : {0, 1}) {
         TestArea a(kind);
         a.setCurrent();

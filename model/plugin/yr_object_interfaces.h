@@ -192,16 +192,24 @@ protected:
     ~YrEntity() = default;
 };
 
+// Entities that carry geometry: the referenced test and the entities of
+// the topological cells that bound this one and that it bounds.
+struct YrGeomEntity : YrEntity {
+    virtual int isReferenced(YrStatus* status) = 0;  // 39
+    // missing may be null; it counts the cells that have no entity.
+    virtual void getBounds(YrArray<YrObjP>& objects, int* missing, YrStatus* status) = 0;  // 40
+    virtual void getStars(YrArray<YrObjP>& objects, int* missing, YrStatus* status) = 0;  // 41
+
+protected:
+    ~YrGeomEntity() = default;
+};
+
 #define YR_DECLARE_INTERFACE(Name, Base) \
     struct Name : Base {                 \
     protected:                           \
         ~Name() = default;               \
     }
 
-YR_DECLARE_INTERFACE(YrGeomEntity, YrEntity);
-YR_DECLARE_INTERFACE(YrCurve, YrGeomEntity);
-YR_DECLARE_INTERFACE(YrSurface, YrGeomEntity);
-YR_DECLARE_INTERFACE(YrPoint, YrGeomEntity);
 YR_DECLARE_INTERFACE(YrSolid, YrGeomEntity);
 YR_DECLARE_INTERFACE(YrGrid, YrGeomEntity);
 YR_DECLARE_INTERFACE(YrDimension, YrEntity);
@@ -218,6 +226,127 @@ YR_DECLARE_INTERFACE(YrArs, YrObj);
 YR_DECLARE_INTERFACE(YrViewport, YrObj);
 
 #undef YR_DECLARE_INTERFACE
+
+struct YrPoint : YrGeomEntity {
+    virtual Gpoint getCoord(YrStatus* status) = 0;  // 42
+    virtual void setCoord(Gpoint point, YrStatus* status) = 0;  // 43
+
+protected:
+    ~YrPoint() = default;
+};
+
+// Curve parameters are normalised to [0, 1] of the curve's interval.
+struct YrCurve : YrGeomEntity {
+    virtual int getCurveType(YrStatus* status) = 0;  // 42
+    virtual void getEndPoints(Gpoint& start, Gpoint& end, YrStatus* status) = 0;  // 43
+    virtual double getLengthBetween(double s1, double s2, YrStatus* status) = 0;  // 44
+    virtual double getLength(YrStatus* status) = 0;  // 45
+    virtual void evaluate(double s, Gpoint* point, Gvector* first, Gvector* second, YrStatus* status) = 0;  // 46
+    virtual Gvector evaluateDerivative(double s, int order, YrStatus* status) = 0;  // 47
+    virtual int isLinear(Gvector* direction, YrStatus* status) = 0;  // 48
+    virtual int isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status) = 0;  // 49
+    virtual int isClosed(YrStatus* status) = 0;  // 50
+    virtual int isOnSurface(YrStatus* status) = 0;  // 51
+    virtual int isIsoparametric(int& inU, double& value, YrStatus* status) = 0;  // 52
+    virtual void reverse(YrStatus* status) = 0;  // 53
+    virtual void trim(double s1, double s2, YrStatus* status) = 0;  // 54
+    virtual void extend(double s1, double s2, YrStatus* status) = 0;  // 55
+    virtual void project(const Gpoint& point, Gpoint& foot, double& s, int mode, YrStatus* status) = 0;  // 56
+    virtual void projectAlong(const Gpoint& point, const Gvector& direction, Gpoint& foot, double& s, int mode,
+                              YrStatus* status) = 0;  // 57
+    virtual void convertToNurbs(int count, YrStatus* status) = 0;  // 58
+    virtual void convertToNurbs(YrStatus* status) = 0;  // 59
+    virtual void fitSpline(YrStatus* status) = 0;  // 60
+    virtual void setNurbsData(int degree, int count, const YrArray<double>& coordinates, int knotCount,
+                              const YrArray<double>& knots, const YrArray<double>& weights,
+                              YrStatus* status) = 0;  // 61
+    virtual void getNurbsData(int& degree, int& count, YrArray<double>& coordinates, int& knotCount,
+                              YrArray<double>& knots, YrArray<double>& weights, YrStatus* status) = 0;  // 62
+    virtual void getBezierSegment(int index, int& pointCount, YrArray<double>& coordinates, int degree,
+                                  YrStatus* status) = 0;  // 63
+    virtual void getBezierSegments(int& segmentCount, int& pointCount, YrArray<double>& coordinates, int degree,
+                                   YrStatus* status) = 0;  // 64
+    virtual void getSharpJoints(YrArray<int>& indices, YrArray<double>& parameters, YrStatus* status) = 0;  // 65
+    virtual void raiseDegree(YrStatus* status) = 0;  // 66
+    virtual void insertKnots(const YrArray<double>& parameters, YrStatus* status) = 0;  // 67
+    virtual int getUserType(YrStatus* status) = 0;  // 68
+    virtual void* getUserData(Gmatrix& placement, YrStatus* status) = 0;  // 69
+    virtual void setUserData(void* data, YrStatus* status) = 0;  // 70
+    virtual YrObjP getReferencingEntity(YrStatus* status) = 0;  // 71
+    virtual void getPolyline(double tolerance, YrArray<Gpoint>& points, YrStatus* status) = 0;  // 72
+    virtual void getVertexParameters(YrEntityP vertex, YrArray<double>& parameters, YrStatus* status) = 0;  // 73
+    virtual void getLoopPosition(int& loop, int& index, YrStatus* status) = 0;  // 74
+
+protected:
+    ~YrCurve() = default;
+};
+
+// Surface parameters are normalised to the unit square of the domain.
+struct YrSurface : YrGeomEntity {
+    virtual int getSurfaceType(YrStatus* status) = 0;  // 42
+    virtual bool isTrimmed(YrStatus* status) = 0;  // 43
+    virtual double getPartialArea(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status) = 0;  // 44
+    virtual double getArea(YrStatus* status) = 0;  // 45
+    virtual Gpoint getCentroid(YrStatus* status) = 0;  // 46
+    virtual bool isClosedU(YrStatus* status) = 0;  // 47
+    virtual bool isClosedV(YrStatus* status) = 0;  // 48
+    virtual bool isPlanar(Gpoint* origin, Gvector* normal, YrStatus* status) = 0;  // 49
+    virtual bool isDegenU0(YrStatus* status) = 0;  // 50
+    virtual bool isDegenV0(YrStatus* status) = 0;  // 51
+    virtual bool isDegenU1(YrStatus* status) = 0;  // 52
+    virtual bool isDegenV1(YrStatus* status) = 0;  // 53
+    virtual bool getAxis(Gvector* direction, YrStatus* status) = 0;  // 54
+    virtual int getBoundarySense(YrEntityP curve, YrStatus* status) = 0;  // 55
+    virtual void getEdgeUses(YrEntityP edge, YrArray<YrCurveP>& uses, YrArray<int>& senses,
+                             YrStatus* status) = 0;  // 56
+    virtual void getLoops(YrArray<int>& curvesPerLoop, YrArray<YrCurveP>& curves, YrStatus* status) = 0;  // 57
+    virtual void getCornerPoints(YrArray<Gpoint>& points, YrStatus* status) = 0;  // 58
+    virtual void evaluate(double u, double v, Gpoint* point, Gvector* du, Gvector* dv, Gvector* normal,
+                          YrStatus* status) = 0;  // 59
+    virtual Gvector getDerivativeU(double u, double v, int order, YrStatus* status) = 0;  // 60
+    virtual Gvector getDerivativeV(double u, double v, int order, YrStatus* status) = 0;  // 61
+    virtual void getCurvature(double u, double v, double& k1, Gvector* dir1, double& k2, Gvector* dir2,
+                              double* gaussian, double& kU, double& kV, YrStatus* status) = 0;  // 62
+    virtual void reverseU(YrStatus* status) = 0;  // 63
+    virtual void reverseV(YrStatus* status) = 0;  // 64
+    virtual void exchangeUV(YrStatus* status) = 0;  // 65
+    virtual int getUserType(YrStatus* status) = 0;  // 66
+    virtual void* getUserData(Gmatrix& placement, YrStatus* status) = 0;  // 67
+    virtual void setUserData(void* data, YrStatus* status) = 0;  // 68
+    virtual void trimByCurves(Gpoint keep, const YrArray<YrCurveP>& curves, YrStatus* status) = 0;  // 69
+    virtual void trim(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status) = 0;  // 70
+    virtual void extend(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status) = 0;  // 71
+    virtual void addLoop(const YrArray<YrCurveP>& curves, YrStatus* status) = 0;  // 72
+    virtual void trimToBoundary(YrArray<YrCurveP>& curves, YrStatus* status) = 0;  // 73
+    virtual void untrim(YrStatus* status) = 0;  // 74
+    virtual void projectPoint(double x, double y, double z, double error, Gpoint& foot, double& u, double& v,
+                              int onSurfaceOnly, YrStatus* status) = 0;  // 75
+    virtual void projectPointAlong(double x, double y, double z, double error, double dx, double dy, double dz,
+                                   Gpoint& foot, double& u, double& v, int onSurfaceOnly,
+                                   YrStatus* status) = 0;  // 76
+    virtual void setNurbsData(int orderV, int orderU, int npV, int npU, const YrArray<double>& poles, int nkV,
+                              const YrArray<double>& knotsV, int nkU, const YrArray<double>& knotsU,
+                              const YrArray<double>& weights, YrStatus* status) = 0;  // 77
+    virtual void getNurbsData(int& orderV, int& orderU, int& npV, int& npU, YrArray<double>& poles, int& nkV,
+                              YrArray<double>& knotsV, int& nkU, YrArray<double>& knotsU, YrArray<double>& weights,
+                              YrStatus* status) = 0;  // 78
+    virtual void getBezierPatch(int i, int j, int& columns, int& rows, YrArray<double>& poles, int orderU,
+                                int orderV, YrStatus* status) = 0;  // 79
+    virtual void getBezierPatches(int& naU, int& naV, int& columns, int& rows, YrArray<double>& poles, int orderU,
+                                  int orderV, YrStatus* status) = 0;  // 80
+    virtual void getDiscontinuities(YrArray<int>& kindsU, YrArray<double>& paramsU, YrArray<int>& kindsV,
+                                    YrArray<double>& paramsV, YrStatus* status) = 0;  // 81
+    virtual void convertToNurbs(int force, int nU, int nV, YrStatus* status) = 0;  // 82
+    virtual void getMesh(int& triangles, YrArray<Gpoint>& points, YrArray<Gvector>& normals,
+                         YrStatus* status) = 0;  // 83
+    virtual void tessellate(int& triangles, YrArray<Gpoint>& points, YrArray<Gvector>& normals,
+                            YrArray<Gpoint>& parameters, YrStatus* status) = 0;  // 84
+    virtual void split(YrArray<YrSurfaceP>& pieces, double t, int inU, YrStatus* status) = 0;  // 85
+
+protected:
+    ~YrSurface() = default;
+};
+
 
 struct YrFeature : YrObj {
     virtual void update(YrStatus* status) = 0;  // 21

@@ -52,6 +52,28 @@ void eph_bitmap_set_size(int width, int height);
 // the bitmap has no size.
 int eph_coord_ldc_to_bitmap(float x, float y, int* px, int* py);
 
+// Coordinate conversions of a viewport's view, in double precision.
+// World to view: the rigid frame of the view (origin the reference point,
+// z the view plane normal, y the up vector made perpendicular to it,
+// x = y x z); in a perspective view x and y are then scaled by D / (D - z),
+// D the absolute view distance (the eye sits at z = D, the window lies in
+// the plane z = 0). View to logical device coordinates: the window maps
+// onto the viewport's bounds in x and y, the depth passes through
+// unchanged. Each answers 0, or 1 with out untouched for an unknown
+// viewport, a degenerate view (zero normal, up vector along the normal,
+// empty window or bounds, perspective without a distance), a point at or
+// behind the eye, or a result that is not finite. The view's scale and
+// orientation code are kept as data only.
+int eph_coord_world_to_view_d(int id, const double in[3], double out[3]);
+int eph_coord_view_to_world_d(int id, const double in[3], double out[3]);
+int eph_coord_view_to_ldc_d(int id, const double in[3], double out[3]);
+int eph_coord_ldc_to_view_d(int id, const double in[3], double out[3]);
+int eph_coord_world_to_ldc_d(int id, const double in[3], double out[3]);
+int eph_coord_ldc_to_world_d(int id, const double in[3], double out[3]);
+// 0 and the projection type (0 parallel, 1 perspective), or 1 for an
+// unknown viewport.
+int eph_view_inq_projection_type(int id, int* type);
+
 // Output switch of the engine (on at start).
 void eph_set_output(int on);
 int eph_inq_output();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -48,6 +49,49 @@ void transformVector(const float m[12], float* v)
     const float x = v[0], y = v[1], z = v[2];
     for (int r = 0; r < 3; ++r)
         v[r] = m[3 * r] * x + m[3 * r + 1] * y + m[3 * r + 2] * z;
+}
+
+// Where a text stands: its height (word 20 of the style as a float, 1 when
+// not positive), the rotation of its plane (words 30-41; all zero stands
+// for the identity) and its anchor. place maps a point of the text at
+// height 1 into the world.
+struct TextFrame {
+    float h = 1;
+    float plane[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    float anchor[3] = {0, 0, 0};
+    TextFrame(const int* style, const int* planeWords, const float at[3])
+    {
+        std::memcpy(&h, &style[20], sizeof h);
+        if (!(h > 0) || !std::isfinite(h))
+            h = 1;
+        float m[12];
+        std::memcpy(m, planeWords, sizeof m);
+        if (std::any_of(m, m + 12, [](float v) { return v != 0; }))
+            std::copy(m, m + 12, plane);
+        std::copy(at, at + 3, anchor);
+    }
+    void place(float x, float y, float p[3]) const
+    {
+        p[0] = x * h;
+        p[1] = y * h;
+        p[2] = 0;
+        transformVector(plane, p);
+        for (int k = 0; k < 3; ++k)
+            p[k] += anchor[k];
+    }
+};
+
+// The outline of a drawn character at height 1, from x0 along the line.
+constexpr float kGlyph[5][2] = {{0.1f, 0}, {0.5f, 0}, {0.5f, 1}, {0.1f, 1}, {0.1f, 0}};
+
+bool drawn(unsigned char c)
+{
+    return c != ' ' && c != '\t';
+}
+
+bool layable(unsigned char c)
+{
+    return c >= 32 || c == '\t';
 }
 
 } // namespace
@@ -233,24 +277,12 @@ void YdlText::boundingBox(float box[6]) const
     ydlBoxEmpty(box);
     if (text_.empty())
         return;
-    float h = 0;
-    static_assert(sizeof(float) == sizeof(int));
-    std::copy_n(reinterpret_cast<const char*>(&record_[20]), sizeof h, reinterpret_cast<char*>(&h));
-    if (!(h > 0) || !std::isfinite(h))
-        h = 1;
-    float plane[12];
-    std::copy_n(reinterpret_cast<const char*>(&record_[30]), sizeof plane, reinterpret_cast<char*>(plane));
-    bool any = false;
-    for (float v : plane)
-        any |= v != 0;
-    const float w = kAdvance * h * static_cast<float>(text_.size());
-    const float corners[4][3] = {{0, 0, 0}, {w, 0, 0}, {0, h, 0}, {w, h, 0}};
+    const TextFrame f(record_, record_ + 30, anchor_);
+    const float w = kAdvance * static_cast<float>(text_.size());
+    const float corners[4][2] = {{0, 0}, {w, 0}, {0, 1}, {w, 1}};
     for (const auto& c : corners) {
-        float p[3] = {c[0], c[1], c[2]};
-        if (any)
-            transformVector(plane, p);
-        for (int k = 0; k < 3; ++k)
-            p[k] += anchor_[k];
+        float p[3];
+        f.place(c[0], c[1], p);
         ydlBoxAdd(box, p);
     }
 }
@@ -689,4 +721,104 @@ int& ydlAsciiOptions()
 {
     static int options = 0;
     return options;
+}
+
+// ---- the fixed-advance font ------------------------------------------------------------------
+
+float ydl_font_get_RAPratio(int font)
+{
+    return font > 0 ? YdlText::kAdvance : 0.0f;
+}
+
+int scenelibGetChar(int font, int character, int* outlines, int* handle)
+{
+    if (font < 1)
+        return YDL_FONT_NONE;
+    const auto c = static_cast<unsigned char>(character);
+    if (character < 0 || character > 255 || !layable(c))
+        return YDL_TEXT_LAYOUT_ERROR;
+    *outlines = drawn(c) ? 1 : 0;
+    *handle = 256 * font + character;
+    return 0;
+}
+
+int ydl_font_get_polyline(int handle, int outline, int capacity, int* count, float (*points)[3])
+{
+    const int character = handle % 256;
+    if (handle < 256 || !layable(static_cast<unsigned char>(character)) ||
+        !drawn(static_cast<unsigned char>(character)) || outline != 0)
+        return YDL_FONT_NONE;
+    *count = 5;
+    if (capacity < 5)
+        return YDL_TEXT_CAPACITY;
+    for (int i = 0; i < 5; ++i) {
+        points[i][0] = kGlyph[i][0];
+        points[i][1] = kGlyph[i][1];
+        points[i][2] = 0;
+    }
+    return 0;
+}
+
+namespace {
+
+// Calls out(point) for the glyph points of every drawn character, a glyph
+// at a time (begin(index) first); 276 for a character outside the font.
+template <class Begin, class Out>
+int walkGlyphs(const TextFrame& f, const char* text, int length, Begin begin, Out out)
+{
+    for (int i = 0; i < length; ++i)
+        if (!layable(static_cast<unsigned char>(text[i])))
+            return YDL_TEXT_LAYOUT_ERROR;
+    for (int i = 0; i < length; ++i) {
+        if (!drawn(static_cast<unsigned char>(text[i])))
+            continue;
+        begin();
+        const float x0 = YdlText::kAdvance * static_cast<float>(i);
+        for (const auto& g : kGlyph) {
+            float p[3];
+            f.place(x0 + g[0], g[1], p);
+            out(p);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int internalBreakText(const int style[30], const float plane[12], const float anchor[3], const char* text, int length,
+                      float (*points)[3], int capacity, int* count, float result[12])
+{
+    int planeWords[12];
+    std::memcpy(planeWords, plane, sizeof planeWords);
+    const TextFrame f(style, planeWords, anchor);
+    std::vector<float> pts;
+    const int rc = walkGlyphs(
+        f, text, std::max(length, 0), [] {},
+        [&pts](const float p[3]) { pts.insert(pts.end(), p, p + 3); });
+    if (rc)
+        return rc;
+    // Four sides a glyph, each a segment of two points.
+    const int glyphs = static_cast<int>(pts.size() / 15);
+    *count = 8 * glyphs;
+    if (*count > capacity)
+        return YDL_TEXT_CAPACITY;
+    int n = 0;
+    for (int g = 0; g < glyphs; ++g)
+        for (int side = 0; side < 4; ++side)
+            for (int end = 0; end < 2; ++end, ++n)
+                std::copy_n(&pts[15 * static_cast<std::size_t>(g) + 3 * static_cast<std::size_t>(side + end)], 3,
+                            points[n]);
+    std::copy(f.plane, f.plane + 12, result);
+    return 0;
+}
+
+int gfxBreakText(const int record[48], const float anchor[3], const char* text, int length, text_polyline& out)
+{
+    text_polyline r;
+    const int rc = walkGlyphs(
+        TextFrame(record, record + 30, anchor), text, std::max(length, 0), [&r] { r.counts.push_back(5); },
+        [&r](const float p[3]) { r.points.insert(r.points.end(), p, p + 3); });
+    if (rc == 0)
+        out = std::move(r);
+    return rc;
 }

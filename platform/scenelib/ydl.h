@@ -339,5 +339,41 @@ void ydlBoxUnion(float box[6], const float other[6]);
 // p' = M p + t for the 12-float matrix (rows, then translation).
 void ydlTransformPoint(const float m[12], float p[3]);
 
+// ---- the fixed-advance font ----
+// Every positive font number is the one fixed-advance font. At height 1 a
+// character advances 0.6; a blank or a tab draws nothing, every other
+// character draws one outline: the closed box (0.1, 0) (0.5, 0) (0.5, 1)
+// (0.1, 1) (0.1, 0) of its cell.
+constexpr int YDL_TEXT_CAPACITY = 267; // the caller's buffer is too small
+constexpr int YDL_FONT_NONE = 261;     // no such font, character or outline
+
+// The text broken into stroke polylines: counts[i] points each, three
+// floats a point, one after another.
+struct text_polyline {
+    std::vector<int> counts;
+    std::vector<float> points;
+};
+
+// The advance per unit of height of a font; 0 for a font number below 1.
+float ydl_font_get_RAPratio(int font);
+// The outlines of a character: their count and a handle for
+// ydl_font_get_polyline; 0, or 261 for no font, 276 for a character the
+// font cannot lay out (below 32 other than the tab).
+int scenelibGetChar(int font, int character, int* outlines, int* handle);
+// One outline of a character handle at height 1 (capacity points at most):
+// 0, 261 for an unknown handle or outline, 267 when it does not fit.
+int ydl_font_get_polyline(int handle, int outline, int capacity, int* count, float (*points)[3]);
+// The strokes of a text as segments (two points each) in world
+// coordinates: the style words (word 20 the height as a float), the plane
+// (12 floats; all zero stands for the identity), the anchor and the
+// characters. result: the plane the text was laid out in. 0, 276 for a
+// character outside the font, 267 when capacity points are too few
+// (count then says how many are needed).
+int internalBreakText(const int style[30], const float plane[12], const float anchor[3], const char* text, int length,
+                      float (*points)[3], int capacity, int* count, float result[12]);
+// The strokes of a text element's record, anchor and characters as one
+// closed polyline per drawn character; 0 or 276.
+int gfxBreakText(const int record[48], const float anchor[3], const char* text, int length, text_polyline& out);
+
 // Options of the readable dump; bit 0 adds reference counts of proxies.
 int& ydlAsciiOptions();

@@ -14,6 +14,7 @@
 
 #include "core/containers/array.h"
 #include "kernel/base/box.h"
+#include "kernel/base/kernel_options.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/transf3d.h"
 #include "kernel/curves/arc3d.h"
@@ -353,10 +354,13 @@ int yrAddCv3d(ParamCv3d* cv, int draw, int& id)
     return 0;
 }
 
-int yrAddCv3dSharp(ParamCv3d* cv, int draw, int& id, int)
+int yrAddCv3dSharp(ParamCv3d* cv, int draw, int& id, int sharp)
 {
-    // The sharp-points mode of the polyline fit only matters for curves on
-    // surfaces, which the kernel's fit does not distinguish yet.
+    // The polyline fit of curves on surfaces keeps their sharp points while
+    // the switch is on; the scope puts back what it found.
+    GKFitCvByPolyl_SharpPts_CvOnSrf mode;
+    if (sharp)
+        mode.enable();
     return yrAddCv3d(cv, draw, id);
 }
 

@@ -2,8 +2,14 @@
 
 #include "core/seams/application_neighbours.h"
 #include "model/edb/edb.h"
+#include "model/params/yrp_store.h"
+#include "model/plugin/yr_geometry.h"
 #include "ui/display/entity_handles.h"
-#include "ui/seams/entity_handle_neighbours.h"
+#include "ui/seams/pick_neighbours.h"
+#include "ui/views/view_data.h"
+#include "ui/views/work_plane.h"
+
+#include "scenelib/scene_views.h"
 
 #include "kernel/base/box.h"
 #include "kernel/base/plane_data.h"
@@ -95,6 +101,12 @@ int motToFloatMat(const Mot3d& mot, float out[12])
 {
     for (int i = 0; i < 12; ++i)
         out[i] = static_cast<float>(mot.entries()[i]);
+    return 0;
+}
+
+int motToGmatrix(const Mot3d& mot, Gmatrix& out)
+{
+    out = Gmatrix(mot.entries(), defError());
     return 0;
 }
 
@@ -216,11 +228,42 @@ int srfEntNormPoint(int id, const double uv[2], float st[2])
     return 0;
 }
 
+namespace {
+// The unit view direction of viewport 1-5 in the view data; false outside
+// 1-5 or when the view data hold no direction for it.
+bool viewDirection(int viewportIndex, double d[3])
+{
+    const int s = yr_view_slot_of(viewportIndex);
+    if (s < 0)
+        return false;
+    const float* n = yr_view_common().v_normal[s];
+    const double l = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
+    if (!(l > 0) || !std::isfinite(l))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        d[i] = n[i] / l;
+    return true;
+}
+
+Vers3d viewDirectionOr001(int viewportIndex)
+{
+    double d[3];
+    return viewDirection(viewportIndex, d) ? Vers3d(d[0], d[1], d[2]) : Vers3d(0, 0, 1);
+}
+
+// The scenelib viewport that shows viewport 1-5; -1 outside 1-5.
+int engineViewport(int viewportIndex)
+{
+    const int s = yr_view_slot_of(viewportIndex);
+    return s < 0 ? -1 : yr_view_common().vp_scene_id[s];
+}
+} // namespace
+
 int ptViewTol(Pt3d& pt, int viewportIndex)
 {
     double eps = relEps(pt.x, pt.y, pt.z, Zoda::erBP);
     double d[3];
-    if (viewportIndex >= 1 && viewportIndex <= 5 && yrViewDirection(viewportIndex, d) == 0) {
+    if (viewDirection(viewportIndex, d)) {
         const double e = Zoda::epsP;
         if (std::fabs(1 - std::fabs(d[2])) < e || std::fabs(1 - std::fabs(d[1])) < e || std::fabs(1 - std::fabs(d[0])) < e)
             eps *= 0.01;
@@ -238,4 +281,179 @@ Pt3d projPtOnPlaneDir(const Mot3d& plane, const Vers3d& dir, const Pt3d& p)
     if (pl.projDir(p, dir, q) == stProjFailed)
         return pl.proj(p);
     return q;
+}
+
+// ---- view and device coordinates ----------------------------------------------------------------
+
+namespace {
+using EngineConversion = int (*)(int, const double*, double*);
+
+int convertPt(EngineConversion convert, int viewport, const Pt3d& in, Pt3d& out, bool deviceIn, bool deviceOut)
+{
+    const double a[3] = {in.x, in.y, deviceIn ? 0.0 : in.z};
+    double b[3];
+    if (const int st = convert(viewport, a, b))
+        return st;
+    Pt3d r(b[0], b[1], deviceOut ? 0.0 : b[2], in.error());
+    ptViewTol(r, viewport + 1);
+    out = r;
+    return 0;
+}
+
+// Point input mode (module parameter) and input on the view (global).
+constexpr yrParameterCode kPointInputMode = 20493;
+constexpr yrParameterCode kInputOnView = 5842;
+
+int convertPar(int viewport, const Pt3d& in, Pt3d& out, bool toView)
+{
+    if (yrp_giv(kPointInputMode) != 0 || yrp_giv(kInputOnView) == 0) {
+        double m[12];
+        yr_work_plane_get_matrix(m);
+        const double a[3] = {in.x, in.y, in.z};
+        double b[3];
+        if (toView)
+            yr_frame_point_to_local(m, a, b);
+        else
+            yr_frame_point_to_world(m, a, b);
+        out = Pt3d(b[0], b[1], b[2], in.error());
+        return 0;
+    }
+    int type = 0;
+    if (const int st = eph_view_inq_projection_type(viewport, &type))
+        return st;
+    eph_view_set_projection_type(viewport, 0);
+    const int st = toView ? ptWorldToView(viewport, in, out) : ptViewToWorld(viewport, in, out);
+    if (type != 0)
+        eph_view_set_projection_type(viewport, type);
+    return st;
+}
+
+// The unit direction of the viewport's line of sight through p (from two
+// points on it at the device position of p, one depth step apart); false
+// when the viewport cannot convert p.
+bool lineOfSight(int viewport, const Pt3d& p, Vect3d& dir)
+{
+    const double w[3] = {p.x, p.y, p.z};
+    double l[3];
+    if (eph_coord_world_to_ldc_d(viewport, w, l))
+        return false;
+    const double step = 1 + std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const double near[3] = {l[0], l[1], 0.0}, far[3] = {l[0], l[1], -step};
+    double a[3], b[3];
+    if (eph_coord_ldc_to_world_d(viewport, near, a) || eph_coord_ldc_to_world_d(viewport, far, b))
+        return false;
+    const Vect3d d(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+    const double n = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(n > 0) || !std::isfinite(n))
+        return false;
+    dir = Vect3d(d.x / n, d.y / n, d.z / n);
+    return true;
+}
+
+// A point of the last pick with the pick's tolerance rule.
+Pt3d pickPoint(const LastPickRecord& r, double x, double y, double z)
+{
+    Pt3d p(x, y, z, 0.0);
+    if (r.kind == 4)
+        p.error(r.tolerance);
+    else
+        ptViewTol(p, r.viewportIndex);
+    return p;
+}
+} // namespace
+
+int ptWorldToView(int viewport, const Pt3d& in, Pt3d& out)
+{
+    return convertPt(eph_coord_world_to_view_d, viewport, in, out, false, false);
+}
+
+int ptViewToWorld(int viewport, const Pt3d& in, Pt3d& out)
+{
+    return convertPt(eph_coord_view_to_world_d, viewport, in, out, false, false);
+}
+
+int ptLdcToView(int viewport, const Pt3d& in, Pt3d& out)
+{
+    return convertPt(eph_coord_ldc_to_view_d, viewport, in, out, true, false);
+}
+
+int ptViewToLdc(int viewport, const Pt3d& in, Pt3d& out)
+{
+    return convertPt(eph_coord_view_to_ldc_d, viewport, in, out, false, true);
+}
+
+int ptLdcToWorld(int viewport, const Pt3d& in, Pt3d& out)
+{
+    return convertPt(eph_coord_ldc_to_world_d, viewport, in, out, true, false);
+}
+
+int ptWorldToLdc(int viewport, const Pt3d& in, Pt3d& out)
+{
+    return convertPt(eph_coord_world_to_ldc_d, viewport, in, out, false, true);
+}
+
+int ptWorldToViewPar(int viewport, const Pt3d& in, Pt3d& out)
+{
+    return convertPar(viewport, in, out, true);
+}
+
+int ptViewToWorldPar(int viewport, const Pt3d& in, Pt3d& out)
+{
+    return convertPar(viewport, in, out, false);
+}
+
+Pt3d projPtOnPlaneView(int viewportIndex, const Mot3d& plane, const Pt3d& p)
+{
+    const Vers3d n = plane.uz();
+    Vect3d sight;
+    if (lineOfSight(engineViewport(viewportIndex), p, sight) &&
+        std::fabs(sight.x * n.x + sight.y * n.y + sight.z * n.z) >= Zoda::erBP)
+        return projPtOnPlaneDir(plane, Vers3d(sight), p);
+    return PlaneData(plane.orig(), n, 0.0).proj(p);
+}
+
+Pt3d projPtOnWorkPlane(int viewportIndex, const Pt3d& p)
+{
+    double m[12];
+    yr_work_plane_get_matrix(m);
+    Mot3d workPlane;
+    if (yrMatToMot(m, workPlane) != 0)
+        return p;
+    Pt3d r = projPtOnPlaneView(viewportIndex, workPlane, p);
+    const double e = relEps(r.x, r.y, r.z, Zoda::epsP);
+    if (e > r.error())
+        r.error(e);
+    return r;
+}
+
+bool viewParallelToWorkPlane(int viewportIndex, double limit)
+{
+    const Vers3d d = viewDirectionOr001(viewportIndex);
+    double m[12];
+    yr_work_plane_get_matrix(m);
+    const double l = std::sqrt(m[6] * m[6] + m[7] * m[7] + m[8] * m[8]);
+    if (!(l > 0) || !std::isfinite(l))
+        return false;
+    return std::fabs(d.x * m[6] + d.y * m[7] + d.z * m[8]) / l < limit;
+}
+
+int getLastPickPoint(Pt3d& pt, int& viewportIndex, Vers3d& dir)
+{
+    const LastPickRecord& r = yrLastPickRecord();
+    viewportIndex = r.viewportIndex;
+    dir = viewDirectionOr001(r.viewportIndex);
+    pt = pickPoint(r, r.point[0], r.point[1], r.point[2]);
+    return 0;
+}
+
+int getLastPickPointWorld(Pt3d& pt, int& viewportIndex, Vers3d& dir)
+{
+    getLastPickPoint(pt, viewportIndex, dir);
+    const LastPickRecord& r = yrLastPickRecord();
+    const double device[3] = {r.device[0], r.device[1], 0.0};
+    double w[3];
+    if (const int st = eph_coord_ldc_to_world_d(engineViewport(r.viewportIndex), device, w))
+        return st;
+    pt = pickPoint(r, w[0], w[1], w[2]);
+    return 0;
 }

@@ -1,4 +1,5 @@
 #include "ui/graphics/display_elements.h"
+#include "ui/seams/document_display.h"
 
 #include "model/edb/edb.h"
 #include "model/params/yrp_store.h"
@@ -283,10 +284,22 @@ void edb_set_post_display_hook(EdbPostHook hook)
     gPostHook = hook;
 }
 
-int edb_str_post_display(int handle, int index)
+namespace {
+
+// The record of a handle, through its table index when one is given; null
+// when they do not agree.
+EdbStruct* recordOf(int handle, int index)
 {
     EdbStruct* s = index > 0 ? edb_str_at(index) : edb_str_find(handle);
-    if (!s || (index > 0 && s->handle != handle))
+    return s && (index <= 0 || s->handle == handle) ? s : nullptr;
+}
+
+} // namespace
+
+int edb_str_post_display(int handle, int index)
+{
+    EdbStruct* s = recordOf(handle, index);
+    if (!s)
         return EDB_ERR_HANDLE;
     if (s->link)
         edb_str_unlink(s->handle);
@@ -300,6 +313,27 @@ int edb_str_post_display(int handle, int index)
     if (gPostHook)
         gPostHook(s->handle);
     return 0;
+}
+
+int edb_build_document_display_root(int handle, int index)
+{
+    EdbStruct* s = recordOf(handle, index);
+    if (!s)
+        return EDB_ERR_HANDLE;
+    YdlStruct* root = YdlFactory::createStruct();
+    if (!root)
+        return 274;
+    root->AddRef();
+    int rc = yrActiveDocumentSetAuxDisplay(root) == 0 ? 0 : YDL_DOC_NO_ACTIVE;
+    if (rc == 0)
+        rc = edbEnsureDisplay(s);
+    if (rc == 0) {
+        root->append(edbRecordStruct(s));
+        KvWAreaGRA* scene = edbSceneContainer();
+        root->append(scene ? scene->getStruct() : nullptr);
+    }
+    root->Release();
+    return rc;
 }
 
 // ---- draw path -------------------------------------------------------------------------------

@@ -140,6 +140,14 @@ KvWAreaGRA* edbSceneContainer();
 // cannot make a structure.
 int edb_str_post_display(int handle, int index);
 
+// The display root of the active document: a new structure holding the
+// entity's display and then the work area's scene container, handed to the
+// document as its auxiliary display structure. 517 when no record is
+// found, 274 when the engine cannot make a structure, 260 when there is no
+// active document to take it.
+constexpr int YDL_DOC_NO_ACTIVE = 260;
+int edb_build_document_display_root(int handle, int index);
+
 // Post-display hook: called with each newly posted handle.
 using EdbPostHook = void (*)(int handle);
 void edb_set_post_display_hook(EdbPostHook hook);

@@ -1,4 +1,5 @@
 #include "ui/graphics/ydl_builders.h"
+#include "ui/seams/graphics_neighbours.h"
 
 #include "model/edb/edb.h"
 #include "model/seams/work_area.h"
@@ -335,6 +336,15 @@ int ydl_add_entity_ref_index(int index, float box[6])
 int ydl_add_instance(int handle, const float matrix[12])
 {
     return addInstance(YDL_INSTANCE, entityStruct(edb_str_find(handle)), matrix);
+}
+
+int ydl_add_component_instance(const int* path, int count, const float matrix[12])
+{
+    YdlStruct* target = path && count > 0 ? ydlComponentPathStruct(path, count) : nullptr;
+    if (!target)
+        return 1;
+    const int rc = addInstance(matrix ? YDL_INSTANCE : YDL_D_INSTANCE, target, matrix);
+    return rc == 0 ? 0 : YDL_ERR_NULL;
 }
 
 int ydl_add_instance_index(int index, const float matrix[12], float box[6])

@@ -57,6 +57,10 @@ int ydl_add_entity_ref(int handle);
 int ydl_add_entity_ref_index(int index, float box[6]);
 int ydl_add_instance(int handle, const float matrix[12]);
 int ydl_add_instance_index(int index, const float matrix[12], float box[6]);
+// An instance of the structure a component path reaches: code 4 with the
+// matrix, 11 without. 1 when the path reaches none, 274 when the instance
+// cannot be made or added.
+int ydl_add_component_instance(const int* path, int count, const float matrix[12]);
 // Instances of another work area's scene container (16 with a matrix, 5
 // without) and of an entity structure there (17).
 int ydl_add_warea_instance(yrw_area_s* area, const float matrix[12]);

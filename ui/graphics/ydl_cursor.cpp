@@ -6,8 +6,10 @@
 #include "ui/graphics/display_elements.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -556,6 +558,55 @@ int ydl_get_text_ex(int* record, float anchor[3], char* string, int* length, flo
     if (box)
         t->boundingBox(box);
     return 0;
+}
+
+int ydl_get_text(int record[48], float (*points)[3], int capacity, char* string)
+{
+    float anchor[3];
+    int length = YDL_TEXT_BUFFER;
+    if (const int rc = ydl_get_text_ex(record, anchor, string, &length, nullptr))
+        return rc;
+    float plane[12];
+    std::memcpy(plane, &record[30], sizeof plane);
+    int count = 0;
+    float result[12];
+    if (const int rc = internalBreakText(record, plane, anchor, string, length, points, capacity, &count, result))
+        return rc;
+    std::memcpy(&record[30], result, sizeof result);
+    record[42] = count;
+    short half[2];
+    std::memcpy(half, &record[26], sizeof half); // half-words 52 and 53
+    float ratio = ydl_font_get_RAPratio(half[1]);
+    if (std::fabs(ratio) < 0.00001f)
+        ratio = 1.0f;
+    std::memcpy(&record[44], &ratio, sizeof ratio);
+    if (half[0] >= 0 && half[1] > 0)
+        for (int slot = 1; slot <= 16; ++slot)
+            if (ydl_currFontNum(slot) == half[1]) {
+                half[1] = static_cast<short>(slot);
+                std::memcpy(&record[26], half, sizeof half);
+                break;
+            }
+    return 0;
+}
+
+int ydlBreakText(text_polyline& out)
+{
+    int record[48];
+    float anchor[3];
+    std::vector<char> text(YDL_TEXT_BUFFER);
+    int length = YDL_TEXT_BUFFER;
+    if (const int rc = ydl_get_text_ex(record, anchor, text.data(), &length, nullptr))
+        return rc;
+    return gfxBreakText(record, anchor, text.data(), length, out);
+}
+
+int ydl_get_char(int slot, int character, int* outlines, int* handle)
+{
+    const int font = ydl_currFontNum(slot);
+    if (font == 0)
+        return YDL_ERR_INDEX;
+    return scenelibGetChar(font, character, outlines, handle);
 }
 
 int ydl_currFontNum(int slot)

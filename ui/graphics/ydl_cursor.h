@@ -96,9 +96,22 @@ int ydl_get_conic_data(float a[3], float b[3], float c[3], double* t0, double* t
 // record (48 words), anchor, string (length in: its buffer size, out: the
 // characters written) and box, each optional.
 int ydl_get_text_ex(int* record, float anchor[3], char* string, int* length, float box[6]);
+// Record, anchor and characters of the text (string: a buffer of
+// YDL_TEXT_BUFFER characters), then its strokes as segments into points
+// (capacity points at most): words 30-41 get the plane it was laid out in,
+// word 42 the point count, word 44 the font's aspect ratio (a float, 1 when
+// it is zero), and half-word 53 the display-font slot holding the font when
+// half-word 52 is not negative and one does. The break's status.
+constexpr int YDL_TEXT_BUFFER = 4096;
+int ydl_get_text(int record[48], float (*points)[3], int capacity, char* string);
+// The current text element broken into one stroke polyline per character.
+int ydlBreakText(text_polyline& out);
 
 // ---- display fonts ----
 int ydl_currFontNum(int slot);
+// The outlines of a character of the font in a display-font slot: 261 for
+// a slot outside 1-16 or an empty one.
+int ydl_get_char(int slot, int character, int* outlines, int* handle);
 int ydl_load_font(const char* name, int fontNumber, short* slot, int* status);
 
 // The current element of the open structure, after the reader checks

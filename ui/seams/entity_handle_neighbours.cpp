@@ -43,10 +43,3 @@ int assyTempEntPlacementChain(const AssyTempEnt* entity, std::vector<PlacementLe
 {
     return assyTempEntPlacementChainHook ? assyTempEntPlacementChainHook(entity, chain) : 1;
 }
-
-int (*yrViewDirectionHook)(int index, double dir[3]) = nullptr;
-
-int yrViewDirection(int index, double dir[3])
-{
-    return yrViewDirectionHook ? yrViewDirectionHook(index, dir) : 1;
-}

@@ -60,10 +60,3 @@ struct PlacementLevel {
 };
 int assyTempEntPlacementChain(const AssyTempEnt* entity, std::vector<PlacementLevel>& chain);
 extern int (*assyTempEntPlacementChainHook)(const AssyTempEnt* entity, std::vector<PlacementLevel>& chain);
-
-// The unit view direction of a viewport index (1-5) of the current work
-// area's view data: 0, or non-zero while there are no view data (callers
-// then take the rule for indices outside 1-5). Tests route the call through
-// the hook.
-int yrViewDirection(int index, double dir[3]);
-extern int (*yrViewDirectionHook)(int index, double dir[3]);

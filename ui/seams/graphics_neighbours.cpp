@@ -6,3 +6,10 @@ int YrSelection::findId(int handle)
 {
     return yrSelectionFindIdHook ? yrSelectionFindIdHook(handle) : 0;
 }
+
+YdlStruct* (*ydlComponentPathStructHook)(const int* path, int count) = nullptr;
+
+YdlStruct* ydlComponentPathStruct(const int* path, int count)
+{
+    return ydlComponentPathStructHook ? ydlComponentPathStructHook(path, count) : nullptr;
+}

@@ -8,7 +8,10 @@
 #include "ui/graphics/ydl_builders.h"
 #include "ui/graphics/ydl_cursor.h"
 #include "ui/graphics/ydl_proxy.h"
+#include "ui/seams/document_display.h"
+#include "ui/seams/graphics_neighbours.h"
 
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -186,6 +189,96 @@ TEST_F(DisplayList, TextLengthsFontsAndLayoutErrors)
     EXPECT_FLOAT_EQ(box[3], 1.0f);
 }
 
+TEST_F(DisplayList, TextBreaksIntoFixedAdvanceStrokesAndNamesTheFontSlot)
+{
+    begin();
+    short slot = 3;
+    int status = -1;
+    ASSERT_EQ(ydl_load_font("plain", 7, &slot, &status), 0);
+    int record[48] = {};
+    const float height = 2;
+    std::memcpy(&record[20], &height, sizeof height);
+    const float anchor[3] = {1, 0, 5};
+    struct Case {
+        short font, selector, slotAfter;
+        float h;
+    };
+    // The font's slot replaces its number only when the selector is not
+    // negative and a slot holds it; a negative selector makes the builder
+    // take height 1.
+    for (const Case c : {Case{7, 0, 3, 2}, Case{9, 0, 9, 2}, Case{7, -1, 7, 1}}) {
+        reinterpret_cast<std::int16_t*>(record)[52] = c.selector;
+        reinterpret_cast<std::int16_t*>(record)[53] = c.font;
+        ASSERT_EQ(ydl_add_text(record, anchor, "a b", 3), 0);
+        int count = 0;
+        ASSERT_EQ(ydl_element_inq_index(&count), 0);
+        int back[48];
+        char text[YDL_TEXT_BUFFER];
+        float strokes[16][3];
+        // Two drawn characters, four sides of two points each.
+        EXPECT_EQ(ydl_get_text(back, strokes, 15, text), YDL_TEXT_CAPACITY);
+        ASSERT_EQ(ydl_get_text(back, strokes, 16, text), 0);
+        EXPECT_EQ(back[42], 16);
+        float ratio = 0;
+        std::memcpy(&ratio, &back[44], sizeof ratio);
+        EXPECT_FLOAT_EQ(ratio, 0.6f);
+        EXPECT_EQ(reinterpret_cast<std::int16_t*>(back)[53], c.slotAfter) << c.font << " " << c.selector;
+        float plane[12];
+        std::memcpy(plane, &back[30], sizeof plane);
+        EXPECT_EQ(plane[0], 1);
+        EXPECT_EQ(plane[4], 1);
+        EXPECT_EQ(plane[8], 1);
+        // First glyph: the box 0.1-0.5 of its cell scaled by the height.
+        EXPECT_FLOAT_EQ(strokes[0][0], 1 + 0.1f * c.h);
+        EXPECT_FLOAT_EQ(strokes[1][0], 1 + 0.5f * c.h);
+        EXPECT_FLOAT_EQ(strokes[2][1], 0.0f);
+        EXPECT_FLOAT_EQ(strokes[3][1], c.h);
+        EXPECT_FLOAT_EQ(strokes[0][2], 5.0f);
+        // The blank advances; the third character starts at 2 * 0.6 h.
+        EXPECT_FLOAT_EQ(strokes[8][0], 1 + 1.3f * c.h);
+
+        text_polyline lines;
+        ASSERT_EQ(ydlBreakText(lines), 0);
+        EXPECT_EQ(lines.counts, (std::vector<int>{5, 5}));
+        ASSERT_EQ(lines.points.size(), 30u);
+        EXPECT_FLOAT_EQ(lines.points[0], lines.points[12]); // closed outline
+        EXPECT_FLOAT_EQ(lines.points[15], 1 + 1.3f * c.h);
+    }
+    // Not a text element.
+    const std::vector<float> p = line(2);
+    ASSERT_EQ(ydl_add_polyline(2, pts(p)), 0);
+    text_polyline none;
+    EXPECT_EQ(ydlBreakText(none), YDL_ERR_TYPE);
+}
+
+TEST_F(DisplayList, CharactersComeFromTheFontOfALoadedSlot)
+{
+    begin();
+    short slot = 2;
+    int status = -1;
+    ASSERT_EQ(ydl_load_font("plain", 12, &slot, &status), 0);
+    struct Case {
+        int slot, character, status, outlines;
+    };
+    for (const Case c : {Case{0, 'A', YDL_ERR_INDEX, -1}, Case{17, 'A', YDL_ERR_INDEX, -1},
+                         Case{5, 'A', YDL_ERR_INDEX, -1}, Case{2, 'A', 0, 1}, Case{2, ' ', 0, 0},
+                         Case{2, 1, YDL_TEXT_LAYOUT_ERROR, -1}}) {
+        int outlines = -1, handle = 0;
+        EXPECT_EQ(ydl_get_char(c.slot, c.character, &outlines, &handle), c.status) << c.slot << " " << c.character;
+        EXPECT_EQ(outlines, c.outlines);
+    }
+    int outlines = 0, handle = 0;
+    ASSERT_EQ(ydl_get_char(2, 'W', &outlines, &handle), 0);
+    float out[5][3];
+    int n = 0;
+    EXPECT_EQ(ydl_font_get_polyline(handle, 0, 4, &n, out), YDL_TEXT_CAPACITY);
+    ASSERT_EQ(ydl_font_get_polyline(handle, 0, 5, &n, out), 0);
+    EXPECT_EQ(n, 5);
+    EXPECT_FLOAT_EQ(out[2][0], 0.5f);
+    EXPECT_FLOAT_EQ(out[2][1], 1.0f);
+    EXPECT_EQ(ydl_font_get_polyline(handle, 1, 5, &n, out), YDL_FONT_NONE);
+}
+
 TEST_F(DisplayList, InstancesMakeTheTargetStructureAndReadBack)
 {
     const int target = make(81);
@@ -223,6 +316,43 @@ struct Kind2 : YdlElement {
 int plusHundred(int handle, void*)
 {
     return handle + 100;
+}
+
+YdlStruct* g_pathTarget = nullptr;
+YdlStruct* pathTarget(const int*, int count)
+{
+    return count == 2 ? g_pathTarget : nullptr;
+}
+
+TEST_F(DisplayList, ComponentInstancesReportEveryFailedAdd)
+{
+    const int target = make(81);
+    ASSERT_EQ(edbEnsureDisplay(edb_str_find(target)), 0);
+    g_pathTarget = edbRecordStruct(edb_str_find(target));
+    ydlComponentPathStructHook = pathTarget;
+    const int path[2] = {5, target};
+    const float m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 4, 5, 6};
+    begin();
+    EXPECT_EQ(ydl_add_component_instance(path, 1, nullptr), 1); // reaches nothing
+    ASSERT_EQ(ydl_add_component_instance(path, 2, m), 0);
+    ASSERT_EQ(ydl_add_component_instance(path, 2, nullptr), 0);
+    YdlFactory::failNext(1);
+    EXPECT_EQ(ydl_add_component_instance(path, 2, nullptr), YDL_ERR_NULL);
+    YdlFactory::failNext(0);
+    ASSERT_EQ(ydlCursor()->openStruct->count(), 2);
+    int type = 0;
+    ASSERT_EQ(ydl_element_set_index(1), 0);
+    ydl_element_get_type(&type);
+    EXPECT_EQ(type, YDL_INSTANCE);
+    ASSERT_EQ(ydl_element_set_index(2), 0);
+    ydl_element_get_type(&type);
+    EXPECT_EQ(type, YDL_D_INSTANCE);
+    ASSERT_EQ(edb_str_close(), 0);
+    // Nothing open: both forms say the add failed.
+    EXPECT_EQ(ydl_add_component_instance(path, 2, nullptr), YDL_ERR_NULL);
+    EXPECT_EQ(ydl_add_component_instance(path, 2, m), YDL_ERR_NULL);
+    ydlComponentPathStructHook = nullptr;
+    g_pathTarget = nullptr;
 }
 
 TEST_F(DisplayList, CopyBetweenWorkAreas)
@@ -296,6 +426,41 @@ TEST_F(DisplayList, PostingKeepsOneEntryAndTheInfoRecordMarksSolids)
     ASSERT_EQ(edb_str_unlink(a), 0);
     EXPECT_EQ(scene->count(), 0);
     EXPECT_EQ(scene->getStruct()->count(), 0);
+}
+
+// The active document's auxiliary display structure.
+YdlStruct* g_docDisplay = nullptr;
+int holdDocDisplay(YdlStruct* s)
+{
+    s->AddRef();
+    if (g_docDisplay)
+        g_docDisplay->Release();
+    g_docDisplay = s;
+    return 0;
+}
+
+TEST_F(DisplayList, TheDocumentDisplayRootHoldsTheEntityAndTheScene)
+{
+    const int a = make(41);
+    // No active document: nothing is kept (the new structure goes again).
+    EXPECT_EQ(edb_build_document_display_root(a, 0), YDL_DOC_NO_ACTIVE);
+    yrActiveDocumentSetAuxDisplayHook = holdDocDisplay;
+    EXPECT_EQ(edb_build_document_display_root(999, 0), EDB_ERR_HANDLE);
+    EXPECT_EQ(edb_build_document_display_root(a, 77), EDB_ERR_HANDLE);
+    EXPECT_EQ(g_docDisplay, nullptr);
+    YdlFactory::failNext(1);
+    EXPECT_EQ(edb_build_document_display_root(a, 0), 274);
+    YdlFactory::failNext(0);
+    for (int index : {0, edb_handle_index(a)}) {
+        ASSERT_EQ(edb_build_document_display_root(a, index), 0);
+        ASSERT_NE(g_docDisplay, nullptr);
+        ASSERT_EQ(g_docDisplay->count(), 2);
+        EXPECT_EQ(g_docDisplay->element(0), edbRecordStruct(edb_str_find(a)));
+        EXPECT_EQ(g_docDisplay->element(1), edbSceneContainer()->getStruct());
+    }
+    g_docDisplay->Release();
+    g_docDisplay = nullptr;
+    yrActiveDocumentSetAuxDisplayHook = nullptr;
 }
 
 TEST_F(DisplayList, TraversalSwitchesAreasAndRefusesAThirdNesting)

@@ -8,6 +8,7 @@
 #include "ui/graphics/ydl_cursor.h"
 #include "ui/seams/entity_handle_neighbours.h"
 
+#include "kernel/base/kernel_options.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line3d.h"
 #include "kernel/geom/param_cv3d.h"
@@ -117,6 +118,34 @@ TEST_F(EntityHandles, CirclesAreConicsAndLinesPolylines)
         EXPECT_EQ(cv3dPtr(h), nullptr);
     EXPECT_EQ(srfPtr(0), nullptr);
     EXPECT_EQ(pt3dPtr(0), nullptr);
+}
+
+// A line that notes the sharp-points switch its polyline fit runs under.
+struct SwitchWatchingLine : Line3d {
+    using Line3d::Line3d;
+    mutable int seen = -1;
+    Status fitByPolyl(int maxPts, int& n, Array<Pt3d>& pts, Array<double>* params, double tol) const override
+    {
+        seen = GKFitCvByPolylOption::enableSharpPtsCvOnSrf();
+        return Line3d::fitByPolyl(maxPts, n, pts, params, tol);
+    }
+};
+
+TEST_F(EntityHandles, SharpAdderSwitchesTheFitModeForTheCallOnly)
+{
+    struct Case {
+        int before, sharp, seen;
+    };
+    for (const Case c : {Case{0, 1, 1}, Case{0, 0, 0}, Case{1, 0, 1}, Case{1, 1, 1}}) {
+        GKFitCvByPolyl_SharpPts_CvOnSrf keep;
+        GKFitCvByPolylOption::m_enableSharpPtsCvOnSrf = c.before;
+        auto* line = new SwitchWatchingLine(Pt3d(0, 0, 0), Vect3d(1, 2, 0));
+        int id = 0;
+        ASSERT_EQ(yrAddCv3dSharp(line, 0, id, c.sharp), 0);
+        EXPECT_NE(id, 0);
+        EXPECT_EQ(line->seen, c.seen) << c.before << c.sharp;
+        EXPECT_EQ(GKFitCvByPolylOption::enableSharpPtsCvOnSrf(), c.before);
+    }
 }
 
 TEST_F(EntityHandles, NegativeHandlesOnlyResolveThroughTheirTemporary)
@@ -323,39 +352,6 @@ TEST_F(EntityHandles, NormalisedParametersOfCurveAndSurfaceEntities)
     EXPECT_FLOAT_EQ(st[0], 0.5f);
     EXPECT_FLOAT_EQ(st[1], 0.25f);
     EXPECT_EQ(srfEntNormPoint(cv, uv, st), 65548);
-}
-
-TEST(ViewTolerance, AxisViewsGetAHundredthAndNothingExceeds005)
-{
-    struct Case {
-        double x;
-        int index;
-        double dir[3];
-        double expected;
-    };
-    const double er = Zoda::erBP;
-    const double iso = 1 / std::sqrt(3.0);
-    const Case cases[] = {
-        {3, 1, {0, 0, 1}, er * 4 * 0.01},  // top view
-        {3, 2, {iso, iso, iso}, er * 4},   // isometric
-        {3, 9, {0, 0, 1}, er * 4},         // index outside 1-5: no view direction
-        {1e6, 2, {iso, iso, iso}, 0.05},   // capped
-    };
-    static double dir[3];
-    yrViewDirectionHook = [](int, double d[3]) {
-        std::copy(dir, dir + 3, d);
-        return 0;
-    };
-    for (const Case& c : cases) {
-        std::copy(c.dir, c.dir + 3, dir);
-        Pt3d p(c.x, 0, 0, 0.0);
-        ASSERT_EQ(ptViewTol(p, c.index), 0);
-        EXPECT_NEAR(p.error(), c.expected, c.expected * 1e-6) << c.index;
-    }
-    yrViewDirectionHook = nullptr;
-    Pt3d loose(3, 0, 0, 0.5);
-    ptViewTol(loose, 1);
-    EXPECT_FLOAT_EQ(static_cast<float>(loose.error()), 0.5f); // only ever raised
 }
 
 TEST(PlaneProjection, AlongADirectionOrOrthogonalWhenItLiesInThePlane)

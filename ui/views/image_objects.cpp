@@ -425,7 +425,8 @@ int imageWriteRecord(const YrImageObject& image, yr_save_load* s)
     std::FILE* f = rc == 0 ? std::fopen(path.c_str(), "rb") : nullptr;
     if (f) {
         char name[256] = {};
-        std::strncpy(name, image.name, sizeof name - 1);
+        static_assert(sizeof name == sizeof image.name);
+        std::memcpy(name, image.name, sizeof name - 1);
         s->write_bytes(int(sizeof name), name);
         s->put(image.width);
         s->put(image.height);

@@ -173,8 +173,7 @@ void replaceExtension(char* name, const char* ext)
 
 void setFileName(yrw_area_s* area, const char* name)
 {
-    std::strncpy(area->name, name, sizeof area->name - 1);
-    area->name[sizeof area->name - 1] = 0;
+    std::snprintf(area->name, sizeof area->name, "%s", name);
     if (const yrParameterCode code = yrp_code_by_name("EP_CUR_FILE"))
         yrp_set_gcv(code, name);
 }
@@ -368,7 +367,8 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
             kind = YR_FK_J5;
         }
         char previous[260] = {};
-        std::strncpy(previous, area->name, sizeof previous - 1);
+        static_assert(sizeof previous == sizeof area->name);
+        std::memcpy(previous, area->name, sizeof previous - 1);
         const bool skipCheck = (kind == 6 || kind == 11 || kind == YR_FK_DWG) && drawing && yrp_giv(kDrawingExchange);
         if (sv.accessCheck(previous, skipCheck ? nullptr : target) != 0) {
             outcome = YR_SAVE_VETOED;
@@ -417,7 +417,8 @@ int yr_save_document(int interactive, const char* path, int componentMode, int* 
 
         // The write.
         char oldName[260] = {};
-        std::strncpy(oldName, area->name, sizeof oldName - 1);
+        static_assert(sizeof oldName == sizeof area->name);
+        std::memcpy(oldName, area->name, sizeof oldName - 1);
         int code = 0;
         bool written = false;
         if (component && hasFile && !keep && componentSave == 2) {

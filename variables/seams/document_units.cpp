@@ -5,8 +5,18 @@
 #include "model/seams/work_area.h"
 #include "model/storage/settings_records.h"
 
+#include "model/params/yrp_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
 namespace {
 int gPinnedCode = -1;
+std::optional<std::string> gPinnedUserUnit;
+// EP_USERUNIT: module 1, text row 73.
+constexpr yrParameterCode kEpUserUnit = (1 << 14) | (3 << 12) | 73;
 }
 
 bool muDocumentUnitCode(int* code)
@@ -36,4 +46,29 @@ void muPinDocumentUnitCode(int code)
 bool muWorkAreaPrecision(int, int*)
 {
     return false;
+}
+
+int muUserUnitGet(char* out, unsigned size)
+{
+    if (!gPinnedUserUnit) return yrp_get_gcv(kEpUserUnit, size, out);
+    if (size == 0) return 0;
+    const std::size_t n = std::min<std::size_t>(gPinnedUserUnit->size(), size - 1);
+    std::memcpy(out, gPinnedUserUnit->data(), n);
+    out[n] = '\0';
+    return 0;
+}
+
+int muUserUnitSet(const char* key)
+{
+    if (!gPinnedUserUnit) return yrp_set_gcv(kEpUserUnit, key);
+    *gPinnedUserUnit = key ? key : "";
+    return 0;
+}
+
+void muPinUserUnit(const char* key)
+{
+    if (key)
+        gPinnedUserUnit = key;
+    else
+        gPinnedUserUnit.reset();
 }

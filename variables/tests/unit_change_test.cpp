@@ -46,6 +46,7 @@ struct UnitChange : UnitFixture {
         dims[kind]->modelUnit(b.out());
         return b.get() ? std::u16string(b.get()) : std::u16string();
     }
+    std::u16string display(int kind) { return displayUnit(dims[kind].get()); }
     void refreshAll()
     {
         for (auto& d : dims) EXPECT_EQ(d->refresh(), S_OK);
@@ -79,6 +80,33 @@ TEST_F(UnitChange, EventsPushTheWorkAreaUnitsByDocumentCode)
         EXPECT_EQ(model(0), c.linear) << c.code;
         EXPECT_EQ(model(1), c.area) << c.code;
         EXPECT_EQ(model(2), c.volume) << c.code;
+    }
+    yrw_area_select(previous);
+}
+
+TEST_F(UnitChange, TheLinearManagerShowsTheUserUnit)
+{
+    yrw_area_s area;
+    yrw_area_s* previous = yrw_area_inquire();
+    yrw_area_select(&area);
+    // The user unit is bound here: the work areas do not keep it yet.
+    muPinUserUnit("");
+    struct Case {
+        const char* user;
+        int code;
+        const char16_t *display, *model;
+    } cases[] = {
+        {"Q8MeasureUnit.Inch", 0, u"Q8MeasureUnit.Inch", u"Q8MeasureUnit.Millimeter"},
+        {"Q8MeasureUnit.Foot", 1, u"Q8MeasureUnit.Foot", u"Q8MeasureUnit.Inch"},
+        {"Q8MeasureUnit.Millimeter", 7, u"Q8MeasureUnit.Millimeter", u"Q8MeasureUnit.Foot"},
+    };
+    for (const Case& c : cases) {
+        set(0, u"Q8MeasureUnit.Mil", u"Q8MeasureUnit.Yard");
+        ASSERT_EQ(muUserUnitSet(c.user), 0);
+        muPinDocumentUnitCode(c.code);
+        refreshAll();
+        EXPECT_EQ(display(0), c.display) << c.user;
+        EXPECT_EQ(model(0), c.model) << c.user;
     }
     yrw_area_select(previous);
 }

@@ -32,8 +32,11 @@ struct UnitFixture : ::testing::Test {
     ~UnitFixture() override
     {
         muPinDocumentUnitCode(-1);
+        muPinUserUnit(nullptr);
         muResetState();
         muSetManager(nullptr);
+        // A test's own work area is gone by now: nothing stays current.
+        yrw_area_roles_clear();
     }
 
     KvComPtr<IMuDimension> dimension(const char16_t* key)

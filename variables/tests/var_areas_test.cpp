@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -187,6 +189,60 @@ TEST_F(Areas, CopiedDependentVariablesGetFreeNames)
         var_release_area(&destination);
         yrw_area_select(&main);
     }
+}
+
+TEST_F(Areas, MatchingFindsTheDestinationNameOfEachMode)
+{
+    yrw_area_s source, destination;
+    const int sw = make(&source, "w", "4");
+    const int slen = make(&source, "len", "5");
+    const int sm = make(&source, "m", "7");
+    var_get_data(sm)->type = VAR_MEASURE;
+    const int sdep = make(&source, "dep", "8");
+    var_get_data(sdep)->type = VAR_DEPENDENT;
+    make(&source, nullptr, "w+1");
+    const std::string longPrefix(254, 'p');
+    const int dw = make(&destination, "w", "4");
+    const int dpre = make(&destination, "pre_len", "5");
+    const int dsuf = make(&destination, "len_s", "6");
+    const int dlong = make(&destination, (longPrefix + "l").c_str(), "1");
+    const int dm = make(&destination, "m", "7"); // a standard variable against a measure one
+    make(&destination, "dep", "8");
+    const std::string tooLong(260, 's');
+
+    struct Case {
+        int mode;
+        const char* text;
+        int answer;
+        std::vector<std::pair<int, int>> pairs; // (destination, source)
+        int conflict;
+    };
+    const std::vector<Case> cases = {
+        {1, nullptr, 0, {{dw, sw}}, 1},
+        {1, "pre_", 0, {{dw, sw}}, 1},
+        {2, "pre_", 0, {{dpre, slen}}, 0},
+        {2, nullptr, 0, {{dw, sw}, {dm, sm}}, 0},
+        {2, longPrefix.c_str(), 0, {{dlong, slen}}, 0},
+        {3, "_s", 0, {{dsuf, slen}}, 0},
+        {13, "_s", slen, {{dsuf, slen}}, 0},
+        {12, "pre_", 0, {{dpre, slen}}, 0},
+        {3, tooLong.c_str(), -sw, {}, 0},
+        {4, "copy", -sw, {}, 0},
+    };
+    for (const Case& c : cases) {
+        pair_map pairs;
+        pair_map_init(&pairs);
+        int conflict = -1;
+        EXPECT_EQ(var_match_areas(&source, &destination, c.mode, c.text, &pairs, &conflict), c.answer) << c.mode;
+        std::vector<std::pair<int, int>> got;
+        for (int i = 0; i < pairs.count; ++i) got.emplace_back(pairs.pairs[i].key, pairs.pairs[i].value);
+        EXPECT_EQ(got, c.pairs) << c.mode;
+        EXPECT_EQ(conflict, c.conflict) << c.mode;
+        pair_map_free(&pairs);
+    }
+    var_release_area(&source);
+    var_release_area(&destination);
+    yrw_area_select(&main);
 }
 
 TEST_F(Areas, ACopyStopsAtAReferenceItCannotMap)

@@ -55,7 +55,8 @@ TEST_F(Binding, AWrongCategoryOrACycleBindsNothing)
     EXPECT_EQ(var_bind(w, 502, 170, nullptr, 0, 1), 0);
     EXPECT_EQ(param(502).varIndex, 0);
 
-    // Sketch dimensions and measured dimensions are refused.
+    // Sketch dimensions, and measured dimensions for a variable that uses
+    // others, are refused.
     var_clear_last_warning();
     const int s = make("s", "1", kLinear);
     const int profile = 1;

@@ -10,6 +10,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -208,6 +210,94 @@ TEST_F(Scaling, OldDocumentsGetTheCategoriesTheirUsesShow)
     EXPECT_EQ(var_get_data(plain)->category, kAngleCategory);
     EXPECT_EQ(var_get_data(number)->category, 0);
     EXPECT_EQ(var_repair_categories(), 0); // lengths and angles are left; nothing else changes
+}
+
+// Smart features 70 (readable, its first local named by a length
+// dimension), 71 (list unreadable) and 72.
+std::map<int, std::vector<VarSmartLocal>> gLocals;
+std::map<int, std::vector<VarSmartRef>> gRefs;
+std::vector<int> gWritten, gModes;
+int gMode = 0;
+
+void smartFeatures(std::vector<int>& events)
+{
+    events = {70, 71, 72};
+}
+int readLocals(int event, std::vector<VarSmartLocal>& out)
+{
+    if (!gLocals.count(event)) return 1040;
+    out = gLocals[event];
+    return 0;
+}
+int writeLocals(int event, const std::vector<VarSmartLocal>& in)
+{
+    gLocals[event] = in;
+    gWritten.push_back(event);
+    return 0;
+}
+int readRefs(int event, std::vector<VarSmartRef>& out)
+{
+    out = gRefs[event];
+    return 0;
+}
+int swapMode(int mode)
+{
+    gModes.push_back(mode);
+    return std::exchange(gMode, mode);
+}
+
+struct SmartLocals : Scaling {
+    SmartLocals()
+    {
+        gLocals = {{70, {{"2*3", 0, 0, 1}, {"", 0, 0, 9}, {"oops(", 0, 0, 4}}}, {72, {{"w+1", kAngleCategory, 0, 0}}}};
+        gRefs = {{70, {{0, 2}, {7, 2}}}, {72, {{0, 2}}}};
+        gWritten.clear();
+        gModes.clear();
+        gMode = 5;
+        VarHistoryServices& h = var_history();
+        h.liveSmartFeatures = smartFeatures;
+        h.readSmartLocals = readLocals;
+        h.writeSmartLocals = writeLocals;
+        h.readSmartRefs = readRefs;
+        h.swapEvaluationMode = swapMode;
+    }
+};
+
+TEST_F(SmartLocals, TheRepairGivesLocalsTheKindOfTheirDimension)
+{
+    make("w", "5");
+    EXPECT_EQ(var_repair_categories(), 1);
+    EXPECT_EQ(gModes, (std::vector<int>{2, 5})); // evaluation mode 2 for the walk, then back
+    EXPECT_EQ(gWritten, (std::vector<int>{70, 72}));
+    const std::vector<VarSmartLocal>& l = gLocals[70];
+    EXPECT_EQ(l[0].category, kLinearCategory);
+    EXPECT_DOUBLE_EQ(l[0].value, 6);
+    EXPECT_EQ(l[1].category, 0);  // no dimension names it
+    EXPECT_EQ(l[1].value, 9);     // no text: kept
+    EXPECT_EQ(l[2].value, 4);     // cannot be evaluated: kept
+    EXPECT_EQ(gLocals[72][0].category, kAngleCategory); // an angle stays
+    EXPECT_DOUBLE_EQ(gLocals[72][0].value, 6);
+}
+
+TEST_F(SmartLocals, ScalingSetsLocalsAgainOnlyInNewerAreasAndNotInModeOne)
+{
+    make("w", "5");
+    struct Case {
+        int mode;
+        short version;
+        int answer;
+        std::vector<int> written;
+    };
+    for (const Case& c : {Case{2, 1632, 0, {70, 72}}, Case{2, 1631, 0, {}}, Case{1, 1700, 1, {}}}) {
+        area.version = c.version;
+        gWritten.clear();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(var_scale_smart_locals(c.mode), c.answer);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.mode == 1 ? "Smart Object Local Variables have not been scaled\n" : "");
+        EXPECT_EQ(gWritten, c.written) << c.mode << " " << c.version;
+    }
+    EXPECT_DOUBLE_EQ(gLocals[70][0].value, 6);
 }
 
 } // namespace

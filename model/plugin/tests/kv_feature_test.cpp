@@ -132,7 +132,7 @@ TEST_F(KvFeatureTest, DependentFeatureIsListedOnce)
 
 namespace {
 
-struct SurfaceObject : Counted<NullEntity<YrSurface>> {};
+struct SurfaceObject : Counted<NullSurface> {};
 
 TEST_F(KvFeatureTest, SurfacesAreTheFacesItsItemsMade)
 {

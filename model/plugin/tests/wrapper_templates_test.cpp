@@ -107,7 +107,7 @@ public:
     CountingObj m_obj;
 };
 
-class CTestEntity : public TpEntity<CTestEntity, IKVEntity, YrCurve, PrKvCurve>, public KvDispatchStub<ISmartId> {
+class CTestEntity : public TpEntity<CTestEntity, IKVEntity, YrDimension, PrKvDimension>, public KvDispatchStub<ISmartId> {
 public:
     using KvInterfaceTable = KvInterfaceMap<KvEntry<IKVEntity>, KvEntryVia<IObject, IKVEntity>,
                                             KvEntryVia<IDispatch, IKVEntity>, KvEntry<ISmartId>>;

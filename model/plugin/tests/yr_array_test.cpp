@@ -11,7 +11,7 @@ namespace {
 
 // A curve interface that counts its references; it is never deleted by
 // Release, so that the counts stay readable after the last release.
-struct CountedCurve : NullEntity<YrCurve> {
+struct CountedCurve : NullCurve {
     int refs = 0;
     HRESULT QueryInterface(REFIID, void** out) override
     {
@@ -122,7 +122,7 @@ TEST(YrArray, HoldersCountReferences)
 
 // An object that only the holder keeps alive: assigning it to the holder
 // that owns it must take the new reference before the old one goes.
-struct SelfOwned final : NullEntity<YrCurve> {
+struct SelfOwned final : NullCurve {
     int refs = 0;
     bool* destroyed;
     explicit SelfOwned(bool* d) : destroyed(d) {}

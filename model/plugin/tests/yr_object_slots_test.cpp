@@ -82,4 +82,58 @@ TEST(ObjectInterfaceSlots, OperationsSitAtTheirPositions)
     EXPECT_EQ(reinterpret_cast<int (*)(YrFeature*)>((*reinterpret_cast<void***>(feature))[31])(feature), 7777);
 }
 
+
+struct SlotPoint : Counted<NullPoint> {
+    int isReferenced(YrStatus*) override { return 39; }
+    Gpoint getCoord(YrStatus*) override { return Gpoint(42, 0, 0, 0); }
+    virtual int after() { return 7777; }
+};
+
+struct SlotCurve : Counted<NullCurve> {
+    int isReferenced(YrStatus*) override { return 39; }
+    int getCurveType(YrStatus*) override { return 42; }
+    int isIsoparametric(int&, double&, YrStatus*) override { return 52; }
+    virtual int after() { return 7777; }
+};
+
+struct SlotSurface : Counted<NullSurface> {
+    int isReferenced(YrStatus*) override { return 39; }
+    int getSurfaceType(YrStatus*) override { return 42; }
+    int getUserType(YrStatus*) override { return 66; }
+    virtual int after() { return 7777; }
+};
+
+template <class I>
+void* slotOf(I* object, int slot)
+{
+    return (*reinterpret_cast<void***>(object))[slot];
+}
+
+TEST(ObjectInterfaceSlots, GeometricEntitiesContinueAfterTheEntitySlots)
+{
+    SlotPoint p;
+    YrPoint* point = &p;
+    EXPECT_EQ(callSlot(point, 39), 39);
+    EXPECT_EQ(reinterpret_cast<Gpoint (*)(YrPoint*, YrStatus*)>(slotOf(point, 42))(point, nullptr).x, 42);
+    EXPECT_EQ(reinterpret_cast<int (*)(YrPoint*)>(slotOf(point, 44))(point), 7777);
+
+    SlotCurve c;
+    YrCurve* curve = &c;
+    EXPECT_EQ(callSlot(curve, 39), 39);
+    EXPECT_EQ(callSlot(curve, 42), 42);
+    int inU = 0;
+    double value = 0;
+    EXPECT_EQ(reinterpret_cast<int (*)(YrCurve*, int&, double&, YrStatus*)>(slotOf(curve, 52))(curve, inU, value,
+                                                                                                 nullptr),
+              52);
+    EXPECT_EQ(reinterpret_cast<int (*)(YrCurve*)>(slotOf(curve, 75))(curve), 7777);
+
+    SlotSurface s;
+    YrSurface* surface = &s;
+    EXPECT_EQ(callSlot(surface, 39), 39);
+    EXPECT_EQ(callSlot(surface, 42), 42);
+    EXPECT_EQ(callSlot(surface, 66), 66);
+    EXPECT_EQ(reinterpret_cast<int (*)(YrSurface*)>(slotOf(surface, 86))(surface), 7777);
+}
+
 } // namespace

@@ -1,0 +1,7 @@
+#include "ui/seams/pick_neighbours.h"
+
+LastPickRecord& yrLastPickRecord()
+{
+    static LastPickRecord record;
+    return record;
+}

@@ -45,6 +45,7 @@
 #include "kernel/intersect/cs_inters.h"
 #include "kernel/base/cc_pt.h"
 #include "kernel/intersect/ray_cv_uv.h"
+#include "cs_proj_fixtures.h"
 #include "uv_fixtures.h"
 #include "kernel/nurbs/cpnt_cv3d.h"
 #include "kernel/nurbs/cpnt_srf.h"
@@ -67,18 +68,6 @@ struct Held {
     std::vector<What*> objs;
 };
 
-const double kH = std::sqrt(0.5);
-const double kCx[9] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, kCy[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
-const double kCw[9] = {1, kH, 1, kH, 1, kH, 1, kH, 1};
-
-Array<double> circleKnots()
-{
-    Array<double> k(10);
-    const double v[10] = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1};
-    for (int i = 0; i < 10; ++i) k[i] = v[i];
-    return k;
-}
-
 // The cylinder of radius r about the x axis over x in [x0, x1]: analytic.
 CylSrf* cylX(double r, double x0, double x1)
 {
@@ -88,13 +77,11 @@ CylSrf* cylX(double r, double x0, double x1)
 // The same cylinder as a rational NURBS surface.
 CPntSrf* nurbsCylX(double r, double x0, double x1)
 {
-    BiArray<Pt3d> net(2, 9);
-    BiArray<double> w(2, 9);
-    for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 9; ++i) net(j, i) = Pt3d(j ? x1 : x0, r * kCx[i], r * kCy[i]), w(j, i) = kCw[i];
-    Array<double> kv(2);
-    kv[0] = 0, kv[1] = 1;
-    return new CPntSrf(2, 1, net, circleKnots(), kv, &w, 1e-12);
+    CylSrf* c = cylX(r, x0, x1);
+    What::initObj(c);
+    CPntSrf* n = projfix::nurbsOf(*c);
+    What::deleteObj(c);
+    return n;
 }
 
 Array<double> cubicKnots(int np)

@@ -31,8 +31,10 @@ public:
     }
     void setDisc(int k) { fl = k; }
     int isDisc() const { return fl != 0; }
+    // Records are never equal as a whole (callers compare members); the
+    // inequality is the negation of the equality, so any two points differ.
     int operator==(const CSIPt&) const { return 0; }
-    int operator!=(const CSIPt&) const { return 0; }
+    int operator!=(const CSIPt& o) const { return !(*this == o); }
 
     double t = 0.0;
     int fl = 0;

@@ -17,7 +17,7 @@ constexpr double kSegHi = 1.00000095367431640625;
 
 }  // namespace
 
-Status closestPtsLnLn(const Pt3d& P, const Vect3d& V, const Pt3d& Q, const Vect3d& W, double& s, double& t)
+Status gkClosestPtsLines3d(const Pt3d& P, const Vect3d& V, const Pt3d& Q, const Vect3d& W, double& s, double& t)
 {
     const double a = V.sqnorm(), c = W.sqnorm(), b = dot(V, W);
     const Vect3d d = Q - P;
@@ -37,7 +37,7 @@ Status closestPtsLnLn(const Pt3d& P, const Vect3d& V, const Pt3d& Q, const Vect3
 Status gk_int_unl_lines(const Pt3d& P, const Vect3d& V, const Pt3d& Q, const Vect3d& W, double& t, double& s)
 {
     double tt, ss;
-    if (closestPtsLnLn(P, V, Q, W, tt, ss) != stOk)
+    if (gkClosestPtsLines3d(P, V, Q, W, tt, ss) != stOk)
         return stLinesParallel;
     t = tt;
     s = ss;

@@ -12,7 +12,7 @@ class Vect3d;
 // Parameters s and t of the closest points P + s V and Q + t W of two
 // infinite lines (V and W need not be unit vectors). 20009, with s and t
 // untouched, when the lines are parallel or the quotients would overflow.
-Status closestPtsLnLn(const Pt3d& P, const Vect3d& V, const Pt3d& Q, const Vect3d& W, double& s, double& t);
+Status gkClosestPtsLines3d(const Pt3d& P, const Vect3d& V, const Pt3d& Q, const Vect3d& W, double& s, double& t);
 
 // Closest points P + t V and Q + s W of two unlimited 3D lines. 20010 when
 // the lines are parallel (t and s untouched); otherwise t and s are written

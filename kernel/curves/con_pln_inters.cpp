@@ -13,6 +13,8 @@
 #include "kernel/curves/arc_proj.h"
 #include "kernel/curves/conic.h"
 #include "kernel/curves/curve_functions.h"
+#include "kernel/surfaces/plane_srf.h"
+#include "kernel/surfaces/point_in_loop.h"
 
 std::ostream& operator<<(std::ostream& os, const CSIPt& p)
 {
@@ -70,13 +72,43 @@ void halfOntoPlane(Pt3d& p, const PlaneData& pl)
     p -= pl.normal() * (0.5 * s);
 }
 
+// The UV of a point of the conic on the plane surface and whether the
+// boundary mode keeps it (inside, or on the border with mode 0).
+bool onPlaneSrf(const PlaneSrf& ps, CSIPt& rec, int boundaryMode)
+{
+    PtUV uv(&ps);
+    ps.projExt(rec.pt, uv);
+    rec.uv = uv;
+    UVInData d;
+    if (ps.testIn(rec.uv, d) != stOk) return false;
+    return d.pos == uvInside || (boundaryMode == 0 && d.pos == uvOnBorder);
+}
+
+// The angle among par[0 .. np) nearest to t modulo a whole turn, moved by
+// whole turns next to t.
+double nearestTurn(const double* par, int np, double t)
+{
+    double best = par[0], gap = DBL_MAX;
+    for (int q = 0; q < np; ++q) {
+        const double x = par[q] + 2.0 * gkPi * std::round((t - par[q]) / (2.0 * gkPi));
+        if (std::fabs(x - t) < gap) {
+            gap = std::fabs(x - t);
+            best = x;
+        }
+    }
+    return best;
+}
+
+ConPlnTrimFn conPlnTrim = nullptr;
+
 } // namespace
 
-Status conPlnInters(const Conic3d& cv, const PlaneData& pl, List<CSIPt>& pts, int endHandling, int,
+void conPlnRegisterTrim(ConPlnTrimFn f) { conPlnTrim = f; }
+
+Status conPlnInters(const Conic3d& cv, const PlaneData& pl, List<CSIPt>& pts, int endHandling, int boundaryMode,
                     const PlaneSrf* psrf, const CSIPt* given)
 {
     pts.clear();
-    if (psrf || given) return stFailure;
     ConicData k;
     k.c = cv.center(1);
     k.i = cv.versi(1);
@@ -94,6 +126,16 @@ Status conPlnInters(const Conic3d& cv, const PlaneData& pl, List<CSIPt>& pts, in
     if (tau > std::fabs(A) && tau > std::fabs(B)) {
         // The conic's plane is parallel to the plane.
         if (tau <= std::fabs(Cd)) return stIntersFailed;
+        if (psrf && given) {
+            // The given point's parameter is the only one.
+            CSIPt rec(psrf);
+            if (cv.evalCore(given->t, &rec.pt, nullptr, nullptr) != stOk) return stIntersFailed;
+            rec.t = given->t;
+            onPlaneSrf(*psrf, rec, boundaryMode);
+            pts.append(rec);
+            return stOk;
+        }
+        if (psrf) return conPlnTrim && conPlnTrim(cv, *psrf, boundaryMode, pts) == stOk ? stOk : stIntersFailed;
         CSIPt s, e;
         cv.evalCore(lo, &s.pt, nullptr, nullptr);
         s.t = lo;
@@ -145,6 +187,18 @@ Status conPlnInters(const Conic3d& cv, const PlaneData& pl, List<CSIPt>& pts, in
         }
     }
 
+    if (given) {
+        // The root nearest to the given point's parameter.
+        const double t = nearestTurn(par, np, given->t);
+        CSIPt rec(psrf);
+        if (cv.evalCore(t, &rec.pt, nullptr, nullptr) != stOk) return stIntersFailed;
+        if (touching) halfOntoPlane(rec.pt, pl);
+        rec.t = t;
+        if (psrf) onPlaneSrf(*psrf, rec, boundaryMode);
+        pts.append(rec);
+        return stOk;
+    }
+
     const Interval dom = cv.interv();
     int outside[3] = {0, 0, 0};
     double placedPar[3] = {0.0, 0.0, 0.0};
@@ -171,6 +225,7 @@ Status conPlnInters(const Conic3d& cv, const PlaneData& pl, List<CSIPt>& pts, in
         if (std::fabs(pl.signdist(rec.pt)) > tau) continue;
         if (touching) halfOntoPlane(rec.pt, pl);
         rec.t = t;
+        if (psrf && !onPlaneSrf(*psrf, rec, boundaryMode)) continue;
         pts.append(rec);
         if (q == middle) break;
     }
@@ -196,6 +251,7 @@ Status conPlnInters(const Conic3d& cv, const PlaneData& pl, List<CSIPt>& pts, in
             if (!(std::fabs(pl.signdist(rec.pt)) < tau)) continue;
             halfOntoPlane(rec.pt, pl);
             rec.t = end;
+            if (psrf && !onPlaneSrf(*psrf, rec, boundaryMode)) continue;
             pts.append(rec);
         }
     }

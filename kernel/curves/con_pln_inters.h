@@ -21,8 +21,16 @@ int lnPlnTest(const ParamCv3d& line, const PlaneData& pl, CSIPt* pt, float tol);
 // emptied first): crossings and touches of kind 0, or, when the conic lies
 // in the plane, its two ends as the start (kind 2) and end (kind 3) of an
 // overlap. endHandling 1 lets an end of the arc stand for a root that falls
-// just outside it, 2 rejects points at the ends. 0 when the list holds a
-// point, else 10005. The plane-surface and given-point forms of the surface
-// intersector are not offered here: they answer -1.
+// just outside it, 2 rejects points at the ends. With a plane surface each
+// point gets its UV and is kept when inside the trimmed domain (or on its
+// border with boundaryMode 0), and a conic lying in the plane gives the
+// pieces inside the domain. With a given point only the root nearest to its
+// parameter (modulo a whole turn) is answered. 0 when the list holds a
+// point, else 10005.
 Status conPlnInters(const Conic3d& c, const PlaneData& pl, List<CSIPt>& pts, int endHandling, int boundaryMode,
                     const PlaneSrf* psrf, const CSIPt* given);
+
+// The pieces of a conic lying in a plane surface inside its trimmed domain,
+// registered by the intersection layer at start-up.
+using ConPlnTrimFn = Status (*)(const Conic3d& c, const PlaneSrf& ps, int boundaryMode, List<CSIPt>& pts);
+void conPlnRegisterTrim(ConPlnTrimFn f);

@@ -15,6 +15,7 @@
 #include "kernel/base/csi_pt.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/gkstream.h"
+#include "kernel/base/line_inters.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/plane_data.h"
 #include "kernel/base/saver.h"
@@ -22,6 +23,7 @@
 #include "kernel/base/transf3d.h"
 #include "kernel/base/vect_utils.h"
 #include "kernel/base/visitor.h"
+#include "kernel/curves/con_pln_inters.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/curve_twins.h"
 #include "kernel/legacy/legacy_records.h"
@@ -43,44 +45,6 @@ Vers3d dirOf(const Vect3d& v)
 double maxAbs(const LtPt3d& a, const LtPt3d& b)
 {
     return max(max(std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)), max(std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)));
-}
-
-// The crossing of the segment [a, b] with the plane, tolerance tol: 0 with
-// the crossing point (and its fraction along the segment) when the ends lie
-// on different sides or one of them on the plane; 2 / 3 when the whole
-// segment lies on the positive / negative side; 1 when both ends lie on the
-// plane.
-int crossSegPln(const Pt3d& a, const Pt3d& b, const PlaneData& pl, double tol, double& frac)
-{
-    const double da = pl.signdist(a), db = pl.signdist(b);
-    const int onA = std::fabs(da) < tol, onB = std::fabs(db) < tol;
-    if (onA && onB) return 1;
-    if (onA) {
-        frac = 0.0;
-        return 0;
-    }
-    if (onB) {
-        frac = 1.0;
-        return 0;
-    }
-    if (da > 0.0 && db > 0.0) return 2;
-    if (da < 0.0 && db < 0.0) return 3;
-    frac = da / (da - db);
-    return 0;
-}
-
-// The closest points p + s w and b + t v of two lines; 20009 when the
-// directions are parallel.
-Status closestPtsLines(const LtPt3d& p, const Vect3d& w, const LtPt3d& b, const Vect3d& v, double& s, double& t)
-{
-    const Vect3d r = p - b;
-    const double a11 = dot(w, w), a12 = -dot(w, v), a22 = dot(v, v);
-    const double det = a11 * a22 - a12 * a12;
-    if (std::fabs(det) <= Zoda::eps() * a11 * a22) return stParallel;
-    const double r1 = -dot(w, r), r2 = dot(v, r);
-    s = (r1 * a22 - a12 * r2) / det;
-    t = (a11 * r2 - a12 * r1) / det;
-    return stOk;
 }
 
 } // namespace
@@ -436,7 +400,7 @@ Status Line3d::projDir(const Pt3d& p, const Vers3d& w, Pt3d& q, double& t, int c
     const double angTol = intervP ? tol / length() : 0.0;
     double s = 0.0;
     int parallel = cross(dataP->dir, w).sqnorm() < angTol * angTol;
-    if (!parallel && closestPtsLines(p.coord(), w, dataP->pt, dataP->dir, s, t) != stOk) {
+    if (!parallel && gkClosestPtsLines3d(p, w, Pt3d(dataP->pt.x, dataP->pt.y, dataP->pt.z), dataP->dir, s, t) != stOk) {
         parallel = 1;
         s = 0.0;
     }
@@ -493,14 +457,9 @@ Status Line3d::xSect(const PlaneData& pl, List<CSIPt>& pts, int flag) const
     const double tol = max(static_cast<double>(error()), pl.error());
     // The segment test needs two ends: an unbounded line takes the line test.
     if (flag && intervP) {
-        Pt3d a, b;
-        getEnds(*this, a, b);
-        double frac = 0.0;
-        switch (crossSegPln(a, b, pl, tol, frac)) {
+        CSIPt x;
+        switch (lnPlnTest(*this, pl, &x, static_cast<float>(tol))) {
         case 0: {
-            CSIPt x;
-            x.t = t0() + frac * (t1() - t0());
-            evalCore(x.t, &x.pt, nullptr, nullptr);
             pts.append(x);
             return stOk;
         }

@@ -41,7 +41,7 @@ Status intLnCylSrf(const Line3d& l, const CylSrf& s, short& n, double& t1, doubl
     if (u < hi * hi && (r <= tol || u > lo * lo)) {
         if (parallel) return stLineParallelAxis;
         double s1 = 0.0, s2 = 0.0;
-        (void)closestPtsLnLn(P, V, O, A, s1, s2);
+        (void)gkClosestPtsLines3d(P, V, O, A, s1, s2);
         t1 = s1;
         n = 1;
         return stOk;

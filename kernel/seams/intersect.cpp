@@ -2,8 +2,6 @@
 // Until those classes are built their tables stay empty, which is the state
 // in which no intersection or projection can be dispatched.
 #include "kernel/intersect/cc_inters.h"
-#include "kernel/intersect/cs_inters.h"
 #include "kernel/intersect/ss_inters.h"
 
-void CSInters::initFunTab() {}
 void SSInters::initFunTab() {}

@@ -17,7 +17,6 @@
 #include "kernel/surfaces/domain_queries.h"
 #include "kernel/surfaces/uv_plim.h"
 
-Status ParamCv3d::xSect(const PlaneData&, List<CSIPt>&, int) const { return stIntersFailed; }
 
 
 

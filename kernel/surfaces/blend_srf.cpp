@@ -16,6 +16,7 @@
 #include "kernel/base/kernel_output.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/loader_state.h"
+#include "kernel/base/ps_pt.h"
 #include "kernel/base/pt2d.h"
 #include "kernel/base/pt3d.h"
 #include "kernel/base/saver.h"
@@ -1238,4 +1239,42 @@ void BlendSrf::apprLenAng(double& uLen, double& vLen, double& uAng, double& vAng
         vAng = std::max(vAng, turn);
     }
     vLen *= 0.3333333333333333;
+}
+
+// ---------------------------------------------------------------- projection
+
+namespace {
+
+BlendSrf::ProjEngine blendProjEngine = nullptr;
+
+bool blendProjReduced(const BlendSrf& b, const PtUV* guess, PSMode mode)
+{
+    return !guess && blendProjEngine && GkEventVersion::getCurr() >= 51 &&
+           (mode == psmDomain || mode == psmExtended) && b.isRevol();
+}
+
+} // namespace
+
+void BlendSrf::registerProjEngine(ProjEngine f) { blendProjEngine = f; }
+
+Status BlendSrf::proj(const Pt3d& P, PSPt& res, const PtUV* guess, PSMode mode, double) const
+{
+    if (blendProjReduced(*this, guess, mode)) {
+        const Status st = blendProjEngine(*this, P, res, mode);
+        if (st != stNotComputed) return st;
+    }
+    return ParamSrf::proj(P, res, guess, mode, 0.0);
+}
+
+Status BlendSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const
+{
+    if (blendProjReduced(*this, guess, mode)) {
+        const Status st = blendProjEngine(*this, P, res, mode);
+        if (st == stOk || st == stProjOutside) {
+            Pt3d S;
+            evalCore(res.uv.pt2d(), &S, &frame.n, &frame.su, &frame.sv, nullptr, nullptr, nullptr);
+        }
+        if (st != stNotComputed) return st;
+    }
+    return ParamSrf::proj(P, res, frame, guess, mode);
 }

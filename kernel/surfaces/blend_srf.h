@@ -110,6 +110,15 @@ public:
     // Whether the blend is a surface of revolution.
     int isRevol() const;
 
+    // Orthogonal projection: for a revolved blend without a guess, from
+    // event version 51, reduced to the cross-section turned about the axis
+    // of the smaller circular spring (through the registered engine);
+    // otherwise, or when the reduction does not apply, the general one.
+    Status proj(const Pt3d& P, PSPt& res, const PtUV* guess, PSMode mode, double tol) const override;
+    Status proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const override;
+    using ProjEngine = Status (*)(const BlendSrf& s, const Pt3d& P, PSPt& res, PSMode mode);
+    static void registerProjEngine(ProjEngine f);
+
     // Type 2: the curvatures and normals the cross-section matches at v;
     // 20017 (nothing touched) for other types.
     Status baseG2Kurv(const Pt2d& uv, double& k1, double& k2, Vers3d& N1, Vers3d& N2) const;

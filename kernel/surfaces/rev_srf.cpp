@@ -16,11 +16,13 @@
 #include "kernel/base/box.h"
 #include "kernel/base/curvature_helpers.h"
 #include "kernel/base/dbl_e.h"
+#include "kernel/base/event_version.h"
 #include "kernel/base/gkstream.h"
 #include "kernel/base/interval.h"
 #include "kernel/base/loader.h"
 #include "kernel/base/loader_state.h"
 #include "kernel/base/plane_data.h"
+#include "kernel/base/ps_pt.h"
 #include "kernel/base/saver.h"
 #include "kernel/base/shared_record.h"
 #include "kernel/base/transf3d.h"
@@ -509,9 +511,10 @@ void RevSrf::apprLenAng(double& lenU, double& lenV, double& angU, double& angV) 
 {
     const Box2d b = getUVBox(1);
     const int n = curveP->isLine() ? 2 : 5;
-    Array<Pt3d> pts;
+    // The samples are written into the array, which must hold them.
+    Array<Pt3d> pts(n);
     const Interval range(b.v0(), b.v1());
-    evalCvPts(*curveP, n, pts, &range, 1);
+    evalCvPts(*curveP, n, pts, &range, 0);
     angU = b.u1() - b.u0();
     const Pt3d o(originP.x, originP.y, originP.z);
     double sum = 0.0;
@@ -692,4 +695,36 @@ CPntSrf* RevSrf::convToNurbs(double tol, Status& st, double& err, int maxU, int 
 void gkRepairRevSrfProfile(What* w)
 {
     if (RevSrf* s = RevSrf::cast(w)) s->repairProfileInterval();
+}
+
+// ---------------------------------------------------------------- projection
+
+namespace {
+
+RevSrf::ProjEngine revProjEngine = nullptr;
+
+} // namespace
+
+void RevSrf::registerProjEngine(ProjEngine f) { revProjEngine = f; }
+
+Status RevSrf::proj(const Pt3d& P, PSPt& res, const PtUV* guess, PSMode mode, double) const
+{
+    if (!guess && revProjEngine && GkEventVersion::getCurr() > 50 && (mode == psmDomain || mode == psmExtended)) {
+        const Status st = revProjEngine(*this, P, res, mode);
+        if (st != stNotComputed) return st;
+    }
+    return ParamSrf::proj(P, res, guess, mode, 0.0);
+}
+
+Status RevSrf::proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const
+{
+    if (!guess && revProjEngine && GkEventVersion::getCurr() > 50 && (mode == psmDomain || mode == psmExtended)) {
+        const Status st = revProjEngine(*this, P, res, mode);
+        if (st == stOk || st == 9002) {
+            Pt3d S;
+            evalCore(res.uv.pt2d(), &S, &frame.n, &frame.su, &frame.sv, nullptr, nullptr, nullptr);
+        }
+        if (st != stNotComputed) return st;
+    }
+    return ParamSrf::proj(P, res, frame, guess, mode);
 }

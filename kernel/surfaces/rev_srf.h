@@ -77,6 +77,18 @@ public:
     // form in v; generic set, the generic conversion.
     CPntSrf* convToNurbs(double tol, Status& st, double& err, int maxU, int maxV, int generic) const override;
 
+    // Orthogonal projection. Without a guess, from event version 51, the
+    // point is turned into the half-plane of the generating curve and
+    // projected onto it (through the registered engine); otherwise, or when
+    // the reduction does not apply, the general projection.
+    Status proj(const Pt3d& P, PSPt& res, const PtUV* guess, PSMode mode, double tol) const override;
+    Status proj(const Pt3d& P, PSPt& res, SrfUVN& frame, const PtUV* guess, PSMode mode) const override;
+    // The reduction to the generating curve: 0 or 9002 with res filled, 9000
+    // without a candidate, 20020 when it does not apply. Registered by the
+    // intersection layer at start-up.
+    using ProjEngine = Status (*)(const RevSrf& s, const Pt3d& P, PSPt& res, PSMode mode);
+    static void registerProjEngine(ProjEngine f);
+
     // A copy of the generating curve (new, owned by the caller).
     ParamCv3d* genCurve() const;
     const ParamCv3d* curve() const { return curveP; }

@@ -95,7 +95,7 @@ TEST(LineLine, ClosestPointsSkewCrossingParallel)
     // Skew lines: x axis and the line through (0, 1, 2) along (1, 1, 0).
     const Pt3d P(0, 0, 0), Q(0, 1, 2);
     const Vect3d V(2, 0, 0), W(1, 1, 0);
-    ASSERT_EQ(closestPtsLnLn(P, V, Q, W, s, t), stOk);
+    ASSERT_EQ(gkClosestPtsLines3d(P, V, Q, W, s, t), stOk);
     EXPECT_NEAR(s, -0.5, 1e-15);  // P + s V = (-1, 0, 0): below Q + t W = (-1, 0, 2)
     EXPECT_NEAR(t, -1.0, 1e-15);
 
@@ -112,7 +112,7 @@ TEST(LineLine, ClosestPointsSkewCrossingParallel)
 
     // Parallel and coincident lines: nothing written.
     a = b = 7;
-    EXPECT_EQ(closestPtsLnLn(P, V, Q, V * -3.0, s, t), stParallel);
+    EXPECT_EQ(gkClosestPtsLines3d(P, V, Q, V * -3.0, s, t), stParallel);
     EXPECT_EQ(gk_int_unl_lines(P, V, P, V, a, b), stLinesParallel);
     EXPECT_EQ(a, 7.0);
     EXPECT_EQ(b, 7.0);

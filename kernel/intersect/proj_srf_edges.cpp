@@ -1,6 +1,7 @@
 // Projection of a point along a direction by intersection, and onto the
 // boundary edges of a surface.
 #include "kernel/intersect/proj_srf_edges.h"
+#include "kernel/intersect/cs_inters.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,7 +14,9 @@
 #include "kernel/geom/param_srf.h"
 #include "kernel/surfaces/domain_queries.h"
 
-SegSrfIntersFn gkSegSrfIntersFn = nullptr;
+SegSrfIntersFn gkSegSrfIntersFn = [](const Line3d& seg, const ParamSrf& s, List<Pt3d>& pts) {
+    return gkIntCvSrf(seg, s, pts);
+};
 
 Status gkProjDirPtOnSrf(const Pt3d& P, const ParamSrf& s, const Vers3d& e, Pt3d& hit)
 {

@@ -31,8 +31,8 @@ Status gkProjDirPtOnSrf(const Pt3d& P, const ParamSrf& s, const Vers3d& e, Pt3d&
 Status gkProjPtOnSrfEdgs(const Pt3d& P, const ParamSrf& s, int& loop, int& curve, double& par, Pt3d& Q,
                          PSEMode mode, PtUV* uv, int ignoreSides);
 
-// The points where a segment meets a surface. The curve/surface
-// intersection registers itself here at start-up; until then the hook is
-// null and gkProjDirPtOnSrf answers 20028.
+// The points where a segment meets a surface: the curve/surface
+// intersection (tests may put another in its place; with none,
+// gkProjDirPtOnSrf answers 20028).
 using SegSrfIntersFn = Status (*)(const Line3d& seg, const ParamSrf& s, List<Pt3d>& pts);
 extern SegSrfIntersFn gkSegSrfIntersFn;

@@ -48,7 +48,15 @@ TEST(ProjDirPtOnSrf, NearestHitInFrontFirst)
 {
     Held<CylSrf> cyl(zCyl2());
     Pt3d hit(9, 9, 9);
-    EXPECT_EQ(gkProjDirPtOnSrf(Pt3d(-1, 0, 0), *cyl, Vers3d(1, 0, 0), hit), 20028);
+    {
+        // The curve/surface intersection itself: the hit in front.
+        ASSERT_EQ(gkProjDirPtOnSrf(Pt3d(-1, 0, 0), *cyl, Vers3d(1, 0, 0), hit), stOk);
+        EXPECT_NEAR(hit.x, 2.0, 1e-9);
+        HookScope none(nullptr);
+        hit = Pt3d(9, 9, 9);
+        EXPECT_EQ(gkProjDirPtOnSrf(Pt3d(-1, 0, 0), *cyl, Vers3d(1, 0, 0), hit), 20028);
+        EXPECT_EQ(hit.x, 9.0);
+    }
     {
         HookScope h(&segCyl2);
         struct Case {

@@ -1,12 +1,15 @@
 #include "automation/document/ckv_document.h"
 #include "automation/document/document_events.h"
 #include "automation/document/documents.h"
+#include "automation/document/trace_output.h"
 #include "core/app/kv_appl_module.h"
 #include "core/seams/application_neighbours.h"
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/geom.h"
 #include "model/params/yrp_store.h"
 #include "ui/views/save_document.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -471,3 +474,171 @@ TEST_F(Documents, ClearEmptiesCachesWrappersAndScanState)
 }
 
 } // namespace
+
+// ---- title, status line, save-as and close ------------------------------------------------
+
+namespace {
+
+// Catches the trace output in a temporary file for the length of a test.
+class TraceCapture {
+public:
+    explicit TraceCapture(int flags) : file_(std::tmpfile())
+    {
+        kvtrace::setStream(file_);
+        kvtrace::setDebugFlags(flags);
+    }
+    ~TraceCapture()
+    {
+        kvtrace::setStream(nullptr);
+        kvtrace::setDebugFlags(0);
+        std::fclose(file_);
+    }
+    // The lines printed so far that begin with prefix (after a tag).
+    int linesWith(const std::string& prefix)
+    {
+        std::fflush(file_);
+        std::rewind(file_);
+        int n = 0;
+        char line[512];
+        while (std::fgets(line, sizeof line, file_))
+            n += std::string(line).find(prefix) != std::string::npos;
+        return n;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+// The targets the save routine wrote, each as a file holding "written".
+std::vector<std::string> gWritten;
+
+struct RecordingWriter {
+    RecordingWriter()
+    {
+        gWritten.clear();
+        yrSaveServices().writeByKind = [](const char* target) {
+            gWritten.emplace_back(target);
+            std::ofstream(target, std::ios::binary) << "written";
+            return 0;
+        };
+    }
+    ~RecordingWriter() { yrSaveServicesReset(); }
+};
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+TEST_F(Documents, StoredTitleFollowsTheNumberUntilTheDocumentHasAName)
+{
+    DocRef a = make(), b = make();
+    YrStatus st;
+    EXPECT_EQ(b->documentNumber(), a->documentNumber() + 1);
+    EXPECT_EQ(std::string(a->storedTitle(&st).c_str()), std::string(kDocumentNamePlaceholder) + std::to_string(a->documentNumber()));
+    EXPECT_EQ(std::string(b->storedTitle(&st).c_str()), std::string(kDocumentNamePlaceholder) + std::to_string(b->documentNumber()));
+    EXPECT_EQ(st.value(), 0);
+    DocRef named = make("/tmp/kv_title/part.j5");
+    EXPECT_EQ(std::string(named->storedTitle(&st).c_str()), "/tmp/kv_title/part.j5");
+}
+
+TEST_F(Documents, StatusLinePrintsOnChangeUnlessEveryLineIsAsked)
+{
+    DocRef doc = make();
+    const std::string nameless = "doc " + std::to_string(doc->documentNumber()) + "  ";
+    struct Case {
+        int flags;
+        int expected;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{1 + 2048, 3}, Case{1 + 4, 0}}) {
+        TraceCapture trace(c.flags);
+        for (int i = 0; i < 3; ++i)
+            doc->printStatusLine("");
+        EXPECT_EQ(trace.linesWith(nameless), c.expected) << "flags " << c.flags;
+        // A line with another name is a change.
+        doc->printStatusLine("C:\\models\\gear.j5");
+        EXPECT_EQ(trace.linesWith("gear.j5"), c.flags & 1 && !(c.flags & 4) ? 1 : 0);
+        doc->printStatusLine(""); // back to the first state for the next case
+    }
+}
+
+TEST_F(Documents, SaveAsWritesTheGivenPathOrNothing)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "kv_documents_saveas";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string other = (dir / "other.j5").string();
+    {
+        std::ofstream(other, std::ios::binary) << "original bytes";
+    }
+    RecordingWriter writer;
+    DocRef holder = make(other);
+    DocRef doc = make();
+    KvBstr empty(""), taken(other.c_str());
+    EXPECT_EQ(doc->SaveAs(nullptr), E_FAIL);
+    EXPECT_EQ(doc->SaveAs(empty.get()), E_FAIL);
+    EXPECT_EQ(doc->SaveAs(taken.get()), E_FAIL);
+    EXPECT_EQ(fileBytes(other), "original bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    EXPECT_TRUE(gWritten.empty());
+
+    // The path reaches the save as it is: no extension is added, so a path
+    // of no known kind is refused by the save routine.
+    const std::string bare = (dir / "plain").string();
+    KvBstr plain(bare.c_str());
+    EXPECT_EQ(doc->SaveAs(plain.get()), E_FAIL);
+    const std::string target = (dir / "x.j5").string();
+    KvBstr path(target.c_str());
+    EXPECT_EQ(doc->SaveAs(path.get()), S_OK);
+    EXPECT_EQ(gWritten, (std::vector<std::string>{target}));
+    EXPECT_FALSE(std::filesystem::exists(bare + ".j5"));
+
+    DocRef named = make(target);
+    BSTR name = nullptr;
+    EXPECT_EQ(named->get_Name(&name), S_OK);
+    EXPECT_EQ(kvBstrToUtf8(name), "x.j5");
+    SysFreeString(name);
+    BSTR folder = nullptr;
+    EXPECT_EQ(named->get_Path(&folder), S_OK);
+    EXPECT_EQ(kvBstrToUtf8(folder), dir.string());
+    SysFreeString(folder);
+    EXPECT_EQ(doc->get_FullName(nullptr), E_POINTER);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Documents, CloseSavesUnderTheFullNameAndKeepsTheDocumentWhenTheSaveFails)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "kv_documents_close";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    RecordingWriter writer;
+    const std::string target = (dir / "part.j5").string();
+    DocRef keep = make();
+    DocRef doc = make(target);
+    KvBstr empty("");
+    EXPECT_EQ(doc->Close(VARIANT_TRUE, empty.get()), E_FAIL);
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(doc->isClosed());
+
+    // A null file name saves under the full name, not in the working folder.
+    EXPECT_EQ(doc->Close(VARIANT_TRUE, nullptr), S_OK);
+    EXPECT_EQ(gWritten.back(), target);
+    EXPECT_EQ(fileBytes(target), "written");
+    EXPECT_TRUE(doc->isClosed());
+
+    // The last client reference runs the teardown once and takes the
+    // document off the list.
+    TraceCapture trace(1 + 2048);
+    doc.reset();
+    EXPECT_EQ(trace.linesWith("~YrDocument"), 1);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(kvtrace::tag(), "");
+    EXPECT_EQ(keep->Close(VARIANT_FALSE, nullptr), S_OK);
+    std::filesystem::remove_all(dir);
+}

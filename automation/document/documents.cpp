@@ -3,6 +3,7 @@
 #include "automation/document/ckv_document.h"
 #include "automation/document/document_events.h"
 #include "automation/document/document_support.h"
+#include "automation/document/snapshot_enum.h"
 #include "com/kv_appl_typelib.h"
 #include "model/seams/application_services.h"
 #include "ui/services/file_load_warnings.h"
@@ -447,9 +448,10 @@ YrDocument* CDocuments::newDocument(int kind, const YrString& name, YrStatus* st
 
 HRESULT CDocuments::get__NewEnum(IUnknown** out)
 {
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
+    std::vector<IDocument*> items;
+    for (CKVDocument* d : documentList_)
+        items.push_back(d->asIDocument());
+    return KvSnapshotEnum<IDocument, VT_DISPATCH>::create(items, out);
 }
 
 HRESULT CDocuments::get_Count(LONG* out)

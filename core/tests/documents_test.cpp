@@ -2,6 +2,7 @@
 #include "automation/document/document_events.h"
 #include "automation/document/documents.h"
 #include "automation/document/trace_output.h"
+#include "com/enum_variant.h"
 #include "core/app/kv_appl_module.h"
 #include "core/seams/application_neighbours.h"
 #include "exchange/workareas/work_area.h"
@@ -641,4 +642,32 @@ TEST_F(Documents, CloseSavesUnderTheFullNameAndKeepsTheDocumentWhenTheSaveFails)
     EXPECT_EQ(kvtrace::tag(), "");
     EXPECT_EQ(keep->Close(VARIANT_FALSE, nullptr), S_OK);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(Documents, EnumerationWalksTheListInOrderWithReferences)
+{
+    DocRef a = make(), b = make();
+    KvComPtr<IUnknown> unknown;
+    ASSERT_EQ(collection->get__NewEnum(unknown.put()), S_OK);
+    EXPECT_EQ(collection->get__NewEnum(nullptr), E_POINTER);
+    KvComPtr<IEnumVARIANT> items;
+    ASSERT_EQ(unknown->QueryInterface(kv_iid_of<IEnumVARIANT>, items.putVoid()), S_OK);
+    VARIANT got[3];
+    ULONG fetched = 0;
+    EXPECT_EQ(items->Next(3, got, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(got[0].vt, VT_DISPATCH);
+    EXPECT_EQ(got[0].pdispVal, static_cast<IDispatch*>(a->asIDocument()));
+    EXPECT_EQ(got[1].pdispVal, static_cast<IDispatch*>(b->asIDocument()));
+    VariantClear(&got[0]);
+    VariantClear(&got[1]);
+    // The enumerator keeps what it lists alive after the close.
+    YrStatus st;
+    docs->close(b.get(), &st);
+    b.reset();
+    EXPECT_EQ(items->Reset(), S_OK);
+    EXPECT_EQ(items->Skip(1), S_OK);
+    EXPECT_EQ(items->Next(1, got, &fetched), S_OK);
+    EXPECT_EQ(got[0].vt, VT_DISPATCH);
+    VariantClear(&got[0]);
 }

@@ -3,6 +3,7 @@
 #include "automation/document/document_events.h"
 #include "automation/document/document_support.h"
 #include "automation/document/documents.h"
+#include "automation/document/parameter_values.h"
 #include "automation/document/trace_output.h"
 #include "core/app/kv_appl_module.h"
 #include "core/app/main_initialization.h"
@@ -467,6 +468,11 @@ HRESULT CKVDocument::Close(VARIANT_BOOL saveChanges, BSTR fileName)
     }
     Release();
     return S_OK;
+}
+
+HRESULT CKVDocument::GetParameters(SAFEARRAY* codes, SAFEARRAY** values)
+{
+    return kvGetParameters(*this, codes, values, false);
 }
 
 // ---- KvDocument -------------------------------------------------------------------------

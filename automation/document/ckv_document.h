@@ -68,6 +68,9 @@ public:
     // when saveChanges is set; a failed save keeps the document open
     // (E_FAIL). Then leaves the collection.
     HRESULT Close(VARIANT_BOOL saveChanges, BSTR fileName);
+    // One variant per parameter code (integers as VT_I4; a code no reader
+    // answers stays empty).
+    HRESULT GetParameters(SAFEARRAY* codes, SAFEARRAY** values);
 
     // Fields the collection reads and writes.
     int activationNumber() const { return activationNumber_; }

@@ -3,6 +3,8 @@
 #include "automation/document/documents.h"
 #include "automation/document/trace_output.h"
 #include "com/enum_variant.h"
+#include "com/safearray.h"
+#include "com/variant.h"
 #include "core/app/kv_appl_module.h"
 #include "core/seams/application_neighbours.h"
 #include "exchange/workareas/work_area.h"
@@ -670,4 +672,37 @@ TEST_F(Documents, EnumerationWalksTheListInOrderWithReferences)
     EXPECT_EQ(items->Next(1, got, &fetched), S_OK);
     EXPECT_EQ(got[0].vt, VT_DISPATCH);
     VariantClear(&got[0]);
+}
+
+TEST_F(Documents, GetParametersGivesWholeIntegersAndLeavesUnknownCodesEmpty)
+{
+    DocRef doc = make();
+    const LONG bigInt = 4497, smallInt = 4615, real = 8192, text = 12400, unknown = 999999;
+    YrStatus st;
+    doc->setInt(bigInt, 70000, &st);
+    doc->setInt(smallInt, -5, &st);
+    doc->setDouble(real, 2.75, &st);
+    doc->setString(text, YrString("part.j5"), &st);
+    SAFEARRAY* codes = SafeArrayCreateVector(VT_I4, 0, 5);
+    const LONG list[] = {bigInt, smallInt, real, text, unknown};
+    for (LONG i = 0; i < 5; ++i)
+        SafeArrayPutElement(codes, &i, const_cast<LONG*>(&list[i]));
+    SAFEARRAY* out = nullptr;
+    ASSERT_EQ(doc->GetParameters(codes, &out), S_OK);
+    std::vector<KvVariant> got(5);
+    for (LONG i = 0; i < 5; ++i)
+        SafeArrayGetElement(out, &i, &got[i]);
+    EXPECT_EQ(got[0].vt, VT_I4);
+    EXPECT_EQ(got[0].lVal, 70000);
+    EXPECT_EQ(got[1].vt, VT_I4); // fits 16 bits, still whole
+    EXPECT_EQ(got[1].lVal, -5);
+    EXPECT_EQ(got[2].vt, VT_R8);
+    EXPECT_DOUBLE_EQ(got[2].dblVal, 2.75);
+    EXPECT_EQ(got[3].vt, VT_BSTR);
+    EXPECT_EQ(kvBstrToUtf8(got[3].bstrVal), "part.j5");
+    EXPECT_EQ(got[4].vt, VT_EMPTY);
+    SafeArrayDestroy(out);
+    EXPECT_EQ(doc->GetParameters(codes, nullptr), E_POINTER);
+    SafeArrayDestroy(codes);
+    yrp_reset_store();
 }

@@ -275,6 +275,26 @@ void CKVDocument::releaseWrappers()
     wrapperCache2_.clear();
 }
 
+bool CKVDocument::holdsOnlyCacheReferences()
+{
+    const ULONG count = static_cast<CKVDocumentObject*>(this)->refCount();
+    std::size_t held = wrapperCache_.size() + wrapperCache2_.size();
+    for (IUnknown* w : temporaryWrappers_)
+        held += w != nullptr;
+    return count > 0 && count == held;
+}
+
+void CKVDocument::releaseWrapperCaches()
+{
+    if (!holdsOnlyCacheReferences())
+        return;
+    // The wrappers let go of the document as they go: the guard keeps it
+    // whole until they are all gone, and its release may end it.
+    AddRef();
+    releaseWrappers();
+    Release();
+}
+
 void CKVDocument::addTemporaryWrapper(IUnknown* object)
 {
     if (!object)

@@ -93,6 +93,11 @@ public:
     void detachCollection() { collection_ = nullptr; }
     // Drops the automation wrappers it keeps for its entities.
     void releaseWrappers();
+    // Whether every reference left on the document is one its own cached
+    // and temporary wrappers hold.
+    bool holdsOnlyCacheReferences();
+    // When that holds, drops those wrappers, which may end the document.
+    void releaseWrapperCaches();
     WareaRegistry& areaRecords() { return areaRecords_; }
     AutomationObjectCache& wrapperCache() { return wrapperCache_; }
     AutomationObjectCache& wrapperCache2() { return wrapperCache2_; }

@@ -110,6 +110,13 @@ void CDocuments::finalRelease()
             open.push_back(d);
     for (CKVDocument* d : open)
         d->Release();
+    // Documents kept only by their own wrappers are let go.
+    std::vector<CKVDocument*> cyclic;
+    for (CKVDocument* d : documentList_)
+        if (d->holdsOnlyCacheReferences())
+            cyclic.push_back(d);
+    for (CKVDocument* d : cyclic)
+        d->releaseWrapperCaches();
     // Documents still referenced elsewhere outlive the collection.
     for (CKVDocument* d : documentList_)
         d->detachCollection();

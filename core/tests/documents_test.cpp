@@ -706,3 +706,57 @@ TEST_F(Documents, GetParametersGivesWholeIntegersAndLeavesUnknownCodesEmpty)
     SafeArrayDestroy(codes);
     yrp_reset_store();
 }
+
+namespace {
+
+// A wrapper that holds a reference on its document, as entity wrappers do.
+struct DocumentWrapper final : IUnknown {
+    explicit DocumentWrapper(CKVDocument* document, int* destroyed) : document(document), destroyed(destroyed)
+    {
+        document->AddRef();
+    }
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override
+    {
+        if (--refs)
+            return refs;
+        ++*destroyed;
+        CKVDocument* d = document;
+        delete this;
+        d->Release();
+        return 0;
+    }
+    ULONG refs = 1;
+    CKVDocument* document;
+    int* destroyed;
+};
+
+} // namespace
+
+TEST_F(Documents, DocumentsKeptOnlyByTheirWrappersGoWithTheCollection)
+{
+    int destroyed = 0;
+    DocRef kept = make();
+    DocRef cyclic = make();
+    auto* wrapper = new DocumentWrapper(cyclic.get(), &destroyed);
+    cyclic->wrapperCache().insert(11, nullptr, wrapper);
+    auto* temporary = new DocumentWrapper(cyclic.get(), &destroyed);
+    cyclic->addTemporaryWrapper(temporary);
+    wrapper->Release();
+    temporary->Release();
+    EXPECT_FALSE(cyclic->holdsOnlyCacheReferences()); // the collection and the test hold it too
+    // A document a client still holds keeps its wrappers.
+    auto* held = new DocumentWrapper(kept.get(), &destroyed);
+    kept->wrapperCache().insert(12, nullptr, held);
+    held->Release();
+    cyclic.reset();
+
+    TraceCapture trace(1 + 2048);
+    collection.reset();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(trace.linesWith("~YrDocument"), 1);
+    EXPECT_EQ(kept->wrapperCache().size(), 1u);
+    kept->releaseWrappers();
+    EXPECT_EQ(destroyed, 3);
+}

@@ -3,15 +3,21 @@
 #include "automation/document/document_events.h"
 #include "automation/document/document_support.h"
 #include "automation/document/documents.h"
+#include "automation/document/parameter_values.h"
+#include "automation/document/trace_output.h"
 #include "core/app/kv_appl_module.h"
 #include "core/app/main_initialization.h"
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/geom.h"
 #include "model/params/yrp_store.h"
+#include "model/seams/application_services.h"
 #include "model/undo/undo.h"
 #include "model/undo/undo_manager.h"
 #include "ui/views/save_document.h"
 
+#include "com/bstr.h"
+
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <new>
@@ -269,6 +275,26 @@ void CKVDocument::releaseWrappers()
     wrapperCache2_.clear();
 }
 
+bool CKVDocument::holdsOnlyCacheReferences()
+{
+    const ULONG count = static_cast<CKVDocumentObject*>(this)->refCount();
+    std::size_t held = wrapperCache_.size() + wrapperCache2_.size();
+    for (IUnknown* w : temporaryWrappers_)
+        held += w != nullptr;
+    return count > 0 && count == held;
+}
+
+void CKVDocument::releaseWrapperCaches()
+{
+    if (!holdsOnlyCacheReferences())
+        return;
+    // The wrappers let go of the document as they go: the guard keeps it
+    // whole until they are all gone, and its release may end it.
+    AddRef();
+    releaseWrappers();
+    Release();
+}
+
 void CKVDocument::addTemporaryWrapper(IUnknown* object)
 {
     if (!object)
@@ -279,6 +305,8 @@ void CKVDocument::addTemporaryWrapper(IUnknown* object)
 
 void CKVDocument::finalRelease()
 {
+    kvtrace::setTag("~YrDocument");
+    printStatusLine("");
     if (collection_)
         collection_->removeFromList(this);
     if (kvActiveDocument() == this)
@@ -311,6 +339,160 @@ void CKVDocument::finalRelease()
         linkedObject_->Release();
         linkedObject_ = nullptr;
     }
+    kvtrace::setTag("");
+}
+
+// ---- title and status line -------------------------------------------------------------
+
+namespace {
+
+const char* evaluationText()
+{
+    const char* t = msgText("_YR_ALL_", 1397);
+    return t ? t : "";
+}
+
+// The file part of a path: behind the last backslash, else the last slash.
+std::string filePart(const std::string& path)
+{
+    auto at = path.rfind('\\');
+    if (at == std::string::npos)
+        at = path.rfind('/');
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+// The folder part of a path ("" when it has none).
+std::string folderPart(const std::string& path)
+{
+    auto at = path.rfind('\\');
+    if (at == std::string::npos)
+        at = path.rfind('/');
+    return at == std::string::npos ? std::string() : path.substr(0, at);
+}
+
+HRESULT handOutText(const std::string& value, BSTR* out)
+{
+    *out = kvBstrFromUtf8(value.c_str());
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+} // namespace
+
+YrString CKVDocument::storedTitle(YrStatus* status)
+{
+    setStatus(status, 0);
+    if (name_ != evaluationText()) {
+        YrStatus st;
+        const std::string file = text(fileName(&st));
+        if (!file.empty())
+            return YrString(file.c_str());
+    }
+    return YrString(name_.c_str());
+}
+
+void CKVDocument::printStatusLine(const char* given)
+{
+    const int flags = kvtrace::debugFlags();
+    if (!(flags & 1))
+        return;
+    if ((flags & 2) && kvActiveDocument() != this)
+        return;
+    const int window = windowStatus_;
+    if (((flags & 4) && !window) || ((flags & 8) && window))
+        return;
+    YrStatus st;
+    std::string name = given && *given ? std::string(given) : text(fileName(&st));
+    name = filePart(name);
+
+    PrintedState now;
+    now.printed = true;
+    now.name = name;
+    now.tag = kvtrace::tag();
+    now.active = kvActiveDocument();
+    now.current = kvCurrentDocument();
+    now.mainRecord = areaRecords_.current();
+    now.currentArea = yrw_area_inquire();
+    now.window = window;
+    now.closed = closed_;
+    if (!(flags & 2048) && now == printed_)
+        return;
+
+    char buffer[160];
+    int n = 0;
+    if (name.empty())
+        n = std::snprintf(buffer, sizeof buffer, "doc %-3d             ", documentNumber_);
+    else
+        n = std::snprintf(buffer, sizeof buffer, "%-20s", name.c_str());
+    std::string line(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+    const bool active = now.active == static_cast<const KvDocument*>(this);
+    const bool current = now.current == static_cast<const KvDocument*>(this);
+    const char* role = active && current ? "attivo e corrente" : active ? "attivo" : current ? "corrente" : "";
+    const YrWarea* main = areaRecords_.current();
+    const bool mainIsCurrent = main && main->area() && main->area() == yrw_area_inquire();
+    std::snprintf(buffer, sizeof buffer, "%-20s%-14s%-10s%-8s", role, mainIsCurrent ? "wa corrente" : "",
+                  window ? "visibile" : "", closed_ ? "chiuso" : "");
+    line += buffer;
+    kvtrace::line(line);
+    areaRecords_.dump();
+    printed_ = now;
+}
+
+// ---- automation members: names, save-as and close -------------------------------------------
+
+HRESULT CKVDocument::get_FullName(BSTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    YrStatus st;
+    return handOutText(text(fileName(&st)), out);
+}
+
+HRESULT CKVDocument::get_Name(BSTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    YrStatus st;
+    return handOutText(filePart(text(fileName(&st))), out);
+}
+
+HRESULT CKVDocument::get_Path(BSTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    YrStatus st;
+    return handOutText(folderPart(text(fileName(&st))), out);
+}
+
+HRESULT CKVDocument::SaveAs(BSTR path)
+{
+    YrStatus st;
+    save(YrString(kvBstrToUtf8(path).c_str()), 0, 6, &st);
+    return st.ok() ? S_OK : E_FAIL;
+}
+
+HRESULT CKVDocument::Close(VARIANT_BOOL saveChanges, BSTR fileName)
+{
+    if (saveChanges) {
+        YrStatus st;
+        const std::string target = fileName ? kvBstrToUtf8(fileName) : text(this->fileName(&st));
+        save(YrString(target.c_str()), 0, 6, &st);
+        if (!st.ok())
+            return E_FAIL;
+    }
+    // The collection may drop its reference: keep the object alive until
+    // the close is over.
+    AddRef();
+    if (collection_) {
+        YrStatus st;
+        collection_->close(this, &st);
+    }
+    Release();
+    return S_OK;
+}
+
+HRESULT CKVDocument::GetParameters(SAFEARRAY* codes, SAFEARRAY** values)
+{
+    return kvGetParameters(*this, codes, values, false);
 }
 
 // ---- KvDocument -------------------------------------------------------------------------

@@ -51,6 +51,27 @@ public:
     int attachToDocuments(CDocuments* collection, int kind, const char* path);
     void finalRelease();
 
+    // The title the document keeps: its full name once it has one, else the
+    // title given at preparation (kept as it is when that title is the
+    // catalogue's evaluation text).
+    YrString storedTitle(YrStatus* status);
+    // The developer line of the document on the trace output (name: the
+    // full name when empty), driven by the trace output's debug flags.
+    void printStatusLine(const char* name);
+
+    // Automation members that end a client's work with the document.
+    HRESULT get_FullName(BSTR* out);
+    HRESULT get_Name(BSTR* out);
+    HRESULT get_Path(BSTR* out);
+    HRESULT SaveAs(BSTR path);
+    // Saves under the given file, or under the full name for a null one,
+    // when saveChanges is set; a failed save keeps the document open
+    // (E_FAIL). Then leaves the collection.
+    HRESULT Close(VARIANT_BOOL saveChanges, BSTR fileName);
+    // One variant per parameter code (integers as VT_I4; a code no reader
+    // answers stays empty).
+    HRESULT GetParameters(SAFEARRAY* codes, SAFEARRAY** values);
+
     // Fields the collection reads and writes.
     int activationNumber() const { return activationNumber_; }
     void setActivationNumber(int n) { activationNumber_ = n; }
@@ -72,6 +93,11 @@ public:
     void detachCollection() { collection_ = nullptr; }
     // Drops the automation wrappers it keeps for its entities.
     void releaseWrappers();
+    // Whether every reference left on the document is one its own cached
+    // and temporary wrappers hold.
+    bool holdsOnlyCacheReferences();
+    // When that holds, drops those wrappers, which may end the document.
+    void releaseWrapperCaches();
     WareaRegistry& areaRecords() { return areaRecords_; }
     AutomationObjectCache& wrapperCache() { return wrapperCache_; }
     AutomationObjectCache& wrapperCache2() { return wrapperCache2_; }
@@ -292,6 +318,21 @@ private:
     std::string name_;
     IUnknown* linkedObject_ = nullptr;
     int kind_ = 0;
+
+    // What the last status line showed; another line is printed only when
+    // something in it changed (unless the debug flags ask for every one).
+    struct PrintedState {
+        bool printed = false;
+        std::string name, tag;
+        const void* active = nullptr;
+        const void* current = nullptr;
+        const void* mainRecord = nullptr;
+        const void* currentArea = nullptr;
+        int window = 0;
+        int closed = 0;
+        bool operator==(const PrintedState&) const = default;
+    };
+    PrintedState printed_;
 };
 
 using CKVDocumentObject = KvComObject<CKVDocument>;

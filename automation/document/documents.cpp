@@ -3,6 +3,7 @@
 #include "automation/document/ckv_document.h"
 #include "automation/document/document_events.h"
 #include "automation/document/document_support.h"
+#include "automation/document/snapshot_enum.h"
 #include "com/kv_appl_typelib.h"
 #include "model/seams/application_services.h"
 #include "ui/services/file_load_warnings.h"
@@ -109,6 +110,13 @@ void CDocuments::finalRelease()
             open.push_back(d);
     for (CKVDocument* d : open)
         d->Release();
+    // Documents kept only by their own wrappers are let go.
+    std::vector<CKVDocument*> cyclic;
+    for (CKVDocument* d : documentList_)
+        if (d->holdsOnlyCacheReferences())
+            cyclic.push_back(d);
+    for (CKVDocument* d : cyclic)
+        d->releaseWrapperCaches();
     // Documents still referenced elsewhere outlive the collection.
     for (CKVDocument* d : documentList_)
         d->detachCollection();
@@ -447,9 +455,10 @@ YrDocument* CDocuments::newDocument(int kind, const YrString& name, YrStatus* st
 
 HRESULT CDocuments::get__NewEnum(IUnknown** out)
 {
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
+    std::vector<IDocument*> items;
+    for (CKVDocument* d : documentList_)
+        items.push_back(d->asIDocument());
+    return KvSnapshotEnum<IDocument, VT_DISPATCH>::create(items, out);
 }
 
 HRESULT CDocuments::get_Count(LONG* out)

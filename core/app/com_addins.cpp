@@ -1,5 +1,6 @@
 #include "core/app/com_addins.h"
 
+#include "automation/document/snapshot_enum.h"
 #include "com/class_registry.h"
 #include "core/app/application.h"
 #include "core/app/user_registry.h"
@@ -168,60 +169,7 @@ bool isNumericIndex(VARTYPE vt)
     return vt == VT_I2 || vt == VT_I4 || vt == VT_R4 || vt == VT_R8;
 }
 
-// The enumerator over a snapshot of the items.
-class CAddInEnum : public IEnumVARIANT {
-public:
-    using KvInterfaceTable = KvInterfaceMap<KvEntry<IEnumVARIANT>>;
-
-    explicit CAddInEnum(const std::vector<ICOMAddIn*>& items)
-    {
-        for (ICOMAddIn* i : items)
-            items_.emplace_back(i);
-    }
-
-    HRESULT Next(ULONG count, VARIANT* out, ULONG* fetched) override
-    {
-        if (!out)
-            return E_POINTER;
-        ULONG n = 0;
-        for (; n < count && pos_ < items_.size(); ++n, ++pos_) {
-            VariantInit(&out[n]);
-            out[n].vt = VT_UNKNOWN;
-            items_[pos_]->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&out[n].punkVal));
-        }
-        if (fetched)
-            *fetched = n;
-        return n == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG count) override
-    {
-        pos_ += count;
-        if (pos_ > items_.size()) {
-            pos_ = items_.size();
-            return S_FALSE;
-        }
-        return S_OK;
-    }
-    HRESULT Reset() override
-    {
-        pos_ = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumVARIANT** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        std::vector<ICOMAddIn*> raw;
-        for (auto& i : items_)
-            raw.push_back(i.get());
-        return KvComObject<CAddInEnum>::createInstance(kv_iid_of<IEnumVARIANT>, reinterpret_cast<void**>(out),
-                                                        raw);
-    }
-
-private:
-    std::vector<KvComPtr<ICOMAddIn>> items_;
-    std::size_t pos_ = 0;
-};
+using CAddInEnum = KvSnapshotEnum<ICOMAddIn, VT_UNKNOWN>;
 
 } // namespace
 
@@ -249,9 +197,7 @@ void CCOMAddIns::finalRelease()
 
 HRESULT CCOMAddIns::get__NewEnum(IUnknown** out)
 {
-    if (!out)
-        return E_POINTER;
-    return KvComObject<CAddInEnum>::createInstance(IID_IUnknown, reinterpret_cast<void**>(out), items_);
+    return CAddInEnum::create(items_, out);
 }
 
 HRESULT CCOMAddIns::get_Count(LONG* out)

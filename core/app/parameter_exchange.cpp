@@ -1,6 +1,7 @@
 // Global parameters read and written from outside: the typed operations of
 // the plug-in interface and SetParameters / GetParameters of automation.
 
+#include "automation/document/parameter_values.h"
 #include "baselib/baselib.h"
 #include "com/safearray.h"
 #include "core/app/application.h"
@@ -37,32 +38,6 @@ void begin(YrStatus* status)
 bool ok(const YrStatus& s)
 {
     return s.ok() != 0;
-}
-
-// One code of the codes array: an array of VT_I4 (also VT_VARIANT holding
-// numbers is accepted); anything else is refused.
-HRESULT readCode(SAFEARRAY* codes, LONG index, int& code)
-{
-    VARTYPE vt = VT_EMPTY;
-    HRESULT hr = SafeArrayGetVartype(codes, &vt);
-    if (FAILED(hr))
-        return hr;
-    if (vt == VT_I4 || vt == VT_INT) {
-        LONG v = 0;
-        hr = SafeArrayGetElement(codes, &index, &v);
-        if (SUCCEEDED(hr))
-            code = v;
-        return hr;
-    }
-    if (vt != VT_VARIANT)
-        return E_INVALIDARG;
-    KvVariant v;
-    hr = SafeArrayGetElement(codes, &index, &v);
-    if (SUCCEEDED(hr))
-        hr = v.changeType(VT_I4);
-    if (SUCCEEDED(hr))
-        code = v.lVal;
-    return hr;
 }
 
 } // namespace
@@ -238,7 +213,7 @@ HRESULT CApplication::SetParameters(SAFEARRAY* codes, SAFEARRAY* values)
     for (LONG i = 0; i <= vu - vl; ++i) {
         LONG valueIndex = vl + i;
         int c = 0;
-        HRESULT element = readCode(codes, cl + i, c);
+        HRESULT element = kvParameterCode(codes, cl + i, c);
         KvVariant value;
         if (SUCCEEDED(element))
             element = SafeArrayGetElement(values, &valueIndex, &value);
@@ -300,53 +275,5 @@ HRESULT CApplication::SetParameters(SAFEARRAY* codes, SAFEARRAY* values)
 // value is cut. A code that no reader knows leaves VT_EMPTY.
 HRESULT CApplication::GetParameters(SAFEARRAY* codes, SAFEARRAY** values)
 {
-    if (!codes || !values)
-        return E_POINTER;
-    *values = nullptr;
-    LONG lower = 0, upper = 0;
-    HRESULT hr = kvSafeArrayBounds(codes, &lower, &upper);
-    if (FAILED(hr))
-        return hr;
-    const LONG count = upper - lower + 1;
-    SAFEARRAY* out = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(count > 0 ? count : 0));
-    if (!out)
-        return E_OUTOFMEMORY;
-    // On a failure the caller gets no half-filled array.
-    auto fail = [&](HRESULT why) {
-        SafeArrayDestroy(out);
-        *values = nullptr;
-        return why;
-    };
-    *values = out;
-    for (LONG i = 0; i < count; ++i) {
-        int c = 0;
-        hr = readCode(codes, lower + i, c);
-        if (FAILED(hr))
-            return fail(hr);
-        KvVariant v;
-        YrStatus s;
-        const int iv = getInt(c, &s);
-        if (ok(s)) {
-            if (iv >= -32768 && iv <= 32767)
-                v = KvVariant(static_cast<std::int16_t>(iv));
-            else
-                v = KvVariant(static_cast<std::int32_t>(iv));
-        } else if (const double dv = getDouble(c, &s); ok(s)) {
-            v = KvVariant(dv);
-        } else if (const YrString sv = getString(c, &s); ok(s)) {
-            v = KvVariant(sv.c_str());
-        } else {
-            // points, vectors and entities: the readers answer "not
-            // supported" until their value objects exist
-            getPoint(c, &s);
-            if (!ok(s))
-                getVector(c, &s);
-            if (!ok(s))
-                getEntity(c, &s);
-        }
-        hr = SafeArrayPutElement(out, &i, &v);
-        if (FAILED(hr))
-            return fail(hr);
-    }
-    return S_OK;
+    return kvGetParameters(*this, codes, values, true);
 }

@@ -3,6 +3,7 @@
 
 #include "kernel/curves/user_defined.h"
 #include "core/app/plugin_application.h"
+#include "automation/document/documents.h"
 
 #include "baselib/baselib.h"
 #include "core/app/application.h"
@@ -80,14 +81,20 @@ void fileDialogStart(const std::string& path, const std::string& folder, const s
 YrDocument* CApplication::activeDocument(YrStatus* status)
 {
     reset(status);
-    // The documents collection is not built: there is no active document.
-    fail(status, YR_NOT_SUPPORTED);
-    return nullptr;
+    CDocuments* documents = theDocuments();
+    if (!documents) {
+        fail(status, YR_NOT_AVAILABLE);
+        return nullptr;
+    }
+    return documents->previousActive(status);
 }
 
 YrDocuments* CApplication::getDocuments(YrStatus*)
 {
-    return nullptr;
+    CDocuments* documents = theDocuments();
+    if (documents)
+        documents->AddRef();
+    return documents;
 }
 
 void CApplication::defineUserCurveKind(int kind, void* evaluator, void* d1, void* d2, void* d3, void* d4,

@@ -1,12 +1,18 @@
 #include "automation/document/ckv_document.h"
 #include "automation/document/document_events.h"
 #include "automation/document/documents.h"
+#include "automation/document/trace_output.h"
+#include "com/enum_variant.h"
+#include "com/safearray.h"
+#include "com/variant.h"
 #include "core/app/kv_appl_module.h"
 #include "core/seams/application_neighbours.h"
 #include "exchange/workareas/work_area.h"
 #include "kernel/base/geom.h"
 #include "model/params/yrp_store.h"
 #include "ui/views/save_document.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -471,3 +477,286 @@ TEST_F(Documents, ClearEmptiesCachesWrappersAndScanState)
 }
 
 } // namespace
+
+// ---- title, status line, save-as and close ------------------------------------------------
+
+namespace {
+
+// Catches the trace output in a temporary file for the length of a test.
+class TraceCapture {
+public:
+    explicit TraceCapture(int flags) : file_(std::tmpfile())
+    {
+        kvtrace::setStream(file_);
+        kvtrace::setDebugFlags(flags);
+    }
+    ~TraceCapture()
+    {
+        kvtrace::setStream(nullptr);
+        kvtrace::setDebugFlags(0);
+        std::fclose(file_);
+    }
+    // The lines printed so far that begin with prefix (after a tag).
+    int linesWith(const std::string& prefix)
+    {
+        std::fflush(file_);
+        std::rewind(file_);
+        int n = 0;
+        char line[512];
+        while (std::fgets(line, sizeof line, file_))
+            n += std::string(line).find(prefix) != std::string::npos;
+        return n;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+// The targets the save routine wrote, each as a file holding "written".
+std::vector<std::string> gWritten;
+
+struct RecordingWriter {
+    RecordingWriter()
+    {
+        gWritten.clear();
+        yrSaveServices().writeByKind = [](const char* target) {
+            gWritten.emplace_back(target);
+            std::ofstream(target, std::ios::binary) << "written";
+            return 0;
+        };
+    }
+    ~RecordingWriter() { yrSaveServicesReset(); }
+};
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+TEST_F(Documents, StoredTitleFollowsTheNumberUntilTheDocumentHasAName)
+{
+    DocRef a = make(), b = make();
+    YrStatus st;
+    EXPECT_EQ(b->documentNumber(), a->documentNumber() + 1);
+    EXPECT_EQ(std::string(a->storedTitle(&st).c_str()), std::string(kDocumentNamePlaceholder) + std::to_string(a->documentNumber()));
+    EXPECT_EQ(std::string(b->storedTitle(&st).c_str()), std::string(kDocumentNamePlaceholder) + std::to_string(b->documentNumber()));
+    EXPECT_EQ(st.value(), 0);
+    DocRef named = make("/tmp/kv_title/part.j5");
+    EXPECT_EQ(std::string(named->storedTitle(&st).c_str()), "/tmp/kv_title/part.j5");
+}
+
+TEST_F(Documents, StatusLinePrintsOnChangeUnlessEveryLineIsAsked)
+{
+    DocRef doc = make();
+    const std::string nameless = "doc " + std::to_string(doc->documentNumber()) + "  ";
+    struct Case {
+        int flags;
+        int expected;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{1 + 2048, 3}, Case{1 + 4, 0}}) {
+        TraceCapture trace(c.flags);
+        for (int i = 0; i < 3; ++i)
+            doc->printStatusLine("");
+        EXPECT_EQ(trace.linesWith(nameless), c.expected) << "flags " << c.flags;
+        // A line with another name is a change.
+        doc->printStatusLine("C:\\models\\gear.j5");
+        EXPECT_EQ(trace.linesWith("gear.j5"), c.flags & 1 && !(c.flags & 4) ? 1 : 0);
+        doc->printStatusLine(""); // back to the first state for the next case
+    }
+}
+
+TEST_F(Documents, SaveAsWritesTheGivenPathOrNothing)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "kv_documents_saveas";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string other = (dir / "other.j5").string();
+    {
+        std::ofstream(other, std::ios::binary) << "original bytes";
+    }
+    RecordingWriter writer;
+    DocRef holder = make(other);
+    DocRef doc = make();
+    KvBstr empty(""), taken(other.c_str());
+    EXPECT_EQ(doc->SaveAs(nullptr), E_FAIL);
+    EXPECT_EQ(doc->SaveAs(empty.get()), E_FAIL);
+    EXPECT_EQ(doc->SaveAs(taken.get()), E_FAIL);
+    EXPECT_EQ(fileBytes(other), "original bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    EXPECT_TRUE(gWritten.empty());
+
+    // The path reaches the save as it is: no extension is added, so a path
+    // of no known kind is refused by the save routine.
+    const std::string bare = (dir / "plain").string();
+    KvBstr plain(bare.c_str());
+    EXPECT_EQ(doc->SaveAs(plain.get()), E_FAIL);
+    const std::string target = (dir / "x.j5").string();
+    KvBstr path(target.c_str());
+    EXPECT_EQ(doc->SaveAs(path.get()), S_OK);
+    EXPECT_EQ(gWritten, (std::vector<std::string>{target}));
+    EXPECT_FALSE(std::filesystem::exists(bare + ".j5"));
+
+    DocRef named = make(target);
+    BSTR name = nullptr;
+    EXPECT_EQ(named->get_Name(&name), S_OK);
+    EXPECT_EQ(kvBstrToUtf8(name), "x.j5");
+    SysFreeString(name);
+    BSTR folder = nullptr;
+    EXPECT_EQ(named->get_Path(&folder), S_OK);
+    EXPECT_EQ(kvBstrToUtf8(folder), dir.string());
+    SysFreeString(folder);
+    EXPECT_EQ(doc->get_FullName(nullptr), E_POINTER);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Documents, CloseSavesUnderTheFullNameAndKeepsTheDocumentWhenTheSaveFails)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "kv_documents_close";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    RecordingWriter writer;
+    const std::string target = (dir / "part.j5").string();
+    DocRef keep = make();
+    DocRef doc = make(target);
+    KvBstr empty("");
+    EXPECT_EQ(doc->Close(VARIANT_TRUE, empty.get()), E_FAIL);
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(doc->isClosed());
+
+    // A null file name saves under the full name, not in the working folder.
+    EXPECT_EQ(doc->Close(VARIANT_TRUE, nullptr), S_OK);
+    EXPECT_EQ(gWritten.back(), target);
+    EXPECT_EQ(fileBytes(target), "written");
+    EXPECT_TRUE(doc->isClosed());
+
+    // The last client reference runs the teardown once and takes the
+    // document off the list.
+    TraceCapture trace(1 + 2048);
+    doc.reset();
+    EXPECT_EQ(trace.linesWith("~YrDocument"), 1);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(kvtrace::tag(), "");
+    EXPECT_EQ(keep->Close(VARIANT_FALSE, nullptr), S_OK);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Documents, EnumerationWalksTheListInOrderWithReferences)
+{
+    DocRef a = make(), b = make();
+    KvComPtr<IUnknown> unknown;
+    ASSERT_EQ(collection->get__NewEnum(unknown.put()), S_OK);
+    EXPECT_EQ(collection->get__NewEnum(nullptr), E_POINTER);
+    KvComPtr<IEnumVARIANT> items;
+    ASSERT_EQ(unknown->QueryInterface(kv_iid_of<IEnumVARIANT>, items.putVoid()), S_OK);
+    VARIANT got[3];
+    ULONG fetched = 0;
+    EXPECT_EQ(items->Next(3, got, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(got[0].vt, VT_DISPATCH);
+    EXPECT_EQ(got[0].pdispVal, static_cast<IDispatch*>(a->asIDocument()));
+    EXPECT_EQ(got[1].pdispVal, static_cast<IDispatch*>(b->asIDocument()));
+    VariantClear(&got[0]);
+    VariantClear(&got[1]);
+    // The enumerator keeps what it lists alive after the close.
+    YrStatus st;
+    docs->close(b.get(), &st);
+    b.reset();
+    EXPECT_EQ(items->Reset(), S_OK);
+    EXPECT_EQ(items->Skip(1), S_OK);
+    EXPECT_EQ(items->Next(1, got, &fetched), S_OK);
+    EXPECT_EQ(got[0].vt, VT_DISPATCH);
+    VariantClear(&got[0]);
+}
+
+TEST_F(Documents, GetParametersGivesWholeIntegersAndLeavesUnknownCodesEmpty)
+{
+    DocRef doc = make();
+    const LONG bigInt = 4497, smallInt = 4615, real = 8192, text = 12400, unknown = 999999;
+    YrStatus st;
+    doc->setInt(bigInt, 70000, &st);
+    doc->setInt(smallInt, -5, &st);
+    doc->setDouble(real, 2.75, &st);
+    doc->setString(text, YrString("part.j5"), &st);
+    SAFEARRAY* codes = SafeArrayCreateVector(VT_I4, 0, 5);
+    const LONG list[] = {bigInt, smallInt, real, text, unknown};
+    for (LONG i = 0; i < 5; ++i)
+        SafeArrayPutElement(codes, &i, const_cast<LONG*>(&list[i]));
+    SAFEARRAY* out = nullptr;
+    ASSERT_EQ(doc->GetParameters(codes, &out), S_OK);
+    std::vector<KvVariant> got(5);
+    for (LONG i = 0; i < 5; ++i)
+        SafeArrayGetElement(out, &i, &got[i]);
+    EXPECT_EQ(got[0].vt, VT_I4);
+    EXPECT_EQ(got[0].lVal, 70000);
+    EXPECT_EQ(got[1].vt, VT_I4); // fits 16 bits, still whole
+    EXPECT_EQ(got[1].lVal, -5);
+    EXPECT_EQ(got[2].vt, VT_R8);
+    EXPECT_DOUBLE_EQ(got[2].dblVal, 2.75);
+    EXPECT_EQ(got[3].vt, VT_BSTR);
+    EXPECT_EQ(kvBstrToUtf8(got[3].bstrVal), "part.j5");
+    EXPECT_EQ(got[4].vt, VT_EMPTY);
+    SafeArrayDestroy(out);
+    EXPECT_EQ(doc->GetParameters(codes, nullptr), E_POINTER);
+    SafeArrayDestroy(codes);
+    yrp_reset_store();
+}
+
+namespace {
+
+// A wrapper that holds a reference on its document, as entity wrappers do.
+struct DocumentWrapper final : IUnknown {
+    explicit DocumentWrapper(CKVDocument* document, int* destroyed) : document(document), destroyed(destroyed)
+    {
+        document->AddRef();
+    }
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override
+    {
+        if (--refs)
+            return refs;
+        ++*destroyed;
+        CKVDocument* d = document;
+        delete this;
+        d->Release();
+        return 0;
+    }
+    ULONG refs = 1;
+    CKVDocument* document;
+    int* destroyed;
+};
+
+} // namespace
+
+TEST_F(Documents, DocumentsKeptOnlyByTheirWrappersGoWithTheCollection)
+{
+    int destroyed = 0;
+    DocRef kept = make();
+    DocRef cyclic = make();
+    auto* wrapper = new DocumentWrapper(cyclic.get(), &destroyed);
+    cyclic->wrapperCache().insert(11, nullptr, wrapper);
+    auto* temporary = new DocumentWrapper(cyclic.get(), &destroyed);
+    cyclic->addTemporaryWrapper(temporary);
+    wrapper->Release();
+    temporary->Release();
+    EXPECT_FALSE(cyclic->holdsOnlyCacheReferences()); // the collection and the test hold it too
+    // A document a client still holds keeps its wrappers.
+    auto* held = new DocumentWrapper(kept.get(), &destroyed);
+    kept->wrapperCache().insert(12, nullptr, held);
+    held->Release();
+    cyclic.reset();
+
+    TraceCapture trace(1 + 2048);
+    collection.reset();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(trace.linesWith("~YrDocument"), 1);
+    EXPECT_EQ(kept->wrapperCache().size(), 1u);
+    kept->releaseWrappers();
+    EXPECT_EQ(destroyed, 3);
+}

@@ -1,6 +1,8 @@
 // The plug-in application interface of the application object.
 
+#include "automation/document/documents.h"
 #include "core/app/plugin_application.h"
+#include "exchange/workareas/work_area.h"
 #include "core/seams/plugin_interface.h"
 #include "test_support.h"
 
@@ -164,6 +166,33 @@ TEST(FileDialog, FilterAndStart)
     EXPECT_EQ(folder, "/default");
     fileDialogStart("", "/given", "/default", folder, file);
     EXPECT_EQ(folder, "/given");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlugInApplication, DocumentsAndTheActiveDocumentComeFromTheCollection)
+{
+    YrStatus st;
+    KvComPtr<YrDocuments> documents;
+    documents.attach(yr_->getDocuments(&st));
+    ASSERT_NE(documents.get(), nullptr);
+    EXPECT_EQ(documents.get(), static_cast<YrDocuments*>(theDocuments()));
+
+    KvComPtr<YrDocument> created;
+    created.attach(documents->newDocument(0, YrString(""), &st));
+    ASSERT_TRUE(st.ok());
+    created->activateDocument(&st);
+    KvComPtr<YrDocument> active;
+    active.attach(yr_->activeDocument(&st));
+    EXPECT_TRUE(st.ok());
+    EXPECT_EQ(active.get(), created.get());
+    active.reset();
+    created.reset();
+    documents.reset();
+    app_.reset();
+    yrw_area_roles_clear();
 }
 
 } // namespace

@@ -195,7 +195,7 @@ Status ParamCv3d::xSect(const PlaneData& pln, List<CSIPt>& out, int bounded) con
                     double t = m;
                     const double d = sec.nearest(a, m, b, t);
                     if (t > ts[i] && t < ts[i + 1] && d * da <= 0.0) {
-                        double r1, r2;
+                        double r1 = t, r2 = t;
                         const bool ok1 = sec.bracket(ts[i], t, da, d, r1);
                         const bool ok2 = sec.bracket(t, ts[i + 1], d, db, r2);
                         CSIPt p1, p2;

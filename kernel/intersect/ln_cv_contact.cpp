@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kEps = 2.220446049250313e-12;
 constexpr double kErB = 9.5367431640625e-07;
 // Samples on each side of the contact, spaced quadratically so that the
 // first ones lie close to it.

@@ -13,6 +13,8 @@
 #include "kernel/intersect/cs_proj.h"
 #include "kernel/intersect/cv_inters_entry.h"
 #include "kernel/intersect/ln_cyl_inters.h"
+#include "kernel/intersect/ln_cv_contact.h"
+#include "kernel/surfaces/point_in_loop.h"
 #include "kernel/intersect/ss_inters.h"
 #include "kernel/algorithms/curve_queries.h"
 #include "kernel/surfaces/mono_driven_srf.h"
@@ -49,6 +51,7 @@ extern "C" __attribute__((visibility("default"))) void gkInit()
     lnCylIntersRegister();
     gkCv2dFrom3dFun = &cv2dFrom3d;
     gkCheckCvsOnPlaneFun = [](const PArray<const ParamCv3d*>& cvs, PlaneData& pl) { return checkCvsOnPlane(cvs, pl); };
+    gkIntLnCvContactFun = &intLnCvContact;
     gkFindFlxFun = [](const ParamCv3d* c, List<double>& pars) { gkFindFlx(c, pars, nullptr, nullptr); };
     initDone = true;
 }

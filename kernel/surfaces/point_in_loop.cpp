@@ -4,8 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "containers/list.h"
 #include "containers/plist.h"
 #include "kernel/base/box.h"
+#include "kernel/base/cc_pt.h"
 #include "kernel/base/dbl_e.h"
 #include "kernel/base/inters_numeric.h"
 #include "kernel/base/pt2d.h"
@@ -42,9 +44,13 @@ struct Root {
     Pt2d p;
     Vect2d tan;
     int contact;
+    bool contactTested; // the contact step has run on this root
 };
 
 } // namespace
+
+Status (*gkIntLnCvContactFun)(const Pt2d& L, const Vers2d& D, const ParamCv2d& cv, const Pt2d& Q, const Vect2d& T,
+                              const Vect2d& S, List<CC2Pt>& pts) = nullptr;
 
 Status countRayCrossings(const ParamCv2d& cv, const Pt2d& P, double a, double b, int d, double& tOut, Pt2d& foot,
                          int& state, int& crossings)
@@ -309,7 +315,7 @@ Status countRayCrossings(const ParamCv2d& cv, const Pt2d& P, double a, double b,
             prevChanged = changes;
             continue;
         }
-        roots.push_back({t, q, d1, contactBr ? 1 : 0});
+        roots.push_back({t, q, d1, contactBr ? 1 : 0, false});
         lastSignBracket = bk.sample;
         prevChanged = changes;
     }
@@ -319,6 +325,7 @@ Status countRayCrossings(const ParamCv2d& cv, const Pt2d& P, double a, double b,
     double bestAlong = DBL_MAX;
     for (size_t i = 0; i < roots.size(); ++i) {
         Root& r = roots[i];
+    classify:
         if (r.t < t0) r.t = t0;
         classified = true;
         Vers2d u;
@@ -390,7 +397,29 @@ Status countRayCrossings(const ParamCv2d& cv, const Pt2d& P, double a, double b,
         }
         if (!counted) continue;
         ++crossings;
-        if (r.contact && state == 0 && usable) --crossings; // a touching root changes nothing
+        if (r.contact && state == 0 && usable && !r.contactTested && gkIntLnCvContactFun) {
+            // A tangential root: it may touch the ray's line (two crossings),
+            // pass through it (one) or hide a second crossing close by.
+            r.contactTested = true;
+            const Vers2d D = axis == 0 ? Vers2d(1.0, 0.0) : Vers2d(0.0, 1.0);
+            Pt2d q;
+            Vect2d d1, d2;
+            if (cv.eval(r.t, q, d1, d2) != stOk) return stNoConvergence;
+            List<CC2Pt> pts;
+            CC2Pt first;
+            first.pt = r.p;
+            first.u[0] = alongOf(r.p, axis) - pa;
+            first.u[1] = r.t;
+            pts.append(first);
+            const Status cst = gkIntLnCvContactFun(P, D, cv, q, d1, d2, pts);
+            if (cst == stOk && pts.length() > 1) {
+                // Classify the last crossing found in the root's place.
+                r.t = pts.last().u[1];
+                if (cv.eval(r.t, r.p, r.tan) != stOk) return stNoConvergence;
+                goto classify;
+            }
+            if (cst == stIntersOverlap) ++crossings;
+        }
     }
     if (prev == -1 && !stateChanged && classified && lastBeyond) {
         if (std::fabs(acrossOf(P0, axis) - po) > tolB) return stPtInLoopRetry0;

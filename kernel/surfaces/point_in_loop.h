@@ -14,7 +14,11 @@ class LoopUV;
 class Loop2d;
 class ParamCvUV;
 class ParamCv2d;
+class Vect2d;
+class Vers2d;
+struct CC2Pt;
 template <class T> class PList;
+template <class T> class List;
 
 // A point's place on a border curve.
 struct UVOnData {
@@ -59,6 +63,11 @@ struct UVInData {
         out.holeLoop = hole;
     }
 };
+
+// The contact step of the line/curve intersection (intLnCvContact), set at
+// start-up; the crossing count tests tangential roots with it.
+extern Status (*gkIntLnCvContactFun)(const Pt2d& L, const Vers2d& D, const ParamCv2d& cv, const Pt2d& Q,
+                                     const Vect2d& T, const Vect2d& S, List<CC2Pt>& pts);
 
 // The point against a closed loop of UV curves: 0 with the answer in d;
 // when none of the four ray directions can be settled the curves are asked

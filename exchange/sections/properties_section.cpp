@@ -362,3 +362,85 @@ int wa_read_props_section(yr_save_load& s)
     std::fflush(stdout);
     return status;
 }
+
+namespace {
+
+void writeTextField(yr_save_load& s, const std::string& text)
+{
+    if (text.empty()) {
+        s << 0;
+        return;
+    }
+    s << int(text.size() + 1);
+    s.write_text(text.c_str());
+}
+
+void writeClassRecord(yr_save_load& s, const PropClassRecord& c, int count)
+{
+    s.write_code(kCodeClass);
+    s << int(c.name.size() + 1);
+    s.write_text(c.name.c_str());
+    writeTextField(s, c.extra1);
+    writeTextField(s, c.extra2);
+    s << c.entity << c.kind << c.elementSize << count << c.flags << c.word1 << c.word2;
+    if (c.kind == 1)
+        s << c.intMin << c.intMax;
+    else if (c.kind == 2)
+        s << c.realMin << c.realMax;
+    else if (c.kind == 3)
+        s << c.blockLimit;
+    s.put(char(0));
+}
+
+// The value as the reader takes it back: arrays and long texts from the
+// block, single values and short texts from the inline slot.
+void writePropRecord(yr_save_load& s, const PropRecord& p)
+{
+    s.write_code(kCodeProperty);
+    s << p.first << p.entity << p.owner << p.kind << p.size << p.count << p.word1 << p.word2;
+    const unsigned char* value = p.inlineValue ? p.slot : p.block.data();
+    const size_t held = p.inlineValue ? sizeof p.slot : p.block.size();
+    if (p.kind == 1 || p.kind == 2) {
+        const size_t element = p.kind == 1 ? sizeof(int) : sizeof(double);
+        const size_t n = p.count > 1 ? size_t(p.count) : 1;
+        std::vector<unsigned char> bytes(n * element, 0);
+        std::memcpy(bytes.data(), value, std::min(held, bytes.size()));
+        if (p.kind == 1)
+            s.write_ints(int(n), reinterpret_cast<const int*>(bytes.data()));
+        else
+            s.write_doubles(int(n), reinterpret_cast<const double*>(bytes.data()));
+    } else if (p.kind == 3) {
+        std::string text(reinterpret_cast<const char*>(value), held);
+        text.resize(std::strlen(text.c_str()));
+        const size_t capacity = p.size > 8 ? size_t(p.size) : 8;
+        if (text.size() >= capacity)
+            text.resize(capacity - 1);
+        s.write_text(text.c_str());
+    }
+    s.put(char(0));
+}
+
+} // namespace
+
+int wa_write_props_section(yr_save_load& s)
+{
+    PropStore& store = propStoreOf(yrw_area_inquire());
+    s.write_section(5);
+    for (PropClassRecord& c : store.classes) {
+        if (!(c.marked & kPropMarkBit))
+            continue;
+        c.marked &= ~kPropMarkBit;
+        int count = 0;
+        for (const PropRecord& p : c.properties)
+            count += (p.marked & kPropMarkBit) ? 1 : 0;
+        writeClassRecord(s, c, count);
+        for (PropRecord& p : c.properties) {
+            if (!(p.marked & kPropMarkBit))
+                continue;
+            p.marked &= ~kPropMarkBit;
+            writePropRecord(s, p);
+        }
+    }
+    s.write_code(kArcSectionEnd);
+    return s.errorWord();
+}

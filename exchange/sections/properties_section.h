@@ -23,6 +23,7 @@ struct PropRecord {
     bool inlineValue = true;
     unsigned char slot[8] = {};
     std::vector<unsigned char> block;
+    std::uint32_t marked = 0; // bit 31: to be written by the next save
     // The texture a texture property's value was resolved into.
     std::shared_ptr<void> texture;
 };
@@ -39,10 +40,12 @@ struct PropClassRecord {
     int blockLimit = 0;
     int intMin = 0, intMax = 0;
     double realMin = 0, realMax = 0;
+    std::uint32_t marked = 0; // bit 31: to be written by the next save
     std::list<PropRecord> properties;
 };
 
 inline constexpr int kPropCompNameFlag = 0x2000;
+inline constexpr std::uint32_t kPropMarkBit = 0x80000000u;
 
 // The property classes of a work area, and its object table: the 32-bit
 // handles an entity's attribute word holds for its class or property.
@@ -81,3 +84,8 @@ int wa_read_props_section(yr_save_load& stream);
 // One class or property record after its code; the stream's error word.
 int wa_read_pcl_record(yr_save_load& stream, PropClassRecord& record);
 int wa_read_prop_record(yr_save_load& stream, PropRecord& record);
+
+// Writes section 5 of the current work area: the marked classes with their
+// marked properties, clearing the marks written. Unmarked classes are
+// passed over with all their properties.
+int wa_write_props_section(yr_save_load& stream);

@@ -40,6 +40,11 @@ int readProperties(yr_save_load& s, const apf_read_args&)
     return wa_read_props_section(s);
 }
 
+int writeProperties(yr_save_load& s, int, int)
+{
+    return wa_write_props_section(s);
+}
+
 int skipObsolete(yr_save_load& s, const apf_read_args&)
 {
     return wa_skip_section(s);
@@ -122,6 +127,7 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     readers[4] = readEntities;
     writers[4] = writeEntities;
     readers[5] = readProperties;
+    writers[5] = writeProperties;
     readers[8] = readReferenceSystems;
     writers[8] = writeReferenceSystems;
     readers[9] = readVariables;

@@ -363,3 +363,61 @@ TEST_F(PropertiesSection, DamagedSectionsEndInACode)
             EXPECT_EQ(int(c.properties.size()) <= c.count, true) << n;
     }
 }
+
+TEST_F(PropertiesSection, OnlyMarkedClassesAndPropertiesAreWrittenAndReadBack)
+{
+    PropClassRecord& text = store().classes.emplace_back();
+    text.name = "note";
+    text.entity = 100;
+    text.kind = 3;
+    text.blockLimit = 64;
+    text.marked = kPropMarkBit | 5;
+    for (const char* value : {"abcd", "a longer text value"}) {
+        PropRecord& p = text.properties.emplace_back();
+        p.entity = 101 + int(text.properties.size());
+        p.owner = 50;
+        p.kind = 3;
+        p.count = 1;
+        p.size = int(std::strlen(value)) + 1;
+        p.inlineValue = p.size <= 8;
+        if (p.inlineValue)
+            std::memcpy(p.slot, value, size_t(p.size));
+        else
+            p.block.assign(value, value + p.size);
+        p.marked = kPropMarkBit;
+    }
+    PropRecord& unmarkedProperty = text.properties.emplace_back();
+    unmarkedProperty.entity = 109;
+    unmarkedProperty.kind = 3;
+    text.count = 3;
+    PropClassRecord& hidden = store().classes.emplace_back();
+    hidden.name = "hidden";
+    hidden.entity = 200;
+    hidden.kind = 1;
+    hidden.properties.emplace_back().marked = kPropMarkBit;
+
+    const Bytes b = capture([](yr_save_load& s) { EXPECT_EQ(wa_write_props_section(s), 0); });
+    EXPECT_EQ(text.marked, 5u);
+    EXPECT_EQ(text.properties.front().marked, 0u);
+    EXPECT_EQ(hidden.properties.front().marked, kPropMarkBit); // passed over
+
+    TestArea other(0);
+    other.setCurrent();
+    other.area()->version = 1700;
+    Bytes copy = b;
+    bin_area in(copy.data(), copy.size(), 0);
+    EXPECT_EQ(in.read_code_value(), 5u);
+    ASSERT_EQ(wa_read_props_section(in), 0);
+    const PropStore& back = propStoreOf(other.area());
+    ASSERT_EQ(back.classes.size(), 1u);
+    const PropClassRecord& c = back.classes.front();
+    EXPECT_EQ(c.name, "note");
+    EXPECT_EQ(c.blockLimit, 64);
+    EXPECT_EQ(c.count, 2);
+    ASSERT_EQ(c.properties.size(), 2u);
+    EXPECT_EQ(c.properties.front().size, 8);
+    EXPECT_STREQ(reinterpret_cast<const char*>(c.properties.front().slot), "abcd");
+    EXPECT_STREQ(reinterpret_cast<const char*>(c.properties.back().block.data()), "a longer text value");
+    propStoreRemoveArea(other.area());
+    area_.setCurrent();
+}

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -95,6 +96,26 @@ template <class T> void storeInline(PropRecord& r, T value)
     r.inlineValue = true;
     std::memset(r.slot, 0, sizeof r.slot);
     std::memcpy(r.slot, &value, sizeof value);
+}
+
+// More than one element into a block (read in chunks, so a count beyond
+// the stream ends in its read error), else one element inline.
+template <class T> void readNumbers(yr_save_load& s, PropRecord& r)
+{
+    if (r.count > 1) {
+        std::vector<T> values;
+        if (wa_items::readCounted(s, r.count, values, [&](int k, T* p) {
+                if constexpr (std::is_same_v<T, int>)
+                    s.read_ints(k, p);
+                else
+                    s.read_doubles(k, p);
+            }))
+            storeValues(r, values);
+        return;
+    }
+    T value = 0;
+    s >> value;
+    storeInline(r, value);
 }
 
 void printHeaderOnce(bool& printed)
@@ -222,27 +243,11 @@ int wa_read_prop_record(yr_save_load& s, PropRecord& r)
     s >> r.first >> r.entity >> r.owner >> r.kind >> r.size >> r.count >> r.word1 >> r.word2;
     if (s.errorWord())
         return s.errorWord();
-    if (r.kind == 1) {
-        if (r.count > 1) {
-            std::vector<int> values;
-            if (wa_items::readInts(s, r.count, values))
-                storeValues(r, values);
-        } else {
-            int value = 0;
-            s >> value;
-            storeInline(r, value);
-        }
-    } else if (r.kind == 2) {
-        if (r.count > 1) {
-            std::vector<double> values;
-            if (wa_items::readDoubles(s, r.count, values))
-                storeValues(r, values);
-        } else {
-            double value = 0;
-            s >> value;
-            storeInline(r, value);
-        }
-    } else if (r.kind == 3) {
+    if (r.kind == 1)
+        readNumbers<int>(s, r);
+    else if (r.kind == 2)
+        readNumbers<double>(s, r);
+    else if (r.kind == 3) {
         std::string text;
         if (r.size > 8) {
             if (readText(s, r.size, text)) {

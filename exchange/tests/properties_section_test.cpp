@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -361,6 +362,15 @@ TEST_F(PropertiesSection, DamagedSectionsEndInACode)
         EXPECT_NE(read(Bytes(good.begin(), good.begin() + long(n))), 0) << n;
         for (const PropClassRecord& c : store().classes)
             EXPECT_EQ(int(c.properties.size()) <= c.count, true) << n;
+    }
+    // Random byte flips end in a code or a readable section, never in a
+    // crash or a leak (the sanitizer build checks).
+    std::mt19937 random(45);
+    for (int i = 0; i < 3000; ++i) {
+        Bytes flipped = good;
+        flipped[4 + random() % (flipped.size() - 4)] ^= static_cast<unsigned char>(1u << (random() % 8));
+        propStoreRemoveArea(area_.area());
+        read(flipped);
     }
 }
 

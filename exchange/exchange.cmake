@@ -7,7 +7,7 @@ endif()
 
 # Fuzz targets of the section readers (configure with clang and -DKV_FUZZ=ON).
 if(KV_FUZZ)
-  foreach(reader settings entity levels display vars ars profile)
+  foreach(reader settings entity levels display vars ars profile props)
     kv_add_fuzz_target(fuzz_section_${reader}
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/sections/fuzz/${reader}_fuzz.cpp
       INCLUDES ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform

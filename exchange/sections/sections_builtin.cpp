@@ -7,6 +7,7 @@
 #include "exchange/sections/geometry_section.h"
 #include "exchange/sections/level_section.h"
 #include "exchange/sections/obsolete_section.h"
+#include "exchange/sections/properties_section.h"
 #include "exchange/sections/vars_section.h"
 #include "exchange/sections/section_writers.h"
 #include "exchange/sections/settings_section.h"
@@ -32,6 +33,16 @@ int readLevels(yr_save_load& s, const apf_read_args&)
 int writeLevels(yr_save_load& s, int, int)
 {
     return wa_write_levels_section(s);
+}
+
+int readProperties(yr_save_load& s, const apf_read_args&)
+{
+    return wa_read_props_section(s);
+}
+
+int writeProperties(yr_save_load& s, int, int)
+{
+    return wa_write_props_section(s);
 }
 
 int skipObsolete(yr_save_load& s, const apf_read_args&)
@@ -115,6 +126,8 @@ void wa_sections_builtin(int (**readers)(yr_save_load&, const apf_read_args&),
     writers[3] = writeLevels;
     readers[4] = readEntities;
     writers[4] = writeEntities;
+    readers[5] = readProperties;
+    writers[5] = writeProperties;
     readers[8] = readReferenceSystems;
     writers[8] = writeReferenceSystems;
     readers[9] = readVariables;
@@ -134,4 +147,5 @@ void yrw_colour_set_forget(yrw_area_s* area)
     colorSetRemoveArea(area);
     levelRecordRemoveArea(area);
     arsStateRemoveArea(area);
+    propStoreRemoveArea(area);
 }

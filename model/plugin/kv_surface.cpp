@@ -1106,7 +1106,7 @@ void KvSurface::split(YrArray<YrSurfaceP>& pieces, double t, int inU, YrStatus* 
     PList<CPntSrf*> made;
     const int code = static_cast<int>(gkSrfSplitPar(*nurbs, inU ? 0 : 1, c, made));
     What::deleteObj(nurbs);
-    if (code || made.length() < 2) {
+    if (code || made.length() == 0) {
         for (int i = 0; i < made.length(); ++i)
             What::delIfUnusd(made[i]);
         return yrStatusSet(status, YR_LOWER_LAYER, code ? code : 1);

@@ -1709,6 +1709,10 @@ struct SurfaceSplits : GeometryObjects {
     void TearDown() override
     {
         eco3DeleteStrHook = nullptr;
+        // The entities of this document's own table let go of their objects.
+        for (int i = 1; i <= edb_inq_n_ptabind(); ++i)
+            if (What* w = edb_str_at(i)->what)
+                What::deleteObj(w);
         docA.makeCurrent(1);
         GeometryObjects::TearDown();
     }

@@ -120,6 +120,20 @@ bool planeOrCylinderId(int id)
 
 
 
+// The geometry of each curve object's entity, found through lookup; false
+// when one has none of that kind.
+template <class T>
+bool curveGeometries(const YrArray<YrCurveP>& curves, T* (*lookup)(int), std::vector<const T*>& out)
+{
+    for (int i = 0; i < curves.size(); ++i) {
+        const T* c = curves[i] ? lookup(curves[i]->getId(nullptr)) : nullptr;
+        if (!c)
+            return false;
+        out.push_back(c);
+    }
+    return true;
+}
+
 } // namespace
 
 int KvSurface::isA(objType type, YrStatus* status)
@@ -902,12 +916,8 @@ void KvSurface::addLoop(const YrArray<YrCurveP>& curves, YrStatus* status)
     if (!s)
         return;
     std::vector<const ParamCvUV*> src;
-    for (int i = 0; i < curves.size(); ++i) {
-        const ParamCvUV* uv = curves[i] ? cvUVPtr(curves[i]->getId(nullptr)) : nullptr;
-        if (!uv)
-            return yrStatusSet(status, YR_NOT_AVAILABLE);
-        src.push_back(uv);
-    }
+    if (!curveGeometries(curves, cvUVPtr, src))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
     std::vector<ParamCvUV*> ordered;
     if (src.empty() || !closedChain(src, ordered)) {
         for (ParamCvUV* c : ordered)
@@ -1031,13 +1041,7 @@ void KvSurface::trimByCurves(double x, double y, double z, double error, const Y
     if (!s)
         return;
     std::vector<const ParamCv3d*> cvs;
-    for (int i = 0; i < curves.size(); ++i) {
-        const ParamCv3d* c = curves[i] ? cv3dPtr(curves[i]->getId(nullptr)) : nullptr;
-        if (!c)
-            return yrStatusSet(status, YR_NOT_AVAILABLE);
-        cvs.push_back(c);
-    }
-    if (cvs.empty())
+    if (!curveGeometries(curves, cv3dPtr, cvs) || cvs.empty())
         return yrStatusSet(status, YR_NOT_AVAILABLE);
     // The keep point's parameters on the surface (inside its domain).
     const Pt3d keep(x, y, z, error);

@@ -873,26 +873,29 @@ TEST_F(GeometryObjects, PlaneAndCylinderProperties)
     EXPECT_NEAR(std::hypot(p.x, p.y), 4.0, 1e-12);
 }
 
-// A document that hands out a curve object for every entity.
-struct CurveObjectDocument : ObjTestDocument {
-    struct HandleCurve : Counted<NullCurve> {
+// A document that hands out an object of the null kind given (a curve, a
+// surface) for every entity, knowing only its handle.
+template <class Null>
+struct EntityObjectDocument : ObjTestDocument {
+    struct HandleObject : Counted<Null> {
         int handle = 0;
         int getId(YrStatus* s) override { return nullClear(s), handle; }
     };
-    std::map<int, std::unique_ptr<HandleCurve>> curves;
+    std::map<int, std::unique_ptr<HandleObject>> made;
     YrObj* objectForEntity(int handle) override
     {
         if (handle <= 0)
             return nullptr;
-        auto& c = curves[handle];
-        if (!c) {
-            c = std::make_unique<HandleCurve>();
-            c->handle = handle;
+        auto& o = made[handle];
+        if (!o) {
+            o = std::make_unique<HandleObject>();
+            o->handle = handle;
         }
-        c->AddRef();
-        return c.get();
+        o->AddRef();
+        return o.get();
     }
 };
+using CurveObjectDocument = EntityObjectDocument<NullCurve>;
 
 TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeCurveEntitiesAndTrimmingLoops)
 {
@@ -1677,26 +1680,7 @@ TEST_F(UserDefinedGeometry, SurfaceTypeDataAndRawDomain)
 } // namespace
 
 namespace {
-// A document that hands out a surface object for every entity.
-struct SurfaceObjectDocument : ObjTestDocument {
-    struct HandleSurface : Counted<NullSurface> {
-        int handle = 0;
-        int getId(YrStatus* s) override { return nullClear(s), handle; }
-    };
-    std::map<int, std::unique_ptr<HandleSurface>> made;
-    YrObj* objectForEntity(int handle) override
-    {
-        if (handle <= 0)
-            return nullptr;
-        auto& s = made[handle];
-        if (!s) {
-            s = std::make_unique<HandleSurface>();
-            s->handle = handle;
-        }
-        s->AddRef();
-        return s.get();
-    }
-};
+using SurfaceObjectDocument = EntityObjectDocument<NullSurface>;
 
 struct SurfaceSplits : GeometryObjects {
     void SetUp() override

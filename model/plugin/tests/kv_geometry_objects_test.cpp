@@ -1726,6 +1726,12 @@ struct SurfaceSplits : GeometryObjects {
         return 0;
     }
     static bool live(int handle) { return deleted().count(handle) == 0; }
+    // A 10 x 20 plane in z = 0 as an entity of this document.
+    static int planeEntity()
+    {
+        int h = 0;
+        return yrAddSrf(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0)), 0, h) == 0 ? h : 0;
+    }
     SurfaceObjectDocument doc;
 };
 } // namespace
@@ -1733,8 +1739,8 @@ struct SurfaceSplits : GeometryObjects {
 TEST_F(SurfaceSplits, PlaneSplitAcrossUMakesTwoPiecesInOneUndoStep)
 {
     YrStatus st;
-    int h = 0;
-    ASSERT_EQ(yrAddSrf(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0)), 0, h), 0);
+    const int h = planeEntity();
+    ASSERT_NE(h, 0);
     KvSurface plane;
     plane.init(&doc, h);
     const int steps = yr_undo_count();
@@ -1782,8 +1788,8 @@ TEST_F(SurfaceSplits, PlaneSplitAcrossUMakesTwoPiecesInOneUndoStep)
 TEST_F(SurfaceSplits, RefusedSplitsAndTrimsLeaveNothingBehind)
 {
     YrStatus st;
-    int h = 0;
-    ASSERT_EQ(yrAddSrf(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0)), 0, h), 0);
+    const int h = planeEntity();
+    ASSERT_NE(h, 0);
     KvSurface plane;
     plane.init(&doc, h);
     const int steps = yr_undo_count();

@@ -2,6 +2,7 @@
 
 #include "automation/document_model/kv_document.h"
 #include "exchange/geometry/entity_add.h"
+#include "kernel/algorithms/srf_split.h"
 #include "kernel/base/box.h"
 #include "kernel/base/geom.h"
 #include "kernel/base/knots.h"
@@ -28,6 +29,8 @@
 #include "kernel/surfaces/domain_queries.h"
 #include "kernel/surfaces/srf_utils.h"
 #include "kernel/surfaces/uv_plim.h"
+#include "kernel/surfaces/point_in_loop.h"
+#include "core/containers/array.h"
 #include "kernel/curves/chain.h"
 #include "kernel/curves/curve_functions.h"
 #include "kernel/curves/loop.h"
@@ -116,6 +119,20 @@ bool planeOrCylinderId(int id)
 
 
 
+
+// The geometry of each curve object's entity, found through lookup; false
+// when one has none of that kind.
+template <class T>
+bool curveGeometries(const YrArray<YrCurveP>& curves, T* (*lookup)(int), std::vector<const T*>& out)
+{
+    for (int i = 0; i < curves.size(); ++i) {
+        const T* c = curves[i] ? lookup(curves[i]->getId(nullptr)) : nullptr;
+        if (!c)
+            return false;
+        out.push_back(c);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -899,12 +916,8 @@ void KvSurface::addLoop(const YrArray<YrCurveP>& curves, YrStatus* status)
     if (!s)
         return;
     std::vector<const ParamCvUV*> src;
-    for (int i = 0; i < curves.size(); ++i) {
-        const ParamCvUV* uv = curves[i] ? cvUVPtr(curves[i]->getId(nullptr)) : nullptr;
-        if (!uv)
-            return yrStatusSet(status, YR_NOT_AVAILABLE);
-        src.push_back(uv);
-    }
+    if (!curveGeometries(curves, cvUVPtr, src))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
     std::vector<ParamCvUV*> ordered;
     if (src.empty() || !closedChain(src, ordered)) {
         for (ParamCvUV* c : ordered)
@@ -991,6 +1004,148 @@ void KvSurface::convertToNurbs(int force, int nU, int nV, YrStatus* status)
     }
     if (store(made, false, status) && code == 20044)
         yrStatusSet(status, YR_LOWER_LAYER, code);
+}
+
+namespace {
+// The sample fractions of a curve tested against the surface.
+constexpr double kOnSurfaceSamples[3] = {0.05, 0.50, 0.95};
+
+// True when every sample of every curve projects onto the surface within
+// the larger of the two points' errors.
+bool curvesLieOn(const ParamSrf& s, const std::vector<const ParamCv3d*>& cvs)
+{
+    for (const ParamCv3d* c : cvs)
+        for (double f : kOnSurfaceSamples) {
+            Pt3d p;
+            if (c->eval(c->t0() + f * (c->t1() - c->t0()), p) != stOk)
+                return false;
+            PSPt res(&s);
+            const int code = static_cast<int>(s.proj(p, res, nullptr, psmExtended, p.error()));
+            if (code != 0 && code != 9002)
+                return false;
+            if (!(std::sqrt(sqdist(p, res.pt)) < std::max(p.error(), res.pt.error())))
+                return false;
+        }
+    return true;
+}
+}
+
+void KvSurface::trimByCurves(double x, double y, double z, double error, const YrArray<YrCurveP>& curves,
+                             YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamSrf* s = surface(status);
+    if (!s)
+        return;
+    std::vector<const ParamCv3d*> cvs;
+    if (!curveGeometries(curves, cv3dPtr, cvs) || cvs.empty())
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    // The keep point's parameters on the surface (inside its domain).
+    const Pt3d keep(x, y, z, error);
+    PSPt at(s);
+    if (s->proj(keep, at, nullptr, psmDomain, keep.error()) != stOk)
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    // Curves off the surface are projected along its normal at the keep
+    // point; curves on it need no direction.
+    Pt3d foot;
+    Vers3d normal;
+    const bool haveNormal = s->eval(Pt2d(at.uv.u(), at.uv.v()), foot, normal) == stOk;
+    Vers3d* dir = haveNormal && !curvesLieOn(*s, cvs) ? &normal : nullptr;
+    PArray<const Poxable3d*> objs(static_cast<int>(cvs.size()));
+    for (std::size_t i = 0; i < cvs.size(); ++i)
+        objs[static_cast<int>(i)] = cvs[i];
+    PList<UVPlim*> domains;
+    const int code = static_cast<int>(gkSrfTrimBound(*s, objs, dir, domains, 0, nullptr));
+    if (code)
+        yrStatusSet(status, YR_LOWER_LAYER, code);
+    // The first candidate holding the keep point becomes the domain; the
+    // others are released.
+    UVPlim* chosen = nullptr;
+    for (int i = 0; i < domains.length(); ++i) {
+        UVInData in;
+        if (!chosen && domains[i]->testIn(at.uv, in) == stOk && in.pos == uvInside)
+            chosen = domains[i];
+        else
+            What::delIfUnusd(domains[i]);
+    }
+    if (!chosen)
+        return;
+    YrStatus stored;
+    store(changedCopy(*s, &stored, [&](ParamSrf& k) { return k.plim(chosen), 0; }), true, &stored);
+    if (stored.value())
+        yrStatusSet(status, stored.value(), stored.yrError());
+}
+
+void KvSurface::split(YrArray<YrSurfaceP>& pieces, double t, int inU, YrStatus* status)
+{
+    yrStatusClear(status);
+    DocContextSwitch sw(*this, displayFlag());
+    if (!sw.entered(status))
+        return;
+    const ParamSrf* s = surface(status);
+    if (!s)
+        return;
+    if (!(t > 0.0 && t < 1.0))
+        return yrStatusSet(status, YR_NOT_AVAILABLE);
+    // The cut works on a NURBS copy; the entity's own surface is not touched.
+    CPntSrf* nurbs = nullptr;
+    if (s->isA(clCPntSrf)) {
+        nurbs = static_cast<CPntSrf*>(s->clone(0));
+    } else {
+        Status st{};
+        double reached = 0;
+        nurbs = s->convPlimToNurbs(kvConversionTolerance(), st, reached, 1, 0, 0, 0, 0, 1);
+        if (!nurbs || (st != stOk && static_cast<int>(st) != 20044)) {
+            if (nurbs)
+                What::delIfUnusd(nurbs);
+            return yrStatusSet(status, YR_LOWER_LAYER, static_cast<int>(st) ? static_cast<int>(st) : 1);
+        }
+    }
+    What::initObj(nurbs);
+    const Box2d d = nurbs->domain();
+    const double c = inU ? d.u0() + t * (d.u1() - d.u0()) : d.v0() + t * (d.v1() - d.v0());
+    PList<CPntSrf*> made;
+    const int code = static_cast<int>(gkSrfSplitPar(*nurbs, inU ? 0 : 1, c, made));
+    What::deleteObj(nurbs);
+    if (code || made.length() == 0) {
+        for (int i = 0; i < made.length(); ++i)
+            What::delIfUnusd(made[i]);
+        return yrStatusSet(status, YR_LOWER_LAYER, code ? code : 1);
+    }
+    // One undo step creates every piece; a failing add takes the step and
+    // the pieces added so far away again.
+    const int depth = kvUndoDepth();
+    if (KvDocument* doc = kvDocumentOfObject(*this))
+        doc->beginUndoStep(6, kUndoSurfaceKind, status);
+    if (status && status->value()) {
+        for (int k = 0; k < made.length(); ++k)
+            What::delIfUnusd(made[k]);
+        return;
+    }
+    const int first = pieces.size();
+    int i = 0;
+    for (; i < made.length(); ++i) {
+        YrEntityP e = addAsEntity(made[i], status);
+        if (!e)
+            break;
+        int h = e->getId(nullptr);
+        yr_undo_rec_ids(1, 1, &h);
+        pieces.resize(pieces.size() + 1);
+        pieces[pieces.size() - 1] = YrSurfaceP(dynamic_cast<YrSurface*>(e.get()));
+    }
+    if (i == made.length())
+        return;
+    // The pieces after the failing one were never added.
+    for (++i; i < made.length(); ++i)
+        What::delIfUnusd(made[i]);
+    if (const int extra = kvUndoDepth() - depth; extra > 0) {
+        yr_undo_n(extra);
+        yr_redo_clear();
+    }
+    pieces.resize(first);
 }
 
 void KvSurface::changeBox(double uFrom, double uTo, double vFrom, double vTo, YrStatus* status)

@@ -76,6 +76,13 @@ public:
     void trimToBoundary(YrArray<YrCurveP>& curves, YrStatus* status);
     void untrim(YrStatus* status);
     void convertToNurbs(int force, int nU, int nV, YrStatus* status);
+    // Keeps the part of the surface, cut by the 3D curves, that holds the
+    // keep point.
+    void trimByCurves(double x, double y, double z, double error, const YrArray<YrCurveP>& curves,
+                      YrStatus* status);
+    // Cuts the surface at the normalised t across u (inU set) or v into new
+    // surface entities appended to pieces; this entity stays as it is.
+    void split(YrArray<YrSurfaceP>& pieces, double t, int inU, YrStatus* status);
 
     // ---- user-defined surfaces ----
     int getUserType(YrStatus* status);

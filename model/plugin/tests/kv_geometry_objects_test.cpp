@@ -2,6 +2,7 @@
 // geometry entity handles: queries against closed forms and OpenCASCADE,
 // edits that make exactly one undo step, and the creators over their seams.
 #include "kernel/base/box.h"
+#include "model/seams/undo_neighbours.h"
 #include "kernel/curves/arc3d.h"
 #include "kernel/curves/line2d.h"
 #include "kernel/curves/line3d.h"
@@ -48,6 +49,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -870,26 +873,29 @@ TEST_F(GeometryObjects, PlaneAndCylinderProperties)
     EXPECT_NEAR(std::hypot(p.x, p.y), 4.0, 1e-12);
 }
 
-// A document that hands out a curve object for every entity.
-struct CurveObjectDocument : ObjTestDocument {
-    struct HandleCurve : Counted<NullCurve> {
+// A document that hands out an object of the null kind given (a curve, a
+// surface) for every entity, knowing only its handle.
+template <class Null>
+struct EntityObjectDocument : ObjTestDocument {
+    struct HandleObject : Counted<Null> {
         int handle = 0;
         int getId(YrStatus* s) override { return nullClear(s), handle; }
     };
-    std::map<int, std::unique_ptr<HandleCurve>> curves;
+    std::map<int, std::unique_ptr<HandleObject>> made;
     YrObj* objectForEntity(int handle) override
     {
         if (handle <= 0)
             return nullptr;
-        auto& c = curves[handle];
-        if (!c) {
-            c = std::make_unique<HandleCurve>();
-            c->handle = handle;
+        auto& o = made[handle];
+        if (!o) {
+            o = std::make_unique<HandleObject>();
+            o->handle = handle;
         }
-        c->AddRef();
-        return c.get();
+        o->AddRef();
+        return o.get();
     }
 };
+using CurveObjectDocument = EntityObjectDocument<NullCurve>;
 
 TEST_F(GeometryObjects, LoopsOfAnUntrimmedSurfaceBecomeCurveEntitiesAndTrimmingLoops)
 {
@@ -1672,3 +1678,168 @@ TEST_F(UserDefinedGeometry, SurfaceTypeDataAndRawDomain)
 }
 
 } // namespace
+
+namespace {
+using SurfaceObjectDocument = EntityObjectDocument<NullSurface>;
+
+struct SurfaceSplits : GeometryObjects {
+    void SetUp() override
+    {
+        GeometryObjects::SetUp();
+        doc.makeCurrent(1);
+        deleted().clear();
+        eco3DeleteStrHook = deleteEntities;
+    }
+    void TearDown() override
+    {
+        eco3DeleteStrHook = nullptr;
+        // The entities of this document's own table let go of their objects.
+        for (int i = 1; i <= edb_inq_n_ptabind(); ++i)
+            if (What* w = edb_str_at(i)->what)
+                What::deleteObj(w);
+        docA.makeCurrent(1);
+        GeometryObjects::TearDown();
+    }
+    // The area of the planar piece behind an object, from its domain's
+    // corners: the pieces of a plane are parallelograms.
+    static double areaOf(int handle)
+    {
+        const auto* s = static_cast<const ParamSrf*>(edb_str_at(handle)->what);
+        const Box2d d = s->domain();
+        Pt3d p00, p10, p01;
+        EXPECT_EQ(s->eval(Pt2d(d.u0(), d.v0()), p00), stOk);
+        EXPECT_EQ(s->eval(Pt2d(d.u1(), d.v0()), p10), stOk);
+        EXPECT_EQ(s->eval(Pt2d(d.u0(), d.v1()), p01), stOk);
+        const Vect3d a(p10.x - p00.x, p10.y - p00.y, p10.z - p00.z), b(p01.x - p00.x, p01.y - p00.y, p01.z - p00.z);
+        return std::hypot(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    }
+    static double areaOf(const YrSurfaceP& piece) { return areaOf(piece->getId(nullptr)); }
+    // The entities undo deleted.
+    static std::set<int>& deleted()
+    {
+        static std::set<int> handles;
+        return handles;
+    }
+    static int deleteEntities(int count, const int* handles)
+    {
+        deleted().insert(handles, handles + count);
+        return 0;
+    }
+    static bool live(int handle) { return deleted().count(handle) == 0; }
+    // A 10 x 20 plane in z = 0 as an entity of this document.
+    static int planeEntity()
+    {
+        int h = 0;
+        return yrAddSrf(new PlaneSrf(Pt3d(0, 0, 0), Vect3d(10, 0, 0), Vect3d(0, 20, 0)), 0, h) == 0 ? h : 0;
+    }
+    SurfaceObjectDocument doc;
+};
+} // namespace
+
+TEST_F(SurfaceSplits, PlaneSplitAcrossUMakesTwoPiecesInOneUndoStep)
+{
+    YrStatus st;
+    const int h = planeEntity();
+    ASSERT_NE(h, 0);
+    KvSurface plane;
+    plane.init(&doc, h);
+    const int steps = yr_undo_count();
+    YrArray<YrSurfaceP> pieces;
+    plane.split(pieces, 0.3, 1, &st);
+    ASSERT_EQ(st.value(), 0);
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_EQ(yr_undo_count(), steps + 1);
+    const int a = pieces[0]->getId(nullptr), b = pieces[1]->getId(nullptr);
+    EXPECT_NE(a, h);
+    EXPECT_NE(b, h);
+    EXPECT_NE(a, b);
+    // The source stays whole; the pieces cover it without overlap.
+    EXPECT_NEAR(areaOf(h), 200.0, 1e-9);
+    const double first = areaOf(pieces[0]), second = areaOf(pieces[1]);
+    EXPECT_NEAR(first, 60.0, 1e-9);
+    EXPECT_NEAR(first + second, 200.0, 1e-9);
+    Gpoint corner;
+    KvSurface low;
+    low.init(&doc, a);
+    low.evaluate(1, 1, &corner, nullptr, nullptr, nullptr, &st);
+    EXPECT_NEAR(corner.x, 3.0, 1e-9);
+    EXPECT_NEAR(corner.y, 20.0, 1e-9);
+    // Across v at the same t the cut runs at y = 6.
+    YrArray<YrSurfaceP> across;
+    plane.split(across, 0.3, 0, &st);
+    ASSERT_EQ(st.value(), 0);
+    ASSERT_EQ(across.size(), 2);
+    EXPECT_NEAR(areaOf(across[0]), 60.0, 1e-9);
+    EXPECT_NEAR(areaOf(across[0]) + areaOf(across[1]), 200.0, 1e-9);
+
+    // One undo takes the second split's pieces away, the next the first's;
+    // the source stays throughout.
+    const int c = across[0]->getId(nullptr);
+    ASSERT_EQ(yr_undo_n(1), 0);
+    EXPECT_FALSE(live(c));
+    EXPECT_TRUE(live(a));
+    ASSERT_EQ(yr_undo_n(1), 0);
+    EXPECT_FALSE(live(a));
+    EXPECT_FALSE(live(b));
+    EXPECT_TRUE(live(h));
+    EXPECT_EQ(deleted().size(), 4u);
+}
+
+TEST_F(SurfaceSplits, RefusedSplitsAndTrimsLeaveNothingBehind)
+{
+    YrStatus st;
+    const int h = planeEntity();
+    ASSERT_NE(h, 0);
+    KvSurface plane;
+    plane.init(&doc, h);
+    const int steps = yr_undo_count();
+    const int entities = edb_inq_n_ptabind();
+    YrArray<YrSurfaceP> pieces;
+    for (double t : {0.0, 1.0, -0.2, 1.5, std::nan("")}) {
+        plane.split(pieces, t, 1, &st);
+        EXPECT_EQ(st.value(), YR_NOT_AVAILABLE) << t;
+        EXPECT_EQ(pieces.size(), 0) << t;
+    }
+
+    // A closed square of lines on the plane.
+    const double corners[5][2] = {{2, 2}, {8, 2}, {8, 18}, {2, 18}, {2, 2}};
+    EndsCurve side[4];
+    YrArray<YrCurveP> loop(4);
+    for (int i = 0; i < 4; ++i) {
+        const Pt3d p(corners[i][0], corners[i][1], 0);
+        ASSERT_EQ(yrAddCv3d(new Line3d(p, Vect3d(corners[i + 1][0] - p.x, corners[i + 1][1] - p.y, 0)), 0,
+                            side[i].handle),
+                  0);
+        loop[i] = &side[i];
+    }
+    const int withCurves = edb_inq_n_ptabind();
+    // A keep point off the surface's domain and a curve without 3D geometry
+    // are refused before anything is computed.
+    plane.trimByCurves(50, 50, 0, 1e-9, loop, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    EndsCurve none;
+    YrArray<YrCurveP> bad(1);
+    bad[0] = &none;
+    plane.trimByCurves(5, 5, 0, 1e-9, bad, &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    plane.trimByCurves(5, 5, 0, 1e-9, YrArray<YrCurveP>(), &st);
+    EXPECT_EQ(st.value(), YR_NOT_AVAILABLE);
+    // The projection of space curves onto surfaces is still a kernel seam:
+    // its failure is reported and the surface stays untrimmed.
+    plane.trimByCurves(5, 5, 0, 1e-9, loop, &st);
+    EXPECT_EQ(st.value(), YR_LOWER_LAYER);
+    EXPECT_EQ(st.yrError(), 9000);
+    EXPECT_FALSE(plane.isTrimmed(&st));
+    EXPECT_NEAR(areaOf(h), 200.0, 1e-9);
+
+    // Without geometry both operations report the missing surface.
+    KvSurface empty;
+    empty.init(&doc, side[0].handle);
+    empty.split(pieces, 0.5, 1, &st);
+    EXPECT_EQ(st.value(), YR_FAILED);
+    empty.trimByCurves(5, 5, 0, 1e-9, loop, &st);
+    EXPECT_EQ(st.value(), YR_FAILED);
+    EXPECT_EQ(yr_undo_count(), steps);
+    EXPECT_EQ(edb_inq_n_ptabind(), withCurves);
+    EXPECT_EQ(withCurves, entities + 4);
+}

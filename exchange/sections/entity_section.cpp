@@ -985,15 +985,7 @@ int wa_read_entity_section(yr_save_load& s)
     int status = 0;
     bool seek = false;
     for (;;) {
-        unsigned code = 0;
-        if (seek) {
-            int found = 0;
-            s.seek_code(0, 0, found);
-            code = unsigned(found);
-            seek = false;
-        } else {
-            s.read_code(code);
-        }
+        const unsigned code = wa_items::nextCode(s, seek);
         if (s.errorWord()) {
             status = s.errorWord();
             break;

@@ -2,6 +2,7 @@
 // writes and reads (the writer always takes the current layout); the readers
 // add the version gates and the values older archives did not store.
 #include "exchange/sections/settings_section.h"
+#include "exchange/sections/stream_items.h"
 
 #include "exchange/storage/warea_archive.h"
 #include "exchange/workareas/version_manager.h"
@@ -837,15 +838,7 @@ int readRecords(yr_save_load& s, WaSettingsRecords& r, bool copy)
     bool unitSeen = false;
     bool seek = false;
     for (;;) {
-        unsigned code = 0;
-        if (seek) {
-            int found = 0;
-            s.seek_code(0, 0, found);
-            code = unsigned(found);
-            seek = false;
-        } else {
-            s.read_code(code);
-        }
+        const unsigned code = wa_items::nextCode(s, seek);
         if (s.errorWord())
             return s.errorWord();
         const bool allowed = !copy || code == 90 || code == 91 || code == 92 || code == 93 || code == 95 ||

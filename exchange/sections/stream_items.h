@@ -13,6 +13,22 @@ namespace wa_items {
 
 inline constexpr int kNameCapacity = 256;
 
+// The next record code: read in place, or, after a record the reader
+// cannot follow (seek set, then cleared), the next code found by seeking.
+inline unsigned nextCode(yr_save_load& s, bool& seek)
+{
+    unsigned code = 0;
+    if (seek) {
+        int found = 0;
+        s.seek_code(0, 0, found);
+        code = unsigned(found);
+        seek = false;
+    } else {
+        s.read_code(code);
+    }
+    return code;
+}
+
 // False for a negative count or a stream error.
 template <class T, class F> bool readCounted(yr_save_load& s, long long n, std::vector<T>& out, F readChunk)
 {
